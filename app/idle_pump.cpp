@@ -1,0 +1,38 @@
+#include "app/idle_pump.h"
+
+#include <QAbstractEventDispatcher>
+#include <QThread>
+
+#include "app/idle_rules.h"
+
+IdlePump::IdlePump(CGlobalState& g, platform::CommandRouter& router,
+                   std::function<void()> updatePass, QObject* parent)
+    : QObject(parent), g_(g), router_(router), updatePass_(std::move(updatePass)) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &IdlePump::Step);
+}
+
+void IdlePump::Install() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    if (dispatcher)
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdlePump::OnAboutToBlock);
+}
+
+void IdlePump::OnAboutToBlock() {
+    if (ChooseIdleCommand(g_).command != 0) {
+        if (!timer_.isActive()) timer_.start(nextPauseMs_);
+        return;
+    }
+    nextPauseMs_ = 0;
+    if (updatePass_) updatePass_();
+}
+
+void IdlePump::Step() {
+    const IdleStep step = ChooseIdleCommand(g_);
+    if (step.command == 0) return;
+    ++steps_;
+    router_.Send(step.command);
+    // The pause of video playback is a timer, not a sleep: input stays live meanwhile.
+    nextPauseMs_ = step.pauseMs;
+    if (!timer_.isActive() && ChooseIdleCommand(g_).command != 0) timer_.start(nextPauseMs_);
+}

@@ -1,0 +1,55 @@
+#include "app/startup.h"
+
+#include "picture/startup_files.h"
+#include "platform/text.h"
+#include "platform/ui_services.h"
+#include "processing/pseudo_palette_init.h"
+
+namespace {
+
+void ReportFileProblem(const char* systemText, const std::string& path, const platform::FileStatus& st) {
+    std::string text = systemText;
+    text += "\n" + path;
+    if (!st.missing) text += "\n" + st.message;
+    platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+}  // namespace
+
+StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) {
+    StartupOutcome out;
+    platform::CopyFixed(g.szProgramDir, programDir);
+
+    const std::string parPath = ParamFilePath(g);
+    const platform::FileStatus par = ReadParamFile(g.params, parPath);
+    out.paramsRead = par.ok;
+    if (!par) {
+        out.paramsUnreadable = !par.missing && platform::FileExists(parPath);
+        ReportFileProblem(kMsgNoParamFile, parPath, par);
+    }
+
+    if (!AllocMaskTable(g)) {
+        platform::Ui().MessageBox("Не хватает памяти");
+    } else {
+        const std::string mskPath = MaskFilePath(g);
+        const platform::FileStatus msk = ReadMaskFile(g, mskPath);
+        out.maskRead = msk.ok;
+        if (!msk) ReportFileProblem(kMsgNoMaskFile, mskPath, msk);
+    }
+
+    ApplyStartupRules(g);
+    InitPseudoPalette(g);
+    return out;
+}
+
+bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome) {
+    if (outcome.paramsUnreadable) return false;
+    const std::string path = ParamFilePath(g);
+    const platform::FileStatus st = WriteParamFile(g.params, path);
+    if (!st) {
+        platform::Ui().MessageBox("Не удалось записать файл параметров\n" + path + "\n" + st.message,
+                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,157 @@
+#include "app/varnel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "app/about_dialog.h"
+#include "app/cursors.h"
+#include "app/idle_pump.h"
+#include "app/mainfrm.h"
+#include "app/varnelview.h"
+#include "platform/commands.h"
+#include "platform/qt/qt_command_bridge.h"
+#include "platform/qt/qt_ui_services.h"
+#include "platform/text.h"
+#include "platform/ui_services.h"
+#include "res/resources.h"
+
+namespace {
+
+CVarnelApp* g_app = nullptr;
+
+CVarnelApp::PictureOpener& Opener() {
+    static CVarnelApp::PictureOpener opener;
+    return opener;
+}
+
+QPrinter& Printer() {
+    static QPrinter printer;
+    return printer;
+}
+
+}  // namespace
+
+CVarnelApp* TheApp() { return g_app; }
+
+void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(opener); }
+
+CVarnelApp::CVarnelApp() { g_app = this; }
+
+CVarnelApp::~CVarnelApp() {
+    pump_.reset();
+    frame_.reset();  // writes the parameters back
+    doc_.reset();
+    bridge_.reset();
+    platform::SetUi(nullptr);
+    ui_.reset();
+    if (g_pState == state_.get()) g_pState = nullptr;
+    if (g_app == this) g_app = nullptr;
+}
+
+bool CVarnelApp::InitInstance(const QStringList& args) {
+    // The settings (recent files, window state) live under the program's key.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
+    QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
+    recent_.Load();
+
+    state_ = std::make_unique<CGlobalState>();
+    g_pState = state_.get();
+
+    state_->pszHtmlHead = res::ReportTemplate(146);
+    state_->pszHtmlTableHead = res::ReportTemplate(144);
+    state_->pszHtmlTail = res::ReportTemplate(145);
+
+    ui_ = std::make_unique<platform::QtUiServices>();
+    platform::SetUi(ui_.get());
+    bridge_ = std::make_unique<platform::QtCommandBridge>(router_);
+    doc_ = std::make_unique<CVarnelDoc>(*state_);
+    frame_ = std::make_unique<CMainFrame>(*this);
+    ui_->SetParent(frame_.get());
+
+    CVarnelDoc::Shell shell;
+    shell.router = &router_;
+    doc_->SetShell(shell);
+    RegisterCommands();
+
+    // A picture named on the command line opens like File/Open. A file that cannot be opened
+    // is reported and the program starts without it.
+    if (!args.isEmpty()) OpenDocumentFile(args.front());
+
+    frame_->show();
+    frame_->move(0, 0);
+    frame_->resize(1280, 1024);
+
+    LoadCursors(*state_);
+
+    pump_ = std::make_unique<IdlePump>(*state_, router_, [this] { bridge_->UpdateAll(); });
+    pump_->Install();
+    return true;
+}
+
+void CVarnelApp::RegisterCommands() {
+    using platform::Route;
+    router_.Register(Route::App, platform::kCmdAppAbout, [this] { OnAppAbout(); });
+    router_.Register(Route::App, platform::kCmdHelpContents, [this] { OnHelpContents(); });
+    router_.Register(Route::App, platform::kCmdFileOpen, [this] { OnFileOpen(); });
+    // A new document in this single-document program keeps the loaded pictures.
+    router_.Register(Route::App, platform::kCmdFileNew, [] {});
+    router_.Register(Route::App, platform::kCmdFilePrintSetup, [this] {
+        QPageSetupDialog dlg(&Printer(), frame_.get());
+        dlg.exec();
+    });
+    router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });
+    router_.Register(Route::Frame, platform::kCmdRedraw, [this] {
+        if (frame_ && frame_->View()) frame_->View()->OnRedraw();
+    });
+    router_.Register(
+        Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
+        [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });
+}
+
+void CVarnelApp::OnAppAbout() {
+    CAboutDlg dlg(frame_.get());
+    dlg.exec();
+}
+
+void CVarnelApp::OnHelpContents() {
+    const std::string path = std::string(platform::FixedView(state_->szProgramDir)) + "/Varnel.html";
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        platform::Ui().MessageBox("Файл справки не найден\n" + path, {}, platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
+        return;
+    }
+    if (!platform::Ui().ShellOpen(path))
+        platform::Ui().MessageBox("Не удается открыть файл справки\n" + path, {},
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+void CVarnelApp::OnFileOpen() {
+    platform::FileDialogSpec spec;
+    spec.filter = kOpenFilter;
+    const auto path = platform::Ui().ChooseOpenFile(spec);
+    if (path) OpenDocumentFile(QString::fromStdString(*path));
+}
+
+bool CVarnelApp::OpenDocumentFile(const QString& path) {
+    std::string why;
+    bool ok = false;
+    if (Opener()) {
+        ok = Opener()(*doc_, path.toStdString(), why);
+    } else {
+        why = "Нет модуля чтения изображений";
+    }
+    if (!ok) {
+        platform::Ui().MessageBox("Не удается открыть файл\n" + path.toStdString() +
+                                      (why.empty() ? std::string() : "\n" + why),
+                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return false;
+    }
+    recent_.Add(path);
+    recent_.Save();
+    if (frame_) frame_->RefreshRecentFiles();
+    router_.Send(platform::kCmdRedraw);
+    return true;
+}

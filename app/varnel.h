@@ -1,0 +1,71 @@
+#pragma once
+// CVarnelApp: the application object. Start-up creates the state block, the report templates,
+// the document and the main window, opens a picture named on the command line and loads the
+// cursors; the idle pump drives every continuous mode.
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/recent_files.h"
+#include "picture/global_state.h"
+#include "picture/varneldoc.h"
+#include "platform/command_router.h"
+
+class CMainFrame;
+class IdlePump;
+namespace platform {
+class QtCommandBridge;
+class QtUiServices;
+}  // namespace platform
+
+inline constexpr const char* kRegistryKey = "Varnel Applications ver 1.0";
+inline constexpr const char* kOpenFilter =
+    "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All Files (*.*)|*.*||";
+
+class CVarnelApp {
+public:
+    // Opens a picture file into the document; on failure fills the reason and adds nothing.
+    using PictureOpener = std::function<bool(CVarnelDoc&, const std::string& path, std::string& why)>;
+
+    CVarnelApp();
+    ~CVarnelApp();
+    CVarnelApp(const CVarnelApp&) = delete;
+    CVarnelApp& operator=(const CVarnelApp&) = delete;
+
+    // Start-up; false when the main window could not be created. args: the command line
+    // without the program name.
+    bool InitInstance(const QStringList& args);
+
+    void OnAppAbout();
+    void OnHelpContents();
+    void OnFileOpen();
+    // The one open road: File/Open, the recent-file list and the command line.
+    bool OpenDocumentFile(const QString& path);
+
+    CGlobalState& State() { return *state_; }
+    CVarnelDoc& Doc() { return *doc_; }
+    platform::CommandRouter& Router() { return router_; }
+    platform::QtCommandBridge& Bridge() { return *bridge_; }
+    CMainFrame* MainFrame() { return frame_.get(); }
+    RecentFileList& Recent() { return recent_; }
+    IdlePump& Pump() { return *pump_; }
+
+    static void SetPictureOpener(PictureOpener opener);
+
+private:
+    void RegisterCommands();
+
+    std::unique_ptr<CGlobalState> state_;
+    platform::CommandRouter router_;
+    std::unique_ptr<platform::QtUiServices> ui_;
+    std::unique_ptr<platform::QtCommandBridge> bridge_;
+    std::unique_ptr<CVarnelDoc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<IdlePump> pump_;
+    RecentFileList recent_;
+};
+
+// The application object of the running program.
+CVarnelApp* TheApp();

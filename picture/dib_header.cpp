@@ -1,0 +1,59 @@
+#include "picture/dib_header.h"
+
+namespace {
+
+bool BuildHeader(const CGlobalState* g, CPicture0& pic, int bits) {
+    pic.nX0 = 0;
+    pic.nY0 = 0;
+    const std::int64_t imageSize = pic.Stride(bits) * pic.nHeight;
+    platform::OwnedArray<platform::BitmapInfo> block;
+    if (!block.Allocate(1)) return false;
+    platform::BitmapInfoHeader& h = block[0].bmiHeader;
+    h = platform::BitmapInfoHeader{};
+    h.biSize = platform::kBitmapInfoHeaderSize;
+    h.biWidth = pic.nWidth;
+    h.biHeight = pic.nHeight;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<std::uint16_t>(bits);
+    h.biSizeImage = static_cast<std::uint32_t>(imageSize);
+    if (bits == 8 && g) FillPalette(*g, block[0].bmiColors);
+    pic.nBitCount = bits;
+    pic.pHeaderBlock = std::move(block);
+    pic.pbi = pic.pHeaderBlock.data();
+    pic.pbih = &pic.pHeaderBlock[0].bmiHeader;
+    return true;
+}
+
+}  // namespace
+
+void FillGreyPalette(platform::RgbQuad (&palette)[256]) {
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        palette[i] = platform::RgbQuad{v, v, v, 0};
+    }
+}
+
+void FillPalette(const CGlobalState& g, platform::RgbQuad (&palette)[256]) {
+    if (g.bCustomPalette) {
+        for (int i = 0; i < 256; ++i) palette[i] = g.paletteCustom[i];
+    } else {
+        FillGreyPalette(palette);
+    }
+}
+
+bool BuildDibHeader(const CGlobalState& g, CPicture0& pic) {
+    return BuildHeader(&g, pic, pic.nBpp == 8 ? 8 : 24);
+}
+
+bool BuildWorkDibHeader(CGlobalState& g) { return BuildDibHeader(g, g.picWork); }
+
+bool BuildDibHeader24(CPicture0& pic) { return BuildHeader(nullptr, pic, 24); }
+
+bool AllocAdjustedBuffer(CPicture0& pic) {
+    const std::int64_t size = pic.Stride(pic.nBpp) * pic.nHeight;
+    if (size <= 0) {
+        pic.pAdjustedBits.Reset();
+        return false;
+    }
+    return pic.pAdjustedBits.Allocate(static_cast<std::size_t>(size));
+}

@@ -1,0 +1,46 @@
+#pragma once
+// CFig: one measurement figure. Its 476-byte file image is written field by field by the
+// figure file routines; in memory it owns its point list.
+
+#include <cstdint>
+
+#include "platform/dib.h"
+#include "platform/owned_array.h"
+
+struct FigPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+enum FigType : std::int32_t {
+    kFigRectangle = 0,
+    kFigEllipse = 1,
+    kFigLine = 2,
+    kFigPolyline = 3,
+    kFigPolygon = 4,
+    kFigCurve = 5,
+    kFigClosedCurve = 6,
+    kFigText = 7,
+    kFigSegment = 8,
+    kFigAngle = 9,
+};
+
+constexpr int kFigRecordSize = 476;
+
+struct CFig {
+    std::int32_t nType = 0;
+    std::int32_t nX1 = 0, nY1 = 0, nX2 = 0, nY2 = 0;
+    std::int32_t nWidth = 0, nHeight = 0;
+    char szText[260] = {};
+    std::int32_t bSelected = 0;
+    std::int32_t nReserved292 = 0;
+    std::int32_t bHidden = 0;
+    std::int32_t bNoLabels = 0;
+    platform::ColorRef clrLine = 0;
+    platform::ColorRef clrText = 0;
+    float fPerimeter = 0, fArea = 0;
+    float fPerimeterCal = 0, fAreaCal = 0, fWidthCal = 0, fHeightCal = 0;
+    std::uint8_t reserved336[132] = {};
+    std::int32_t nPoints = 0;
+    platform::OwnedArray<FigPoint> pPoints;  // capacity may exceed nPoints
+};

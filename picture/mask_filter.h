@@ -1,0 +1,15 @@
+#pragma once
+// MaskFilter: one 200-byte record of the 3x3 mask-filter table (maska1.msk holds 100).
+
+#include <cstdint>
+
+constexpr int kMaskFilterSize = 200;
+constexpr int kMaskFilterCount = 100;
+constexpr int kMaskFileSize = kMaskFilterSize * kMaskFilterCount;  // 20,000
+
+struct MaskFilter {
+    std::uint8_t head[32] = {};
+    float fDivisor = 0;
+    float fKernel[9] = {};  // element 3r + c weights pixel (x + c - 1, y + r - 1)
+    std::uint8_t tail[128] = {};
+};

@@ -1,0 +1,84 @@
+#pragma once
+// CPicture0: one picture with everything hung on it. The record owns its buffers; moving the
+// record hands them over, and a default-constructed record is an empty picture.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "picture/fig.h"
+#include "picture/obj_rect.h"
+#include "platform/dib.h"
+#include "platform/owned_array.h"
+
+constexpr int kUndoSlots = 12;
+// Largest picture the program takes: each side and the pixel block are capped.
+constexpr std::int32_t kMaxPictureSide = 30000;
+constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 30;
+
+// True when a picture of this size and depth stays within the caps.
+constexpr bool PictureSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           platform::DibStride(bits, width) * height <= kMaxPictureBytes;
+}
+
+struct CPicture0 {
+    char szPath[260] = {};
+    char szName[260] = {};
+    platform::OwnedArray<platform::BitmapInfo> pHeaderBlock;  // one element when built
+    platform::BitmapInfo* pbi = nullptr;                      // into pHeaderBlock
+    platform::BitmapInfoHeader* pbih = nullptr;               // into pHeaderBlock
+    platform::ByteBuffer pBits;                               // bottom-up rows
+    std::int32_t nBitCount = 0;
+    std::int32_t nWidth = 0;
+    std::int32_t nHeight = 0;
+    float fZoom = 0;
+    std::int32_t nX0 = 0, nY0 = 0;
+    std::int32_t bDibRead = 0;
+    std::int32_t nRoiX1 = 0, nRoiY1 = 0, nRoiX2 = 0, nRoiY2 = 0;  // half-open, rows from bottom
+    std::int32_t nVisX1 = 0, nVisY1 = 0, nVisX2 = 0, nVisY2 = 0;
+    platform::ByteBuffer pAdjustedBits;
+    std::int32_t bJustLoaded = 0;
+    std::int32_t bSelected = 0;
+    std::int32_t nSelectOrder = 0;
+    std::int32_t nBpp = 0;
+    std::int32_t nChannel = 0;  // 0 RGB, 1 red, 2 green, 3 blue, 4 grey
+    platform::OwnedArray<platform::BitmapInfo> pDispInfo;
+    platform::ByteBuffer pDispBits;
+    std::int32_t nDispWidth = 0, nDispHeight = 0;
+    std::int32_t nScrollY = 0, nScrollX = 0;
+    std::int32_t bHidden = 0;
+    std::int32_t bAdjusted = 0;
+    std::int32_t nSnapshotMark = 0;
+    std::int32_t nFragWidth = 0, nFragHeight = 0;
+    std::int32_t nFragX = 0, nFragY = 0;
+    platform::ByteBuffer pBackup;
+    std::array<platform::ByteBuffer, kUndoSlots> pUndo;
+    std::int32_t bUndoValid[kUndoSlots] = {};
+    std::int32_t nUndoWidth[kUndoSlots] = {};
+    std::int32_t nUndoHeight[kUndoSlots] = {};
+    std::int32_t nUndoBpp[kUndoSlots] = {};
+    std::int32_t nUndo = 0;
+    std::int32_t bBackupValid = 0;
+    platform::ByteBuffer pReducedWork;
+    std::int32_t nObjects = 0;
+    platform::OwnedArray<CObjRect> pObjects;  // kMaxObjects records once allocated
+    std::int32_t bObjCrosses = 0;
+    // Figure mirror: pFigs is element 0 of figs (nullptr when there is none).
+    std::int32_t nFigs = 0;
+    std::int32_t nCurFig = 0;
+    CFig* pFigs = nullptr;
+    std::int32_t bCalibrated = 0;
+    std::int32_t nScalePixels = 0;
+    float fScaleValue = 0;
+    char szUnit[8] = {};
+    platform::ColorRef clrFigure = 0;
+    platform::ColorRef clrFigureText = 0;
+
+    // The figure array of this picture. It travels with the picture through every move, so a
+    // picture can never end up with another's figures. Changed only by the document.
+    std::vector<CFig> figs;
+
+    // Row length of a buffer in this picture's layout at the given bit depth.
+    std::int64_t Stride(int bits) const { return platform::DibStride(bits, nWidth); }
+};

@@ -1,0 +1,101 @@
+#pragma once
+// CVarnelDoc: the document. It owns the arrays of pictures, brightness and object-size
+// histograms and calibration rows, and each picture's figures; after every change it mirrors an
+// array into the state block as (address of element 0, count, current index). New elements are
+// built in the state block's work record of their type and moved in.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "picture/global_state.h"
+
+namespace platform {
+class CommandRouter;
+}
+
+class CVarnelDoc {
+public:
+    // Notifications the document gives the shell. Each may be empty (tests, start-up).
+    struct Shell {
+        platform::CommandRouter* router = nullptr;  // redraw, scroll sync, button checks
+        std::function<void()> refillPictureTable;   // when that panel is visible
+        std::function<void()> refillFigureTable;    // when that panel is visible
+        std::function<void()> clearRubberBand;      // the view's dragged rectangle
+    };
+
+    // What the figure module provides to the add-figure command: build the figure from the
+    // drawn contour into figWork, and fill a closed figure's contour (returns filled pixels, or
+    // a negative number when it could not).
+    struct FigureBuilders {
+        std::function<bool(CGlobalState&)> create;
+        std::function<std::int64_t(CGlobalState&)> fillClosed;
+    };
+
+    explicit CVarnelDoc(CGlobalState& g) : g_(g) {}
+    CVarnelDoc(const CVarnelDoc&) = delete;
+    CVarnelDoc& operator=(const CVarnelDoc&) = delete;
+
+    void SetShell(Shell shell) { shell_ = std::move(shell); }
+    void SetFigureBuilders(FigureBuilders b) { figureBuilders_ = std::move(b); }
+    CGlobalState& State() { return g_; }
+
+    // Pictures.
+    void AddWorkPicture();
+    bool AddNewPicture(std::int32_t bpp, std::int32_t width, std::int32_t height);
+    void DeletePicture(std::int32_t i);
+    void DeleteAllPictures();
+    // Exchanges pictures i and j with everything they carry (figures included).
+    void SwapPictures(std::int32_t i, std::int32_t j);
+    // Appends the work picture and makes it current: the loaders' append.
+    void AppendLoadedPicture();
+
+    // Brightness histograms.
+    void AddGist();
+    void DeleteGist(std::int32_t i);
+    void DeleteAllGists();
+
+    // Object-size histograms.
+    void AddGist2();
+    void DeleteGist2(std::int32_t i);
+    void DeleteAllGist2();
+
+    // Figures of the current picture / of picture i.
+    void AddFig();
+    void DeleteFig(std::int32_t i);
+    void DeleteAllFigs(std::int32_t i);
+    void CopyFigures(std::int32_t i);
+
+    // Calibration rows.
+    void AddScale();
+    void DeleteScale(std::int32_t i);
+    void DeleteAllScales();
+
+    // 33902 "Добавить фигуру".
+    void OnAddFigure();
+    bool CanAddFigure() const;  // pictures loaded and draw mode on
+    bool HasPictures() const { return !pictures_.empty(); }
+
+    // Framework virtual: the view calls it once after a fresh load.
+    bool OnNewDocument() { return true; }
+
+    std::size_t PictureCapacity() const { return pictures_.capacity(); }
+
+private:
+    void MirrorPictures();
+    void MirrorGists();
+    void MirrorGists2();
+    void MirrorScales();
+    static void MirrorFigures(CPicture0& pic);
+    void Send(int id);
+    void SetChecked(int id, bool checked);
+    void CheckRadio(int first, int last, int id);
+
+    CGlobalState& g_;
+    Shell shell_;
+    FigureBuilders figureBuilders_;
+    std::vector<CPicture0> pictures_;
+    std::vector<CGist> gists_;
+    std::vector<CGist2> gists2_;
+    std::vector<CScale0> scales_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Work areas of library routines kept in the state block: the file listing record, the
+// alignment marker, and the scratch areas of the Fourier, alignment and profile routines.
+
+#include <cstdint>
+#include <vector>
+
+constexpr int kMaxListedFiles = 256;
+
+struct FileListing {
+    std::int32_t count = 0;
+    char folder[256] = {};
+    char names[kMaxListedFiles][256] = {};
+};
+
+struct AlignMarker {
+    std::int32_t bSet = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Scratch areas whose routines fill them; empty until those routines need them.
+struct FftWork {
+    std::vector<float> re, im;
+};
+struct AlignWork {
+    std::vector<float> values;
+};
+struct ProfileWork {
+    std::vector<float> values;
+};

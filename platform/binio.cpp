@@ -1,0 +1,179 @@
+#include "platform/binio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace platform {
+
+bool ByteReader::Take(std::size_t n) {
+    if (!ok_ || n > Remaining()) {
+        ok_ = false;
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t ByteReader::U8() {
+    if (!Take(1)) return 0;
+    return bytes_[pos_++];
+}
+
+std::uint16_t ByteReader::U16() {
+    if (!Take(2)) return 0;
+    const std::uint16_t v = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+}
+
+std::uint32_t ByteReader::U32() {
+    if (!Take(4)) return 0;
+    const std::uint32_t v = static_cast<std::uint32_t>(bytes_[pos_]) |
+                            (static_cast<std::uint32_t>(bytes_[pos_ + 1]) << 8) |
+                            (static_cast<std::uint32_t>(bytes_[pos_ + 2]) << 16) |
+                            (static_cast<std::uint32_t>(bytes_[pos_ + 3]) << 24);
+    pos_ += 4;
+    return v;
+}
+
+std::int32_t ByteReader::I32() { return static_cast<std::int32_t>(U32()); }
+
+float ByteReader::F32() {
+    const std::uint32_t bits = U32();
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+bool ByteReader::Bytes(void* dst, std::size_t n) {
+    if (!Take(n)) return false;
+    if (n) std::memcpy(dst, bytes_.data() + pos_, n);
+    pos_ += n;
+    return true;
+}
+
+bool ByteReader::Skip(std::size_t n) {
+    if (!Take(n)) return false;
+    pos_ += n;
+    return true;
+}
+
+bool ByteReader::Seek(std::size_t offset) {
+    if (!ok_ || offset > bytes_.size()) {
+        ok_ = false;
+        return false;
+    }
+    pos_ = offset;
+    return true;
+}
+
+void ByteWriter::U32(std::uint32_t v) {
+    out_.push_back(static_cast<std::uint8_t>(v));
+    out_.push_back(static_cast<std::uint8_t>(v >> 8));
+    out_.push_back(static_cast<std::uint8_t>(v >> 16));
+    out_.push_back(static_cast<std::uint8_t>(v >> 24));
+}
+
+void ByteWriter::U16(std::uint16_t v) {
+    out_.push_back(static_cast<std::uint8_t>(v));
+    out_.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void ByteWriter::F32(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    U32(bits);
+}
+
+void ByteWriter::Bytes(const void* src, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(src);
+    out_.insert(out_.end(), p, p + n);
+}
+
+namespace {
+FileStatus Fail(const std::string& what, const std::string& path, int err) {
+    FileStatus s;
+    s.missing = err == ENOENT;
+    s.message = what + " " + path + ": " + std::strerror(err);
+    return s;
+}
+}  // namespace
+
+FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                         std::size_t maxBytes) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail("cannot open", path, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno ? errno : EISDIR;
+        ::close(fd);
+        return Fail("not a regular file", path, err);
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::size_t want = size < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
+    out.resize(want);
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, out.data() + got, want - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            return Fail("cannot read", path, err);
+        }
+        if (n == 0) break;  // the file shrank meanwhile
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    ::close(fd);
+    FileStatus ok;
+    ok.ok = true;
+    return ok;
+}
+
+FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::random_device rd;
+    const std::string tmp = path + ".tmp" + std::to_string(rd() % 1000000);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail("cannot create", tmp, errno);
+    std::size_t put = 0;
+    while (put < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return Fail("cannot write", tmp, err);
+        }
+        put += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    int err = synced ? 0 : errno;
+    if (::close(fd) != 0 && synced) err = errno;
+    if (err != 0) {
+        ::unlink(tmp.c_str());
+        return Fail("cannot flush", tmp, err);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        return Fail("cannot replace", path, err);
+    }
+    FileStatus ok;
+    ok.ok = true;
+    return ok;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/scripted_ui.h"
+
+namespace platform {
+
+int ScriptedUi::MessageBox(std::string_view text, std::string_view, MsgButtons buttons, MsgIcon) {
+    log.push_back("message: " + std::string(text));
+    messages.emplace_back(text);
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? kAnswerOk : kAnswerYes;
+}
+
+std::optional<std::string> ScriptedUi::ChooseOpenFile(const FileDialogSpec& spec) {
+    log.push_back("open: " + spec.filter);
+    dialogs.push_back(spec);
+    if (files.empty()) return {};
+    auto f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::optional<std::string> ScriptedUi::ChooseSaveFile(const FileDialogSpec& spec) {
+    log.push_back("save: " + spec.filter);
+    dialogs.push_back(spec);
+    if (files.empty()) return {};
+    auto f = files.front();
+    files.pop_front();
+    return f;
+}
+
+std::optional<ColorRef> ScriptedUi::ChooseColour(ColorRef) {
+    log.push_back("colour");
+    if (colours.empty()) return {};
+    auto c = colours.front();
+    colours.pop_front();
+    return c;
+}
+
+bool ScriptedUi::ShellOpen(const std::string& path) {
+    log.push_back("shell-open: " + path);
+    opened.push_back(path);
+    return shellOpenResult;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// UiServices for tests: records every call as a line and answers from scripted queues.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ui_services.h"
+
+namespace platform {
+
+class ScriptedUi final : public UiServices {
+public:
+    ScriptedUi() { SetUi(this); }
+    ~ScriptedUi() override { SetUi(nullptr); }
+
+    std::vector<std::string> log;            // "message: <text>", "open: <filter>", ...
+    std::vector<std::string> messages;       // message box texts only
+    std::deque<int> answers;                 // message box answers; default OK / Yes
+    std::deque<std::optional<std::string>> files;  // chooser answers; default cancel
+    std::deque<std::optional<ColorRef>> colours;
+    std::vector<std::string> opened;         // ShellOpen paths
+    bool shellOpenResult = true;
+    int waitDepth = 0;
+
+    int MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
+                   MsgIcon icon) override;
+    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
+    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+    std::optional<ColorRef> ChooseColour(ColorRef initial) override;
+    bool ShellOpen(const std::string& path) override;
+    void SetWaitCursor(bool on) override { waitDepth += on ? 1 : -1; }
+
+    std::vector<FileDialogSpec> dialogs;  // every chooser's spec, in order
+};
+
+}  // namespace platform

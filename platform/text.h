@@ -1,0 +1,49 @@
+#pragma once
+// Text conversions between the records' CP1251 bytes and the UTF-8 used by the UI and file system.
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// CP1251 bytes -> UTF-8. Stops at the first zero byte.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// UTF-8 -> CP1251. Characters CP1251 cannot hold become '?'; malformed UTF-8 bytes become '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+
+// Length of a zero-terminated text held in a fixed array (never reads past the array).
+template <std::size_t N>
+std::size_t FixedLength(const char (&field)[N]) {
+    const void* zero = std::memchr(field, 0, N);
+    return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : N;
+}
+
+template <std::size_t N>
+std::string_view FixedView(const char (&field)[N]) {
+    return std::string_view(field, FixedLength(field));
+}
+
+// Copies at most N - 1 bytes into a fixed array, zero-fills the rest: always terminated.
+template <std::size_t N>
+void CopyFixed(char (&field)[N], std::string_view text) {
+    static_assert(N > 0);
+    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    std::memset(field + n, 0, N - n);
+}
+
+// UTF-8 text stored as CP1251 into a fixed array, and back.
+template <std::size_t N>
+void SetFixedUtf8(char (&field)[N], std::string_view utf8) {
+    CopyFixed(field, Utf8ToCp1251(utf8));
+}
+
+template <std::size_t N>
+std::string FixedUtf8(const char (&field)[N]) {
+    return Cp1251ToUtf8(FixedView(field));
+}
+
+}  // namespace platform

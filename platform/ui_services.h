@@ -1,0 +1,47 @@
+#pragma once
+// What handlers ask of the desktop: message boxes, file and colour choosers, opening a document
+// with the desktop's viewer, the wait cursor. The program installs the Qt implementation; tests
+// install ScriptedUi, which records each call and returns scripted answers, so every handler
+// runs headless.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dib.h"
+
+namespace platform {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum MsgAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+struct FileDialogSpec {
+    std::string filter;       // "Name (*.ext)|*.ext|All Files (*.*)|*.*||"
+    std::string initialPath;  // folder or file to start from; may be empty
+    std::string defaultExt;   // without the dot; appended by the dialog when the name has none
+    bool overwritePrompt = true;
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+    // Texts are UTF-8.
+    virtual int MessageBox(std::string_view text, std::string_view caption = {},
+                           MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None) = 0;
+    virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<ColorRef> ChooseColour(ColorRef initial) = 0;
+    // Opens a file with the desktop's default application. False when that is not possible.
+    virtual bool ShellOpen(const std::string& path) = 0;
+    virtual void SetWaitCursor(bool on) = 0;
+};
+
+// The services in use. Never null: a silent default answers Cancel/OK until one is installed.
+UiServices& Ui();
+void SetUi(UiServices* services);
+
+// "Name (*.a)|*.a|All (*.*)|*.*||" -> "Name (*.a);;All (*.*)"
+std::string DialogFilterToQt(std::string_view filter);
+
+}  // namespace platform

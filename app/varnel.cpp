@@ -45,13 +45,15 @@ CVarnelApp::~CVarnelApp() {
     frame_.reset();  // writes the parameters back
     doc_.reset();
     bridge_.reset();
-    platform::SetUi(nullptr);
-    ui_.reset();
+    if (ui_) {
+        platform::SetUi(nullptr);
+        ui_.reset();
+    }
     if (g_pState == state_.get()) g_pState = nullptr;
     if (g_app == this) g_app = nullptr;
 }
 
-bool CVarnelApp::InitInstance(const QStringList& args) {
+bool CVarnelApp::InitInstance(const QStringList& args, Options options) {
     // The settings (recent files, window state) live under the program's key.
     QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
@@ -64,12 +66,14 @@ bool CVarnelApp::InitInstance(const QStringList& args) {
     state_->pszHtmlTableHead = res::ReportTemplate(144);
     state_->pszHtmlTail = res::ReportTemplate(145);
 
-    ui_ = std::make_unique<platform::QtUiServices>();
-    platform::SetUi(ui_.get());
+    if (options.desktopUi) {
+        ui_ = std::make_unique<platform::QtUiServices>();
+        platform::SetUi(ui_.get());
+    }
     bridge_ = std::make_unique<platform::QtCommandBridge>(router_);
     doc_ = std::make_unique<CVarnelDoc>(*state_);
     frame_ = std::make_unique<CMainFrame>(*this);
-    ui_->SetParent(frame_.get());
+    if (ui_) ui_->SetParent(frame_.get());
 
     CVarnelDoc::Shell shell;
     shell.router = &router_;

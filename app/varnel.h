@@ -34,9 +34,15 @@ public:
     CVarnelApp(const CVarnelApp&) = delete;
     CVarnelApp& operator=(const CVarnelApp&) = delete;
 
+    struct Options {
+        // Install the desktop's message boxes and file choosers. Tests keep their ScriptedUi.
+        bool desktopUi = true;
+    };
+
     // Start-up; false when the main window could not be created. args: the command line
     // without the program name.
-    bool InitInstance(const QStringList& args);
+    bool InitInstance(const QStringList& args, Options options);
+    bool InitInstance(const QStringList& args) { return InitInstance(args, Options{}); }
 
     void OnAppAbout();
     void OnHelpContents();

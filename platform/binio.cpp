@@ -110,7 +110,7 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
     if (fd < 0) return Fail("cannot open", path, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno ? errno : EISDIR;
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;
         ::close(fd);
         return Fail("not a regular file", path, err);
     }

@@ -31,9 +31,6 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
 }
 
-std::string SourceDir() {
-    const char* dir = std::getenv("VARNEL_SOURCE_DIR");
-    return dir ? dir : ".";
-}
+std::string SourceDir() { return VARNEL_SOURCE_DIR; }
 
 }  // namespace testing_support

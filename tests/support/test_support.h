@@ -23,6 +23,6 @@ private:
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::filesystem::path& path);
-std::string SourceDir();  // the repository, from VARNEL_SOURCE_DIR
+std::string SourceDir();  // the repository
 
 }  // namespace testing_support

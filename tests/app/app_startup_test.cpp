@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "app/cursors.h"
+#include "app/idle_pump.h"
+#include "app/mainfrm.h"
+#include "app/startup.h"
+#include "app/varnel.h"
+#include "picture/startup_files.h"
+#include "platform/commands.h"
+#include "platform/scripted_ui.h"
+#include "res/resources.h"
+#include "support/test_support.h"
+
+namespace {
+
+// Runs the event loop (blocking between events, as the program does) until pred holds.
+template <typename Pred>
+void RunUntil(Pred pred, int timeoutMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pred()) loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the program's start-up in a fresh program folder, as the current directory.
+class AppStartup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldDir_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir_.Str())));
+    }
+    void TearDown() override { QDir::setCurrent(oldDir_); }
+
+    void ShipDefaults() {
+        const auto src = std::filesystem::path(testing_support::SourceDir()) / "res" / "ParIm";
+        for (const auto& e : std::filesystem::directory_iterator(src))
+            testing_support::WriteBytes(dir_.Path() / "ParIm" / e.path().filename(),
+                                        testing_support::ReadBytes(e.path()));
+    }
+
+    testing_support::TempDir dir_;
+    platform::ScriptedUi ui_;
+    QString oldDir_;
+};
+
+TEST_F(AppStartup, WithoutStartupFilesReportsBothAndStartsWithDefaults) {
+    {
+        CVarnelApp app;
+        ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+        ASSERT_EQ(ui_.messages.size(), 2u);
+        EXPECT_EQ(ui_.messages[0].rfind("Отсутствует файл параметров", 0), 0u);
+        EXPECT_EQ(ui_.messages[1].rfind("Отсутствует файл маски", 0), 0u);
+        CGlobalState& g = app.State();
+        EXPECT_EQ(g_pState, &g);
+        EXPECT_EQ(std::string(g.szProgramDir), std::filesystem::canonical(dir_.Path()).string());
+        EXPECT_EQ(g.params.nScalePixels, 100);
+        EXPECT_EQ(g.params.fScaleValue, 100.0f);
+        EXPECT_EQ(g.params.fPrintScale, 1.0f);
+        EXPECT_EQ(g.pMaskFilters.size(), static_cast<std::size_t>(kMaskFilterCount));
+        EXPECT_EQ(g.pMaskFilters[0].fDivisor, 0.0f);
+        EXPECT_EQ(g.nAviFps, 15);
+        EXPECT_EQ(g.hCursorMove.id, 109);
+        EXPECT_EQ(g.hCursorSpare[4].id, 183);
+        EXPECT_EQ(g.hCursorArrow, g.hCursorArrow2);
+        EXPECT_FALSE(CursorFor(g.hCursorLens).pixmap().isNull());
+        ASSERT_NE(app.MainFrame(), nullptr);
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_EQ(app.MainFrame()->pos(), QPoint(0, 0));
+        EXPECT_EQ(app.MainFrame()->size(), QSize(1280, 1024));
+        EXPECT_EQ(QCoreApplication::organizationName(), QString("Varnel Applications ver 1.0"));
+        g.params.nThresholdStart = 77;
+    }
+    // At exit the parameters are written back (ParIm must exist for that).
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "ParIm" / "param0.par"));
+    ASSERT_EQ(ui_.messages.size(), 3u);
+    EXPECT_EQ(ui_.messages[2].rfind("Не удалось записать файл параметров", 0), 0u);
+}
+
+TEST_F(AppStartup, ReadsTheShippedFilesAndWritesTheParametersBack) {
+    ShipDefaults();
+    std::vector<unsigned char> before = testing_support::ReadBytes(dir_.Path() / "ParIm" / "param0.par");
+    ASSERT_EQ(before.size(), 140u);
+    before[3] = 0x99;  // a reserved byte: carried through
+    testing_support::WriteBytes(dir_.Path() / "ParIm" / "param0.par", before);
+    {
+        CVarnelApp app;
+        ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+        EXPECT_TRUE(ui_.messages.empty() || ui_.messages[0].rfind("Отсутствует файл маски", 0) == 0);
+        EXPECT_EQ(app.State().params.nScalePixels, 100);
+        EXPECT_EQ(app.State().params.reserved[3], 0x99);
+        app.State().params.nAreaMin = 1234;
+    }
+    const std::vector<unsigned char> after = testing_support::ReadBytes(dir_.Path() / "ParIm" / "param0.par");
+    ASSERT_EQ(after.size(), 140u);
+    EXPECT_EQ(after[3], 0x99);
+    ParamRecord p;
+    ASSERT_TRUE(ReadParamFile(p, (dir_.Path() / "ParIm" / "param0.par").string()));
+    EXPECT_EQ(p.nAreaMin, 1234);
+}
+
+TEST_F(AppStartup, AnUnreadableParameterFileIsNeverOverwritten) {
+    std::filesystem::create_directories(dir_.Path() / "ParIm" / "param0.par");  // a folder, not a file
+    {
+        CVarnelApp app;
+        ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+        ASSERT_FALSE(ui_.messages.empty());
+        EXPECT_NE(ui_.messages[0].find("Отсутствует файл параметров"), std::string::npos);
+        EXPECT_TRUE(app.MainFrame()->Startup().paramsUnreadable);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() / "ParIm" / "param0.par"));
+}
+
+TEST_F(AppStartup, ReportTemplatesAreCopiedExactly) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    const CGlobalState& g = app.State();
+    EXPECT_EQ(g.pszHtmlTail, "\r\n</BODY>\r\n</HTML>\r\n");
+    EXPECT_EQ(g.pszHtmlHead.size(), 188u);
+    EXPECT_EQ(g.pszHtmlHead.rfind("<HTML>\r\n<HEAD>\r\n", 0), 0u);
+    EXPECT_NE(g.pszHtmlHead.find("<TITLE> \xC4\xEE\xEA\xF3\xEC\xE5\xED\xF2</TITLE>\r\n"), std::string::npos);
+    EXPECT_EQ(g.pszHtmlHead.substr(g.pszHtmlHead.size() - 8), "<BODY>\r\n");
+    EXPECT_FALSE(g.pszHtmlTableHead.empty());
+    EXPECT_EQ(g.pszHtmlTail.c_str()[g.pszHtmlTail.size()], '\0');
+    EXPECT_EQ(res::ReportTemplate(146), g.pszHtmlHead);
+    EXPECT_TRUE(res::ReportTemplate(1).empty());
+}
+
+TEST_F(AppStartup, ACommandLineFileThatCannotOpenIsReportedAndTheProgramStarts) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString((dir_.Path() / "missing.bmp").string())},
+                                 {.desktopUi = false}));
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().rfind("Не удается открыть файл", 0), 0u);
+    EXPECT_EQ(app.State().nPictures, 0);
+    EXPECT_TRUE(app.Recent().Entries().isEmpty());
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+}
+
+TEST_F(AppStartup, HelpOpensThePageOrSaysItIsMissing) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    ui_.messages.clear();
+    EXPECT_TRUE(app.Router().Send(platform::kCmdHelpContents));
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].rfind("Файл справки не найден", 0), 0u);
+    testing_support::WriteBytes(dir_.Path() / "Varnel.html", {'<', 'p', '>'});
+    app.Router().Send(platform::kCmdHelpContents);
+    ASSERT_EQ(ui_.opened.size(), 1u);
+    EXPECT_EQ(ui_.opened[0], std::string(app.State().szProgramDir) + "/Varnel.html");
+}
+
+TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    CGlobalState& g = app.State();
+    int steps = 0;
+    app.Router().Register(platform::Route::Document, platform::kCmdPlayFramesStep, [&] {
+        if (++steps == 5) g.bFramesRunning = 0;  // the handler ends its run
+    });
+    int streamed = 0;
+    app.Router().Register(platform::Route::Frame, platform::kCmdGrabCameraFrame, [&] {
+        ++streamed;
+        g.bCameraStream = 0;
+    });
+    g.bFrameList = 1;
+    g.bFramesRunning = 1;
+    g.bCameraStream = 1;  // waits: a frame list exists
+    RunUntil([&] { return steps >= 5; }, 5000);
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(streamed, 0);
+    g.bFrameList = 0;  // the list is dropped: streaming may advance
+    RunUntil([&] { return streamed > 0; }, 5000);
+    EXPECT_EQ(streamed, 1);
+    EXPECT_EQ(steps, 5);
+}
+
+TEST_F(AppStartup, VideoPlaybackIsPacedAt50Milliseconds) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    CGlobalState& g = app.State();
+    int frames = 0;
+    app.Router().Register(platform::Route::View, platform::kCmdVideoNextFrame, [&] {
+        if (++frames == 4) g.bVideoPlaying = 0;
+    });
+    g.bVideoOpen = 1;
+    g.bVideoPlaying = 1;
+    QElapsedTimer clock;
+    clock.start();
+    RunUntil([&] { return frames >= 4; }, 5000);
+    EXPECT_EQ(frames, 4);
+    EXPECT_GE(clock.elapsed(), 150);  // three pauses between four frames
+}
+
+}  // namespace

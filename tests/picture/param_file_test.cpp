@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "picture/global_state.h"
+#include "picture/startup_files.h"
+#include "platform/text.h"
+#include "support/test_support.h"
+
+namespace {
+
+ParamRecord Sample() {
+    ParamRecord p;
+    for (int i = 0; i < 72; ++i) p.reserved[i] = static_cast<std::uint8_t>(i + 1);
+    p.clrFigure = 0x00112233;
+    p.clrFigureText = 0x00445566;
+    p.bScaleUnits = 1;
+    p.nScalePixels = 250;
+    p.fScaleValue = 12.5f;
+    platform::SetFixedUtf8(p.szScaleUnit, "мкм");
+    p.nThresholdStart = 10;
+    p.nThresholdStep = 20;
+    p.nThresholdCount = 30;
+    p.nAreaMin = 40;
+    p.nAreaMax = 50;
+    p.nDelta = 60;
+    p.nQ = 70;
+    p.nManualObjWidth = 80;
+    p.nManualObjHeight = 90;
+    p.fPrintScale = 2.0f;
+    return p;
+}
+
+TEST(ParamRecord, SerialisesFieldsAtTheirOffsets) {
+    const std::vector<std::uint8_t> b = SerializeParamRecord(Sample());
+    ASSERT_EQ(b.size(), 140u);
+    auto i32 = [&](int off) {
+        std::int32_t v;
+        std::memcpy(&v, &b[off], 4);
+        return v;
+    };
+    EXPECT_EQ(b[0], 1);
+    EXPECT_EQ(b[71], 72);
+    EXPECT_EQ(i32(72), 0x00112233);
+    EXPECT_EQ(i32(76), 0x00445566);
+    EXPECT_EQ(i32(80), 1);
+    EXPECT_EQ(i32(84), 250);
+    EXPECT_EQ(i32(88), 0x41480000);  // 12.5f
+    EXPECT_EQ(b[92], 0xEC);          // м in CP1251
+    EXPECT_EQ(b[95], 0);
+    EXPECT_EQ(i32(100), 10);
+    EXPECT_EQ(i32(132), 90);
+    EXPECT_EQ(i32(136), 0x40000000);  // 2.0f
+}
+
+TEST(ParamRecord, ShortFileFillsOnlyItsLeadingBytes) {
+    const std::vector<std::uint8_t> full = SerializeParamRecord(Sample());
+    ParamRecord p;
+    p.nThresholdStart = -5;  // start values the short file does not reach
+    p.fPrintScale = 7.0f;
+    OverlayParamRecord(p, std::span(full).first(92));
+    EXPECT_EQ(p.nScalePixels, 250);
+    EXPECT_EQ(p.fScaleValue, 12.5f);
+    EXPECT_EQ(p.szScaleUnit[0], 0);
+    EXPECT_EQ(p.nThresholdStart, -5);
+    EXPECT_EQ(p.fPrintScale, 7.0f);
+}
+
+TEST(ParamFile, WriteThenReadRoundTripsAndKeepsReservedBytes) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "p.par").string();
+    ASSERT_TRUE(WriteParamFile(Sample(), path));
+    EXPECT_EQ(testing_support::ReadBytes(path).size(), 140u);
+    ParamRecord back;
+    ASSERT_TRUE(ReadParamFile(back, path));
+    EXPECT_EQ(SerializeParamRecord(back), SerializeParamRecord(Sample()));
+
+    // A longer file contributes its first 140 bytes.
+    std::vector<unsigned char> longer = SerializeParamRecord(Sample());
+    longer.resize(400, 0xEE);
+    testing_support::WriteBytes(dir.Path() / "long.par", longer);
+    ParamRecord fromLong;
+    ASSERT_TRUE(ReadParamFile(fromLong, (dir.Path() / "long.par").string()));
+    EXPECT_EQ(SerializeParamRecord(fromLong), SerializeParamRecord(Sample()));
+}
+
+TEST(MaskTable, ShortFileLeavesTheRestZero) {
+    std::vector<MaskFilter> table(kMaskFilterCount);
+    MaskFilter m;
+    m.fDivisor = 9.0f;
+    for (float& k : m.fKernel) k = 1.0f;
+    m.head[0] = 0x5A;
+    table[0] = m;
+    table[1] = m;
+    std::vector<std::uint8_t> bytes = SerializeMaskTable(table.data());
+    ASSERT_EQ(bytes.size(), 20000u);
+    bytes.resize(200 + 40);  // record 1 cut inside its kernel
+    std::vector<MaskFilter> back(kMaskFilterCount);
+    back[5].fDivisor = 3.0f;
+    ParseMaskTable(bytes, back.data());
+    EXPECT_EQ(back[0].fDivisor, 9.0f);
+    EXPECT_EQ(back[0].fKernel[8], 1.0f);
+    EXPECT_EQ(back[0].head[0], 0x5A);
+    EXPECT_EQ(back[1].fDivisor, 9.0f);
+    EXPECT_EQ(back[1].fKernel[0], 1.0f);
+    EXPECT_EQ(back[1].fKernel[1], 0.0f);
+    EXPECT_EQ(back[5].fDivisor, 0.0f);
+}
+
+}  // namespace

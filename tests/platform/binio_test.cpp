@@ -1,0 +1,74 @@
+#include "platform/binio.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/test_support.h"
+
+namespace {
+
+TEST(ByteReader, ReadsLittleEndianAndNeverPastTheEnd) {
+    const std::vector<std::uint8_t> bytes = {0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x80, 0x3F, 0xAA};
+    platform::ByteReader r(bytes);
+    EXPECT_EQ(r.I32(), 0x12345678);
+    EXPECT_EQ(r.F32(), 1.0f);
+    EXPECT_EQ(r.Remaining(), 1u);
+    EXPECT_EQ(r.U32(), 0u);  // short read: nothing taken, failure sticks
+    EXPECT_FALSE(r.Ok());
+    std::uint8_t b = 0;
+    EXPECT_FALSE(r.Bytes(&b, 1));
+}
+
+TEST(ByteWriter, WritesFieldsAtTheirSizes) {
+    platform::ByteWriter w;
+    w.I32(-2);
+    w.U16(0x0102);
+    w.F32(100.0f);
+    char text[4] = {'a', 0, 0, 0};
+    w.Chars(text);
+    w.Zeros(2);
+    const std::vector<std::uint8_t> expect = {0xFE, 0xFF, 0xFF, 0xFF, 0x02, 0x01, 0x00, 0x00,
+                                              0xC8, 0x42, 'a',  0,    0,    0,    0,    0};
+    EXPECT_EQ(w.Data(), expect);
+}
+
+TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "a.bin").string();
+    const std::vector<std::uint8_t> first(1000, 7), second = {1, 2, 3};
+    ASSERT_TRUE(platform::WriteFileAtomic(path, first));
+    ASSERT_TRUE(platform::WriteFileAtomic(path, second));
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(platform::ReadFileBytes(path, back));
+    EXPECT_EQ(back, second);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(Files, FailuresAreReportedWithTheirCause) {
+    testing_support::TempDir dir;
+    std::vector<std::uint8_t> out;
+    const platform::FileStatus missing = platform::ReadFileBytes((dir.Path() / "none").string(), out);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+    EXPECT_NE(missing.message.find("No such file"), std::string::npos);
+
+    const platform::FileStatus folder = platform::ReadFileBytes(dir.Str(), out);
+    EXPECT_FALSE(folder.ok);
+    EXPECT_FALSE(folder.missing);
+
+    const platform::FileStatus badDir =
+        platform::WriteFileAtomic((dir.Path() / "no" / "such" / "x").string(), out);
+    EXPECT_FALSE(badDir.ok);
+}
+
+TEST(Files, ReadStopsAtTheLimit) {
+    testing_support::TempDir dir;
+    testing_support::WriteBytes(dir.Path() / "f", std::vector<unsigned char>(300, 9));
+    std::vector<std::uint8_t> out;
+    ASSERT_TRUE(platform::ReadFileBytes((dir.Path() / "f").string(), out, 140));
+    EXPECT_EQ(out.size(), 140u);
+}
+
+}  // namespace

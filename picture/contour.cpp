@@ -24,7 +24,9 @@ void ZoomAreaPoint(const CPicture0& pic, std::int32_t f, std::int32_t x0, std::i
     y = static_cast<std::int32_t>(iy);
 }
 
-bool ContourIndexValid(std::int32_t i) { return i >= 0 && i < kMaxContourPoints; }
+bool ContourIndexValid(std::int32_t i) {
+    return i >= 0 && i < kMaxContourPoints;
+}
 
 }  // namespace
 
@@ -93,9 +95,8 @@ std::int32_t CloseContour(CGlobalState& g) {
 std::int32_t SnapContourEnd(CGlobalState& g, std::int32_t tolerance) {
     if (g.nContourPoints < 3 || g.nContourPoints > kMaxContourPoints) return 0;
     const std::int32_t last = g.nContourPoints - 1;
-    const double d =
-        std::trunc(PointDistance(g.nContourX[0], g.nContourY[0], g.nContourX[last],
-                                 g.nContourY[last]));
+    const double d = std::trunc(
+        PointDistance(g.nContourX[0], g.nContourY[0], g.nContourX[last], g.nContourY[last]));
     if (!(d < tolerance)) return 0;
     g.nContourX[last] = g.nContourX[0];
     g.nContourY[last] = g.nContourY[0];

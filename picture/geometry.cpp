@@ -25,8 +25,8 @@ double PointDistanceF(float x1, float y1, float x2, float y2) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void LineCoefficients(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                      double& a, double& b, double& c) {
+void LineCoefficients(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, double& a,
+                      double& b, double& c) {
     a = static_cast<double>(std::int64_t{y1} - y2);
     b = static_cast<double>(std::int64_t{x2} - x1);
     c = static_cast<double>(std::int64_t{x1} * y2 - std::int64_t{y1} * x2);
@@ -73,8 +73,8 @@ void NearestEndpoint(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
     }
 }
 
-void PointAlongSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                       double d, float& x, float& y) {
+void PointAlongSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, double d,
+                       float& x, float& y) {
     const double length = PointDistanceF(static_cast<float>(x1), static_cast<float>(y1),
                                          static_cast<float>(x2), static_cast<float>(y2));
     if (length == 0.0) {

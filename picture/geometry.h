@@ -10,8 +10,8 @@ double PointDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
 double PointDistanceF(float x1, float y1, float x2, float y2);
 
 // The line A x + B y + C = 0 through two points: A = y1 - y2, B = x2 - x1, C = x1 y2 - y1 x2.
-void LineCoefficients(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                      double& a, double& b, double& c);
+void LineCoefficients(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, double& a,
+                      double& b, double& c);
 
 // Foot (fx, fy) of the perpendicular from (px, py) to the segment's line and its distance; returns
 // 1 when the point lies alongside the segment (|P1 P| + |P P2| <= |P1 P2| + 1), else 0. A
@@ -30,8 +30,8 @@ void NearestEndpoint(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
                      float py, double& distance, std::int32_t& which);
 
 // The point at distance d from (x1, y1) towards (x2, y2); the first end when the ends coincide.
-void PointAlongSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                       double d, float& x, float& y);
+void PointAlongSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, double d,
+                       float& x, float& y);
 
 // Unsigned distance from (px, py) to the line through two points (to the point, when the two
 // coincide).

@@ -31,8 +31,8 @@ void ScreenToImage(const CPicture0& pic, std::int32_t sx, std::int32_t sy, std::
     y = iy < 0 ? 0 : static_cast<std::int32_t>(iy);
 }
 
-void ScreenToImageTopDown(const CPicture0& pic, std::int32_t sx, std::int32_t sy,
-                          std::int32_t& x, std::int32_t& y) {
+void ScreenToImageTopDown(const CPicture0& pic, std::int32_t sx, std::int32_t sy, std::int32_t& x,
+                          std::int32_t& y) {
     x = ToPicture(sx, pic.nX0, pic.fZoom);
     y = ToPicture(sy, pic.nY0, pic.fZoom);
 }

@@ -13,5 +13,5 @@ void ScreenToImage(const CPicture0& pic, std::int32_t sx, std::int32_t sy, std::
 
 // The offset from the picture's origin in picture pixels, rows counted from the top, rounded as
 // ScreenToImage and not limited.
-void ScreenToImageTopDown(const CPicture0& pic, std::int32_t sx, std::int32_t sy,
-                          std::int32_t& x, std::int32_t& y);
+void ScreenToImageTopDown(const CPicture0& pic, std::int32_t sx, std::int32_t sy, std::int32_t& x,
+                          std::int32_t& y);

@@ -10,7 +10,7 @@
 namespace {
 
 class Contour : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_ = std::make_unique<CGlobalState>();
         pic_.fZoom = 1.0f;

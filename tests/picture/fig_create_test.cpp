@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "picture/fig_angles.h"
+#include "picture/varneldoc.h"
 #include "platform/text.h"
 
 namespace {
 
 class FigureBuild : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_ = std::make_unique<CGlobalState>();
         pic_.nWidth = 640;
@@ -172,13 +173,12 @@ struct VertexCase {
 };
 
 TEST_F(FigureBuild, MovingARectangleVertexRedrawsTheOutline) {
-    const VertexCase cases[] = {
-        {0, {0, 10}, 0, 10, 40, 60},
-        {1, {50, 15}, 10, 15, 50, 60},
-        {2, {45, 70}, 10, 20, 45, 70},
-        {3, {5, 65}, 5, 20, 40, 65},
-        {4, {99, 99}, 10, 20, 40, 60},  // the closing point moves nothing
-    };
+    const VertexCase cases[] =
+        {
+            {0, {0, 10}, 0, 10, 40, 60},   {1, {50, 15}, 10, 15, 50, 60},
+            {2, {45, 70}, 10, 20, 45, 70}, {3, {5, 65}, 5, 20, 40, 65},
+            {4, {99, 99}, 10, 20, 40, 60},  // the closing point moves nothing
+        };
     for (const VertexCase& c : cases) {
         Drag(kFigRectangle, 10, 20, 40, 60);
         CFig& fig = g_->figWork;
@@ -215,6 +215,32 @@ TEST_F(FigureBuild, MovingALineEndRecomputesItsBox) {
     EXPECT_EQ(fig.nY2, 80);
     EXPECT_EQ(fig.fPerimeter, 50.0f);
     EXPECT_EQ(fig.fArea, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddFigureCommand, BuildsThroughTheInstalledBuilder) {
+    auto g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc(*g);
+    doc.SetFigureBuilders({CreateCurrentFigure, {}});
+    ASSERT_TRUE(doc.AddNewPicture(24, 100, 80));
+    CPicture0& pic = g->pPictures[g->nCurPicture];
+    pic.nRoiX1 = 10;
+    pic.nRoiY1 = 20;
+    pic.nRoiX2 = 40;
+    pic.nRoiY2 = 60;
+    g->nFigureType = kFigRectangle;
+    g->bDrawMode = 1;
+    g->nContourIndex = 7;
+    doc.OnAddFigure();
+    ASSERT_EQ(pic.nFigs, 1);
+    EXPECT_EQ(pic.nCurFig, 0);
+    EXPECT_EQ(pic.pFigs[0].fArea, 1200.0f);
+    EXPECT_EQ(pic.pFigs[0].nPoints, 5);
+    EXPECT_EQ(g->nContourIndex, 0);
+    EXPECT_EQ(g->bDrawMode, 0);
 }
 
 }  // namespace

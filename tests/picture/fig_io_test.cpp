@@ -58,8 +58,8 @@ TEST(FigRecord, LayoutIsByteExact) {
     const struct {
         std::size_t offset;
         std::int32_t value;
-    } ints[] = {{0, kFigText}, {4, 1},   {8, -2},  {12, 3},  {16, 4},         {20, 5},
-                {24, 6},       {288, 1}, {292, 0}, {296, 1}, {300, 1},        {304, 0x00112233},
+    } ints[] = {{0, kFigText},     {4, 1},   {8, -2},  {12, 3},  {16, 4},  {20, 5},
+                {24, 6},           {288, 1}, {292, 0}, {296, 1}, {300, 1}, {304, 0x00112233},
                 {308, 0x00445566}, {468, 2}, {472, 0}};
     for (const auto& c : ints) EXPECT_EQ(I32At(b, c.offset), c.value) << "offset " << c.offset;
     const float floats[] = {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f};

@@ -31,7 +31,7 @@ struct DirectionCase {
 
 TEST(DirectionAngle, CompassDirections) {
     const DirectionCase cases[] = {
-        {30, 40, 53.130102f}, {-10, 0, 180.0f}, {0, -10, -90.0f}, {-10, -10, -135.0f},
+        {30, 40, 53.130102f}, {-10, 0, 180.0f}, {0, -10, -90.0f},  {-10, -10, -135.0f},
         {10, 0, 0.0f},        {0, 10, 90.0f},   {10, -10, -45.0f}, {-10, 10, 135.0f},
     };
     for (const DirectionCase& c : cases) {
@@ -64,11 +64,17 @@ struct NearCase {
 };
 
 TEST(IsNearSegment, ToleranceAndAlongsideTest) {
+    // clang-format off
     const NearCase cases[] = {
-        {400, 200, 9, 10, 1},  {400, 200, 10, 10, 0}, {400, 401, 0, 10, 0},
-        {100, 50, 7, 10, 1},   {100, 50, 8, 10, 0},   {400, 200, -9, 10, 1},
-        {400, -1, 0, 10, 0},  // before the start: not alongside
+        {400, 200, 9, 10, 1},
+        {400, 200, 10, 10, 0},
+        {400, 401, 0, 10, 0},   // beyond the end
+        {100, 50, 7, 10, 1},
+        {100, 50, 8, 10, 0},    // near, but |P1 P| + |P P2| > 101
+        {400, 200, -9, 10, 1},
+        {400, -1, 0, 10, 0},    // before the start
     };
+    // clang-format on
     for (const NearCase& c : cases) {
         EXPECT_EQ(IsNearSegment(0, 0, c.x2, 0, c.px, c.py, c.tolerance), c.near)
             << c.x2 << ": " << c.px << "," << c.py;

@@ -28,10 +28,10 @@ TEST(SetProcessingRect, FigureOrWholePicture) {
     auto g = std::make_unique<CGlobalState>();
     const RectCase cases[] = {
         {1, kFigRectangle, 10, 20, 40, 60, 0, 10, 20, 40, 60},
-        {0, kFigRectangle, 10, 20, 40, 60, 0, 0, 0, 100, 80},   // flag clear
-        {1, kFigEllipse, 10, 20, 40, 60, 0, 0, 0, 100, 80},     // not a rectangle
+        {0, kFigRectangle, 10, 20, 40, 60, 0, 0, 0, 100, 80},    // flag clear
+        {1, kFigEllipse, 10, 20, 40, 60, 0, 0, 0, 100, 80},      // not a rectangle
         {1, kFigRectangle, 150, 90, -5, 30, 0, 0, 30, 100, 80},  // limited and ordered
-        {1, kFigRectangle, 10, 20, 40, 60, 3, 0, 0, 100, 80},   // no such current figure
+        {1, kFigRectangle, 10, 20, 40, 60, 3, 0, 0, 100, 80},    // no such current figure
         {1, kFigRectangle, 10, 20, 40, 60, -1, 0, 0, 100, 80},
     };
     for (const RectCase& c : cases) {

@@ -21,14 +21,22 @@ CPicture0 Zoomed(float zoom, int x0, int y0, int width, int height) {
 
 TEST(ScreenToImage, HalfPixelRuleAtZoom2) {
     const CPicture0 pic = Zoomed(2.0f, 100, 50, 40, 30);
+    // clang-format off
     const MapCase cases[] = {
-        {100, 50, 0, 29}, {101, 50, 0, 29},  // 0.5 is not rounded up
-        {102, 50, 1, 29}, {103, 50, 1, 29}, {104, 50, 2, 29},
-        {100, 51, 0, 29}, {100, 52, 0, 28}, {100, 53, 0, 28}, {100, 54, 0, 27},
-        {0, 0, 0, 29},                         // left of and above the picture
-        {1000, 1000, 39, 0},                   // right of and below it
-        {99, 50, 0, 29},                       // -0.5 truncates toward zero
+        {100, 50, 0, 29},
+        {101, 50, 0, 29},     // 0.5 is not rounded up
+        {102, 50, 1, 29},
+        {103, 50, 1, 29},
+        {104, 50, 2, 29},
+        {100, 51, 0, 29},
+        {100, 52, 0, 28},
+        {100, 53, 0, 28},
+        {100, 54, 0, 27},
+        {0, 0, 0, 29},        // left of and above the picture
+        {1000, 1000, 39, 0},  // right of and below it
+        {99, 50, 0, 29},      // -0.5 truncates toward zero
     };
+    // clang-format on
     for (const MapCase& c : cases) {
         int x = -1, y = -1;
         ScreenToImage(pic, c.sx, c.sy, x, y);
@@ -57,7 +65,10 @@ TEST(ScreenToImage, RoundsUpAboveOneHalfAtOtherZooms) {
 TEST(ScreenToImageTopDown, NoFlipNoLimit) {
     const CPicture0 pic = Zoomed(2.0f, 100, 50, 40, 30);
     const MapCase cases[] = {
-        {101, 51, 0, 0}, {103, 53, 1, 1}, {0, 0, -50, -25}, {1000, 1000, 450, 475},
+        {101, 51, 0, 0},
+        {103, 53, 1, 1},
+        {0, 0, -50, -25},
+        {1000, 1000, 450, 475},
     };
     for (const MapCase& c : cases) {
         int x = 0, y = 0;

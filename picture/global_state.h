@@ -226,9 +226,7 @@ struct CGlobalState {
 // The one state block; valid from start-up until the process ends.
 extern CGlobalState* g_pState;
 
-// Appends a point to the contour being drawn; the index stops at kContourIndexCap, so the
-// arrays are never written past their end. Returns false when the point was not stored.
-bool AppendContourPoint(CGlobalState& g, std::int32_t x, std::int32_t y);
+// The contour being drawn is kept by picture/contour.h (AddContourPoint).
 
 // Appends a frame name (at most 63 bytes kept); false when the list already holds kMaxFrames.
 bool AppendFrameName(CGlobalState& g, const char* name);

@@ -16,6 +16,10 @@ void FreePicture(CPicture0& pic) {
     pic.nObjects = 0;
 }
 
+void FreeAllPictures(CPicture0* pics, std::int32_t count) {
+    for (std::int32_t i = 0; pics && i < count; ++i) FreePicture(pics[i]);
+}
+
 bool NewWorkPicture(CGlobalState& g, std::int32_t bits, std::int32_t width, std::int32_t height) {
     if ((bits != 8 && bits != 24) || !PictureSizeAllowed(bits, width, height)) return false;
     CPicture0& pic = g.picWork;
@@ -27,4 +31,10 @@ bool NewWorkPicture(CGlobalState& g, std::int32_t bits, std::int32_t width, std:
     pic.nWidth = width;
     pic.nHeight = height;
     return BuildWorkDibHeader(g);
+}
+
+bool PictureHasPixels(const CPicture0& pic) {
+    if (pic.nBpp != 8 && pic.nBpp != 24) return false;
+    if (!PictureSizeAllowed(pic.nBpp, pic.nWidth, pic.nHeight)) return false;
+    return static_cast<std::int64_t>(pic.pBits.size()) >= pic.Stride(pic.nBpp) * pic.nHeight;
 }

@@ -1,0 +1,8 @@
+#pragma once
+// Release of the AVI file being written.
+
+#include "picture/global_state.h"
+
+// Releases CGlobalState::pAviFile when it is set (its streams are left alone) and clears
+// CGlobalState::bAviPlay.
+void CloseAviFile(CGlobalState& g);

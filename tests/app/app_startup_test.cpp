@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSettings>
 #include <QTimer>
 
 #include "app/cursors.h"
@@ -38,6 +39,7 @@ void RunUntil(Pred pred, int timeoutMs) {
 class AppStartup : public ::testing::Test {
 protected:
     void SetUp() override {
+        QSettings().clear();  // no recent files from other tests
         oldDir_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir_.Str())));
     }

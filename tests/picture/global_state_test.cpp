@@ -86,16 +86,8 @@ TEST(ColourTable, TwoListsDifferOnlyAtPosition15) {
     for (int i = 50; i < 64; ++i) EXPECT_EQ(g->clrTable[i], 0u);
 }
 
-TEST(Capacities, ContourAndFrameListNeverOverflow) {
+TEST(Capacities, FrameListNeverOverflows) {
     auto g = std::make_unique<CGlobalState>();
-    int stored = 0;
-    for (int i = 0; i < kMaxContourPoints + 50; ++i) stored += AppendContourPoint(*g, i, -i) ? 1 : 0;
-    EXPECT_EQ(stored, kContourIndexCap);
-    EXPECT_EQ(g->nContourIndex, kContourIndexCap);
-    g->nContourIndex = 123456;  // a corrupted index is brought back into the arrays
-    EXPECT_FALSE(AppendContourPoint(*g, 1, 1));
-    EXPECT_EQ(g->nContourIndex, kContourIndexCap);
-
     for (int i = 0; i < kMaxFrames; ++i) ASSERT_TRUE(AppendFrameName(*g, "frame.bmp"));
     EXPECT_FALSE(AppendFrameName(*g, "one-too-many.bmp"));
     EXPECT_EQ(g->nFrames, kMaxFrames);

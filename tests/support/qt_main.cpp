@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     // Settings go to a test location, never to the operator's.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Varnel Applications ver 1.0"));
+    QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

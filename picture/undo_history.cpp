@@ -25,8 +25,10 @@ void FreeSlot(CPicture0& pic, int k) {
     pic.nUndoWidth[k] = pic.nUndoHeight[k] = pic.nUndoBpp[k] = 0;
 }
 
-// Moves slots 1..11 down by one; the oldest snapshot is freed and the top slot left empty.
+// Moves slots 1..11 down by one; the oldest snapshot is forgotten and its buffer goes to the top
+// slot, empty, for reuse.
 void DropOldest(CPicture0& pic) {
+    platform::ByteBuffer oldest = std::move(pic.pUndo[0]);
     for (int k = 0; k < kTopSlot; ++k) {
         pic.pUndo[k] = std::move(pic.pUndo[k + 1]);
         pic.bUndoValid[k] = pic.bUndoValid[k + 1];
@@ -34,7 +36,8 @@ void DropOldest(CPicture0& pic) {
         pic.nUndoHeight[k] = pic.nUndoHeight[k + 1];
         pic.nUndoBpp[k] = pic.nUndoBpp[k + 1];
     }
-    FreeSlot(pic, kTopSlot);
+    pic.pUndo[kTopSlot] = std::move(oldest);
+    pic.bUndoValid[kTopSlot] = 0;
 }
 
 bool Restorable(const CPicture0& pic, int k) {
@@ -57,16 +60,20 @@ void Restore(CPicture0& pic, int k) {
 bool PushUndo(CPicture0& pic) {
     const std::int64_t bytes = PixelBytes(pic);
     if (bytes <= 0 || pic.pBits.size() < static_cast<std::size_t>(bytes)) return false;
-    platform::ByteBuffer copy;
-    if (!copy.Allocate(static_cast<std::size_t>(bytes))) return false;
-    std::memcpy(copy.data(), pic.pBits.data(), static_cast<std::size_t>(bytes));
+    const auto size = static_cast<std::size_t>(bytes);
     int k = Level(pic);
+    // The buffer already in the slot is reused when it has the size (a fresh block costs a page
+    // fault per page); otherwise a new one is had before anything changes.
+    platform::ByteBuffer fresh;
+    if (pic.pUndo[k].size() != size && !fresh.Allocate(size)) return false;
     if (k == kTopSlot) {
         DropOldest(pic);
         --k;
     }
-    for (int above = k + 1; above < kUndoSlots; ++above) FreeSlot(pic, above);
-    pic.pUndo[k] = std::move(copy);
+    // The slots above held undone steps: forgotten, their buffers kept for reuse.
+    for (int above = k + 1; above < kUndoSlots; ++above) pic.bUndoValid[above] = 0;
+    if (fresh) pic.pUndo[k] = std::move(fresh);
+    std::memcpy(pic.pUndo[k].data(), pic.pBits.data(), size);
     pic.bUndoValid[k] = 1;
     pic.nUndoWidth[k] = pic.nWidth;
     pic.nUndoHeight[k] = pic.nHeight;

@@ -2,7 +2,8 @@
 // The undo history of a picture: twelve slots of whole-pixel snapshots and a level.
 //
 // Slot nUndo - 1 holds the state the next undo restores. A push stores the current pixels at
-// slot nUndo, raises the level and forgets the slots above it (they belonged to undone steps).
+// slot nUndo, raises the level and forgets the slots above it (they belonged to undone steps;
+// their buffers stay for reuse until ClearUndo or the picture's removal).
 // Undone slots keep their snapshots, so slot nUndo + 1 is what a redo brings back: an operation
 // that pushes the state before it and, as its last step, its result (then lowers the level by
 // one) can be undone and redone. When the slots are full, a push drops the oldest snapshot, so

@@ -52,10 +52,18 @@ inline QRgb Bgr(const unsigned char* p) {
     return 0xFF000000u | (static_cast<QRgb>(p[2]) << 16) | (static_cast<QRgb>(p[1]) << 8) | p[0];
 }
 
+// GCC's vectoriser turns the colour-table lookups into shuffles that run four times slower
+// than plain loads.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VARNEL_SCALAR_LOOPS __attribute__((optimize("no-tree-vectorize")))
+#else
+#define VARNEL_SCALAR_LOOPS
+#endif
+
 // Writes `count` surface pixels of one bitmap row, starting at source column `col`, whose first
 // pixel is pixel `phase` (0..m-1) of its m-wide block.
-void FillRow(const Dib& dib, const unsigned char* row, std::int64_t col, int phase, int m,
-             int count, QRgb* out) {
+VARNEL_SCALAR_LOOPS void FillRow(const Dib& dib, const unsigned char* row, std::int64_t col,
+                                 int phase, int m, int count, QRgb* out) {
     if (dib.bits == 8) {
         const unsigned char* p = row + col;
         if (m == 1) {
@@ -91,6 +99,35 @@ QRect PaintableArea(const QPainter& painter) {
     return area;
 }
 
+// The painter's image when pixels may be written into it directly: a 32-bit image, painted
+// opaquely without a clip, its coordinates only shifted by whole pixels (`shift`). The painter
+// writes into the same memory, so nothing is detached.
+QImage* DirectTarget(const QPainter& painter, QPoint& shift) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.opacity() != 1.0) {
+        return nullptr;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+        return nullptr;
+    }
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != static_cast<int>(t.dx()) ||
+        t.dy() != static_cast<int>(t.dy())) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    if (image->devicePixelRatio() != 1.0) return nullptr;
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_ARGB32_Premultiplied) {
+        return nullptr;
+    }
+    shift = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    return image;
+}
+
 }  // namespace
 
 bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& info,
@@ -117,25 +154,36 @@ bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& i
         std::min<std::int64_t>(y + (sy + sh - cy1) * m, area.y() + area.height());
     if (area.isEmpty() || right <= left || bottom <= top) return true;
 
-    QImage image(static_cast<int>(right - left), static_cast<int>(bottom - top),
-                 QImage::Format_RGB32);
-    if (image.isNull()) return false;
-    const int width = image.width();
+    const int width = static_cast<int>(right - left);
+    const int height = static_cast<int>(bottom - top);
+    // Straight into the surface when it is a 32-bit image that the painter only shifts, else
+    // through an image of the drawn part.
+    QPoint shift;
+    QImage* target = DirectTarget(painter_, shift);
+    QImage part;
+    if (!target) {
+        part = QImage(width, height, QImage::Format_RGB32);
+        if (part.isNull()) return false;
+    }
+    auto line = [&](std::int64_t i) {
+        const uchar* p = target ? target->constScanLine(static_cast<int>(top + i) + shift.y()) +
+                                      sizeof(QRgb) * static_cast<std::size_t>(left + shift.x())
+                                : part.constScanLine(static_cast<int>(i));
+        return reinterpret_cast<QRgb*>(const_cast<uchar*>(p));
+    };
     const std::int64_t firstColumn = sx + (left - x) / m;
     const int phase = static_cast<int>((left - x) % m);
     std::int64_t lastRow = -1;
-    for (std::int64_t dy = top; dy < bottom; ++dy) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(dy - top)));
-        const std::int64_t row = sy + sh - 1 - (dy - y) / m;
+    for (std::int64_t i = 0; i < height; ++i) {
+        const std::int64_t row = sy + sh - 1 - (top + i - y) / m;
         if (row == lastRow) {
-            std::memcpy(out, image.constScanLine(static_cast<int>(dy - top - 1)),
-                        sizeof(QRgb) * static_cast<std::size_t>(width));
+            std::memcpy(line(i), line(i - 1), sizeof(QRgb) * static_cast<std::size_t>(width));
             continue;
         }
-        FillRow(dib, dib.Row(row), firstColumn, phase, m, width, out);
+        FillRow(dib, dib.Row(row), firstColumn, phase, m, width, line(i));
         lastRow = row;
     }
-    painter_.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), image);
+    if (!target) painter_.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), part);
     return true;
 }
 

@@ -99,7 +99,8 @@ struct ChannelCase {
 
 TEST(ChannelCopy, TakesByteThreeMinusChannelWithPaddedRows) {
     const ChannelCase cases[] = {{1, 2}, {2, 1}, {3, 0}};
-    for (int width : {1, 2, 3, 5}) {
+    // 17 and 37: rows copied 16 pixels at a time, and the rest.
+    for (int width : {1, 2, 3, 5, 17, 37}) {
         for (const ChannelCase& cc : cases) {
             for (float zoom : {1.0f, 2.0f}) {
                 CPicture0 pic = MakePicture(24, width, 3, [](int x, int y, int k) {
@@ -151,6 +152,42 @@ TEST(ChannelCopy, GreyIsFloatSumBlueGreenRed) {
         const GreyCase& c = kGreyCases[i];
         EXPECT_EQ(pic.pDispBits[i], c.channelCopy)
             << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+}
+
+// Every colour once: a 4096 x 4096 picture whose pixel i holds blue i, green i >> 8, red i >> 16.
+// The grey copy runs 16 pixels at a time where the processor allows; each value must still be
+// the float sum taken in order.
+TEST(ChannelCopy, GreyOfEveryColourIsTheFloatSum) {
+    CPicture0 pic = MakePicture(24, 4096, 4096, [](int, int, int) { return 0; });
+    for (std::int64_t i = 0; i < 4096 * 4096; ++i) {
+        pic.pBits[3 * i] = static_cast<std::uint8_t>(i);
+        pic.pBits[3 * i + 1] = static_cast<std::uint8_t>(i >> 8);
+        pic.pBits[3 * i + 2] = static_cast<std::uint8_t>(i >> 16);
+    }
+    pic.nChannel = 4;
+    ASSERT_TRUE(BuildChannelCopy(pic));
+    std::int64_t wrong = 0, first = -1;
+    for (std::int64_t i = 0; i < 4096 * 4096; ++i) {
+        float v = 0.11f * static_cast<float>(i & 255) + 0.59f * static_cast<float>((i >> 8) & 255);
+        v = v + 0.3f * static_cast<float>(i >> 16);
+        if (v > 255.0f) v = 255.0f;
+        if (pic.pDispBits[i] != static_cast<int>(v) && wrong++ == 0) first = i;
+    }
+    EXPECT_EQ(wrong, 0) << "first at colour " << first;
+    // A row that ends in the middle of a group of 16, at every start position.
+    for (int width : {17, 37}) {
+        CPicture0 row = MakePicture(24, width, 2, [](int x, int y, int k) {
+            const GreyCase& c = kGreyCases[(x + y) % std::size(kGreyCases)];
+            return k == 0 ? c.b : k == 1 ? c.g : c.r;
+        });
+        row.nChannel = 4;
+        ASSERT_TRUE(BuildChannelCopy(row));
+        const int stride8 = (width + 3) / 4 * 4;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(row.pDispBits[stride8 * y + x],
+                          kGreyCases[(x + y) % std::size(kGreyCases)].channelCopy);
     }
 }
 

@@ -109,10 +109,14 @@ TEST(UndoHistory, SequencesOfRunsLevelsUndoAndRedo) {
                     ApplyLevels(pic, next++);
                     break;
                 case 'U':
-                    if (CanUndo(pic)) EXPECT_TRUE(PopUndo(pic)) << s.steps;
+                    if (CanUndo(pic)) {
+                        EXPECT_TRUE(PopUndo(pic)) << s.steps;
+                    }
                     break;
                 case 'D':
-                    if (CanRedo(pic)) EXPECT_TRUE(PopRedo(pic)) << s.steps;
+                    if (CanRedo(pic)) {
+                        EXPECT_TRUE(PopRedo(pic)) << s.steps;
+                    }
                     break;
             }
             ASSERT_GE(pic.nUndo, 0) << s.steps;

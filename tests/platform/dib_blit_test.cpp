@@ -51,8 +51,9 @@ struct TestDib {
     }
 };
 
-QImage Surface() {
-    QImage image(kSurfaceW, kSurfaceH, QImage::Format_RGB32);
+// 32-bit surfaces are written directly, others through an image of the drawn part.
+QImage Surface(QImage::Format format = QImage::Format_RGB32) {
+    QImage image(kSurfaceW, kSurfaceH, format);
     image.fill(kBackground);
     return image;
 }
@@ -98,12 +99,14 @@ const BlitCase kCases[] = {
 };
 
 TEST(DibBlit, DrawsEveryPixelWhereItBelongs) {
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+                                      QImage::Format_RGB888};
     for (int bpp : {8, 24}) {
         for (int w : {1, 2, 3, 5}) {
             for (int h : {1, 2, 3}) {
                 const TestDib dib(bpp, w, h);
                 for (const BlitCase& c : kCases) {
-                    QImage image = Surface();
+                    QImage image = Surface(formats[(w + h + c.m + bpp) % 3]);
                     QPainter painter(&image);
                     platform::DeviceContext dc(painter);
                     const DibRect src = c.whole ? DibRect{0, 0, w, h} : c.src;
@@ -117,6 +120,19 @@ TEST(DibBlit, DrawsEveryPixelWhereItBelongs) {
                 }
             }
         }
+    }
+}
+
+TEST(DibBlit, FollowsAWholePixelShiftOfThePainter) {
+    const TestDib dib(8, 5, 3);
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        QImage image = Surface(format);
+        QPainter painter(&image);
+        platform::DeviceContext dc(painter);
+        painter.translate(3, -2);
+        ASSERT_TRUE(dc.DrawDib(1, 1, 2, dib.info, dib.bits.data(), dib.bits.size()));
+        painter.end();
+        ExpectBlit(image, dib, 4, -1, 2, DibRect{0, 0, 5, 3}, "shifted");
     }
 }
 

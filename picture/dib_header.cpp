@@ -2,7 +2,7 @@
 
 namespace {
 
-bool BuildHeader(const CGlobalState* g, CPicture0& pic, int bits) {
+bool BuildHeader(CGlobalState* g, CPicture0& pic, int bits) {
     pic.nX0 = 0;
     pic.nY0 = 0;
     const std::int64_t imageSize = pic.Stride(bits) * pic.nHeight;
@@ -16,7 +16,10 @@ bool BuildHeader(const CGlobalState* g, CPicture0& pic, int bits) {
     h.biPlanes = 1;
     h.biBitCount = static_cast<std::uint16_t>(bits);
     h.biSizeImage = static_cast<std::uint32_t>(imageSize);
-    if (bits == 8 && g) FillPalette(*g, block[0].bmiColors);
+    if (bits == 8 && g) {
+        FillPalette(*g, block[0].bmiColors);
+        g->bCustomPalette = 0;  // the table now belongs to this picture alone
+    }
     pic.nBitCount = bits;
     pic.pHeaderBlock = std::move(block);
     pic.pbi = pic.pHeaderBlock.data();
@@ -33,6 +36,11 @@ void FillGreyPalette(platform::RgbQuad (&palette)[256]) {
     }
 }
 
+void FillBlackWhitePalette(platform::RgbQuad (&palette)[2]) {
+    palette[0] = platform::RgbQuad{0, 0, 0, 0};
+    palette[1] = platform::RgbQuad{255, 255, 255, 0};
+}
+
 void FillPalette(const CGlobalState& g, platform::RgbQuad (&palette)[256]) {
     if (g.bCustomPalette) {
         for (int i = 0; i < 256; ++i) palette[i] = g.paletteCustom[i];
@@ -41,7 +49,7 @@ void FillPalette(const CGlobalState& g, platform::RgbQuad (&palette)[256]) {
     }
 }
 
-bool BuildDibHeader(const CGlobalState& g, CPicture0& pic) {
+bool BuildDibHeader(CGlobalState& g, CPicture0& pic) {
     return BuildHeader(&g, pic, pic.nBpp == 8 ? 8 : 24);
 }
 

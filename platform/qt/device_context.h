@@ -7,6 +7,7 @@
 // leaves out its last pixel, a shape leaves out its right and bottom edges, arcs run
 // counter-clockwise, text is placed by the top-left corner of its cell.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +19,12 @@
 class QPainter;
 
 namespace platform {
+
+// Part of a bottom-up DIB: columns [x, x + width) and rows [y, y + height), rows counted from the
+// bottom row.
+struct DibRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 class DeviceContext {
   public:
@@ -79,6 +86,22 @@ class DeviceContext {
     Bitmap CopyBits(int x, int y, int width, int height);
     // Draws a bitmap with its own size at (x, y), copying its pixels.
     void DrawBitmap(int x, int y, const Bitmap& bitmap);
+
+
+    // DIB blits (dib_blit.cpp). The bitmap is bottom-up and uncompressed, 8-bit through its
+    // colour table (biClrUsed entries, 256 when 0; an index past them draws black) or 24-bit
+    // blue-green-red; `bits` holds `size` bytes and must cover every row the header describes.
+    // Anything else draws nothing and answers false.
+    //
+    // Draws the bitmap (or its part `source`) with the top-left corner at (x, y), each pixel as a
+    // magnification x magnification block (1, 2 or 4 for the zoom
+    // steps; at most 16). Parts of `source` outside the bitmap and
+    // of the result outside the surface are clipped; the rest keeps its place.
+    bool DrawDib(int x, int y, int magnification, const BitmapInfo& info, const unsigned char* bits,
+                 std::size_t size, const DibRect* source = nullptr);
+    // Draws the whole bitmap stretched to width x height at (x, y), nearest pixel (printing).
+    bool StretchDib(int x, int y, int width, int height, const BitmapInfo& info,
+                    const unsigned char* bits, std::size_t size);
 
   private:
     void ApplyPen();

@@ -1,0 +1,112 @@
+#include "picture/undo_history.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "picture/display_copy.h"
+
+namespace {
+
+constexpr int kTopSlot = kUndoSlots - 1;
+
+std::int64_t PixelBytes(const CPicture0& pic) {
+    if (pic.nWidth <= 0 || pic.nHeight <= 0) return 0;
+    return pic.Stride(pic.nBitCount) * pic.nHeight;
+}
+
+int Level(const CPicture0& pic) {
+    return std::clamp(pic.nUndo, 0, kTopSlot);
+}
+
+void FreeSlot(CPicture0& pic, int k) {
+    pic.pUndo[k].Reset();
+    pic.bUndoValid[k] = 0;
+    pic.nUndoWidth[k] = pic.nUndoHeight[k] = pic.nUndoBpp[k] = 0;
+}
+
+// Moves slots 1..11 down by one; the oldest snapshot is forgotten and its buffer goes to the top
+// slot, empty, for reuse.
+void DropOldest(CPicture0& pic) {
+    platform::ByteBuffer oldest = std::move(pic.pUndo[0]);
+    for (int k = 0; k < kTopSlot; ++k) {
+        pic.pUndo[k] = std::move(pic.pUndo[k + 1]);
+        pic.bUndoValid[k] = pic.bUndoValid[k + 1];
+        pic.nUndoWidth[k] = pic.nUndoWidth[k + 1];
+        pic.nUndoHeight[k] = pic.nUndoHeight[k + 1];
+        pic.nUndoBpp[k] = pic.nUndoBpp[k + 1];
+    }
+    pic.pUndo[kTopSlot] = std::move(oldest);
+    pic.bUndoValid[kTopSlot] = 0;
+}
+
+bool Restorable(const CPicture0& pic, int k) {
+    if (k < 0 || k > kTopSlot || !pic.bUndoValid[k]) return false;
+    const std::int64_t bytes = PixelBytes(pic);
+    return pic.nUndoWidth[k] == pic.nWidth && pic.nUndoHeight[k] == pic.nHeight &&
+           pic.nUndoBpp[k] == pic.nBpp && bytes > 0 &&
+           pic.pUndo[k].size() == static_cast<std::size_t>(bytes) &&
+           pic.pBits.size() >= static_cast<std::size_t>(bytes);
+}
+
+void Restore(CPicture0& pic, int k) {
+    std::memcpy(pic.pBits.data(), pic.pUndo[k].data(), pic.pUndo[k].size());
+    pic.nUndo = k;
+    UpdateDisplayCopy(pic);
+}
+
+}  // namespace
+
+bool PushUndo(CPicture0& pic) {
+    const std::int64_t bytes = PixelBytes(pic);
+    if (bytes <= 0 || pic.pBits.size() < static_cast<std::size_t>(bytes)) return false;
+    const auto size = static_cast<std::size_t>(bytes);
+    int k = Level(pic);
+    // The buffer already in the slot is reused when it has the size (a fresh block costs a page
+    // fault per page); otherwise a new one is had before anything changes.
+    platform::ByteBuffer fresh;
+    if (pic.pUndo[k].size() != size && !fresh.Allocate(size)) return false;
+    if (k == kTopSlot) {
+        DropOldest(pic);
+        --k;
+    }
+    // The slots above held undone steps: forgotten, their buffers kept for reuse.
+    for (int above = k + 1; above < kUndoSlots; ++above) pic.bUndoValid[above] = 0;
+    if (fresh) pic.pUndo[k] = std::move(fresh);
+    std::memcpy(pic.pUndo[k].data(), pic.pBits.data(), size);
+    pic.bUndoValid[k] = 1;
+    pic.nUndoWidth[k] = pic.nWidth;
+    pic.nUndoHeight[k] = pic.nHeight;
+    pic.nUndoBpp[k] = pic.nBpp;
+    pic.nUndo = k + 1;
+    return true;
+}
+
+bool PopUndo(CPicture0& pic) {
+    const int k = std::max(Level(pic) - 1, 0);
+    if (!Restorable(pic, k)) return false;
+    Restore(pic, k);
+    return true;
+}
+
+bool PopRedo(CPicture0& pic) {
+    const int k = Level(pic) + 1;
+    if (!Restorable(pic, k)) return false;
+    Restore(pic, k);
+    return true;
+}
+
+bool CanUndo(const CPicture0& pic) {
+    const int n = pic.nUndo;
+    return n > 0 && n <= kUndoSlots && pic.bUndoValid[n - 1] != 0;
+}
+
+bool CanRedo(const CPicture0& pic) {
+    const int k = pic.nUndo + 1;
+    return k >= 1 && k <= kTopSlot && pic.bUndoValid[k] != 0;
+}
+
+void ClearUndo(CPicture0& pic) {
+    for (int k = 0; k < kUndoSlots; ++k) FreeSlot(pic, k);
+    pic.nUndo = 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The undo history of a picture: twelve slots of whole-pixel snapshots and a level.
+//
+// Slot nUndo - 1 holds the state the next undo restores. A push stores the current pixels at
+// slot nUndo, raises the level and forgets the slots above it (they belonged to undone steps;
+// their buffers stay for reuse until ClearUndo or the picture's removal).
+// Undone slots keep their snapshots, so slot nUndo + 1 is what a redo brings back: an operation
+// that pushes the state before it and, as its last step, its result (then lowers the level by
+// one) can be undone and redone. When the slots are full, a push drops the oldest snapshot, so
+// an undo always returns to the state before the latest operation. The level stays in 0..11.
+
+#include "picture/picture0.h"
+
+// Stores a snapshot of the current pixels, with the picture's width, height and nBpp. False
+// (and nothing changed) when the picture has no pixels or the memory cannot be had.
+bool PushUndo(CPicture0& pic);
+
+// Undo: lowers the level and restores the snapshot there (at level 0, slot 0 when it holds one),
+// then rebuilds the display copy. When that slot holds no snapshot or one of another width,
+// height or depth (the picture was resized or converted since), nothing changes and the answer is
+// false.
+bool PopUndo(CPicture0& pic);
+
+// Redo: restores slot nUndo + 1 and raises the level to it; false with nothing changed when that
+// slot holds no snapshot of the picture's size and depth.
+bool PopRedo(CPicture0& pic);
+
+// Whether an undo or a redo has a snapshot to restore (the update rules of the two commands).
+bool CanUndo(const CPicture0& pic);
+bool CanRedo(const CPicture0& pic);
+
+// Frees every snapshot; level 0.
+void ClearUndo(CPicture0& pic);

@@ -1,0 +1,205 @@
+// DIB blits of the device context: bottom-up 8-bit and 24-bit pixel buffers drawn by pixel
+// replication. Only the part that lands on the surface is converted.
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/qt/device_context.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxMagnification = 16;
+
+// A DIB whose header and size have been checked.
+struct Dib {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t stride = 0;
+    int bits = 0;
+    const unsigned char* data = nullptr;
+    QRgb colours[256] = {};
+
+    const unsigned char* Row(std::int64_t fromBottom) const { return data + stride * fromBottom; }
+};
+
+bool OpenDib(const BitmapInfo& info, const unsigned char* bits, std::size_t size, Dib& dib) {
+    const BitmapInfoHeader& h = info.bmiHeader;
+    if (!bits || h.biCompression != 0 || h.biWidth <= 0 || h.biHeight <= 0) return false;
+    if (h.biBitCount != 8 && h.biBitCount != 24) return false;
+    dib.width = h.biWidth;
+    dib.height = h.biHeight;
+    dib.bits = h.biBitCount;
+    dib.stride = DibStride(dib.bits, dib.width);
+    if (static_cast<std::uint64_t>(dib.stride * dib.height) > size) return false;
+    dib.data = bits;
+    if (dib.bits == 8) {
+        const std::uint32_t used =
+            h.biClrUsed == 0 ? 256u : std::min<std::uint32_t>(h.biClrUsed, 256u);
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            const RgbQuad& q = info.bmiColors[i];
+            dib.colours[i] = i < used ? qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue) : qRgb(0, 0, 0);
+        }
+    }
+    return true;
+}
+
+inline QRgb Bgr(const unsigned char* p) {
+    return 0xFF000000u | (static_cast<QRgb>(p[2]) << 16) | (static_cast<QRgb>(p[1]) << 8) | p[0];
+}
+
+// GCC's vectoriser turns the colour-table lookups into shuffles that run four times slower
+// than plain loads.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VARNEL_SCALAR_LOOPS __attribute__((optimize("no-tree-vectorize")))
+#else
+#define VARNEL_SCALAR_LOOPS
+#endif
+
+// Writes `count` surface pixels of one bitmap row, starting at source column `col`, whose first
+// pixel is pixel `phase` (0..m-1) of its m-wide block.
+VARNEL_SCALAR_LOOPS void FillRow(const Dib& dib, const unsigned char* row, std::int64_t col,
+                                 int phase, int m, int count, QRgb* out) {
+    if (dib.bits == 8) {
+        const unsigned char* p = row + col;
+        if (m == 1) {
+            for (int i = 0; i < count; ++i) out[i] = dib.colours[p[i]];
+            return;
+        }
+        for (int i = 0; i < count; phase = 0) {
+            const QRgb v = dib.colours[*p++];
+            for (int n = std::min(m - phase, count - i); n > 0; --n) out[i++] = v;
+        }
+        return;
+    }
+    const unsigned char* p = row + 3 * col;
+    if (m == 1) {
+        for (int i = 0; i < count; ++i, p += 3) out[i] = Bgr(p);
+        return;
+    }
+    for (int i = 0; i < count; phase = 0, p += 3) {
+        const QRgb v = Bgr(p);
+        for (int n = std::min(m - phase, count - i); n > 0; --n) out[i++] = v;
+    }
+}
+
+// The part of the painter's logical coordinates that reaches its surface (and its clip).
+QRect PaintableArea(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    if (!device) return {};
+    bool invertible = false;
+    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+    if (!invertible) return {};
+    QRect area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+    return area;
+}
+
+// The painter's image when pixels may be written into it directly: a 32-bit image, painted
+// opaquely without a clip, its coordinates only shifted by whole pixels (`shift`). The painter
+// writes into the same memory, so nothing is detached.
+QImage* DirectTarget(const QPainter& painter, QPoint& shift) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.opacity() != 1.0) {
+        return nullptr;
+    }
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
+        return nullptr;
+    }
+    const QTransform t = painter.combinedTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != static_cast<int>(t.dx()) ||
+        t.dy() != static_cast<int>(t.dy())) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    if (image->devicePixelRatio() != 1.0) return nullptr;
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_ARGB32_Premultiplied) {
+        return nullptr;
+    }
+    shift = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    return image;
+}
+
+}  // namespace
+
+bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& info,
+                            const unsigned char* bits, std::size_t size, const DibRect* source) {
+    const int m = magnification;
+    Dib dib;
+    if (m < 1 || m > kMaxMagnification || !OpenDib(info, bits, size, dib)) return false;
+    // The rectangle asked for and its part inside the bitmap; 64-bit so no input overflows.
+    const std::int64_t sx = source ? source->x : 0;
+    const std::int64_t sy = source ? source->y : 0;
+    const std::int64_t sw = source ? source->width : dib.width;
+    const std::int64_t sh = source ? source->height : dib.height;
+    const std::int64_t cx1 = std::max<std::int64_t>(sx, 0);
+    const std::int64_t cy1 = std::max<std::int64_t>(sy, 0);
+    const std::int64_t cx2 = std::min(sx + sw, dib.width);
+    const std::int64_t cy2 = std::min(sy + sh, dib.height);
+    if (cx2 <= cx1 || cy2 <= cy1) return true;
+    // Column c lands at x + (c - sx) m, bottom-up row r at y + (sy + sh - 1 - r) m.
+    const QRect area = PaintableArea(painter_);
+    const std::int64_t left = std::max<std::int64_t>(x + (cx1 - sx) * m, area.x());
+    const std::int64_t right = std::min<std::int64_t>(x + (cx2 - sx) * m, area.x() + area.width());
+    const std::int64_t top = std::max<std::int64_t>(y + (sy + sh - cy2) * m, area.y());
+    const std::int64_t bottom =
+        std::min<std::int64_t>(y + (sy + sh - cy1) * m, area.y() + area.height());
+    if (area.isEmpty() || right <= left || bottom <= top) return true;
+
+    const int width = static_cast<int>(right - left);
+    const int height = static_cast<int>(bottom - top);
+    // Straight into the surface when it is a 32-bit image that the painter only shifts, else
+    // through an image of the drawn part.
+    QPoint shift;
+    QImage* target = DirectTarget(painter_, shift);
+    QImage part;
+    if (!target) {
+        part = QImage(width, height, QImage::Format_RGB32);
+        if (part.isNull()) return false;
+    }
+    auto line = [&](std::int64_t i) {
+        const uchar* p = target ? target->constScanLine(static_cast<int>(top + i) + shift.y()) +
+                                      sizeof(QRgb) * static_cast<std::size_t>(left + shift.x())
+                                : part.constScanLine(static_cast<int>(i));
+        return reinterpret_cast<QRgb*>(const_cast<uchar*>(p));
+    };
+    const std::int64_t firstColumn = sx + (left - x) / m;
+    const int phase = static_cast<int>((left - x) % m);
+    std::int64_t lastRow = -1;
+    for (std::int64_t i = 0; i < height; ++i) {
+        const std::int64_t row = sy + sh - 1 - (top + i - y) / m;
+        if (row == lastRow) {
+            std::memcpy(line(i), line(i - 1), sizeof(QRgb) * static_cast<std::size_t>(width));
+            continue;
+        }
+        FillRow(dib, dib.Row(row), firstColumn, phase, m, width, line(i));
+        lastRow = row;
+    }
+    if (!target) painter_.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), part);
+    return true;
+}
+
+bool DeviceContext::StretchDib(int x, int y, int width, int height, const BitmapInfo& info,
+                               const unsigned char* bits, std::size_t size) {
+    Dib dib;
+    if (!OpenDib(info, bits, size, dib)) return false;
+    if (width <= 0 || height <= 0) return true;
+    QImage image(static_cast<int>(dib.width), static_cast<int>(dib.height), QImage::Format_RGB32);
+    if (image.isNull()) return false;
+    for (std::int64_t t = 0; t < dib.height; ++t) {
+        FillRow(dib, dib.Row(dib.height - 1 - t), 0, 0, 1, static_cast<int>(dib.width),
+                reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(t))));
+    }
+    painter_.drawImage(QRect(x, y, width, height), image);
+    return true;
+}
+
+}  // namespace platform

@@ -81,6 +81,43 @@ bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold,
     return true;
 }
 
+// The records from the first index on that can contain a point of the current scan row: those
+// with y1 <= y <= y2. Answers what IsInsideFoundObject answers, without walking every record
+// for every start. Records listed before the search enter when the scan reaches their lowest
+// row; records appended during the search contain their start row and enter at once.
+class ActiveBoxes {
+public:
+    ActiveBoxes(const CPicture0& pic, std::int32_t firstIndex) : list_(pic.pObjects.data()) {
+        const std::int32_t n = ObjectListCount(pic);
+        for (std::int32_t i = std::max(firstIndex, 0); i < n; ++i) waiting_.push_back(i);
+        std::stable_sort(waiting_.begin(), waiting_.end(),
+                         [this](std::int32_t a, std::int32_t b) { return list_[a].y1 < list_[b].y1; });
+    }
+
+    void StartRow(std::int32_t y) {
+        while (next_ < waiting_.size() && list_[waiting_[next_]].y1 <= y) {
+            active_.push_back(waiting_[next_++]);
+        }
+        std::erase_if(active_, [&](std::int32_t i) { return list_[i].y2 < y; });
+    }
+
+    void Add(std::int32_t index) { active_.push_back(index); }
+
+    bool Contains(std::int32_t x, std::int32_t y) const {
+        for (std::int32_t i : active_) {
+            const CObjRect& r = list_[i];
+            if (r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2) return true;
+        }
+        return false;
+    }
+
+private:
+    const CObjRect* list_;
+    std::vector<std::int32_t> waiting_;  // sorted by y1
+    std::size_t next_ = 0;
+    std::vector<std::int32_t> active_;
+};
+
 FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold,
                   std::int32_t areaMin, std::int32_t areaMax, std::int32_t firstIndex) {
     if (!PixelsFit(pic, bits)) return FindResult::kDone;
@@ -98,13 +135,15 @@ FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold,
     const std::int32_t q = bits == 8 ? 1 : 0;
     const Roi roi = RoiOf(pic);
     std::vector<FillSeed> stack;
+    ActiveBoxes boxes(pic, firstIndex);
 
     for (std::int32_t y = roi.y1; y < roi.y2; ++y) {
         const std::uint8_t* line = plane.data() + y * stride;
+        boxes.StartRow(y);
         for (std::int32_t x = roi.x1 + 1; x < roi.x2; ++x) {
             // A start: an unfilled pixel of the sought level right of one of the other level.
             if (line[x] != oldValue || line[x - 1] != otherValue) continue;
-            if (IsInsideFoundObject(pic, x, y, firstIndex)) continue;
+            if (boxes.Contains(x, y)) continue;  // IsInsideFoundObject, indexed
             FillBounds b;
             const std::int32_t filled = FloodFill(stack, y, x, pic.nWidth, pic.nHeight, oldValue,
                                                   kPlaneFilled, plane.data(), &b);
@@ -126,6 +165,7 @@ FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold,
             rec.q = q;
             rec.Lim = threshold;
             AppendObject(pic, rec);
+            boxes.Add(ObjectListCount(pic) - 1);
             if (ObjectListCount(pic) >= capacity) return FindResult::kListFull;
         }
     }

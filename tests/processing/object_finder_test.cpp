@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "object_test_pictures.h"
+#include "processing/flood_fill.h"
 #include "processing/object_list.h"
 
 namespace {
@@ -336,6 +337,87 @@ TEST(Finder, ManualObjectRecord) {
     ASSERT_TRUE(AppendManualObject(pic, 2, 3, 7, 5));
     ASSERT_EQ(pic.nObjects, 1);
     EXPECT_EQ(Records(pic), (std::vector<Rec>{{2, 7, 3, 5, 10, 0, 1, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The scan as plainly as it can be written, with the linear inside test, to check the indexed
+// one against: random pictures with rings around blobs, random rectangles, listed records.
+void ReferenceSearch(CPicture0& pic, int threshold, int areaMin, int areaMax, int firstIndex) {
+    float ratio = 0;
+    AboveThresholdRatio(pic, threshold, &ratio);
+    const bool dark = ratio > 0.5f;
+    if (threshold <= 0 || threshold > 255) return;
+    const std::int64_t stride = platform::DibStride(8, pic.nWidth);
+    std::vector<std::uint8_t> plane(pic.pBits.begin(), pic.pBits.end());
+    for (auto& v : plane) v = v > threshold ? 255 : 0;
+    const std::uint8_t oldValue = dark ? 0 : 255;
+    for (int y = pic.nRoiY1; y < pic.nRoiY2; ++y) {
+        for (int x = pic.nRoiX1 + 1; x < pic.nRoiX2; ++x) {
+            const std::uint8_t* line = plane.data() + y * stride;
+            if (line[x] != oldValue || line[x - 1] != 255 - oldValue) continue;
+            if (IsInsideFoundObject(pic, x, y, firstIndex)) continue;
+            FillBounds b;
+            const int n = FloodFill(y, x, pic.nWidth, pic.nHeight, oldValue, 90, plane.data(), &b);
+            const int s2 = (b.right - b.left) * (b.top - b.bottom);
+            if (!(areaMin < s2 && s2 < areaMax)) continue;
+            CObjRect r{b.left, b.right, b.bottom, b.top, n, s2, 0, 1, 0, 0, threshold};
+            if (!AppendObject(pic, r)) return;
+        }
+    }
+}
+
+TEST(Finder, IndexedInsideTestMatchesTheLinearOne) {
+    std::uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int round = 0; round < 60; ++round) {
+        const int w = 20 + next(30), h = 15 + next(25);
+        std::vector<std::string> rows(h, std::string(w, '0'));
+        for (int k = 4 + next(12); k > 0; --k) {  // rings, most with a blob inside
+            const int x = next(w), y = next(h), rw = 2 + next(8), rh = 2 + next(8);
+            const char c = static_cast<char>('1' + next(9));
+            if (rw >= 4 && rh >= 4 && x + rw < w && y + rh < h) rows[y + rh / 2][x + rw / 2] = c;
+            for (int i = 0; i <= rw; ++i) {
+                for (int j = 0; j <= rh; ++j) {
+                    if ((i == 0 || j == 0 || i == rw || j == rh) && x + i < w && y + j < h) {
+                        rows[y + j][x + i] = c;
+                    }
+                }
+            }
+        }
+        for (int k = next(40); k > 0; --k) rows[next(h)][next(w)] = static_cast<char>('0' + next(10));
+        CPicture0 fast = Picture8(rows);
+        CPicture0 slow = Picture8(rows);
+        const int x1 = next(w / 4), y1 = next(h / 4);
+        const int roi[4] = {x1, y1, x1 + 1 + next(w - x1), y1 + 1 + next(h - y1)};
+        ASSERT_TRUE(EnsureObjectBlock(fast));
+        ASSERT_TRUE(EnsureObjectBlock(slow));
+        for (CPicture0* p : {&fast, &slow}) {
+            p->nRoiX1 = roi[0];
+            p->nRoiY1 = roi[1];
+            p->nRoiX2 = roi[2];
+            p->nRoiY2 = roi[3];
+        }
+        int listed = next(4);
+        for (int k = 0; k < listed; ++k) {  // records already listed, some reversed
+            const CObjRect r{next(w), next(w), next(h), next(h), 0, 0, 0, 0, 0, 0, 0};
+            AppendObject(fast, r);
+            AppendObject(slow, r);
+        }
+        // Three thresholds as a series would run them, the first in append mode.
+        for (int t = 0; t < 3; ++t) {
+            const int threshold = 12 + 25 * next(9);
+            const int first = t == 0 ? next(listed + 1) : fast.nObjects;
+            ASSERT_EQ(FindObjects(fast, threshold, -1, 1000, first), FindResult::kDone);
+            ReferenceSearch(slow, threshold, -1, 1000, first);
+            ASSERT_EQ(Records(fast), Records(slow)) << "round " << round << " threshold " << t;
+        }
+    }
 }
 
 }  // namespace

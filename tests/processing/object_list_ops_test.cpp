@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "processing/object_filters.h"
@@ -289,6 +290,65 @@ TEST(LibraryFilters, PairsAndListComparison) {
     c.nObjects = 5;
     CompareObjectLists(emptyA, b, c, 3);
     EXPECT_EQ(c.nObjects, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The merge written as a plain walk over every pair, to check the grid-indexed one against.
+void ReferenceMerge(std::vector<CObjRect>& list, int delta, int mode) {
+    const std::size_t n = list.size();
+    std::vector<bool> final(n, false);
+    for (CObjRect& r : list) r.bMarked = 0, r.q = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (list[i].bMarked || final[i]) continue;
+        std::vector<std::int32_t> members = {static_cast<std::int32_t>(i)};
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == i || list[j].bMarked || final[j]) continue;
+            const double dx = static_cast<double>(ObjectCentreX(list[j]) - ObjectCentreX(list[i]));
+            const double dy = static_cast<double>(ObjectCentreY(list[j]) - ObjectCentreY(list[i]));
+            if (std::sqrt(dx * dx + dy * dy) < delta) {
+                list[j].bMarked = 1;
+                members.push_back(static_cast<std::int32_t>(j));
+                ++list[i].q;
+            }
+        }
+        const std::int32_t p = PickClusterRepresentative(
+            list.data(), static_cast<std::int32_t>(members.size()), mode, members.data());
+        if (p >= 0) final[p] = true;
+    }
+    std::erase_if(list, [](const CObjRect& r) { return r.bMarked != 0; });
+}
+
+TEST(Merge, GridMatchesTheWalkOverAllPairs) {
+    std::uint32_t seed = 3;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    CPicture0 pic;
+    ASSERT_TRUE(EnsureObjectBlock(pic));
+    for (int round = 0; round < 200; ++round) {
+        std::vector<CObjRect> list;
+        const int spread = 10 + next(200);
+        for (int k = next(120); k > 0; --k) {
+            const int x = next(spread) - spread / 2, y = next(spread) - spread / 2;
+            list.push_back(Box(x, y, x + next(7), y + next(7), next(30)));
+        }
+        const int delta = next(25) - 2;
+        const int mode = next(3);
+        pic.nObjects = 0;
+        for (const CObjRect& r : list) ASSERT_TRUE(AppendObject(pic, r));
+        MergeCoincidentObjects(pic, delta, mode);
+        ReferenceMerge(list, delta, mode);
+        ASSERT_EQ(static_cast<std::size_t>(pic.nObjects), list.size()) << round;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            ASSERT_EQ(pic.pObjects[i].x1, list[i].x1) << round;
+            ASSERT_EQ(pic.pObjects[i].y1, list[i].y1) << round;
+            ASSERT_EQ(pic.pObjects[i].q, list[i].q) << round;
+        }
+    }
 }
 
 }  // namespace

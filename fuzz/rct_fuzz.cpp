@@ -1,5 +1,7 @@
 // libFuzzer target for the .rct reader: any bytes either parse into at most kMaxObjects records
 // of exactly the file's size, or fail without touching the output or the picture's list.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <span>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "processing/object_list.h"
@@ -16,9 +17,9 @@
 namespace {
 
 struct Scratch {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("rct_fuzz_" + std::to_string(getpid()) + ".rct"))
-                           .string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("rct_fuzz_" + std::to_string(getpid()) + ".rct"))
+            .string();
     CPicture0 pic;
     ~Scratch() { std::filesystem::remove(path); }
 };

@@ -13,7 +13,9 @@ namespace {
 // and crosses are axis-parallel, so limiting an end changes no pixel that can be seen.
 constexpr std::int64_t kCoordLimit = 1 << 24;
 
-std::int64_t Limit(std::int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+std::int64_t Limit(std::int64_t v) {
+    return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
 
 // Truncation toward zero of a float that may be out of range or not a number.
 std::int64_t Trunc(float v) {

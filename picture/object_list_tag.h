@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class ObjectListTag {
-public:
+  public:
     ObjectListTag() = default;
     ObjectListTag(ObjectListTag&& other) noexcept : value_(other.value_) { other.value_ = 0; }
     ObjectListTag& operator=(ObjectListTag&& other) noexcept {
@@ -28,7 +28,7 @@ public:
         return value_;
     }
 
-private:
+  private:
     std::uint64_t value_ = 0;
     static inline std::uint64_t lastIssued_ = 0;  // user-interface thread only
 };

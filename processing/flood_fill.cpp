@@ -14,8 +14,7 @@ namespace {
 // Pushes a seed for every run of old pixels in the columns left..right of one row: at the
 // column before the pixel that ends the run, or at `right` for a run still open at the end.
 void PushRuns(std::vector<FillSeed>& stack, const std::uint8_t* line, std::int32_t y,
-              std::int32_t left, std::int32_t right, std::uint8_t oldValue,
-              std::uint8_t newValue) {
+              std::int32_t left, std::int32_t right, std::uint8_t oldValue, std::uint8_t newValue) {
     bool open = false;
     for (std::int32_t x = left; x <= right; ++x) {
         const std::uint8_t v = line[x];
@@ -37,8 +36,8 @@ std::int32_t FloodFill(std::vector<FillSeed>& stack, std::int32_t row, std::int3
     FillBounds b{column, row, column, row};
     std::int32_t count = 0;
     // Writing the value a pixel already holds would never end.
-    const bool valid = plane != nullptr && oldValue != newValue && column >= 0 &&
-                       column < width && row >= 0 && row < height;
+    const bool valid = plane != nullptr && oldValue != newValue && column >= 0 && column < width &&
+                       row >= 0 && row < height;
     if (valid) {
         const std::int64_t stride = platform::DibStride(8, width);
         stack.clear();

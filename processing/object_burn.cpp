@@ -31,7 +31,7 @@ bool InDisc(std::int64_t x, std::int64_t y, std::int64_t cx, std::int64_t cy, st
 
 // Canvas of colour indexes, one byte per pixel, rows from the bottom like the picture.
 class Canvas {
-public:
+  public:
     bool Allocate(std::int32_t width, std::int32_t height) {
         width_ = width;
         height_ = height;
@@ -58,7 +58,7 @@ public:
         }
     }
 
-private:
+  private:
     platform::ByteBuffer cells_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;

@@ -7,8 +7,12 @@
 
 namespace {
 
-std::int64_t BoxWidth(const CObjRect& r) { return std::int64_t{r.x2} - r.x1; }
-std::int64_t BoxHeight(const CObjRect& r) { return std::int64_t{r.y2} - r.y1; }
+std::int64_t BoxWidth(const CObjRect& r) {
+    return std::int64_t{r.x2} - r.x1;
+}
+std::int64_t BoxHeight(const CObjRect& r) {
+    return std::int64_t{r.y2} - r.y1;
+}
 
 // Clears the marks, marks each record the predicate names and compacts.
 template <typename Remove>
@@ -81,7 +85,8 @@ void MergeOverlappingObjects(CPicture0& pic) {
 }
 
 void FilterObjectsBySize(CPicture0& pic, std::int32_t maxWidth, std::int32_t maxHeight) {
-    FilterBy(pic, [&](const CObjRect& r) { return BoxWidth(r) > maxWidth || BoxHeight(r) > maxHeight; });
+    FilterBy(pic,
+             [&](const CObjRect& r) { return BoxWidth(r) > maxWidth || BoxHeight(r) > maxHeight; });
 }
 
 void FilterObjectsByFillRatio(CPicture0& pic, float low, float high) {
@@ -102,7 +107,8 @@ void KeepObjectPairs(CPicture0& pic, std::int32_t d) {
         const std::int64_t cy = ObjectCentreY(r);
         int count = 0;
         for (const CObjRect& o : list) {
-            if (std::llabs(ObjectCentreX(o) - cx) < half && std::llabs(ObjectCentreY(o) - cy) < half) {
+            if (std::llabs(ObjectCentreX(o) - cx) < half &&
+                std::llabs(ObjectCentreY(o) - cy) < half) {
                 ++count;
             }
         }

@@ -54,7 +54,9 @@ std::int32_t LevelOf24(const std::uint8_t* px, std::int32_t channel) {
     }
 }
 
-bool ThresholdStartsAnything(std::int32_t threshold) { return threshold > 0 && threshold <= 255; }
+bool ThresholdStartsAnything(std::int32_t threshold) {
+    return threshold > 0 && threshold <= 255;
+}
 
 // The two-level plane of the whole picture: kPlaneAbove where the level exceeds the threshold.
 bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold,
@@ -86,12 +88,13 @@ bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold,
 // for every start. Records listed before the search enter when the scan reaches their lowest
 // row; records appended during the search contain their start row and enter at once.
 class ActiveBoxes {
-public:
+  public:
     ActiveBoxes(const CPicture0& pic, std::int32_t firstIndex) : list_(pic.pObjects.data()) {
         const std::int32_t n = ObjectListCount(pic);
         for (std::int32_t i = std::max(firstIndex, 0); i < n; ++i) waiting_.push_back(i);
-        std::stable_sort(waiting_.begin(), waiting_.end(),
-                         [this](std::int32_t a, std::int32_t b) { return list_[a].y1 < list_[b].y1; });
+        std::stable_sort(waiting_.begin(), waiting_.end(), [this](std::int32_t a, std::int32_t b) {
+            return list_[a].y1 < list_[b].y1;
+        });
     }
 
     void StartRow(std::int32_t y) {
@@ -111,15 +114,15 @@ public:
         return false;
     }
 
-private:
+  private:
     const CObjRect* list_;
     std::vector<std::int32_t> waiting_;  // sorted by y1
     std::size_t next_ = 0;
     std::vector<std::int32_t> active_;
 };
 
-FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold,
-                  std::int32_t areaMin, std::int32_t areaMax, std::int32_t firstIndex) {
+FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold, std::int32_t areaMin,
+                  std::int32_t areaMax, std::int32_t firstIndex) {
     if (!PixelsFit(pic, bits)) return FindResult::kDone;
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     const std::int32_t capacity = ObjectListCapacity(pic);
@@ -185,7 +188,8 @@ void AboveThresholdRatio(const CPicture0& pic, std::int32_t threshold, float* ra
         for (std::int32_t y = roi.y1; y < roi.y2; ++y) {
             const std::uint8_t* line = pic.pBits.data() + y * stride;
             for (std::int32_t x = roi.x1; x < roi.x2; ++x) {
-                const std::int32_t level = bits == 8 ? line[x] : LevelOf24(line + 3 * x, pic.nChannel);
+                const std::int32_t level =
+                    bits == 8 ? line[x] : LevelOf24(line + 3 * x, pic.nChannel);
                 if (level > threshold) ++above;
             }
         }
@@ -256,7 +260,8 @@ FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     pic.nObjects = 0;
     for (std::int32_t i = 0; i < g.params.nThresholdCount; ++i) {
-        const std::int64_t t = std::int64_t{g.params.nThresholdStart} + std::int64_t{i} * g.params.nThresholdStep;
+        const std::int64_t t =
+            std::int64_t{g.params.nThresholdStart} + std::int64_t{i} * g.params.nThresholdStep;
         // Thresholds past 0..255 split nothing; skipping them also keeps t within int32.
         if (t <= 0 || t > 255) continue;
         const FindResult r = FindObjects(pic, static_cast<std::int32_t>(t), g.params.nAreaMin,

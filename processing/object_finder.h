@@ -9,9 +9,9 @@
 #include "picture/picture0.h"
 
 // Values of the plane.
-constexpr std::uint8_t kPlaneAbove = 255;   // level above the threshold
-constexpr std::uint8_t kPlaneBelow = 0;     // at or below it
-constexpr std::uint8_t kPlaneFilled = 90;   // taken by a region of this search
+constexpr std::uint8_t kPlaneAbove = 255;  // level above the threshold
+constexpr std::uint8_t kPlaneBelow = 0;    // at or below it
+constexpr std::uint8_t kPlaneFilled = 90;  // taken by a region of this search
 
 // How a search ended.
 enum class FindResult {

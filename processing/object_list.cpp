@@ -60,5 +60,9 @@ void CompactObjects(CPicture0& pic) {
     pic.nObjects = static_cast<std::int32_t>(kept);
 }
 
-std::int64_t ObjectCentreX(const CObjRect& r) { return (std::int64_t{r.x1} + r.x2) / 2; }
-std::int64_t ObjectCentreY(const CObjRect& r) { return (std::int64_t{r.y1} + r.y2) / 2; }
+std::int64_t ObjectCentreX(const CObjRect& r) {
+    return (std::int64_t{r.x1} + r.x2) / 2;
+}
+std::int64_t ObjectCentreY(const CObjRect& r) {
+    return (std::int64_t{r.y1} + r.y2) / 2;
+}

@@ -90,7 +90,8 @@ platform::FileStatus LoadObjectListFile(const std::string& path, CPicture0& pic)
     std::vector<CObjRect> records;
     platform::FileStatus s = ReadRctFile(path, records);
     if (!s) return s;
-    if (!EnsureObjectBlock(pic) || ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
+    if (!EnsureObjectBlock(pic) ||
+        ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
         return Failure("out of memory for the object list");
     }
     std::copy(records.begin(), records.end(), pic.pObjects.begin());

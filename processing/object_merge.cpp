@@ -50,7 +50,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 // Object centres sorted into square cells of side delta, so the objects closer than delta to
 // a centre are found among the 3 x 3 cells around it instead of among all objects.
 class CentreGrid {
-public:
+  public:
     CentreGrid(std::span<const CObjRect> list, std::int64_t cell) : cell_(cell) {
         entries_.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -68,7 +68,8 @@ public:
         const std::int64_t gy = FloorDiv(cy, cell_);
         for (std::int64_t x = gx - 1; x <= gx + 1; ++x) {
             for (std::int64_t y = gy - 1; y <= gy + 1; ++y) {
-                auto from = std::lower_bound(entries_.begin(), entries_.end(), Entry{x, y, INT32_MIN});
+                auto from =
+                    std::lower_bound(entries_.begin(), entries_.end(), Entry{x, y, INT32_MIN});
                 for (auto it = from; it != entries_.end() && it->gx == x && it->gy == y; ++it) {
                     out.push_back(it->index);
                 }
@@ -77,7 +78,7 @@ public:
         std::sort(out.begin(), out.end());
     }
 
-private:
+  private:
     struct Entry {
         std::int64_t gx, gy;
         std::int32_t index;

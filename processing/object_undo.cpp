@@ -22,9 +22,9 @@ bool SaveObjectList(CGlobalState& g, CPicture0& pic) {
 bool RestoreObjectList(const CGlobalState& g, CPicture0& pic) {
     if (g.nSavedObjects <= 0 || !pic.pObjects) return false;
     if (pic.objListTag.Value() == 0 || pic.objListTag.Value() != g.nSavedObjectsTag) return false;
-    const std::size_t n = std::min({static_cast<std::size_t>(g.nSavedObjects),
-                                    g.pSavedObjects.size(),
-                                    static_cast<std::size_t>(ObjectListCapacity(pic))});
+    const std::size_t n =
+        std::min({static_cast<std::size_t>(g.nSavedObjects), g.pSavedObjects.size(),
+                  static_cast<std::size_t>(ObjectListCapacity(pic))});
     std::copy_n(g.pSavedObjects.begin(), n, pic.pObjects.begin());
     pic.nObjects = static_cast<std::int32_t>(n);
     return true;

@@ -106,7 +106,8 @@ TEST(DrawObject, ZoomTruncatesAndOnePixelObjectIsAPoint) {
               (Pixels{{12, 19}}));
     pic.nObjects = 0;
     EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObjects(dc, pic); }, kRed), Pixels{});
-    EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed), Pixels{});
+    EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed),
+              Pixels{});
 }
 
 TEST(DrawObjectScaled, LensMapping) {
@@ -135,7 +136,8 @@ TEST(DrawObject, FarCoordinatesDrawWhatIsVisible) {
     }
     EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed), edges);
     pic.fZoom = 1e30f;  // every coordinate out of range: nothing visible, nothing undefined
-    EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed), Pixels{});
+    EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed),
+              Pixels{});
 }
 
 }  // namespace

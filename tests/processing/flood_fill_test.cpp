@@ -15,8 +15,10 @@ struct Plane {
     std::int64_t stride = 0;
     std::vector<std::uint8_t> bytes;
     explicit Plane(const std::vector<std::string>& rows)
-        : width(static_cast<int>(rows[0].size())), height(static_cast<int>(rows.size())),
-          stride(platform::DibStride(8, width)), bytes(static_cast<std::size_t>(stride * height), 7) {
+        : width(static_cast<int>(rows[0].size())),
+          height(static_cast<int>(rows.size())),
+          stride(platform::DibStride(8, width)),
+          bytes(static_cast<std::size_t>(stride * height), 7) {
         for (int i = 0; i < height; ++i) {
             for (int x = 0; x < width; ++x) {
                 const char c = rows[i][x];
@@ -29,7 +31,8 @@ struct Plane {
         std::vector<std::string> out;
         for (int y = height - 1; y >= 0; --y) {
             std::string row;
-            for (int x = 0; x < width; ++x) row += At(x, y) == 255 ? '#' : At(x, y) == 90 ? '+' : '.';
+            for (int x = 0; x < width; ++x)
+                row += At(x, y) == 255 ? '#' : At(x, y) == 90 ? '+' : '.';
             out.push_back(row);
         }
         return out;
@@ -37,18 +40,11 @@ struct Plane {
 };
 
 TEST(FloodFill, FillsTheFourConnectedRegionAndItsBounds) {
-    Plane p({".....#....",
-             ".###.#.##.",
-             ".#.#.###..",
-             ".#.....#.#",
-             "####.###.#"});
+    Plane p({".....#....", ".###.#.##.", ".#.#.###..", ".#.....#.#", "####.###.#"});
     FillBounds b;
     const std::int32_t n = FloodFill(0, 5, p.width, p.height, 255, 90, p.bytes.data(), &b);
-    EXPECT_EQ(p.Rows(), (std::vector<std::string>{".....+....",
-                                                  ".###.+.++.",
-                                                  ".#.#.+++..",
-                                                  ".#.....+.#",
-                                                  "####.+++.#"}));
+    EXPECT_EQ(p.Rows(), (std::vector<std::string>{".....+....", ".###.+.++.", ".#.#.+++..",
+                                                  ".#.....+.#", "####.+++.#"}));
     EXPECT_EQ(n, 11);
     EXPECT_EQ(b.left, 5);
     EXPECT_EQ(b.right, 8);

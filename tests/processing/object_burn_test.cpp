@@ -29,9 +29,9 @@ TEST(BurnCircles, LandsAtItsRowFromTheBottom) {
     const platform::ColorRef c1 = platform::Rgb(200, 10, 10);
     const platform::ColorRef c2 = platform::Rgb(10, 200, 10);
     BurnCircles(pic, 5, 2, 2, c1, c2);
-    EXPECT_EQ(PixelAt(pic, 5, 2), c2);   // the small disc (radius 1) at the centre
+    EXPECT_EQ(PixelAt(pic, 5, 2), c2);  // the small disc (radius 1) at the centre
     EXPECT_EQ(PixelAt(pic, 5, 3), c2);
-    EXPECT_EQ(PixelAt(pic, 5, 4), c1);   // the large one around it
+    EXPECT_EQ(PixelAt(pic, 5, 4), c1);  // the large one around it
     EXPECT_EQ(PixelAt(pic, 7, 2), c1);
     EXPECT_EQ(PixelAt(pic, 7, 3), kGrey);
     EXPECT_EQ(PixelAt(pic, 5, 0), c1);
@@ -64,13 +64,13 @@ TEST(BurnObjectMarks, MarksObjectsWhereTheyAre) {
     const platform::ColorRef c2 = platform::Rgb(40, 50, 60);
     const platform::ColorRef c3 = platform::Rgb(70, 80, 90);
     ASSERT_TRUE(BurnObjectMarks(pic, c1, c2, c3));
-    EXPECT_EQ(PixelAt(pic, 21, 9), c3);    // inner disc
-    EXPECT_EQ(PixelAt(pic, 21, 15), c3);   // radius 6: its edge
-    EXPECT_EQ(PixelAt(pic, 21, 20), c2);   // outer disc, radius 20
-    EXPECT_EQ(PixelAt(pic, 21, 29), c3);   // its outline
-    EXPECT_EQ(PixelAt(pic, 50, 30), c1);   // the big disc about the centre
+    EXPECT_EQ(PixelAt(pic, 21, 9), c3);           // inner disc
+    EXPECT_EQ(PixelAt(pic, 21, 15), c3);          // radius 6: its edge
+    EXPECT_EQ(PixelAt(pic, 21, 20), c2);          // outer disc, radius 20
+    EXPECT_EQ(PixelAt(pic, 21, 29), c3);          // its outline
+    EXPECT_EQ(PixelAt(pic, 50, 30), c1);          // the big disc about the centre
     EXPECT_EQ(PixelAt(pic, 21, 60 - 1 - 9), c1);  // no mark at the mirrored row
-    EXPECT_EQ(PixelAt(pic, 0, 0), kGrey);  // outside every disc: black, not copied
+    EXPECT_EQ(PixelAt(pic, 0, 0), kGrey);         // outside every disc: black, not copied
 
     CPicture0 dark = Grey24(40, 40);
     ASSERT_TRUE(BurnObjectMarks(dark, platform::Rgb(0, 9, 9), platform::Rgb(9, 9, 9), 0));

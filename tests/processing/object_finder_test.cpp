@@ -32,13 +32,8 @@ const std::vector<std::string> kLastColumn = {
 
 // A C-shaped object whose box holds a small object.
 const std::vector<std::string> kBlobInsideBox = {
-    "..........",
-    ".#####....",
-    ".#........",
-    ".#..#.....",
-    ".#........",
-    ".#####....",
-    "..........",
+    "..........", ".#####....", ".#........", ".#..#.....",
+    ".#........", ".#####....", "..........",
 };
 
 struct Case8 {
@@ -68,25 +63,73 @@ TEST_P(Finder8, FindsExactRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, Finder8,
     testing::Values(
-        Case8{"BrightBlobsInScanOrder", kThreeBlobs, false, 100, -1, 1000, {}, {
-            {4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}, {1, 2, 3, 4, 4, 1, 1, 100}}},
-        Case8{"DarkBlobsOnBrightGround", kThreeBlobs, true, 100, -1, 1000, {}, {
-            {4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}, {1, 2, 3, 4, 4, 1, 1, 100}}},
+        Case8{"BrightBlobsInScanOrder",
+              kThreeBlobs,
+              false,
+              100,
+              -1,
+              1000,
+              {},
+              {{4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}, {1, 2, 3, 4, 4, 1, 1, 100}}},
+        Case8{"DarkBlobsOnBrightGround",
+              kThreeBlobs,
+              true,
+              100,
+              -1,
+              1000,
+              {},
+              {{4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}, {1, 2, 3, 4, 4, 1, 1, 100}}},
         // S2 = 0 fails minimum 0; the comparisons are strict at both ends.
-        Case8{"AreaLimitsAreStrict", kThreeBlobs, false, 100, 0, 1000, {}, {
-            {1, 2, 3, 4, 4, 1, 1, 100}}},
-        Case8{"MaximumEqualToS2Rejects", kThreeBlobs, false, 100, -1, 1, {}, {
-            {4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}}},
-        Case8{"ObjectInLastColumnIsKept", kLastColumn, false, 100, -1, 1000, {}, {
-            {2, 3, 0, 0, 2, 0, 1, 100}, {9, 9, 1, 2, 2, 0, 1, 100}}},
-        Case8{"StartInsideAFoundBoxIsSkipped", kBlobInsideBox, false, 100, -1, 1000, {}, {
-            {1, 5, 1, 5, 13, 16, 1, 100}}},
+        Case8{"AreaLimitsAreStrict",
+              kThreeBlobs,
+              false,
+              100,
+              0,
+              1000,
+              {},
+              {{1, 2, 3, 4, 4, 1, 1, 100}}},
+        Case8{"MaximumEqualToS2Rejects",
+              kThreeBlobs,
+              false,
+              100,
+              -1,
+              1,
+              {},
+              {{4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}}},
+        Case8{"ObjectInLastColumnIsKept",
+              kLastColumn,
+              false,
+              100,
+              -1,
+              1000,
+              {},
+              {{2, 3, 0, 0, 2, 0, 1, 100}, {9, 9, 1, 2, 2, 0, 1, 100}}},
+        Case8{"StartInsideAFoundBoxIsSkipped",
+              kBlobInsideBox,
+              false,
+              100,
+              -1,
+              1000,
+              {},
+              {{1, 5, 1, 5, 13, 16, 1, 100}}},
         // The rectangle's left column is never a start, so an object covering it is not found;
         // a region started inside is filled and measured beyond the rectangle.
-        Case8{"RectangleLeftColumnStartsNothing", kThreeBlobs, false, 100, -1, 1000,
-              {1, 0, 10, 6}, {{4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}}},
-        Case8{"FillReachesBeyondTheRectangle", kThreeBlobs, false, 100, -1, 1000,
-              {0, 0, 6, 2}, {{4, 6, 1, 1, 3, 0, 1, 100}}},
+        Case8{"RectangleLeftColumnStartsNothing",
+              kThreeBlobs,
+              false,
+              100,
+              -1,
+              1000,
+              {1, 0, 10, 6},
+              {{4, 6, 1, 1, 3, 0, 1, 100}, {7, 7, 2, 3, 2, 0, 1, 100}}},
+        Case8{"FillReachesBeyondTheRectangle",
+              kThreeBlobs,
+              false,
+              100,
+              -1,
+              1000,
+              {0, 0, 6, 2},
+              {{4, 6, 1, 1, 3, 0, 1, 100}}},
         Case8{"ThresholdZeroFindsNothing", kThreeBlobs, false, 0, -1, 1000, {}, {}},
         Case8{"NegativeThresholdFindsNothing", kThreeBlobs, false, -5, -1, 1000, {}, {}},
         Case8{"ThresholdAbove255FindsNothing", kThreeBlobs, false, 256, -1, 1000, {}, {}},
@@ -123,13 +166,15 @@ TEST(Finder, PolarityFollowsTheAboveRatio) {
 // A region that was filled but not taken is never a start again: no empty records appear for
 // its further rows, whatever the threshold's relation to the fill value.
 TEST(Finder, RejectedRegionYieldsNoEmptyRecords) {
-    const std::vector<std::string> rows = {"########", "#...####", "#...####", "#...####", "########"};
+    const std::vector<std::string> rows = {"########", "#...####", "#...####", "#...####",
+                                           "########"};
     for (int threshold : {50, 150}) {
         CPicture0 pic = Picture8(rows, 10, 200);
         ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
         EXPECT_EQ(pic.nObjects, 0) << threshold;
     }
-    const std::vector<std::string> bright = {"........", ".###....", ".###....", ".###....", "........"};
+    const std::vector<std::string> bright = {"........", ".###....", ".###....", ".###....",
+                                             "........"};
     for (int threshold : {50, 150}) {
         CPicture0 pic = Picture8(bright, 10, 200);
         ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
@@ -142,7 +187,8 @@ TEST(Finder, ReservedFieldsAreZeroAndTheListIsAppended) {
     ASSERT_TRUE(EnsureObjectBlock(pic));
     const std::int32_t junk = 0x7F7F7F7F;
     for (int i = 0; i < 10; ++i) {
-        pic.pObjects[i] = CObjRect{junk, junk, junk, junk, junk, junk, junk, junk, junk, junk, junk};
+        pic.pObjects[i] =
+            CObjRect{junk, junk, junk, junk, junk, junk, junk, junk, junk, junk, junk};
     }
     pic.nObjects = 1;  // one record already listed, far from the blobs
     pic.pObjects[0] = CObjRect{100, 101, 100, 101, 4, 1, 1, 1, 0, 0, 7};
@@ -163,10 +209,10 @@ TEST(Finder, AllocatesTheBlockWhenMissing) {
 }
 
 const std::map<char, Bgr> kColours = {
-    {'.', {10, 10, 10}},    // dark in every view
-    {'#', {10, 10, 200}},   // red: grey 67
-    {'g', {10, 200, 10}},   // green: grey 122
-    {'b', {200, 10, 10}},   // blue: grey 29
+    {'.', {10, 10, 10}},   // dark in every view
+    {'#', {10, 10, 200}},  // red: grey 67
+    {'g', {10, 200, 10}},  // green: grey 122
+    {'b', {200, 10, 10}},  // blue: grey 29
 };
 
 // 24 bits: the same picture as 8 bits except for the colours. The rectangle is [1, 7) x [1, 5).
@@ -214,7 +260,7 @@ TEST(Finder24, LevelFollowsTheChannelView) {
     struct {
         int channel, threshold;
         std::vector<int> columns;  // x1 of the records found
-    } cases[] = {{0, 100, {1}}, {1, 100, {1}}, {2, 100, {3}}, {3, 100, {5}},
+    } cases[] = {{0, 100, {1}},   {1, 100, {1}}, {2, 100, {3}},     {3, 100, {5}},
                  {4, 50, {1, 3}}, {4, 100, {3}}, {4, 20, {1, 3, 5}}};
     for (const auto& c : cases) {
         CPicture0 pic = Picture24(rows, kColours);
@@ -326,8 +372,8 @@ TEST(Finder, RowFinderFillsThePictureAndGrowsTheBox) {
     const CObjRect& r = pic.pObjects[0];
     EXPECT_EQ((Rec{r.x1, r.x2, r.y1, r.y2, r.S1, r.S2, r.q, r.Lim}),
               (Rec{1, 4, -1, 2, 0, 0, 1, 100}));
-    EXPECT_EQ(pic.pBits[3], 90);                                       // (3, 0)
-    EXPECT_EQ(pic.pBits[platform::DibStride(8, 7) + 2], 90);           // (2, 1)
+    EXPECT_EQ(pic.pBits[3], 90);                              // (3, 0)
+    EXPECT_EQ(pic.pBits[platform::DibStride(8, 7) + 2], 90);  // (2, 1)
     FindObjectInRow(pic, 10, 100);  // the first candidate is filled already: nothing more
     EXPECT_EQ(pic.nObjects, 1);
 }
@@ -390,7 +436,8 @@ TEST(Finder, IndexedInsideTestMatchesTheLinearOne) {
                 }
             }
         }
-        for (int k = next(40); k > 0; --k) rows[next(h)][next(w)] = static_cast<char>('0' + next(10));
+        for (int k = next(40); k > 0; --k)
+            rows[next(h)][next(w)] = static_cast<char>('0' + next(10));
         CPicture0 fast = Picture8(rows);
         CPicture0 slow = Picture8(rows);
         const int x1 = next(w / 4), y1 = next(h / 4);

@@ -51,7 +51,8 @@ TEST(RctFile, RejectsBadCountsAndSizesBeforeAnythingChanges) {
         {"count above the capacity", RctBytes(kMaxObjects + 1, 0)},
         {"fewer records than counted", RctBytes(3, 2)},
         {"more records than counted", RctBytes(1, 2)},
-        {"a partial record", [] {
+        {"a partial record",
+         [] {
              auto b = RctBytes(1, 1);
              b.pop_back();
              return b;
@@ -110,8 +111,8 @@ TEST(RctFile, WriteFailureIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(WriteRctFile((dir.Path() / "no" / "such" / "dir.rct").string(), {}));
     const auto path = dir.Path() / "keep.rct";
     WriteBytes(path, RctBytes(1, 1));
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::vector<CObjRect> recs(2);
     const platform::FileStatus s = WriteRctFile(path.string(), recs);
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);

@@ -24,7 +24,9 @@ CObjRect Box(int x1, int y1, int x2, int y2, int s2 = 0, int q = 0) {
 }
 
 // An object whose centre is (cx, cy), 2 x 2 pixels.
-CObjRect At(int cx, int cy, int s2 = 0) { return Box(cx - 1, cy - 1, cx + 1, cy + 1, s2); }
+CObjRect At(int cx, int cy, int s2 = 0) {
+    return Box(cx - 1, cy - 1, cx + 1, cy + 1, s2);
+}
 
 CPicture0 WithList(const std::vector<CObjRect>& list) {
     CPicture0 pic;
@@ -208,14 +210,14 @@ TEST(HitTest, FourPixelMarginIsExclusive) {
     CPicture0 pic = WithList({Box(10, 20, 30, 40)});
     struct {
         int x, y, hit;
-    } cases[] = {{7, 30, 1}, {6, 30, 0}, {33, 30, 1}, {34, 30, 0},
+    } cases[] = {{7, 30, 1},  {6, 30, 0},  {33, 30, 1}, {34, 30, 0},
                  {20, 17, 1}, {20, 16, 0}, {20, 43, 1}, {20, 44, 0}};
     for (const auto& c : cases) {
         pic.pObjects[0].bMarked = 0;
         EXPECT_EQ(HitTestObjectAt(pic, 0, 0, c.x, c.y), c.hit) << c.x << "," << c.y;
         EXPECT_EQ(pic.pObjects[0].bMarked, c.hit);
     }
-    EXPECT_EQ(HitTestObjectAt(pic, 0, 1, 20, 30), 0);   // no such object
+    EXPECT_EQ(HitTestObjectAt(pic, 0, 1, 20, 30), 0);  // no such object
     EXPECT_EQ(HitTestObjectAt(pic, 0, -1, 20, 30), 0);
 }
 
@@ -261,8 +263,8 @@ TEST(LibraryFilters, SizeAndFillRatio) {
     FilterObjectsBySize(pic, 4, 2);
     EXPECT_EQ(Xs(pic), (std::vector<int>{0}));
 
-    CPicture0 fill = WithList({Box(0, 0, 0, 0, 10), Box(1, 0, 1, 0, 15), Box(2, 0, 2, 0, 30),
-                               Box(3, 0, 3, 0, 5)});
+    CPicture0 fill = WithList(
+        {Box(0, 0, 0, 0, 10), Box(1, 0, 1, 0, 15), Box(2, 0, 2, 0, 30), Box(3, 0, 3, 0, 5)});
     for (int i = 0; i < 4; ++i) fill.pObjects[i].S1 = 10;
     fill.pObjects[3].S1 = 0;  // infinite ratio
     FilterObjectsByFillRatio(fill, 1.0f, 1.5f);
@@ -271,7 +273,8 @@ TEST(LibraryFilters, SizeAndFillRatio) {
 
 TEST(LibraryFilters, PairsAndListComparison) {
     // Centres (10, 10), (12, 11), (50, 50), (52, 50), (53, 51), (90, 90).
-    CPicture0 pic = WithList({At(10, 10), At(12, 11), At(50, 50), At(52, 50), At(53, 51), At(90, 90)});
+    CPicture0 pic =
+        WithList({At(10, 10), At(12, 11), At(50, 50), At(52, 50), At(53, 51), At(90, 90)});
     KeepObjectPairs(pic, 8);  // within +-3 (strict) on both axes
     EXPECT_EQ(Xs(pic), (std::vector<int>{9, 11}));
 

@@ -47,7 +47,8 @@ inline CPicture0 Picture8(const std::vector<std::string>& rows, std::uint8_t dar
     return pic;
 }
 
-inline CPicture0 Picture24(const std::vector<std::string>& rows, const std::map<char, Bgr>& colours) {
+inline CPicture0 Picture24(const std::vector<std::string>& rows,
+                           const std::map<char, Bgr>& colours) {
     CPicture0 pic;
     const int h = static_cast<int>(rows.size());
     const int w = static_cast<int>(rows[0].size());

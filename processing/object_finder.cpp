@@ -40,7 +40,7 @@ std::int32_t GreyOf(const std::uint8_t* px) {
 }
 
 // Level of a 24-bit pixel in a channel view: the red byte for all channels (0), byte 3 - mode
-// for red, green and blue, the grey value for 4. Any other mode reads as 0.
+// for red, green and blue, the grey value for 4. Any other mode is taken as 0.
 std::int32_t LevelOf24(const std::uint8_t* px, std::int32_t channel) {
     switch (channel) {
         case 1:

@@ -272,6 +272,13 @@ TEST(Finder24, LevelFollowsTheChannelView) {
     }
 }
 
+TEST(Finder24, WhiteIsGrey255) {
+    CPicture0 pic = Picture24({"...", ".w.", "..."}, {{'.', {0, 0, 0}}, {'w', {255, 255, 255}}});
+    pic.nChannel = 4;
+    ASSERT_EQ(FindObjects(pic, 254, -1, 10, 0), FindResult::kDone);
+    EXPECT_EQ(Records(pic), (std::vector<Rec>{{1, 1, 1, 1, 1, 0, 0, 254}}));
+}
+
 TEST(Finder24, TwinsRefuseOtherBitCounts) {
     CPicture0 pic = Picture8(kThreeBlobs);
     EXPECT_EQ(FindBrightObjects24(pic, 100, -1, 1000, 0), FindResult::kDone);

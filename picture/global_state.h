@@ -144,6 +144,7 @@ struct CGlobalState {
     CObjRect objPolygon;
     std::int32_t nSavedObjects = 0;
     platform::OwnedArray<CObjRect> pSavedObjects;
+    std::uint64_t nSavedObjectsTag = 0;  // objListTag of the picture the saved copy came from
 
     // Region 11: histogram mirrors and work records.
     std::int32_t nCurGist = 0;

@@ -8,6 +8,7 @@
 
 #include "picture/fig.h"
 #include "picture/obj_rect.h"
+#include "picture/object_list_tag.h"
 #include "platform/dib.h"
 #include "platform/owned_array.h"
 
@@ -64,6 +65,7 @@ struct CPicture0 {
     std::int32_t nObjects = 0;
     platform::OwnedArray<CObjRect> pObjects;  // kMaxObjects records once allocated
     std::int32_t bObjCrosses = 0;
+    ObjectListTag objListTag;  // identifies this list for the saved undo copy
     // Figure mirror: pFigs is element 0 of figs (nullptr when there is none).
     std::int32_t nFigs = 0;
     std::int32_t nCurFig = 0;

@@ -11,6 +11,8 @@
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
+#include "panels/page1a.h"
+#include "panels/page4.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "platform/qt/qt_ui_services.h"
@@ -45,13 +47,15 @@ CVarnelApp::~CVarnelApp() {
     frame_.reset();  // writes the parameters back
     doc_.reset();
     bridge_.reset();
-    platform::SetUi(nullptr);
-    ui_.reset();
+    if (ui_) {
+        platform::SetUi(nullptr);
+        ui_.reset();
+    }
     if (g_pState == state_.get()) g_pState = nullptr;
     if (g_app == this) g_app = nullptr;
 }
 
-bool CVarnelApp::InitInstance(const QStringList& args) {
+bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // The settings (recent files, window state) live under the program's key.
     QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
@@ -64,15 +68,29 @@ bool CVarnelApp::InitInstance(const QStringList& args) {
     state_->pszHtmlTableHead = res::ReportTemplate(144);
     state_->pszHtmlTail = res::ReportTemplate(145);
 
-    ui_ = std::make_unique<platform::QtUiServices>();
-    platform::SetUi(ui_.get());
+    if (!options.keepInstalledUi) {
+        ui_ = std::make_unique<platform::QtUiServices>();
+        platform::SetUi(ui_.get());
+    }
     bridge_ = std::make_unique<platform::QtCommandBridge>(router_);
     doc_ = std::make_unique<CVarnelDoc>(*state_);
     frame_ = std::make_unique<CMainFrame>(*this);
-    ui_->SetParent(frame_.get());
+    if (ui_) ui_->SetParent(frame_.get());
 
     CVarnelDoc::Shell shell;
     shell.router = &router_;
+    shell.refillPictureTable = [this] {
+        if (frame_->Page1a()->isVisible() && frame_->MutableHooks().fillPictureTable)
+            frame_->MutableHooks().fillPictureTable();
+    };
+    shell.refillFigureTable = [this] {
+        if (frame_->Page4()->isVisible() && frame_->MutableHooks().fillFigureTable)
+            frame_->MutableHooks().fillFigureTable();
+    };
+    shell.clearRubberBand = [this] {
+        CVarnelView* view = frame_->View();
+        view->nBandX1 = view->nBandY1 = view->nBandX2 = view->nBandY2 = 0;
+    };
     doc_->SetShell(shell);
     RegisterCommands();
 
@@ -88,6 +106,8 @@ bool CVarnelApp::InitInstance(const QStringList& args) {
 
     pump_ = std::make_unique<IdlePump>(*state_, router_, [this] { bridge_->UpdateAll(); });
     pump_->Install();
+    // Buttons show their state from the first frame, not from the first idle pass.
+    bridge_->UpdateAll();
     return true;
 }
 
@@ -103,9 +123,6 @@ void CVarnelApp::RegisterCommands() {
         dlg.exec();
     });
     router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });
-    router_.Register(Route::Frame, platform::kCmdRedraw, [this] {
-        if (frame_ && frame_->View()) frame_->View()->OnRedraw();
-    });
     router_.Register(
         Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });

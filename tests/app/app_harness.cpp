@@ -14,8 +14,9 @@ void AppHarness::PrepareFolder(const fs::path& dir) {
         fs::copy_file(shipped / name, dir / "ParIm" / name, fs::copy_options::overwrite_existing);
 }
 
-AppHarness::AppHarness(Files files) {
+AppHarness::AppHarness(Files files, Prepare prepare) {
     if (files == Files::Shipped) PrepareFolder(dir_.Path());
+    if (prepare) prepare(dir_.Path());
     previous_ = fs::current_path();
     fs::current_path(dir_.Path());
     app_ = std::make_unique<CVarnelApp>();

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/mainfrm.h"
@@ -18,7 +19,9 @@ class AppHarness {
 public:
     enum class Files { Shipped, None };
 
-    explicit AppHarness(Files files = Files::Shipped);
+    // prepare runs on the program folder before the program starts.
+    using Prepare = std::function<void(const std::filesystem::path& folder)>;
+    explicit AppHarness(Files files = Files::Shipped, Prepare prepare = {});
     ~AppHarness();
     // Ends the program as closing the window does: the frame writes the parameters back.
     void Exit();

@@ -33,6 +33,9 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
 
 std::string SourceDir() {
     const char* dir = std::getenv("VARNEL_SOURCE_DIR");
+#ifdef VARNEL_SOURCE_DIR_DEFAULT
+    if (!dir) dir = VARNEL_SOURCE_DIR_DEFAULT;
+#endif
     return dir ? dir : ".";
 }
 

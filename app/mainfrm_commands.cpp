@@ -116,8 +116,9 @@ void CMainFrame::OnScaleUnits(int units) {
     g.params.bScaleUnits = units;
     SetChecked(platform::kCmdScalePixels, units == 0);
     SetChecked(platform::kCmdScaleUnits, units == 1);
-    if (imageFunctions_.Exists() && hooks_.statisticsPageVisible && hooks_.statisticsPageVisible() &&
-        g.nPictures > 0 && hooks_.fillStatisticsTable)
+    const bool statisticsShown =
+        imageFunctions_.Exists() && hooks_.statisticsPageVisible && hooks_.statisticsPageVisible();
+    if (statisticsShown && g.nPictures > 0 && hooks_.fillStatisticsTable)
         hooks_.fillStatisticsTable();
     if (page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     app_.Router().Post(platform::kCmdRedraw);
@@ -137,7 +138,8 @@ void CMainFrame::OnPlayBmpFiles() {
     // The processing type and parameters in force are those of the moment of the click.
     ReadToolbarParams(g);
     const bool running = g.bFramesRunning != 0;
-    for (const int id : {platform::kCmdFirstFrame, platform::kCmdPrevFrame, platform::kCmdNextFrame})
+    for (const int id :
+         {platform::kCmdFirstFrame, platform::kCmdPrevFrame, platform::kCmdNextFrame})
         SetActionsEnabled(id, !running);
     SetChecked(platform::kCmdPlayFrames, running);
 }
@@ -298,5 +300,7 @@ void CMainFrame::ShowFrameCounter(const CGlobalState& g) {
         const QSignalBlocker block(frameSlider_);
         frameSlider_->setValue(g.nVideoFrame);
     }
-    SetPaneText(2, QStringLiteral("Число кадров: %1  nFrame: %2").arg(g.nVideoFrames).arg(g.nVideoFrame));
+    SetPaneText(2, QStringLiteral("Число кадров: %1  nFrame: %2")
+                       .arg(g.nVideoFrames)
+                       .arg(g.nVideoFrame));
 }

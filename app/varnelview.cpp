@@ -119,7 +119,8 @@ void CVarnelView::DrawOverlayPair(platform::DeviceContext& dc) {
     CPicture0* p = g_.pPictures;
     if (g_.nPictures > 1 && g_.bSubtraction == 0 && g_.bTransparency == 1) {
         if (engine_.drawBlendedPair)
-            engine_.drawBlendedPair(dc, p[0], p[1], g_.rgnPicture0, g_.rgnPicture1, g_.fBlendPercent);
+            engine_.drawBlendedPair(dc, p[0], p[1], g_.rgnPicture0, g_.rgnPicture1,
+                                    g_.fBlendPercent);
     } else if (g_.nPictures == 2 && g_.bSubtraction == 1 && g_.bTransparency == 0) {
         if (engine_.drawDifferencePair)
             engine_.drawDifferencePair(dc, p[0], p[1], g_.rgnPicture0, g_.rgnPicture1,
@@ -132,7 +133,8 @@ void CVarnelView::DrawPictures(platform::DeviceContext& dc) {
     for (std::int32_t i = 0; i < g_.nPictures; ++i) {
         CPicture0& pic = g_.pPictures[i];
         pic.bObjCrosses = g_.bObjCrosses;
-        if (!pic.pBits.empty() && pic.bHidden == 0 && engine_.drawPicture) engine_.drawPicture(dc, pic);
+        if (!pic.pBits.empty() && pic.bHidden == 0 && engine_.drawPicture)
+            engine_.drawPicture(dc, pic);
         // Objects and figures of a hidden picture are still shown.
         if (g_.bShowObjects != 0 && engine_.drawObjects) engine_.drawObjects(dc, pic);
         if (g_.bHideFigures == 0 && engine_.drawFigures) engine_.drawFigures(dc, g_, pic);
@@ -146,7 +148,8 @@ void CVarnelView::DrawLensesAndContour(platform::DeviceContext& dc) {
         engine_.drawRoundMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
     if (g_.nMouseMode == 4 && cur->bHidden == 0 && engine_.drawSquareMagnifier)
         engine_.drawSquareMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
-    if (engine_.drawFigureInProgress) engine_.drawFigureInProgress(dc, g_, *cur, g_.nLensX, g_.nLensY);
+    if (engine_.drawFigureInProgress)
+        engine_.drawFigureInProgress(dc, g_, *cur, g_.nLensX, g_.nLensY);
 }
 
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g) {

@@ -30,8 +30,9 @@ public:
     struct Engine {
         using PicturePaint = std::function<void(platform::DeviceContext&, CPicture0&)>;
         using StatePaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&)>;
-        using PairPaint = std::function<void(platform::DeviceContext&, CPicture0&, CPicture0&,
-                                             const platform::Region&, const platform::Region&, float)>;
+        using PairPaint =
+            std::function<void(platform::DeviceContext&, CPicture0&, CPicture0&,
+                               const platform::Region&, const platform::Region&, float percent)>;
         using LensPaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&,
                                              int cx, int cy)>;
 

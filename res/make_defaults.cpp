@@ -74,7 +74,10 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     platform::FileStatus st = WriteParamFile(DefaultParams(), dir + "/param0.par");
-    if (st) st = platform::WriteFileAtomic(dir + "/maska1.msk", SerializeMaskTable(DefaultMasks().data()));
+    if (st) {
+        const std::vector<std::uint8_t> masks = SerializeMaskTable(DefaultMasks().data());
+        st = platform::WriteFileAtomic(dir + "/maska1.msk", masks);
+    }
     if (!st) {
         std::fprintf(stderr, "%s\n", st.message.c_str());
         return 1;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
@@ -25,6 +27,9 @@ public:
     void Hide() override { ++hides; }
     int hides = 0;
 };
+
+constexpr int kNavigation[] = {platform::kCmdFirstFrame, platform::kCmdPrevFrame,
+                               platform::kCmdNextFrame};
 
 // Records the commands other modules take (the work-picture hand-over, the redraw).
 class FrameCommandsTest : public ::testing::Test {
@@ -124,7 +129,7 @@ TEST_F(FrameCommandsTest, FrameListPlaybackTogglesReadsTheParametersAndLocksNavi
     EXPECT_EQ(h.G().nFrameP2, -7);
     EXPECT_FLOAT_EQ(h.G().fFrameP2, -7.0f);
     EXPECT_TRUE(Checked(platform::kCmdPlayFrames));
-    for (const int id : {platform::kCmdFirstFrame, platform::kCmdPrevFrame, platform::kCmdNextFrame})
+    for (const int id : kNavigation)
         for (QAction* a : h.App().Bridge().ActionsFor(id)) EXPECT_FALSE(a->isEnabled()) << id;
 
     // The second click stops, reads the parameters again and unlocks the buttons.
@@ -132,7 +137,7 @@ TEST_F(FrameCommandsTest, FrameListPlaybackTogglesReadsTheParametersAndLocksNavi
     Send(platform::kCmdPlayFrames);
     EXPECT_EQ(h.G().bFramesRunning, 0);
     EXPECT_EQ(h.G().nFrameP1, 9);
-    for (const int id : {platform::kCmdFirstFrame, platform::kCmdPrevFrame, platform::kCmdNextFrame})
+    for (const int id : kNavigation)
         for (QAction* a : h.App().Bridge().ActionsFor(id)) EXPECT_TRUE(a->isEnabled()) << id;
 
     // Writing a list into an AVI arms it too.
@@ -162,7 +167,8 @@ TEST_F(FrameCommandsTest, ReadToolbarParamsTakesTextsAsTheCLibraryReadsThem) {
         EXPECT_FLOAT_EQ(h.G().fFrameP1, c.f);
     }
     // Only the first 31 characters count.
-    h.Frame().ParamEdit(platform::kCtlParam2)->setText(QString(31, QLatin1Char('0')) + QStringLiteral("7"));
+    const QString longText = QString(31, QLatin1Char('0')) + QStringLiteral("7");
+    h.Frame().ParamEdit(platform::kCtlParam2)->setText(longText);
     h.Frame().ReadToolbarParams(h.G());
     EXPECT_EQ(h.G().nFrameP2, 0);
     // Text typed into the combo box that is none of its items selects nothing.
@@ -455,4 +461,27 @@ TEST_F(FrameCommandsTest, MainToolbarToggleOfTheViewMenuShowsAndHidesTheBar) {
     EXPECT_FALSE(h.Action(platform::kCmdViewToolbar)->isChecked());
     Send(platform::kCmdViewToolbar);
     EXPECT_TRUE(h.Frame().MainBar()->isVisible());
+}
+
+TEST_F(FrameCommandsTest, IdlePumpDrivesTheRecordingClockAndTheCameraStream) {
+    int grabs = 0;
+    h.Frame().MutableHooks().cameraGrabFrame = [&grabs] { return ++grabs <= 3 ? 1 : 0; };
+    Send(platform::kCmdCameraConnect);
+    h.G().bCameraRunning = 1;
+    Send(platform::kCmdCameraStream);
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GT(grabs, 3);
+    EXPECT_EQ(takes, 3);
+
+    // Streaming off: the timed recording's clock runs and stops the recording.
+    Send(platform::kCmdCameraStream);
+    h.G().bRecording = 1;
+    h.G().nRecordSeconds = 0;
+    h.G().nTimerStart = platform::MonotonicMs();
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(h.G().bRecording, 0);
+    EXPECT_TRUE(h.Frame().PaneText(1).startsWith(QStringLiteral("T: 0.")));
 }

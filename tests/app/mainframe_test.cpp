@@ -87,7 +87,8 @@ TEST_F(MainFrameTest, ToolbarsHoldTheirButtonsInOrderWithIconsTipsAndPrompts) {
     EXPECT_EQ(h.Frame().ViewBar()->allowedAreas(), Qt::LeftToolBarArea);
     EXPECT_EQ(h.Action(platform::kCmdResetOrigin)->toolTip(),
               QStringLiteral("Установка смещений  X0 и Y0 в ноль"));
-    EXPECT_EQ(h.Action(platform::kCmdFileOpen)->statusTip(), QStringLiteral("Open an existing document"));
+    EXPECT_EQ(h.Action(platform::kCmdFileOpen)->statusTip(),
+              QStringLiteral("Open an existing document"));
 }
 
 TEST_F(MainFrameTest, ParameterFieldsAndProcessingTypeStartAsSpecified) {

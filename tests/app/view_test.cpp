@@ -29,11 +29,14 @@ protected:
             steps.push_back("figures " + name(p));
         };
         e.drawBlendedPair = [this, name](platform::DeviceContext&, CPicture0& a, CPicture0& b,
-                                         const platform::Region&, const platform::Region&, float pc) {
-            steps.push_back("blend " + name(a) + name(b) + " " + std::to_string(static_cast<int>(pc)));
+                                         const platform::Region&, const platform::Region&,
+                                         float pc) {
+            steps.push_back("blend " + name(a) + name(b) + " " +
+                            std::to_string(static_cast<int>(pc)));
         };
         e.drawDifferencePair = [this, name](platform::DeviceContext&, CPicture0& a, CPicture0& b,
-                                            const platform::Region&, const platform::Region&, float) {
+                                            const platform::Region&, const platform::Region&,
+                                            float) {
             steps.push_back("difference " + name(a) + name(b));
         };
         e.drawRoundMagnifier = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
@@ -228,7 +231,8 @@ TEST_F(ViewTest, ZoomChangesOnlyTheCurrentPicture) {
 
 TEST_F(ViewTest, ZoomIsRefusedInOverlayModesAndEnlargingInLensModes) {
     AddPictures({"a"});
-    for (int id = platform::kCmdZoom1to1; id <= platform::kCmdZoom4to1; ++id) EXPECT_TRUE(Enabled(id));
+    for (int id = platform::kCmdZoom1to1; id <= platform::kCmdZoom4to1; ++id)
+        EXPECT_TRUE(Enabled(id));
     h.G().nMouseMode = 3;
     EXPECT_TRUE(Enabled(platform::kCmdZoom1to20));
     EXPECT_FALSE(Enabled(platform::kCmdZoom2to1));
@@ -237,7 +241,8 @@ TEST_F(ViewTest, ZoomIsRefusedInOverlayModesAndEnlargingInLensModes) {
     EXPECT_EQ(Pic(0).fZoom, 1.0f);
     h.G().nMouseMode = 0;
     h.G().bSubtraction = 1;
-    for (int id = platform::kCmdZoom1to1; id <= platform::kCmdZoom4to1; ++id) EXPECT_FALSE(Enabled(id));
+    for (int id = platform::kCmdZoom1to1; id <= platform::kCmdZoom4to1; ++id)
+        EXPECT_FALSE(Enabled(id));
     Send(platform::kCmdZoom1to2);
     EXPECT_EQ(Pic(0).fZoom, 1.0f);
     EXPECT_EQ(h.G().nZoomIndex, 0);

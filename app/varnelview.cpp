@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <cstdio>
 
 #include "app/cursors.h"
 #include "app/scroll_request.h"
@@ -155,9 +154,9 @@ void CVarnelView::DrawLensesAndContour(platform::DeviceContext& dc) {
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g) {
     if (g.bShowScale == 0) return;
     const ParamRecord& p = g.params;
-    char text[160];
-    std::snprintf(text, sizeof text, "%.2f ", static_cast<double>(p.fScaleValue) / p.nScalePixels);
-    const QString line = QString::fromLatin1(text) +
+    // "%.2f" with a decimal point whatever the desktop's locale.
+    const double perPixel = static_cast<double>(p.fScaleValue) / p.nScalePixels;
+    const QString line = QString::number(perPixel, 'f', 2) + QLatin1Char(' ') +
                          QString::fromStdString(platform::FixedUtf8(p.szScaleUnit)) +
                          QStringLiteral(" на пиксель");
     // Cell height 18 pixels in "Arial Cyr" (or the nearest face), no smoothing, transparent.

@@ -1,37 +1,184 @@
 #pragma once
 // CMainFrame: the main window. Its construction reads the start-up files below the program
-// folder and gives the state block its start values; its destruction writes the parameters back.
+// folder and gives the state block its start values, then builds the status bar, the three
+// toolbars, the menus and the docked side panel with its six pages; its destruction writes the
+// parameters back. Its commands change global modes: drawing tool, scale units, playback,
+// camera and video-file frames, the recording clock, the side panel and the floating windows.
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScrollBar>
+#include <functional>
+#include <optional>
 
+#include "app/floating_window.h"
 #include "app/startup.h"
+#include "app/toolbar_tables.h"
 
 class CVarnelApp;
 class CVarnelView;
+class CExtendedBar;
+class SidePanel;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QToolBar;
+class CPage1;
+class CPage2;
+class CPage3;
+class CPage4;
+class CPage5;
+class CPage1a;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
+    // What the frame asks of the windows and engines that other modules provide. Each may be
+    // empty: the frame then does what it does when that window does not exist.
+    struct Hooks {
+        // Start-up: bind the codec layer into the state block; start the video-file engine.
+        std::function<void(CGlobalState&)> bindCodecLibrary;
+        std::function<void(CGlobalState&)> initVideoEngine;
+        // The floating windows' makers (a plain placeholder window when empty).
+        FloatingWindow::Factory makeImageFunctions;
+        FloatingWindow::Factory makeCamera;
+        FloatingWindow::Factory makeVideoPlayer;
+        // Image-functions window: refresh its pages; its statistics page.
+        std::function<void()> refreshImageFunctionPages;
+        std::function<bool()> statisticsPageVisible;
+        std::function<void()> fillStatisticsTable;
+        // Side-panel pages.
+        std::function<void()> fillFigureTable;   // figures panel
+        std::function<void()> fillPictureTable;  // picture table
+        // Camera window: copy the current frame into the work picture (1 on success); stop
+        // a recording; its status line.
+        std::function<int()> cameraGrabFrame;
+        std::function<void()> cameraStopRecording;
+        std::function<void(const QString&)> cameraSetStatus;
+        // Video player window: copy its current frame into the work picture (1 on success).
+        std::function<int()> playerGrabFrame;
+        // Video-file engine: seek to a frame; take the frame into the work picture.
+        std::function<void(int frame)> seekVideoFrame;
+        std::function<bool()> grabVideoFrame;
+        // Finds the media framework's own playback window, keeps it in the state block and
+        // minimises it.
+        std::function<void(CGlobalState&)> minimiseRendererWindow;
+    };
+
+    // Hooks every new main window starts with.
+    static void InstallDefaultHooks(Hooks hooks);
+
     explicit CMainFrame(CVarnelApp& app);
     ~CMainFrame() override;
 
+    Hooks& MutableHooks() { return hooks_; }
     CVarnelView* View() const { return view_; }
-    // Status bar pane 0..3.
-    void SetPaneText(int pane, const QString& text);
-    QString PaneText(int pane) const;
     const StartupOutcome& Startup() const { return startup_; }
     void RefreshRecentFiles();
 
+    // Status bar pane 0..3.
+    void SetPaneText(int pane, const QString& text);
+    QString PaneText(int pane) const;
+    QLabel* Pane(int pane) const { return pane >= 0 && pane < 4 ? panes_[pane] : nullptr; }
+
+    // Bars and controls other windows reach through the main window.
+    CExtendedBar* MainBar() const { return mainBar_; }
+    CExtendedBar* PlayBar() const { return playBar_; }
+    QToolBar* ViewBar() const { return viewBar_; }
+    QDockWidget* DialogBar() const { return dialogBar_; }
+    SidePanel* Panel() const { return panel_; }
+    QLineEdit* ParamEdit(int id) const;  // 200 (P1) or 201 (P2)
+    QComboBox* ProcessingTypeCombo() const;
+    QTabWidget* TabControl(int id) const;  // 1000 or 1001
+    QScrollBar* FrameSlider() const { return frameSlider_; }
+    CPage1* Page1() const { return page1_; }
+    CPage2* Page2() const { return page2_; }
+    CPage3* Page3() const { return page3_; }
+    CPage4* Page4() const { return page4_; }
+    CPage5* Page5() const { return page5_; }
+    CPage1a* Page1a() const { return page1a_; }
+    FloatingWindow& ImageFunctions() { return imageFunctions_; }
+    FloatingWindow& Camera() { return camera_; }
+    FloatingWindow& VideoPlayer() { return videoPlayer_; }
+    QMenu* Menu(const QString& title) const;
+
+    // Operations offered to other windows.
+    void ReadToolbarParams(CGlobalState& g);
+    void ResetOverlayModes();
+    void ResetModesAndRefreshPages();
+    void ShowFrameCounter(const CGlobalState& g);
+    // The video frame slider's range for a video of `frames` frames: 0 .. frames - 1.
+    void SetFrameSliderRange(int frames);
+
+    // Commands of the main window.
+    void OnTogglePanel();                 // 32784
+    void OnShowImageFunctions();          // 32031
+    void OnDrawingTool(int tool);         // 34000 + tool
+    void OnScaleUnits(int units);         // 35000 (0), 35001 (1)
+    void OnPlayBmpFiles();                // 32808
+    bool CanPlayBmpFiles() const;
+    void OnProcessingMode();              // 32822
+    void OnProcessMarkedArea();           // 32792
+    void OnGrabCameraFrame();             // 32793
+    bool CanGrabCameraFrame() const;
+    void OnCameraStream();                // 33912
+    bool CanStartCameraStream() const;
+    void OnCameraStreamStep();            // 32913
+    void OnGrabVideoFileFrame();          // 34730
+    void OnToggleScaleText();             // 32812
+    void OnCameraConnect();               // 35136
+    void OnVideoFileWindow();             // 32880
+    void OnPlayAviFile();                 // 34700
+    void OnRecordTick();                  // 33916
+    // Scroll requests of the frame's two scroll bars: the video frame slider and the side
+    // panel. They return the bar's new position, or nothing when ignored.
+    std::optional<int> OnHScroll(int code, int thumb);
+    std::optional<int> OnVScroll(int code, int thumb);
+    void SelectTab(int control, int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void BuildMenus();
     void BuildStatusBar();
+    void BuildMenus();
+    void BuildMainBar();
+    void BuildPlayBar();
+    void BuildViewBar();
+    void BuildSidePanel();
+    void BuildFrameSlider();
+    // Adds the buttons in order; the field slot is made by addSlot.
+    void AddButtons(QToolBar* bar, std::span<const ToolButton> buttons,
+                    const std::function<void()>& addSlot);
+    QAction* BindButton(QAction* action, int id);
+    void PressAtStart();
+    void RegisterCommands();
+    void SetActionsEnabled(int id, bool enabled);
+    void SetChecked(int id, bool checked);
+    void PlaceFrameSlider();
+    CGlobalState& G();
 
     CVarnelApp& app_;
+    Hooks hooks_;
     StartupOutcome startup_;
     CVarnelView* view_ = nullptr;
     QLabel* panes_[4] = {};
     QMenu* recentMenu_ = nullptr;
-    QList<QAction*> recentActions_;
+    CExtendedBar* mainBar_ = nullptr;
+    CExtendedBar* playBar_ = nullptr;
+    QToolBar* viewBar_ = nullptr;
+    QDockWidget* dialogBar_ = nullptr;
+    SidePanel* panel_ = nullptr;
+    QScrollBar* frameSlider_ = nullptr;
+    CPage1* page1_ = nullptr;
+    CPage2* page2_ = nullptr;
+    CPage3* page3_ = nullptr;
+    CPage4* page4_ = nullptr;
+    CPage5* page5_ = nullptr;
+    CPage1a* page1a_ = nullptr;
+    FloatingWindow imageFunctions_;
+    FloatingWindow camera_;
+    FloatingWindow videoPlayer_;
 };

@@ -11,6 +11,8 @@
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
+#include "panels/page1a.h"
+#include "panels/page4.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "platform/qt/qt_ui_services.h"
@@ -53,7 +55,7 @@ CVarnelApp::~CVarnelApp() {
     if (g_app == this) g_app = nullptr;
 }
 
-bool CVarnelApp::InitInstance(const QStringList& args, Options options) {
+bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // The settings (recent files, window state) live under the program's key.
     QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
@@ -66,7 +68,7 @@ bool CVarnelApp::InitInstance(const QStringList& args, Options options) {
     state_->pszHtmlTableHead = res::ReportTemplate(144);
     state_->pszHtmlTail = res::ReportTemplate(145);
 
-    if (options.desktopUi) {
+    if (!options.keepInstalledUi) {
         ui_ = std::make_unique<platform::QtUiServices>();
         platform::SetUi(ui_.get());
     }
@@ -77,6 +79,18 @@ bool CVarnelApp::InitInstance(const QStringList& args, Options options) {
 
     CVarnelDoc::Shell shell;
     shell.router = &router_;
+    shell.refillPictureTable = [this] {
+        if (frame_->Page1a()->isVisible() && frame_->MutableHooks().fillPictureTable)
+            frame_->MutableHooks().fillPictureTable();
+    };
+    shell.refillFigureTable = [this] {
+        if (frame_->Page4()->isVisible() && frame_->MutableHooks().fillFigureTable)
+            frame_->MutableHooks().fillFigureTable();
+    };
+    shell.clearRubberBand = [this] {
+        CVarnelView* view = frame_->View();
+        view->nBandX1 = view->nBandY1 = view->nBandX2 = view->nBandY2 = 0;
+    };
     doc_->SetShell(shell);
     RegisterCommands();
 
@@ -92,6 +106,8 @@ bool CVarnelApp::InitInstance(const QStringList& args, Options options) {
 
     pump_ = std::make_unique<IdlePump>(*state_, router_, [this] { bridge_->UpdateAll(); });
     pump_->Install();
+    // Buttons show their state from the first frame, not from the first idle pass.
+    bridge_->UpdateAll();
     return true;
 }
 
@@ -107,9 +123,6 @@ void CVarnelApp::RegisterCommands() {
         dlg.exec();
     });
     router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });
-    router_.Register(Route::Frame, platform::kCmdRedraw, [this] {
-        if (frame_ && frame_->View()) frame_->View()->OnRedraw();
-    });
     router_.Register(
         Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });

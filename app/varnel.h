@@ -34,15 +34,16 @@ public:
     CVarnelApp(const CVarnelApp&) = delete;
     CVarnelApp& operator=(const CVarnelApp&) = delete;
 
-    struct Options {
-        // Install the desktop's message boxes and file choosers. Tests keep their ScriptedUi.
-        bool desktopUi = true;
+    struct StartOptions {
+        // Keep the UI services already installed (a test's ScriptedUi) instead of installing
+        // the desktop's message boxes and file choosers.
+        bool keepInstalledUi = false;
     };
 
     // Start-up; false when the main window could not be created. args: the command line
     // without the program name.
-    bool InitInstance(const QStringList& args, Options options);
-    bool InitInstance(const QStringList& args) { return InitInstance(args, Options{}); }
+    bool InitInstance(const QStringList& args, StartOptions options);
+    bool InitInstance(const QStringList& args) { return InitInstance(args, StartOptions()); }
 
     void OnAppAbout();
     void OnHelpContents();

@@ -1,20 +1,105 @@
 #pragma once
-// CVarnelView: the scrollable view that shows every loaded picture with its overlays.
+// CVarnelView: the view that shows every loaded picture at once, each at its own position and
+// scale, with its objects, figures, the current-scale text, the magnifier lenses and the figure
+// being drawn. Every paint composes the whole scene in a 1600 x 1200 image and copies it to the
+// window in one piece. The view's own scroll bars move the current picture.
 
+#include <QImage>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "picture/global_state.h"
 
 class CVarnelDoc;
+class QScrollBar;
+namespace platform {
+class CommandRouter;
+class DeviceContext;
+}  // namespace platform
+
+inline constexpr int kSceneWidth = 1600;
+inline constexpr int kSceneHeight = 1200;
+inline constexpr platform::ColorRef kSceneBackground = platform::Rgb(196, 196, 196);
 
 class CVarnelView : public QWidget {
     Q_OBJECT
 public:
-    CVarnelView(CGlobalState& g, CVarnelDoc& doc, QWidget* parent = nullptr);
+    // The drawing and display-copy routines of the picture modules, run by the view at fixed
+    // points of its paint and of its commands. A step left empty is skipped.
+    struct Engine {
+        using PicturePaint = std::function<void(platform::DeviceContext&, CPicture0&)>;
+        using StatePaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&)>;
+        using PairPaint =
+            std::function<void(platform::DeviceContext&, CPicture0&, CPicture0&,
+                               const platform::Region&, const platform::Region&, float percent)>;
+        using LensPaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&,
+                                             int cx, int cy)>;
+
+        PicturePaint drawPicture;          // the picture's pixels at its position and zoom
+        PicturePaint drawObjects;          // its found objects
+        StatePaint drawFigures;            // its figures with their labels
+        PairPaint drawBlendedPair;         // transparency overlay of pictures 0 and 1
+        PairPaint drawDifferencePair;      // subtraction overlay of pictures 0 and 1
+        LensPaint drawRoundMagnifier;      // mouse mode 3
+        LensPaint drawSquareMagnifier;     // mouse mode 4
+        LensPaint drawFigureInProgress;    // the contour being drawn
+        std::function<void(CPicture0&)> updateDisplayCopy;
+        std::function<void(CPicture0&, const LevelsParams&)> applyLevelsToDisplay;
+        std::function<void(CPicture0&, int viewWidth, int viewHeight)> computeVisibleRect;
+    };
+
+    // What the view asks of the windows around it; each may be empty.
+    struct Shell {
+        std::function<void()> refillPictureTable;  // when the picture table is visible
+        std::function<void(const QString&)> setDocumentTitle;
+    };
+
+    // The engine every new view starts with (the program installs it once at start-up).
+    static void InstallDefaultEngine(Engine engine);
+
+    CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
+                QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    // 32772: repaint the whole scene.
-    void OnRedraw();
+    void SetEngine(Engine engine) { engine_ = std::move(engine); }
+    Engine& MutableEngine() { return engine_; }
+    void SetShell(Shell shell) { shell_ = std::move(shell); }
+
+    // Composes the whole scene into the scene image (also used for picture export).
+    void ComposeScene();
+    const QImage& Scene() const { return scene_; }
+    QImage& MutableScene() { return scene_; }
+
+    // Commands of the view.
+    void OnRedrawView();                 // 32772
+    void OnSyncScrollPos();              // 32776
+    void OnZoom(int index);              // 32020 + index
+    bool CanZoom(int index) const;
+    void OnMagnify(float factor);        // 34590..34592
+    void OnMovePictureTo(int target);    // 32775 (0), 34602 (1), 32790 (-1: the last)
+    bool CanReorder() const;
+    void OnCascade();                    // 34663
+    void OnSameScale();                  // 34664
+    bool HasSeveralPictures() const;
+    void OnZeroOffsets();                // 32773
+    bool HasPictures() const;
+
+    // Scroll requests (code, thumb position) as the scroll bars send them. They return the
+    // position the bar shows, or nothing when the request was ignored.
+    std::optional<int> OnVScroll(int code, int thumb);
+    std::optional<int> OnHScroll(int code, int thumb);
+    QScrollBar* VerticalBar() const { return vbar_; }
+    QScrollBar* HorizontalBar() const { return hbar_; }
+
+    // The client area beside the scroll bars.
+    QRect ClientRect() const;
+
+    // Mouse state shared with the mouse handlers and the figure drawing.
+    std::int32_t nBandX1 = 0, nBandY1 = 0, nBandX2 = 0, nBandY2 = 0;  // rubber band
+    std::int32_t nPressX = 0, nPressY = 0;
+    std::int32_t nDragDX = 0, nDragDY = 0;
+    std::int32_t nLastX = 0, nLastY = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,9 +107,28 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void RegisterCommands();
+    CPicture0* CurrentPicture() const;
+    void DrawPictures(platform::DeviceContext& dc);
+    void DrawOverlayPair(platform::DeviceContext& dc);
+    void DrawLensesAndContour(platform::DeviceContext& dc);
+    void UpdateDisplayCopy(CPicture0& pic);
+    void ComputeVisibleRect(CPicture0& pic);
+    void SetBarPosition(QScrollBar* bar, int pos);
+    void PlaceScrollBars();
+
     CGlobalState& g_;
     CVarnelDoc& doc_;
+    platform::CommandRouter& router_;
+    Engine engine_;
+    Shell shell_;
+    QImage scene_;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
 };
 
-// The one view, reached by the document and the panels.
+// The one view, reached by the document, the report and the panels.
 extern CVarnelView* g_pView;
+
+// "%.2f %s на пиксель" at (10, 10), 18 pixels high, red, when the current scale is shown.
+void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g);

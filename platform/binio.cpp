@@ -109,8 +109,10 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Fail("cannot open", path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;
+    const bool statOk = ::fstat(fd, &st) == 0;
+    if (!statOk || !S_ISREG(st.st_mode)) {
+        // errno is only meaningful when fstat failed; a stale value must not say "missing".
+        const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
         return Fail("not a regular file", path, err);
     }

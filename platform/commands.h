@@ -91,6 +91,31 @@ enum Cmd : int {
     kCmdZoom4to1 = 32026,
     kCmdModeSelect = 32010,  // 32010..32014: the view's mouse modes
     kCmdModeZoomArea = 32014,
+
+    // Named members of the groups above, and the main window's further commands.
+    kCmdDrawEllipse = 34001,
+    kCmdDrawLine = 34002,
+    kCmdDrawPolyline = 34003,
+    kCmdDrawPolygon = 34004,
+    kCmdDrawOpenCurve = 34005,
+    kCmdDrawClosedCurve = 34006,
+    kCmdDrawText = 34007,
+    kCmdDrawSegment = 34008,
+    kCmdChannelRed = 35131,
+    kCmdChannelGreen = 35132,
+    kCmdChannelBlue = 35133,
+    kCmdImageFunctions = 32031,
+    kCmdLens2 = 34591,
+    kCmdZoom1to2 = 32021,
+    kCmdZoom1to4 = 32022,
+    kCmdZoom1to10 = 32023,
+    kCmdZoom1to20 = 32024,
+    kCmdZoom2to1 = 32025,
+    kCmdModeMove = 32011,
+    kCmdModeFragment = 32012,
+    kCmdModeLens = 32013,
+    kCmdVideoFileWindow = 32880,
+    kCmdGrabPlayerFrame = 34730,
 };
 
 // Toolbars and bars named by their resource numbers.
@@ -99,6 +124,15 @@ enum Bar : int {
     kBarPlay = 203,
     kBarView = 193,
     kBarSidePanel = 130,
+};
+
+// Controls other windows reach through the main window.
+enum Control : int {
+    kCtlParam1 = 200,          // main toolbar edit P1
+    kCtlParam2 = 201,          // main toolbar edit P2
+    kCtlProcessingType = 111,  // play toolbar combo box
+    kCtlTab1 = 1000,           // side panel, first tab control
+    kCtlTab2 = 1001,           // side panel, second tab control
 };
 
 }  // namespace platform

@@ -60,7 +60,7 @@ protected:
 TEST_F(AppStartup, WithoutStartupFilesReportsBothAndStartsWithDefaults) {
     {
         CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+        ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
         ASSERT_EQ(ui_.messages.size(), 2u);
         EXPECT_EQ(ui_.messages[0].rfind("Отсутствует файл параметров", 0), 0u);
         EXPECT_EQ(ui_.messages[1].rfind("Отсутствует файл маски", 0), 0u);
@@ -98,7 +98,7 @@ TEST_F(AppStartup, ReadsTheShippedFilesAndWritesTheParametersBack) {
     testing_support::WriteBytes(dir_.Path() / "ParIm" / "param0.par", before);
     {
         CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+        ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
         EXPECT_TRUE(ui_.messages.empty() || ui_.messages[0].rfind("Отсутствует файл маски", 0) == 0);
         EXPECT_EQ(app.State().params.nScalePixels, 100);
         EXPECT_EQ(app.State().params.reserved[3], 0x99);
@@ -116,7 +116,7 @@ TEST_F(AppStartup, AnUnreadableParameterFileIsNeverOverwritten) {
     std::filesystem::create_directories(dir_.Path() / "ParIm" / "param0.par");  // a folder, not a file
     {
         CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+        ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
         ASSERT_FALSE(ui_.messages.empty());
         EXPECT_NE(ui_.messages[0].find("Отсутствует файл параметров"), std::string::npos);
         EXPECT_TRUE(app.MainFrame()->Startup().paramsUnreadable);
@@ -126,7 +126,7 @@ TEST_F(AppStartup, AnUnreadableParameterFileIsNeverOverwritten) {
 
 TEST_F(AppStartup, ReportTemplatesAreCopiedExactly) {
     CVarnelApp app;
-    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
     const CGlobalState& g = app.State();
     EXPECT_EQ(g.pszHtmlTail, "\r\n</BODY>\r\n</HTML>\r\n");
     EXPECT_EQ(g.pszHtmlHead.size(), 188u);
@@ -142,7 +142,7 @@ TEST_F(AppStartup, ReportTemplatesAreCopiedExactly) {
 TEST_F(AppStartup, ACommandLineFileThatCannotOpenIsReportedAndTheProgramStarts) {
     CVarnelApp app;
     ASSERT_TRUE(app.InitInstance({QString::fromStdString((dir_.Path() / "missing.bmp").string())},
-                                 {.desktopUi = false}));
+                                 {.keepInstalledUi = true}));
     ASSERT_FALSE(ui_.messages.empty());
     EXPECT_EQ(ui_.messages.back().rfind("Не удается открыть файл", 0), 0u);
     EXPECT_EQ(app.State().nPictures, 0);
@@ -152,7 +152,7 @@ TEST_F(AppStartup, ACommandLineFileThatCannotOpenIsReportedAndTheProgramStarts) 
 
 TEST_F(AppStartup, HelpOpensThePageOrSaysItIsMissing) {
     CVarnelApp app;
-    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
     ui_.messages.clear();
     EXPECT_TRUE(app.Router().Send(platform::kCmdHelpContents));
     ASSERT_EQ(ui_.messages.size(), 1u);
@@ -165,7 +165,7 @@ TEST_F(AppStartup, HelpOpensThePageOrSaysItIsMissing) {
 
 TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {
     CVarnelApp app;
-    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
     CGlobalState& g = app.State();
     int steps = 0;
     app.Router().Register(platform::Route::Document, platform::kCmdPlayFramesStep, [&] {
@@ -190,7 +190,7 @@ TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {
 
 TEST_F(AppStartup, VideoPlaybackIsPacedAt50Milliseconds) {
     CVarnelApp app;
-    ASSERT_TRUE(app.InitInstance({}, {.desktopUi = false}));
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
     CGlobalState& g = app.State();
     int frames = 0;
     app.Router().Register(platform::Route::View, platform::kCmdVideoNextFrame, [&] {

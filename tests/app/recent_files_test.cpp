@@ -43,7 +43,7 @@ TEST(OpenRoad, OnlyFilesThatOpenEnterTheRecentList) {
     });
     {
         CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({"/pics/good.bmp"}, {.desktopUi = false}));
+        ASSERT_TRUE(app.InitInstance({"/pics/good.bmp"}, {.keepInstalledUi = true}));
         ui.messages.clear();
         ui.files.push_back(std::string("/pics/bad.bmp"));
         app.Router().Send(platform::kCmdFileOpen);  // File/Open through the chooser

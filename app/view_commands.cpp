@@ -1,0 +1,132 @@
+// The view's commands: redraw, scroll synchronisation, zoom, magnifier factor and the
+// arrangement of the pictures.
+#include <QScrollBar>
+#include <utility>
+
+#include "app/varnelview.h"
+#include "picture/varneldoc.h"
+#include "picture/zoom_index.h"
+#include "platform/command_router.h"
+#include "platform/commands.h"
+
+void CVarnelView::RegisterCommands() {
+    using platform::CommandState;
+    using platform::Route;
+    auto add = [this](int id, std::function<void()> handler,
+                      std::function<void(CommandState&)> update = {}) {
+        router_.Register(Route::View, id, std::move(handler), std::move(update));
+    };
+
+    add(platform::kCmdRedraw, [this] { OnRedrawView(); });
+    add(platform::kCmdSyncScrollBars, [this] { OnSyncScrollPos(); });
+    for (int index = 0; index < kZoomSteps; ++index) {
+        add(
+            platform::kCmdZoom1to1 + index, [this, index] { OnZoom(index); },
+            [this, index](CommandState& s) { s.enabled = CanZoom(index); });
+    }
+    const float factors[3] = {1.0f, 2.0f, 4.0f};
+    for (int k = 0; k < 3; ++k) {
+        const float f = factors[k];
+        add(platform::kCmdLens1 + k, [this, f] { OnMagnify(f); });
+    }
+    auto reorder = [this](CommandState& s) { s.enabled = CanReorder(); };
+    add(platform::kCmdPictureToPosition0, [this] { OnMovePictureTo(0); }, reorder);
+    add(platform::kCmdPictureToPosition1, [this] { OnMovePictureTo(1); }, reorder);
+    add(platform::kCmdBringToFront, [this] { OnMovePictureTo(-1); }, reorder);
+    auto several = [this](CommandState& s) { s.enabled = HasSeveralPictures(); };
+    add(platform::kCmdCascade, [this] { OnCascade(); }, several);
+    add(platform::kCmdSameZoom, [this] { OnSameScale(); }, several);
+    add(platform::kCmdResetOrigin, [this] { OnZeroOffsets(); },
+        [this](CommandState& s) { s.enabled = HasPictures(); });
+}
+
+void CVarnelView::OnRedrawView() { update(); }
+
+void CVarnelView::OnSyncScrollPos() {
+    const CPicture0* pic = CurrentPicture();
+    if (!pic) return;
+    SetBarPosition(vbar_, pic->nScrollY);
+    SetBarPosition(hbar_, pic->nScrollX);
+}
+
+bool CVarnelView::CanZoom(int index) const {
+    if (index < 0 || index >= kZoomSteps) return false;
+    if (g_.bTransparency == 1 || g_.bSubtraction == 1) return false;
+    // The enlarging scales are not offered in the lens and zoom-area modes.
+    if (index >= 5 && g_.nMouseMode >= 3) return false;
+    return true;
+}
+
+void CVarnelView::OnZoom(int index) {
+    if (!CanZoom(index)) return;
+    if (index == 0) {
+        g_.nKeepX0 = 0;
+        g_.nKeepY0 = 0;
+    }
+    // Kept even without pictures: a load re-applies it.
+    g_.nZoomIndex = index;
+    CPicture0* pic = CurrentPicture();
+    if (!pic) return;
+    pic->fZoom = kZoomValues[index];
+    UpdateDisplayCopy(*pic);
+    if (pic->bAdjusted == 1 && engine_.applyLevelsToDisplay)
+        engine_.applyLevelsToDisplay(*pic, g_.levels);
+    OnRedrawView();
+    ComputeVisibleRect(*pic);
+}
+
+void CVarnelView::OnMagnify(float factor) {
+    g_.fLensZoom = factor;
+    repaint();  // at once, not at the next paint
+}
+
+bool CVarnelView::CanReorder() const {
+    return HasSeveralPictures() && g_.bTransparency == 0 && g_.bSubtraction == 0;
+}
+
+void CVarnelView::OnMovePictureTo(int target) {
+    if (!CanReorder() || !CurrentPicture()) return;
+    if (target < 0) target = g_.nPictures - 1;
+    if (target >= g_.nPictures || target == g_.nCurPicture) return;
+    doc_.SwapPictures(g_.nCurPicture, target);
+    g_.nCurPicture = target;
+    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    OnRedrawView();
+}
+
+void CVarnelView::OnCascade() {
+    if (!HasSeveralPictures()) return;
+    for (std::int32_t i = 0; i < g_.nPictures; ++i) {
+        CPicture0& pic = g_.pPictures[i];
+        pic.nX0 = pic.nY0 = 60 * i;
+        // The kept positions follow, so the next scroll starts where the picture now is.
+        pic.nScrollX = -pic.nX0;
+        pic.nScrollY = -pic.nY0;
+    }
+    OnSyncScrollPos();
+    OnRedrawView();
+}
+
+void CVarnelView::OnSameScale() {
+    if (!HasSeveralPictures()) return;
+    const CPicture0* cur = CurrentPicture();
+    if (!cur) return;
+    const float zoom = cur->fZoom;
+    for (std::int32_t i = 0; i < g_.nPictures; ++i) {
+        if (i == g_.nCurPicture) continue;
+        g_.pPictures[i].fZoom = zoom;
+        UpdateDisplayCopy(g_.pPictures[i]);
+    }
+    OnRedrawView();
+}
+
+void CVarnelView::OnZeroOffsets() {
+    CPicture0* pic = CurrentPicture();
+    if (!pic) return;
+    pic->nX0 = pic->nY0 = 0;
+    // The kept positions go to 0 too, or the next scroll would throw the picture back.
+    pic->nScrollX = pic->nScrollY = 0;
+    SetBarPosition(vbar_, 0);
+    SetBarPosition(hbar_, 0);
+    OnRedrawView();
+}

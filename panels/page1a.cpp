@@ -1,0 +1,3 @@
+#include "panels/page1a.h"
+
+CPage1a::CPage1a(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("CPage1a")); }

@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "app/about_dialog.h"
+#include "app/engine_setup.h"
 #include "app/cursors.h"
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
@@ -74,6 +75,8 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     }
     bridge_ = std::make_unique<platform::QtCommandBridge>(router_);
     doc_ = std::make_unique<CVarnelDoc>(*state_);
+    InstallFigureBuilders(*doc_);
+    InstallViewEngine();
     frame_ = std::make_unique<CMainFrame>(*this);
     if (ui_) ui_->SetParent(frame_.get());
 

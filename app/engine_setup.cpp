@@ -1,0 +1,24 @@
+#include "app/engine_setup.h"
+
+#include "app/varnelview.h"
+#include "picture/display_copy.h"
+#include "picture/draw_picture.h"
+#include "picture/fig_create.h"
+#include "picture/object_draw.h"
+#include "picture/varneldoc.h"
+#include "picture/visible_rect.h"
+
+void InstallViewEngine() {
+    CVarnelView::Engine e;
+    e.drawPicture = [](platform::DeviceContext& dc, CPicture0& pic) { DrawPicture(dc, pic); };
+    e.drawObjects = [](platform::DeviceContext& dc, CPicture0& pic) { DrawObjects(dc, pic); };
+    e.updateDisplayCopy = [](CPicture0& pic) { UpdateDisplayCopy(pic); };
+    e.computeVisibleRect = [](CPicture0& pic, int w, int h) { ComputeVisibleRect(pic, w, h); };
+    CVarnelView::InstallDefaultEngine(std::move(e));
+}
+
+void InstallFigureBuilders(CVarnelDoc& doc) {
+    CVarnelDoc::FigureBuilders b;
+    b.create = [](CGlobalState& g) { return CreateCurrentFigure(g); };
+    doc.SetFigureBuilders(std::move(b));
+}

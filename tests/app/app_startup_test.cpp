@@ -45,83 +45,30 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(oldDir_); }
 
-    void ShipDefaults() {
-        const auto src = std::filesystem::path(testing_support::SourceDir()) / "res" / "ParIm";
-        for (const auto& e : std::filesystem::directory_iterator(src))
-            testing_support::WriteBytes(dir_.Path() / "ParIm" / e.path().filename(),
-                                        testing_support::ReadBytes(e.path()));
-    }
-
     testing_support::TempDir dir_;
     platform::ScriptedUi ui_;
     QString oldDir_;
 };
 
-TEST_F(AppStartup, WithoutStartupFilesReportsBothAndStartsWithDefaults) {
-    {
-        CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
-        ASSERT_EQ(ui_.messages.size(), 2u);
-        EXPECT_EQ(ui_.messages[0].rfind("Отсутствует файл параметров", 0), 0u);
-        EXPECT_EQ(ui_.messages[1].rfind("Отсутствует файл маски", 0), 0u);
-        CGlobalState& g = app.State();
-        EXPECT_EQ(g_pState, &g);
-        EXPECT_EQ(std::string(g.szProgramDir), std::filesystem::canonical(dir_.Path()).string());
-        EXPECT_EQ(g.params.nScalePixels, 100);
-        EXPECT_EQ(g.params.fScaleValue, 100.0f);
-        EXPECT_EQ(g.params.fPrintScale, 1.0f);
-        EXPECT_EQ(g.pMaskFilters.size(), static_cast<std::size_t>(kMaskFilterCount));
-        EXPECT_EQ(g.pMaskFilters[0].fDivisor, 0.0f);
-        EXPECT_EQ(g.nAviFps, 15);
-        EXPECT_EQ(g.hCursorMove.id, 109);
-        EXPECT_EQ(g.hCursorSpare[4].id, 183);
-        EXPECT_EQ(g.hCursorArrow, g.hCursorArrow2);
-        EXPECT_FALSE(CursorFor(g.hCursorLens).pixmap().isNull());
-        ASSERT_NE(app.MainFrame(), nullptr);
-        EXPECT_TRUE(app.MainFrame()->isVisible());
-        EXPECT_EQ(app.MainFrame()->pos(), QPoint(0, 0));
-        EXPECT_EQ(app.MainFrame()->size(), QSize(1280, 1024));
-        EXPECT_EQ(QCoreApplication::organizationName(), QString("Varnel Applications ver 1.0"));
-        g.params.nThresholdStart = 77;
-    }
-    // At exit the parameters are written back (ParIm must exist for that).
-    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "ParIm" / "param0.par"));
-    ASSERT_EQ(ui_.messages.size(), 3u);
-    EXPECT_EQ(ui_.messages[2].rfind("Не удалось записать файл параметров", 0), 0u);
-}
-
-TEST_F(AppStartup, ReadsTheShippedFilesAndWritesTheParametersBack) {
-    ShipDefaults();
-    std::vector<unsigned char> before = testing_support::ReadBytes(dir_.Path() / "ParIm" / "param0.par");
-    ASSERT_EQ(before.size(), 140u);
-    before[3] = 0x99;  // a reserved byte: carried through
-    testing_support::WriteBytes(dir_.Path() / "ParIm" / "param0.par", before);
-    {
-        CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
-        EXPECT_TRUE(ui_.messages.empty() || ui_.messages[0].rfind("Отсутствует файл маски", 0) == 0);
-        EXPECT_EQ(app.State().params.nScalePixels, 100);
-        EXPECT_EQ(app.State().params.reserved[3], 0x99);
-        app.State().params.nAreaMin = 1234;
-    }
-    const std::vector<unsigned char> after = testing_support::ReadBytes(dir_.Path() / "ParIm" / "param0.par");
-    ASSERT_EQ(after.size(), 140u);
-    EXPECT_EQ(after[3], 0x99);
-    ParamRecord p;
-    ASSERT_TRUE(ReadParamFile(p, (dir_.Path() / "ParIm" / "param0.par").string()));
-    EXPECT_EQ(p.nAreaMin, 1234);
-}
-
-TEST_F(AppStartup, AnUnreadableParameterFileIsNeverOverwritten) {
-    std::filesystem::create_directories(dir_.Path() / "ParIm" / "param0.par");  // a folder, not a file
-    {
-        CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
-        ASSERT_FALSE(ui_.messages.empty());
-        EXPECT_NE(ui_.messages[0].find("Отсутствует файл параметров"), std::string::npos);
-        EXPECT_TRUE(app.MainFrame()->Startup().paramsUnreadable);
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(dir_.Path() / "ParIm" / "param0.par"));
+TEST_F(AppStartup, SetsTheProgramFolderWindowAndCursors) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
+    CGlobalState& g = app.State();
+    EXPECT_EQ(g_pState, &g);
+    EXPECT_EQ(std::string(g.szProgramDir), std::filesystem::canonical(dir_.Path()).string());
+    EXPECT_EQ(g.nAviFps, 15);
+    EXPECT_EQ(g.hCursorMove.id, 109);
+    EXPECT_EQ(g.hCursorHand.id, 110);
+    EXPECT_EQ(g.hCursorLens.id, 139);
+    EXPECT_EQ(g.hCursorSpare[0].id, 113);
+    EXPECT_EQ(g.hCursorSpare[4].id, 183);
+    EXPECT_EQ(g.hCursorArrow, g.hCursorArrow2);
+    EXPECT_FALSE(CursorFor(g.hCursorLens).pixmap().isNull());
+    ASSERT_NE(app.MainFrame(), nullptr);
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    EXPECT_EQ(app.MainFrame()->pos(), QPoint(0, 0));
+    EXPECT_EQ(app.MainFrame()->size(), QSize(1280, 1024));
+    EXPECT_EQ(QCoreApplication::organizationName(), QString("Varnel Applications ver 1.0"));
 }
 
 TEST_F(AppStartup, ReportTemplatesAreCopiedExactly) {

@@ -2,7 +2,6 @@
 // Figures built the way the add-figure command builds them, for the figure tests.
 
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "picture/contour.h"
 #include "picture/fig_create.h"
 #include "picture/global_state.h"
+#include "platform/text.h"
 
 namespace testing_support {
 
@@ -18,7 +18,8 @@ inline CGlobalState& FigureState() {
     return *state;
 }
 
-// A box figure (rectangle, ellipse, line, text, segment) dragged from (x1, y1) to (x2, y2).
+// A box figure (rectangle, ellipse, line, text, segment) dragged from (x1, y1) to (x2, y2); the
+// text is UTF-8.
 inline CFig BoxFigure(std::int32_t type, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                       std::int32_t y2, const char* text = "") {
     CGlobalState& g = FigureState();
@@ -29,7 +30,7 @@ inline CFig BoxFigure(std::int32_t type, std::int32_t x1, std::int32_t y1, std::
     pic.nRoiY2 = y2;
     g.nFigureType = type;
     g.bLabelsOff = 0;
-    std::snprintf(g.szFigureText, sizeof g.szFigureText, "%s", text);
+    platform::SetFixedUtf8(g.szFigureText, text);  // records hold CP1251
     CreateFigure(g, pic);
     return std::move(g.figWork);
 }

@@ -272,3 +272,21 @@ TEST(FragmentHit, StrictlyInsideTheFragment) {
     pic.nFragWidth = pic.nFragHeight = 0;
     EXPECT_EQ(HitTestFragment(pic, 10, 20), 0);
 }
+
+TEST_F(FigureDrawing, PixelGridAtFourTimesAndAbove) {
+    pic.nWidth = 5;
+    pic.nHeight = 3;
+    pic.nX0 = 10;
+    pic.nY0 = 20;
+    pic.fZoom = 2.0f;
+    Paint([&](platform::DeviceContext& dc) { DrawPixelGrid(dc, pic, kRed); });
+    EXPECT_EQ(Count(kRedPixel), 0);
+    pic.fZoom = 4.0f;
+    Paint([&](platform::DeviceContext& dc) { DrawPixelGrid(dc, pic, kRed); });
+    // Rows at y 20, 24, 28 across x 10..29; columns at x 10, 14, ..., 26 down y 20..31.
+    EXPECT_EQ(image.pixel(29, 24), kRedPixel);
+    EXPECT_EQ(image.pixel(26, 31), kRedPixel);
+    EXPECT_NE(image.pixel(27, 31), kRedPixel);
+    EXPECT_NE(image.pixel(29, 32), kRedPixel);
+    EXPECT_EQ(Count(kRedPixel), 3 * 20 + 5 * 12 - 15);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include "app_harness.h"
 #include "picture/magnifier.h"
 #include "platform/commands.h"
+#include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "processing/object_list.h"
 #include "support/figure_maker.h"
@@ -541,4 +544,23 @@ TEST(CursorStatus, ZoomAreaFormsAndPicturesWithoutPixels) {
     g->params.nScalePixels = 4;
     g->params.fScaleValue = 1.0f;
     EXPECT_EQ(CursorStatusText(*g, pic, 5, 5), "x: 1.00  y: 1.25  Red: 0 Green: 0  Blue: 0 ");
+}
+
+TEST(ViewOutlines, RectangleAndLineWithTheCurrentPen) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        platform::DeviceContext dc(painter);
+        dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 1, platform::Rgb(255, 0, 0)});
+        CVarnelView::DrawRectWithCurrentPen(dc, 5, 5, 20, 15);
+        CVarnelView::DrawLineWithCurrentPen(dc, 25, 30, 35, 30);
+    }
+    int red = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) red += image.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(red, 2 * 15 + 2 * 10 + 10);
+    EXPECT_EQ(image.pixel(20, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(5, 10), qRgb(255, 0, 0));
+    EXPECT_NE(image.pixel(35, 30), qRgb(255, 0, 0));  // a line leaves out its last pixel
 }

@@ -4,6 +4,8 @@
 #include "picture/display_copy.h"
 #include "picture/draw_picture.h"
 #include "picture/fig_create.h"
+#include "picture/fig_draw.h"
+#include "picture/magnifier.h"
 #include "picture/object_draw.h"
 #include "picture/varneldoc.h"
 #include "picture/visible_rect.h"
@@ -12,6 +14,13 @@ void InstallViewEngine() {
     CVarnelView::Engine e;
     e.drawPicture = [](platform::DeviceContext& dc, CPicture0& pic) { DrawPicture(dc, pic); };
     e.drawObjects = [](platform::DeviceContext& dc, CPicture0& pic) { DrawObjects(dc, pic); };
+    e.drawFigures = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic) {
+        DrawFigures(dc, g, pic);
+    };
+    e.drawRoundMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
+                              int cx, int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
+    e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
+                               int cx, int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
     e.updateDisplayCopy = [](CPicture0& pic) { UpdateDisplayCopy(pic); };
     e.computeVisibleRect = [](CPicture0& pic, int w, int h) { ComputeVisibleRect(pic, w, h); };
     CVarnelView::InstallDefaultEngine(std::move(e));

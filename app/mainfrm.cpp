@@ -73,6 +73,13 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     viewShell.refillPictureTable = [this] {
         if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
     };
+    viewShell.refillFigureTable = [this] {
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
+    };
+    viewShell.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
+    viewShell.showObjectCount = [this](int count) {
+        if (page3_ && page3_->isVisible() && hooks_.showObjectCount) hooks_.showObjectCount(count);
+    };
     viewShell.setDocumentTitle = [this](const QString& title) {
         const QString caption = title + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
         if (windowTitle() != caption) setWindowTitle(caption);

@@ -52,6 +52,8 @@ public:
         // Side-panel pages.
         std::function<void()> fillFigureTable;   // figures panel
         std::function<void()> fillPictureTable;  // picture table
+        // Object-finding panel: its info line shows the object count after a manual object.
+        std::function<void(int count)> showObjectCount;
         // Camera window: copy the current frame into the work picture (1 on success); stop
         // a recording; its status line.
         std::function<int()> cameraGrabFrame;

@@ -154,6 +154,8 @@ void CVarnelView::DrawLensesAndContour(platform::DeviceContext& dc) {
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g) {
     if (g.bShowScale == 0) return;
     const ParamRecord& p = g.params;
+    // A scale of no pixels has no value per pixel to show (it would read "inf").
+    if (p.nScalePixels < 1) return;
     // "%.2f" with a decimal point whatever the desktop's locale.
     const double perPixel = static_cast<double>(p.fScaleValue) / p.nScalePixels;
     const QString line = QString::number(perPixel, 'f', 2) + QLatin1Char(' ') +
@@ -202,14 +204,6 @@ void CVarnelView::resizeEvent(QResizeEvent* event) {
     g_.nViewHeight = client.height();
     if (HasPictures())
         for (std::int32_t i = 0; i < g_.nPictures; ++i) ComputeVisibleRect(g_.pPictures[i]);
-}
-
-void CVarnelView::mouseMoveEvent(QMouseEvent* event) {
-    if (g_.bCursorChanged) {
-        setCursor(CursorFor(g_.hCursorMode));
-        g_.bCursorChanged = 0;
-    }
-    QWidget::mouseMoveEvent(event);
 }
 
 // ---- scroll bars ----

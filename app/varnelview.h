@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "picture/global_state.h"
 
@@ -35,6 +36,9 @@ public:
                                const platform::Region&, const platform::Region&, float percent)>;
         using LensPaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&,
                                              int cx, int cy)>;
+        // A step of figure drawing with the mouse at a view point (press, drag, release).
+        using DrawModeStep = std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x,
+                                                int y)>;
 
         PicturePaint drawPicture;          // the picture's pixels at its position and zoom
         PicturePaint drawObjects;          // its found objects
@@ -44,6 +48,9 @@ public:
         LensPaint drawRoundMagnifier;      // mouse mode 3
         LensPaint drawSquareMagnifier;     // mouse mode 4
         LensPaint drawFigureInProgress;    // the contour being drawn
+        DrawModeStep drawModeClick;        // figure drawing: the press,
+        DrawModeStep drawModeDrag;         // a move with the button down,
+        DrawModeStep drawModeRelease;      // and the release
         std::function<void(CPicture0&)> updateDisplayCopy;
         std::function<void(CPicture0&, const LevelsParams&)> applyLevelsToDisplay;
         std::function<void(CPicture0&, int viewWidth, int viewHeight)> computeVisibleRect;
@@ -52,8 +59,17 @@ public:
     // What the view asks of the windows around it; each may be empty.
     struct Shell {
         std::function<void()> refillPictureTable;  // when the picture table is visible
+        std::function<void()> refillFigureTable;   // when the figure table is visible
         std::function<void(const QString&)> setDocumentTitle;
+        std::function<void(int pane, const QString&)> setPaneText;  // status bar panes 0..3
+        // A manual object was added: the object panel shows the new count when visible.
+        std::function<void(int count)> showObjectCount;
     };
+
+    // Mouse key flags the mouse handlers take.
+    static constexpr std::uint32_t kMkLButton = 0x0001;
+    static constexpr std::uint32_t kMkRButton = 0x0002;
+    static constexpr std::uint32_t kMkControl = 0x0008;
 
     // The engine every new view starts with (the program installs it once at start-up).
     static void InstallDefaultEngine(Engine engine);
@@ -85,6 +101,28 @@ public:
     void OnZeroOffsets();                // 32773
     bool HasPictures() const;
 
+    // Mouse modes 32010..32014: select, move picture, fragment (never enabled), round
+    // magnifier, zoom area.
+    void OnModeSelect();
+    void OnModeMove();
+    void OnModeReserve();
+    void OnModeMagnifier();
+    void OnModeZoomArea();
+    bool CanUseLens() const;  // the magnifier modes: a picture with pixels at 1:1 or smaller
+
+    // Mouse and keyboard, at view points (client coordinates). Keys are Qt key codes.
+    void OnLButtonDown(std::uint32_t flags, int x, int y);
+    void OnMouseMove(std::uint32_t flags, int x, int y);
+    void OnLButtonUp(std::uint32_t flags, int x, int y);
+    void OnRButtonDown(std::uint32_t flags, int x, int y);
+    void OnKeyDown(int key);
+
+    // Outlines with the surface's current pen (kept for the drawing library).
+    static void DrawRectWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2,
+                                       int y2);
+    static void DrawLineWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2,
+                                       int y2);
+
     // Scroll requests (code, thumb position) as the scroll bars send them. They return the
     // position the bar shows, or nothing when the request was ignored.
     std::optional<int> OnVScroll(int code, int thumb);
@@ -100,11 +138,17 @@ public:
     std::int32_t nPressX = 0, nPressY = 0;
     std::int32_t nDragDX = 0, nDragDY = 0;
     std::int32_t nLastX = 0, nLastY = 0;
+    // Picture pixels a figure or vertex drag has moved since the press: each step moves by what
+    // the whole way from the press point comes to, so no fraction is lost at any zoom.
+    std::int32_t nDragDoneX = 0, nDragDoneY = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RegisterCommands();
@@ -116,6 +160,18 @@ private:
     void ComputeVisibleRect(CPicture0& pic);
     void SetBarPosition(QScrollBar* bar, int pos);
     void PlaceScrollBars();
+    void SetMouseMode(int mode, platform::CursorHandle cursor);
+    void ApplyCursor(platform::CursorHandle cursor);
+    void SetPane(int pane, const std::string& text);
+    void PlaceZoomArea(CPicture0& pic, int x, int y);
+    void AfterPicturePress(CPicture0& pic, std::int32_t toggle, int x, int y);
+    bool DragFigure(CPicture0& pic, int x, int y);
+    bool DragVertex(CPicture0& pic, int x, int y);
+    void MovePicture(CPicture0& pic, int x, int y);
+    void AddManualObject(CPicture0& pic);
+    void OnDeleteKey();
+    void DragStepInPicture(const CPicture0& pic, int x, int y, std::int32_t& dx,
+                           std::int32_t& dy);
 
     CGlobalState& g_;
     CVarnelDoc& doc_;

@@ -38,6 +38,14 @@ void CVarnelView::RegisterCommands() {
     add(platform::kCmdSameZoom, [this] { OnSameScale(); }, several);
     add(platform::kCmdResetOrigin, [this] { OnZeroOffsets(); },
         [this](CommandState& s) { s.enabled = HasPictures(); });
+
+    add(platform::kCmdModeSelect, [this] { OnModeSelect(); });
+    add(platform::kCmdModeMove, [this] { OnModeMove(); });
+    add(platform::kCmdModeFragment, [this] { OnModeReserve(); },
+        [](CommandState& s) { s.enabled = false; });
+    auto lens = [this](CommandState& s) { s.enabled = CanUseLens(); };
+    add(platform::kCmdModeLens, [this] { OnModeMagnifier(); }, lens);
+    add(platform::kCmdModeZoomArea, [this] { OnModeZoomArea(); }, lens);
 }
 
 void CVarnelView::OnRedrawView() { update(); }

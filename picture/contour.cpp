@@ -3,26 +3,12 @@
 #include <cmath>
 
 #include "picture/geometry.h"
+#include "picture/magnifier.h"
 #include "picture/screen_to_image.h"
 
 namespace {
 
 constexpr std::int32_t kZoomAreaMode = 4;
-
-// A view point inside the placed zoom area to a picture pixel: offsets divided by the factor
-// (truncated), limited to the picture. Leaves x and y alone when the factor is below 1.
-void ZoomAreaPoint(const CPicture0& pic, std::int32_t f, std::int32_t x0, std::int32_t y0,
-                   std::int32_t sx, std::int32_t sy, std::int32_t& x, std::int32_t& y) {
-    if (f < 1) return;
-    std::int64_t ix = (std::int64_t{sx} - x0) / f;
-    std::int64_t iy = std::int64_t{pic.nHeight} - 1 - (std::int64_t{sy} - y0) / f;
-    if (ix > pic.nWidth - 1) ix = pic.nWidth - 1;
-    if (ix < 0) ix = 0;
-    if (iy > pic.nHeight - 1) iy = pic.nHeight - 1;
-    if (iy < 0) iy = 0;
-    x = static_cast<std::int32_t>(ix);
-    y = static_cast<std::int32_t>(iy);
-}
 
 bool ContourIndexValid(std::int32_t i) {
     return i >= 0 && i < kMaxContourPoints;
@@ -35,7 +21,7 @@ void ScreenToImagePoint(const CGlobalState& g, const CPicture0& pic, std::int32_
     if (g.nMouseMode == kZoomAreaMode && g.nZoomAreaState != 0) {
         const float zoom = g.fLensZoom;
         const std::int32_t f = zoom >= 1.0f && zoom < 1e6f ? static_cast<std::int32_t>(zoom) : 0;
-        ZoomAreaPoint(pic, f, g.nZoomAreaX, g.nZoomAreaY, sx, sy, x, y);
+        ZoomAreaToImage(pic, f, g.nZoomAreaX, g.nZoomAreaY, sx, sy, x, y);
         return;
     }
     ScreenToImage(pic, sx, sy, x, y);

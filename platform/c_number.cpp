@@ -1,6 +1,8 @@
 #include "platform/c_number.h"
 
 #include <locale.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <climits>
@@ -48,6 +50,27 @@ double AtofC(std::string_view text) {
     const std::string copy(SkipBlanks(text));
     if (!CLocale()) return 0.0;
     return strtod_l(copy.c_str(), nullptr, CLocale());
+}
+
+std::string FormatC(const char* format, ...) {
+    // The thread's locale is switched to "C" only while the text is formatted.
+    const locale_t c = CLocale();
+    const locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string out;
+    if (n > 0) {
+        out.resize(static_cast<std::size_t>(n) + 1);
+        vsnprintf(out.data(), out.size(), format, again);
+        out.resize(static_cast<std::size_t>(n));
+    }
+    va_end(again);
+    if (previous) uselocale(previous);
+    return out;
 }
 
 }  // namespace platform

@@ -119,6 +119,9 @@ TEST_F(ViewTest, CalibrationTextIsRedAtTheTopLeftWhenShown) {
     EXPECT_GT(CountColour(h.View().Scene(), area, red), 50);
     EXPECT_EQ(CountColour(h.View().Scene(), QRect(0, 0, 1600, 9), red), 0);
     EXPECT_EQ(CountColour(h.View().Scene(), QRect(0, 40, 1600, 1160), red), 0);
+    h.G().params.nScalePixels = 0;
+    Paint();
+    EXPECT_EQ(CountColour(h.View().Scene(), area, red), 0);
 }
 
 TEST_F(ViewTest, PicturesAreDrawnInIndexOrderWithObjectsFiguresAndTheContour) {

@@ -35,3 +35,13 @@ TEST(CNumber, AtofReadsTheLeadingNumberWithAPointWhateverTheLocale) {
     EXPECT_TRUE(std::isinf(platform::AtofC("1e999")));
     std::setlocale(LC_NUMERIC, "C");
 }
+
+TEST(CNumber, FormatCWritesAPointWhateverTheLocale) {
+    std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");
+    EXPECT_EQ(platform::FormatC("P: %.2f %s", 140.0, "mm"), "P: 140.00 mm");
+    EXPECT_EQ(platform::FormatC("%.3f|%d|%.1f", 0.5, -3, 2.25), "0.500|-3|2.2");
+    EXPECT_EQ(platform::FormatC("%s", ""), "");
+    const std::string wide(300, 'x');
+    EXPECT_EQ(platform::FormatC("%s!", wide.c_str()), wide + "!");
+    std::setlocale(LC_NUMERIC, "C");
+}

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kTile = 64;
+constexpr std::int32_t kTile = 32;
 
 // Writes the turned `src` into `dst` (already sized width = src height, height = src width).
 // Tiles of 64 x 64 pixels keep the strided reads of a column within the cache.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,10 +13,30 @@ constexpr int kMaxThreads = 8;
 constexpr std::int64_t kMinParallelBytes = 256 * 1024;
 constexpr std::int64_t kBandBytes = 64 * 1024;  // about one band per 64 KiB of rows
 
+// Set on a thread while it runs tasks of a job: a nested job then runs on that thread alone.
 thread_local bool tInWorker = false;
 
+// A short busy wait before sleeping: the next band job usually follows within microseconds
+// (a row pass, then a column pass), and a sleeping thread takes far longer to wake.
+template <typename Ready>
+bool SpinUntil(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
 // Workers started once and kept until the process ends, so a call costs a wake-up, not a
-// thread start.
+// thread start. The caller takes tasks too and waits only for the tasks to be done, never for
+// a worker to wake: a worker that wakes late finds the job over and goes back to sleep.
+//
+// Tasks are claimed from one 64-bit word holding the job's number (high half) and the next
+// task index (low half), so a late worker can never claim a task of a later job with the
+// description of an earlier one: its claim fails as soon as the number has moved on.
 class WorkerPool {
 public:
     WorkerPool() {
@@ -26,10 +46,8 @@ public:
         limit_ = n;
     }
     ~WorkerPool() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
+        stop_ = true;
+        wake_.fetch_add(1, std::memory_order_release);
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
@@ -45,58 +63,72 @@ public:
             return;
         }
         std::lock_guard<std::mutex> one(run_);
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            task_ = &task;
-            tasks_ = tasks;
-            next_ = 0;
-            active_ = static_cast<int>(threads_.size());
-            helpers_ = Limit() - 1;
-            ++generation_;
-        }
+        tInWorker = true;  // a band that splits rows again runs that job itself
+        const std::uint64_t job = ++jobs_;
+        // Close the claim word before the description changes, then open it for the new job.
+        claim_.store(job << 32 | kClosed, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        task_.store(&task, std::memory_order_relaxed);
+        tasks_.store(tasks, std::memory_order_relaxed);
+        helpers_.store(Limit() - 1, std::memory_order_relaxed);
+        done_.store(0, std::memory_order_relaxed);
+        claim_.store(job << 32, std::memory_order_release);
+        wake_.fetch_add(1, std::memory_order_release);
         wake_.notify_all();
-        Drain(task, tasks);
-        std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return active_ == 0; });
-        task_ = nullptr;
+        TakeTasks(job);
+        for (;;) {
+            const int done = done_.load(std::memory_order_acquire);
+            if (done == tasks) break;
+            if (!SpinUntil([&] { return done_.load(std::memory_order_acquire) != done; }))
+                done_.wait(done, std::memory_order_acquire);
+        }
+        tInWorker = false;
     }
 
 private:
-    void Drain(const std::function<void(int)>& task, int tasks) {
-        for (int i = next_.fetch_add(1); i < tasks; i = next_.fetch_add(1)) task(i);
+    static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
+
+    // Claims and runs tasks of job `job` until none is left or the job is no longer current.
+    void TakeTasks(std::uint64_t job) {
+        for (;;) {
+            std::uint64_t word = claim_.load(std::memory_order_acquire);
+            if (word >> 32 != job) return;
+            const std::function<void(int)>* task = task_.load(std::memory_order_relaxed);
+            const int tasks = tasks_.load(std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_acquire);
+            const std::uint64_t index = word & 0xFFFFFFFFu;
+            if (index >= static_cast<std::uint64_t>(tasks)) return;
+            if (!claim_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel)) continue;
+            (*task)(static_cast<int>(index));
+            if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == tasks) done_.notify_one();
+        }
     }
 
     // Worker `index` (1-based) takes part while it is below the thread limit.
     void Work(int index) {
         tInWorker = true;
-        std::uint64_t seen = 0;
-        std::unique_lock<std::mutex> lock(m_);
+        std::uint32_t seen = 0;
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (!SpinUntil([&] { return wake_.load(std::memory_order_acquire) != seen; }))
+                wake_.wait(seen, std::memory_order_acquire);
+            seen = wake_.load(std::memory_order_acquire);
             if (stop_) return;
-            seen = generation_;
-            const std::function<void(int)>* task = task_;
-            const int tasks = tasks_;
-            const bool helps = index <= helpers_;
-            lock.unlock();
-            if (helps) Drain(*task, tasks);
-            lock.lock();
-            if (--active_ == 0) done_.notify_one();
+            if (index > helpers_.load(std::memory_order_relaxed)) continue;
+            TakeTasks(claim_.load(std::memory_order_acquire) >> 32);
         }
     }
 
     std::vector<std::thread> threads_;
     std::atomic<int> limit_{1};
-    std::mutex run_;  // one job at a time
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    const std::function<void(int)>* task_ = nullptr;
-    int tasks_ = 0;
-    std::atomic<int> next_{0};
-    int active_ = 0;
-    int helpers_ = 0;
-    std::uint64_t generation_ = 0;
-    bool stop_ = false;
+    std::mutex run_;          // one job at a time
+    std::uint64_t jobs_ = 0;  // under run_
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<const std::function<void(int)>*> task_{nullptr};
+    std::atomic<int> tasks_{0};
+    std::atomic<int> helpers_{0};
+    std::atomic<int> done_{0};
+    std::atomic<std::uint32_t> wake_{0};
+    std::atomic<bool> stop_{false};
 };
 
 WorkerPool& Pool() {

@@ -141,7 +141,7 @@ TEST(FastVersusPlain, Differentiate) {
 }
 
 TEST(FastVersusPlain, BoxSmooth) {
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 12}) {
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 17}) {
         Compare([n](CPicture0& p) { ASSERT_TRUE(BoxSmooth(p, n)); },
                 [n](CPicture0& p) {
                     if (p.nBpp == 24 && p.nChannel == 4) p.nChannel = 0;  // grey view: every byte

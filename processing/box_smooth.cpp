@@ -8,6 +8,7 @@
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
+#include "processing/vector_clones.h"
 
 namespace {
 
@@ -38,7 +39,13 @@ struct BandRows {
 };
 
 template <typename Sum>
-void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n, std::int64_t cols,
+VARNEL_VECTOR_CLONES void SlideColumnSums(Sum* __restrict col, const unsigned char* __restrict in,
+                                          const unsigned char* __restrict out, std::int64_t span) {
+    for (std::int64_t k = 0; k < span; ++k) col[k] += in[k] - out[k];
+}
+
+template <typename Sum>
+VARNEL_VECTOR_CLONES void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n, std::int64_t cols,
                         std::int32_t bpp) {
     const std::int64_t outSpan = cols * bpp;
     if (n <= 8) {
@@ -61,8 +68,12 @@ void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n, std::int64_t c
 }
 
 template <typename Sum>
-void Means(const Sum* win, unsigned char* mean, std::int64_t count, std::int64_t d) {
-    if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
+VARNEL_VECTOR_CLONES void Means(const Sum* win, unsigned char* mean, std::int64_t count,
+                                std::int64_t d) {
+    if ((d & (d - 1)) == 0) {
+        const int shift = __builtin_ctzll(static_cast<unsigned long long>(d));
+        for (std::int64_t k = 0; k < count; ++k) mean[k] = static_cast<unsigned char>(win[k] >> shift);
+    } else if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
         const auto du = static_cast<std::uint32_t>(d);
         for (std::int64_t k = 0; k < count; ++k) mean[k] = MeanOf(static_cast<std::uint32_t>(win[k]), du);
     } else {
@@ -131,9 +142,7 @@ bool Smooth(const PixelBlock& px, const BytePlanes& planes, std::int64_t n) {
         for (std::int64_t o = first; o < last; ++o) {
             const std::int64_t written = o + h;
             if (o > first) {
-                const unsigned char* in = old(o + n - 1, written);
-                const unsigned char* out = old(o - 1, written);
-                for (std::int64_t k = 0; k < span; ++k) col[k] += in[k] - out[k];
+                SlideColumnSums(col, old(o + n - 1, written), old(o - 1, written), span);
             }
             WindowSumsAlongRow(col, win, n, cols, bpp);
             Means(win, mean, outSpan, d);

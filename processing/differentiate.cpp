@@ -7,6 +7,7 @@
 #include <new>
 
 #include "processing/row_parallel.h"
+#include "processing/vector_clones.h"
 
 float GradientOfSquares(std::int32_t sumOfSquares) {
     const auto s = static_cast<float>(sumOfSquares);
@@ -30,7 +31,7 @@ namespace {
 // One output row: byte k of the row span against its neighbour `step` bytes on and the row
 // above. `out` may be `row` itself: results go out a chunk at a time, after every read of the
 // chunk's bytes, and the vector loop works on a local chunk it knows nothing else touches.
-void EdgeRow(const unsigned char* row, const unsigned char* above, unsigned char* out,
+VARNEL_VECTOR_CLONES void EdgeRow(const unsigned char* row, const unsigned char* above, unsigned char* out,
              std::int64_t n, std::int32_t step, std::int32_t edgeSum) {
     constexpr std::int64_t kChunk = 256;
     unsigned char chunk[kChunk];

@@ -7,6 +7,7 @@
 
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
+#include "processing/vector_clones.h"
 
 namespace point_kernel {
 
@@ -16,13 +17,13 @@ inline unsigned char Blend(unsigned char fresh, unsigned char old, unsigned char
 }
 
 template <typename F>
-void Run(unsigned char* p, std::int64_t n, F f) {
+VARNEL_VECTOR_CLONES void Run(unsigned char* p, std::int64_t n, F f) {
     for (std::int64_t i = 0; i < n; ++i) p[i] = f(p[i]);
 }
 
 // Runs of 24-bit pixels where only some bytes change: a 48-byte period (16 pixels) of keep masks.
 template <typename F>
-void RunMasked(unsigned char* p, std::int64_t n, const unsigned char (&keep)[48], F f) {
+VARNEL_VECTOR_CLONES void RunMasked(unsigned char* p, std::int64_t n, const unsigned char (&keep)[48], F f) {
     std::int64_t i = 0;
     for (; i + 48 <= n; i += 48) {
         unsigned char* q = p + i;

@@ -7,20 +7,24 @@
 #include <vector>
 
 #include "processing/row_parallel.h"
+#include "processing/vector_clones.h"
 
 namespace {
 
-constexpr std::int64_t kStripBytes = 256;  // columns handled together by one task
 
 // Number of samples in the window of output i: [i - h + 1, i + h] within [0, len).
 std::int64_t WindowCount(std::int64_t i, std::int64_t h, std::int64_t len) {
     return std::min(i + h, len - 1) - std::max<std::int64_t>(i - h + 1, 0) + 1;
 }
 
-// out[j] = s[j] / d (truncated) for j in [0, n).
+// out[j] = s[j] / d (truncated) for j in [0, n). A power of two divides by a shift.
 template <typename Sum>
-void DivideRun(const Sum* s, unsigned char* out, std::int64_t n, std::int64_t d) {
-    if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
+VARNEL_VECTOR_CLONES void DivideRun(const Sum* s, unsigned char* out, std::int64_t n,
+                                    std::int64_t d) {
+    if ((d & (d - 1)) == 0) {
+        const int shift = __builtin_ctzll(static_cast<unsigned long long>(d));
+        for (std::int64_t j = 0; j < n; ++j) out[j] = static_cast<unsigned char>(s[j] >> shift);
+    } else if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
         const auto du = static_cast<std::uint32_t>(d);
         for (std::int64_t j = 0; j < n; ++j) out[j] = MeanOf(static_cast<std::uint32_t>(s[j]), du);
     } else {
@@ -32,45 +36,66 @@ void DivideRun(const Sum* s, unsigned char* out, std::int64_t n, std::int64_t d)
 
 // Window sums of `lanes` interleaved sequences of len samples: sums[i * lanes + c] is the sum
 // of sample c of the pixels in the window of i. Samples past either end are never read.
+// Smooths one line of `lanes` interleaved sequences: reads the levels from `in` (the line as it
+// was) and writes the means to `out`. Sums go through a small buffer a chunk at a time, so the
+// divisions of a chunk run as one vector loop.
 template <int lanes, typename Sum>
-void WindowSums(const unsigned char* in, std::int64_t len, std::int64_t h, Sum* sums) {
+void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsigned char* out) {
+    constexpr std::int64_t kChunk = 256;
+    Sum sums[kChunk * lanes];
     Sum acc[lanes] = {};
-    const std::int64_t pre = std::min(h, len);
-    for (std::int64_t j = 0; j < pre; ++j)
+    for (std::int64_t j = 0; j < std::min(h, len); ++j)
         for (int c = 0; c < lanes; ++c) acc[c] += in[j * lanes + c];
-    for (std::int64_t i = 0; i < len; ++i) {
-        if (i + h < len)
-            for (int c = 0; c < lanes; ++c) acc[c] += in[(i + h) * lanes + c];
-        if (i - h >= 0)
-            for (int c = 0; c < lanes; ++c) acc[c] -= in[(i - h) * lanes + c];
-        for (int c = 0; c < lanes; ++c) sums[i * lanes + c] = acc[c];
+    // Whole windows (divisor 2h) for i in [midFirst, midLast).
+    const std::int64_t midFirst = std::min(h - 1, len);
+    const std::int64_t midLast = std::max(midFirst, len - h);
+    for (std::int64_t i0 = 0; i0 < len; i0 += kChunk) {
+        const std::int64_t i1 = std::min(i0 + kChunk, len);
+        // Sample i + h enters while i < len - h; sample i - h leaves once i >= h. Splitting the
+        // chunk at those two points leaves loops without tests.
+        const std::int64_t cuts[4] = {i0, std::clamp(std::min(len - h, h), i0, i1),
+                                      std::clamp(std::max(len - h, h), i0, i1), i1};
+        for (int part = 0; part < 3; ++part) {
+            const std::int64_t a = cuts[part], b = cuts[part + 1];
+            const bool enters = a < len - h, leaves = a >= h;
+            Sum* out = sums - i0 * lanes;
+            if (enters && leaves) {
+                for (std::int64_t i = a; i < b; ++i)
+                    for (int c = 0; c < lanes; ++c)
+                        out[i * lanes + c] = acc[c] += in[(i + h) * lanes + c] - in[(i - h) * lanes + c];
+            } else if (enters) {
+                for (std::int64_t i = a; i < b; ++i)
+                    for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c] += in[(i + h) * lanes + c];
+            } else if (leaves) {
+                for (std::int64_t i = a; i < b; ++i)
+                    for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c] -= in[(i - h) * lanes + c];
+            } else {
+                for (std::int64_t i = a; i < b; ++i)
+                    for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c];
+            }
+        }
+        const std::int64_t m0 = std::clamp(midFirst, i0, i1), m1 = std::clamp(midLast, i0, i1);
+        for (std::int64_t i = i0; i < m0; ++i)
+            DivideRun(sums + (i - i0) * lanes, out + i * lanes, lanes, WindowCount(i, h, len));
+        if (m1 > m0)
+            DivideRun(sums + (m0 - i0) * lanes, out + m0 * lanes, (m1 - m0) * lanes, 2 * h);
+        for (std::int64_t i = std::max(m1, m0); i < i1; ++i)
+            DivideRun(sums + (i - i0) * lanes, out + i * lanes, lanes, WindowCount(i, h, len));
     }
 }
 
-// Means from the window sums, written to out (len x lanes bytes). The middle stretch, where
-// every window is whole, has one divisor and runs as one vector loop.
+// Column sums one row on: the row `enter` comes in, the row `leave` goes out (either may be
+// missing at the ends).
 template <typename Sum>
-void MeansFromSums(const Sum* sums, int lanes, std::int64_t len, std::int64_t h,
-                   unsigned char* out) {
-    const std::int64_t midFirst = std::min(h - 1, len);
-    const std::int64_t midLast = std::max(midFirst, len - h);  // exclusive
-    for (std::int64_t i = 0; i < midFirst; ++i)
-        DivideRun(sums + i * lanes, out + i * lanes, lanes, WindowCount(i, h, len));
-    if (midLast > midFirst)
-        DivideRun(sums + midFirst * lanes, out + midFirst * lanes, (midLast - midFirst) * lanes,
-                  2 * h);
-    for (std::int64_t i = midLast; i < len; ++i)
-        DivideRun(sums + i * lanes, out + i * lanes, lanes, WindowCount(i, h, len));
-}
-
-template <typename Sum>
-void SmoothLine(const unsigned char* in, int lanes, std::int64_t len, std::int64_t h, Sum* sums,
-                unsigned char* out) {
-    if (lanes == 3)
-        WindowSums<3>(in, len, h, sums);
-    else
-        WindowSums<1>(in, len, h, sums);
-    MeansFromSums(sums, lanes, len, h, out);
+VARNEL_VECTOR_CLONES void SlideColumns(Sum* __restrict acc, const unsigned char* __restrict enter,
+                                       const unsigned char* __restrict leave, std::int64_t w) {
+    if (enter && leave) {
+        for (std::int64_t k = 0; k < w; ++k) acc[k] += enter[k] - leave[k];
+    } else if (enter) {
+        for (std::int64_t k = 0; k < w; ++k) acc[k] += enter[k];
+    } else if (leave) {
+        for (std::int64_t k = 0; k < w; ++k) acc[k] -= leave[k];
+    }
 }
 
 // 32-bit sums hold any window of up to 16 million levels.
@@ -81,14 +106,20 @@ bool Rows(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     const int lanes = px.bytesPerPixel;
     const std::int64_t len = r.Width();
     const std::int64_t span = len * lanes;
-    const RowBands bands = SplitRows(r.Height(), span);
-    std::unique_ptr<Sum[]> scratch(new (std::nothrow) Sum[span * bands.count]);
+    RowBands bands = SplitRows(r.Height(), span);
+    bands.count = std::min(bands.count, 2 * ProcessingThreads());
+    // Per band: the row being smoothed as it was.
+    std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[span * bands.count]);
     if (!scratch) return false;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
-        Sum* sums = scratch.get() + span * band;
+        unsigned char* old = scratch.get() + span * band;
         for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
             unsigned char* row = px.Row(y) + r.x1 * static_cast<std::int64_t>(lanes);
-            SmoothLine(row, lanes, len, h, sums, row);
+            std::memcpy(old, row, static_cast<std::size_t>(span));
+            if (lanes == 3)
+                SmoothLine<3, Sum>(old, len, h, row);
+            else
+                SmoothLine<1, Sum>(old, len, h, row);
         }
     });
     return true;
@@ -98,6 +129,9 @@ template <typename Sum>
 bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     const std::int64_t len = r.Height();
     const std::int64_t span = static_cast<std::int64_t>(r.Width()) * px.bytesPerPixel;
+    // Strips of columns, each followed down the whole rectangle by one task: a few per thread.
+    const std::int64_t kStripBytes =
+        std::clamp<std::int64_t>(span / (4 * ProcessingThreads()) / 64 * 64, 64, 1024);
     const std::int64_t strips = (span + kStripBytes - 1) / kStripBytes;
     // Each strip keeps its last levels before they are overwritten, because a window still
     // needs the level that leaves it h rows later.
@@ -119,15 +153,10 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
             for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
         }
         for (std::int64_t i = 0; i < len; ++i) {
-            if (i + h < len) {
-                const unsigned char* p = level(i + h);  // not yet overwritten: below i + h
-                for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
-            }
-            if (i - h >= 0) {
-                const unsigned char* p = keep(i - h);
-                for (std::int64_t k = 0; k < w; ++k) acc[k] -= p[k];
-            }
             unsigned char* out = level(i);
+            const unsigned char* enter = i + h < len ? level(i + h) : nullptr;
+            const unsigned char* leave = i - h >= 0 ? keep(i - h) : nullptr;
+            SlideColumns(acc, enter, leave, w);
             std::memcpy(keep(i), out, static_cast<std::size_t>(w));
             DivideRun(acc, out, w, WindowCount(i, h, len));
         }

@@ -42,7 +42,13 @@ std::vector<Shape> Shapes(bool large) {
         if (i % 5 == 0) s.x1 = s.y1 = 0, s.x2 = s.width, s.y2 = s.height;
         shapes.push_back(s);
     }
+    // Square pictures (turned in place), with odd and even sides.
+    shapes.push_back({8, 33, 33, 0, 3, 4, 30, 31});
+    shapes.push_back({24, 32, 32, 2, 0, 0, 32, 32});
+    shapes.push_back({8, 1, 1, 0, 0, 0, 1, 1});
     if (!large) return shapes;
+    shapes.push_back({8, 600, 600, 0, 0, 0, 600, 600});
+    shapes.push_back({24, 401, 401, 0, 0, 0, 401, 401});
     shapes.push_back({8, 900, 500, 0, 0, 0, 900, 500});
     shapes.push_back({8, 901, 499, 0, 13, 7, 880, 491});
     shapes.push_back({24, 641, 333, 0, 0, 0, 641, 333});

@@ -307,6 +307,25 @@ TEST(RotatePicture90, NothingKeepsTheOldGeometry) {
     EXPECT_TRUE(std::equal(pic.pBits.begin(), pic.pBits.end(), pic.pAdjustedBits.begin()));
 }
 
+TEST(RotatePicture90, SquarePictureTurnsInPlaceWithItsAdjustedCopy) {
+    CPicture0 pic = MakePicture(8, 5, 5);
+    testing_support::FillRandom(pic, 8);
+    pic.pAdjustedBits.Allocate(pic.pBits.size());
+    for (std::size_t i = 0; i < pic.pBits.size(); ++i) pic.pAdjustedBits[i] = static_cast<unsigned char>(pic.pBits[i] ^ 0x5A);
+    CPicture0 adjusted = testing_support::ClonePicture(pic);
+    std::copy(pic.pAdjustedBits.begin(), pic.pAdjustedBits.end(), adjusted.pBits.begin());
+    const CPicture0 expected = reference::Rotate90(pic, 0);
+    const CPicture0 expectedAdjusted = reference::Rotate90(adjusted, 0);
+    testing_support::SetRect(pic, 0, 1, 2, 5);
+    ASSERT_TRUE(RotatePicture90(pic, 0));
+    EXPECT_EQ(PixelBytes(pic), PixelBytes(expected));
+    CPicture0 gotAdjusted = testing_support::ClonePicture(pic);
+    std::copy(pic.pAdjustedBits.begin(), pic.pAdjustedBits.end(), gotAdjusted.pBits.begin());
+    EXPECT_EQ(PixelBytes(gotAdjusted), PixelBytes(expectedAdjusted));
+    // Counter-clockwise, x' = 4 - y, y' = x: [0, 2) x [1, 5) becomes [0, 4) x [0, 2).
+    EXPECT_EQ((std::vector<int>{pic.nRoiX1, pic.nRoiY1, pic.nRoiX2, pic.nRoiY2}), (std::vector<int>{0, 0, 4, 2}));
+}
+
 TEST(RotatePicture90, WithoutPixelsDoesNothing) {
     CPicture0 pic;
     EXPECT_TRUE(RotatePicture90(pic, 1));

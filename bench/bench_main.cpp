@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // VARNEL_BENCH_THREADS=n caps the processing threads (1: the calling thread only).
-    if (const char* threads = std::getenv("VARNEL_BENCH_THREADS")) SetProcessingThreads(std::atoi(threads));
+    if (const char* threads = std::getenv("VARNEL_BENCH_THREADS"))
+        SetProcessingThreads(std::atoi(threads));
     // Our cases beside their peers: the console report, then a table of ratios.
     PeerRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

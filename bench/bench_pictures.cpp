@@ -52,7 +52,8 @@ CPicture0 MakeBenchPicture(int bits, int width, int height, std::uint32_t seed) 
     for (int y = 0; y < height; ++y) {
         unsigned char* row = pic.pBits.data() + y * stride;
         for (int x = 0; x < width; ++x)
-            for (int c = 0; c < bpp; ++c) row[x * bpp + c] = noisy(x * 160 / width + y * 80 / height, c);
+            for (int c = 0; c < bpp; ++c)
+                row[x * bpp + c] = noisy(x * 160 / width + y * 80 / height, c);
     }
     for (int i = 0; i < 64; ++i) {
         const int r = 20 + static_cast<int>(Next(s) % static_cast<std::uint32_t>(width / 16 + 1));

@@ -41,8 +41,8 @@ void PeerRatioReporter::Finalize() {
         const Pair& p = pairs_[key];
         if (p.ours <= 0 || p.peer <= 0) continue;
         if (!header) {
-            std::printf("\n%-44s %12s %12s %8s\n", "operation (same picture, same run)", "ours Mpix/s",
-                        "peer Mpix/s", "ratio");
+            std::printf("\n%-44s %12s %12s %8s\n", "operation (same picture, same run)",
+                        "ours Mpix/s", "peer Mpix/s", "ratio");
             header = true;
         }
         std::printf("%-44s %12.1f %12.1f %8.2f\n", key.c_str(), p.ours, p.peer, p.ours / p.peer);

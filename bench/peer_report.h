@@ -11,11 +11,11 @@
 #include <vector>
 
 class PeerRatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
-private:
+  private:
     struct Pair {
         double ours = 0, peer = 0;
     };

@@ -48,8 +48,10 @@ void Invert(benchmark::State& s, int bits) {
 }
 void Differentiate(benchmark::State& s, int bits) {
     Measure(s, bits, [bits](CPicture0& p) {
-        if (bits == 8) DifferentiatePicture8(p, 20.0f);
-        else DifferentiatePicture24(p, 20.0f);
+        if (bits == 8)
+            DifferentiatePicture8(p, 20.0f);
+        else
+            DifferentiatePicture24(p, 20.0f);
     });
 }
 void Box(benchmark::State& s, int bits, int n) {
@@ -63,7 +65,8 @@ void RunningMeans(benchmark::State& s, int bits, int n) {
     });
 }
 void Turn(benchmark::State& s, int bits) {
-    Measure(s, bits, [](CPicture0& p) { RotatePicture90(p, 1); }, false);
+    Measure(
+        s, bits, [](CPicture0& p) { RotatePicture90(p, 1); }, false);
 }
 
 #ifdef VARNEL_HAVE_OPENCV
@@ -99,8 +102,9 @@ void PeerBox(benchmark::State& s, int bits, int n) {
 }
 void PeerTurn(benchmark::State& s, int bits) {
     cv::Mat out;
-    Measure(s, bits, [&out](CPicture0& p) { cv::rotate(MatOver(p), out, cv::ROTATE_90_CLOCKWISE); },
-            false);
+    Measure(
+        s, bits, [&out](CPicture0& p) { cv::rotate(MatOver(p), out, cv::ROTATE_90_CLOCKWISE); },
+        false);
 }
 #endif
 
@@ -116,9 +120,11 @@ void Register() {
         add("Threshold" + b + "/varnel", [bits](benchmark::State& s) { Threshold(s, bits); });
         add("Band" + b + "/varnel", [bits](benchmark::State& s) { Band(s, bits); });
         add("Invert" + b + "/varnel", [bits](benchmark::State& s) { Invert(s, bits); });
-        add("Differentiate" + b + "/varnel", [bits](benchmark::State& s) { Differentiate(s, bits); });
+        add("Differentiate" + b + "/varnel",
+            [bits](benchmark::State& s) { Differentiate(s, bits); });
         for (int n : {3, 5, 7})
-            add("Box" + std::to_string(n) + "_" + b + "/varnel", [bits, n](benchmark::State& s) { Box(s, bits, n); });
+            add("Box" + std::to_string(n) + "_" + b + "/varnel",
+                [bits, n](benchmark::State& s) { Box(s, bits, n); });
         for (int n : {8, 32})
             add("RunningMeans" + std::to_string(n) + "_" + b + "/varnel",
                 [bits, n](benchmark::State& s) { RunningMeans(s, bits, n); });
@@ -128,7 +134,8 @@ void Register() {
         add("Band" + b + "/opencv", [bits](benchmark::State& s) { PeerBand(s, bits); });
         add("Invert" + b + "/opencv", [bits](benchmark::State& s) { PeerInvert(s, bits); });
         for (int n : {3, 5, 7})
-            add("Box" + std::to_string(n) + "_" + b + "/opencv", [bits, n](benchmark::State& s) { PeerBox(s, bits, n); });
+            add("Box" + std::to_string(n) + "_" + b + "/opencv",
+                [bits, n](benchmark::State& s) { PeerBox(s, bits, n); });
         for (int n : {8, 32})
             add("RunningMeans" + std::to_string(n) + "_" + b + "/opencv",
                 [bits, n](benchmark::State& s) { PeerBox(s, bits, n); });

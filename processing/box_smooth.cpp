@@ -45,8 +45,8 @@ VARNEL_VECTOR_CLONES void SlideColumnSums(Sum* __restrict col, const unsigned ch
 }
 
 template <typename Sum>
-VARNEL_VECTOR_CLONES void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n, std::int64_t cols,
-                        std::int32_t bpp) {
+VARNEL_VECTOR_CLONES void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n,
+                                             std::int64_t cols, std::int32_t bpp) {
     const std::int64_t outSpan = cols * bpp;
     if (n <= 8) {
         std::fill(win, win + outSpan, Sum{0});
@@ -72,13 +72,16 @@ VARNEL_VECTOR_CLONES void Means(const Sum* win, unsigned char* mean, std::int64_
                                 std::int64_t d) {
     if ((d & (d - 1)) == 0) {
         const int shift = __builtin_ctzll(static_cast<unsigned long long>(d));
-        for (std::int64_t k = 0; k < count; ++k) mean[k] = static_cast<unsigned char>(win[k] >> shift);
+        for (std::int64_t k = 0; k < count; ++k)
+            mean[k] = static_cast<unsigned char>(win[k] >> shift);
     } else if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
         const auto du = static_cast<std::uint32_t>(d);
-        for (std::int64_t k = 0; k < count; ++k) mean[k] = MeanOf(static_cast<std::uint32_t>(win[k]), du);
+        for (std::int64_t k = 0; k < count; ++k)
+            mean[k] = MeanOf(static_cast<std::uint32_t>(win[k]), du);
     } else {
         for (std::int64_t k = 0; k < count; ++k)
-            mean[k] = static_cast<unsigned char>(static_cast<std::uint64_t>(win[k]) / static_cast<std::uint64_t>(d));
+            mean[k] = static_cast<unsigned char>(static_cast<std::uint64_t>(win[k]) /
+                                                 static_cast<std::uint64_t>(d));
     }
 }
 
@@ -105,21 +108,24 @@ bool Smooth(const PixelBlock& px, const BytePlanes& planes, std::int64_t n) {
     const std::int64_t keptPerBand = ring ? (n + h) * span : 0;
     std::unique_ptr<Sum[]> sums(new (std::nothrow) Sum[perBand * bands.count]);
     std::unique_ptr<unsigned char[]> means(new (std::nothrow) unsigned char[outSpan * bands.count]);
-    std::unique_ptr<unsigned char[]> kept(new (std::nothrow) unsigned char[keptPerBand * bands.count + 1]);
+    std::unique_ptr<unsigned char[]> kept(
+        new (std::nothrow) unsigned char[keptPerBand * bands.count + 1]);
     if (!sums || !means || !kept) return false;
 
     auto bandRows = [&](std::int32_t band) {
         unsigned char* base = kept.get() + keptPerBand * band;
-        return BandRows{&px, bands.First(band), bands.Last(band), h, n, span, base, base + h * span,
-                        base + (n - 1) * span};
+        return BandRows{&px,  bands.First(band), bands.Last(band),     h, n, span,
+                        base, base + h * span,   base + (n - 1) * span};
     };
     if (ring) {
         for (std::int32_t band = 0; band < bands.count; ++band) {
             const BandRows b = bandRows(band);
             for (std::int64_t r = 0; r < h; ++r)
-                std::memcpy(b.below + r * span, px.Row(static_cast<std::int32_t>(b.first + r)), static_cast<std::size_t>(span));
+                std::memcpy(b.below + r * span, px.Row(static_cast<std::int32_t>(b.first + r)),
+                            static_cast<std::size_t>(span));
             for (std::int64_t r = 0; r < n - 1 - h; ++r)
-                std::memcpy(b.above + r * span, px.Row(static_cast<std::int32_t>(b.last + h + r)), static_cast<std::size_t>(span));
+                std::memcpy(b.above + r * span, px.Row(static_cast<std::int32_t>(b.last + h + r)),
+                            static_cast<std::size_t>(span));
         }
     }
     unsigned char keep[3] = {0xFF, 0xFF, 0xFF};

@@ -31,8 +31,9 @@ namespace {
 // One output row: byte k of the row span against its neighbour `step` bytes on and the row
 // above. `out` may be `row` itself: results go out a chunk at a time, after every read of the
 // chunk's bytes, and the vector loop works on a local chunk it knows nothing else touches.
-VARNEL_VECTOR_CLONES void EdgeRow(const unsigned char* row, const unsigned char* above, unsigned char* out,
-             std::int64_t n, std::int32_t step, std::int32_t edgeSum) {
+VARNEL_VECTOR_CLONES void EdgeRow(const unsigned char* row, const unsigned char* above,
+                                  unsigned char* out, std::int64_t n, std::int32_t step,
+                                  std::int32_t edgeSum) {
     constexpr std::int64_t kChunk = 256;
     unsigned char chunk[kChunk];
     for (std::int64_t k0 = 0; k0 < n; k0 += kChunk) {

@@ -1,10 +1,11 @@
 #include "processing/function_dispatch.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
@@ -15,7 +16,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -148,7 +151,9 @@ constexpr ProcessingFunction kFunctions[] = {
 
 }  // namespace
 
-std::span<const ProcessingFunction> ProcessingFunctions() { return kFunctions; }
+std::span<const ProcessingFunction> ProcessingFunctions() {
+    return kFunctions;
+}
 
 const ProcessingFunction* FindProcessingFunction(std::int32_t code) {
     for (const ProcessingFunction& f : kFunctions)

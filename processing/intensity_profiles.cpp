@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "processing/pixel_block.h"
 #include "platform/text.h"
+#include "processing/pixel_block.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ float GreyLevel(const unsigned char* bgr) {
 
 }  // namespace
 
-bool CreateProfile(CGlobalState& g, CPicture0& pic, std::int32_t horizontal,
-                   std::int32_t slotMode, std::int32_t useRect) {
+bool CreateProfile(CGlobalState& g, CPicture0& pic, std::int32_t horizontal, std::int32_t slotMode,
+                   std::int32_t useRect) {
     const PixelBlock px = PicturePixels(pic);
     if (!px) return false;
     const PixelRect r = WorkRect(pic, px, useRect != 0);
@@ -86,5 +86,6 @@ void DeleteProfile(CGlobalState& g, std::int32_t index) {
     if (index < 0 || index >= static_cast<std::int32_t>(list.profiles.size())) return;
     list.profiles.erase(list.profiles.begin() + index);
     list.nProfiles = static_cast<std::int32_t>(list.profiles.size());
-    if (list.nCurProfile >= list.nProfiles) list.nCurProfile = list.nProfiles > 0 ? list.nProfiles - 1 : 0;
+    if (list.nCurProfile >= list.nProfiles)
+        list.nCurProfile = list.nProfiles > 0 ? list.nProfiles - 1 : 0;
 }

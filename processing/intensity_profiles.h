@@ -12,8 +12,8 @@
 // appends a new record and makes it current; any other value replaces the current record (or
 // appends the first). False, with the list unchanged, when the rectangle is empty, the picture
 // has no 8-bit or 24-bit pixels, or the memory cannot be had.
-bool CreateProfile(CGlobalState& g, CPicture0& pic, std::int32_t horizontal,
-                   std::int32_t slotMode, std::int32_t useRect);
+bool CreateProfile(CGlobalState& g, CPicture0& pic, std::int32_t horizontal, std::int32_t slotMode,
+                   std::int32_t useRect);
 
 // Releases one record's samples (the record stays, not in use).
 void FreeProfile(IntensityProfile& profile);

@@ -23,7 +23,9 @@ PixelBlock PicturePixels(CPicture0& pic) {
     return BlockOver(pic.pBits, pic.nBpp, pic.nWidth, pic.nHeight);
 }
 
-PixelRect WholeRect(const PixelBlock& px) { return PixelRect{0, 0, px.width, px.height}; }
+PixelRect WholeRect(const PixelBlock& px) {
+    return PixelRect{0, 0, px.width, px.height};
+}
 
 PixelRect ClipRect(const PixelRect& r, const PixelBlock& px) {
     PixelRect c{std::clamp(r.x1, 0, px.width), std::clamp(r.y1, 0, px.height),

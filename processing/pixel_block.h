@@ -66,13 +66,13 @@ BytePlanes ChangedBytes(const CPicture0& pic, const PixelBlock& px, ChannelRule 
 // A copy of a whole pixel block taken before an operation, so that every result is computed
 // from the values before it.
 class Snapshot {
-public:
+  public:
     // False when the memory cannot be had.
     bool Take(const PixelBlock& px);
     const unsigned char* Row(std::int32_t y) const { return copy_.get() + y * stride_; }
     unsigned char* Row(std::int32_t y) { return copy_.get() + y * stride_; }
 
-private:
+  private:
     std::unique_ptr<unsigned char[]> copy_;  // scratch: not zero-filled, fully overwritten
     std::int64_t stride_ = 0;
 };

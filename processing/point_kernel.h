@@ -23,7 +23,8 @@ VARNEL_VECTOR_CLONES void Run(unsigned char* p, std::int64_t n, F f) {
 
 // Runs of 24-bit pixels where only some bytes change: a 48-byte period (16 pixels) of keep masks.
 template <typename F>
-VARNEL_VECTOR_CLONES void RunMasked(unsigned char* p, std::int64_t n, const unsigned char (&keep)[48], F f) {
+VARNEL_VECTOR_CLONES void RunMasked(unsigned char* p, std::int64_t n,
+                                    const unsigned char (&keep)[48], F f) {
     std::int64_t i = 0;
     for (; i + 48 <= n; i += 48) {
         unsigned char* q = p + i;

@@ -23,7 +23,8 @@ void Turn(const PixelBlock& src, const PixelBlock& dst, bool clockwise) {
                 const std::int32_t x1 = std::min(x0 + kTile, dst.width);
                 for (std::int32_t y = y0; y < y1; ++y) {
                     // New row y is old column (w - 1 - y) clockwise, old column y otherwise.
-                    const std::int64_t sx = static_cast<std::int64_t>(clockwise ? w - 1 - y : y) * bpp;
+                    const std::int64_t sx =
+                        static_cast<std::int64_t>(clockwise ? w - 1 - y : y) * bpp;
                     unsigned char* out = dst.Row(y) + static_cast<std::int64_t>(x0) * bpp;
                     for (std::int32_t x = x0; x < x1; ++x, out += bpp) {
                         const unsigned char* in = src.Row(clockwise ? x : h - 1 - x) + sx;
@@ -103,7 +104,6 @@ void RebuildDisplayCopyAfterTurn(CPicture0& pic) {
     pic.nDispHeight = 0;
 }
 
-
 // The record after the pixels have turned: sizes, header, processing rectangle, display copy.
 void FinishTurn(CPicture0& pic, const PixelBlock& old, bool clockwise, std::int64_t size) {
     pic.nWidth = old.height;
@@ -160,7 +160,8 @@ bool RotatePicture90(CPicture0& pic, std::int32_t direction) {
             TurnBlock(oldAdjusted, BlockOver(adjusted, bits, newWidth, newHeight), clockwise);
         pic.pBits = std::move(turned);
     }
-    if (replaceAdjusted) std::memcpy(adjusted.data(), pic.pBits.data(), static_cast<std::size_t>(size));
+    if (replaceAdjusted)
+        std::memcpy(adjusted.data(), pic.pBits.data(), static_cast<std::size_t>(size));
     if (replaceAdjusted || (oldAdjusted && !square)) pic.pAdjustedBits = std::move(adjusted);
     FinishTurn(pic, src, clockwise, size);
     return true;

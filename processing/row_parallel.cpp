@@ -38,7 +38,7 @@ bool SpinUntil(Ready ready) {
 // task index (low half), so a late worker can never claim a task of a later job with the
 // description of an earlier one: its claim fails as soon as the number has moved on.
 class WorkerPool {
-public:
+  public:
     WorkerPool() {
         const unsigned hw = std::thread::hardware_concurrency();
         const int n = std::clamp(static_cast<int>(hw == 0 ? 1 : hw), 1, kMaxThreads);
@@ -85,7 +85,7 @@ public:
         tInWorker = false;
     }
 
-private:
+  private:
     static constexpr std::uint64_t kClosed = 0xFFFFFFFFu;
 
     // Claims and runs tasks of job `job` until none is left or the job is no longer current.
@@ -138,13 +138,18 @@ WorkerPool& Pool() {
 
 }  // namespace
 
-int ProcessingThreads() { return Pool().Limit(); }
+int ProcessingThreads() {
+    return Pool().Limit();
+}
 
-void SetProcessingThreads(int threads) { Pool().SetLimit(threads); }
+void SetProcessingThreads(int threads) {
+    Pool().SetLimit(threads);
+}
 
 RowBands SplitRows(std::int32_t rows, std::int64_t bytesPerRow) {
     if (rows <= 0) return RowBands{0, 0};
-    const std::int64_t total = static_cast<std::int64_t>(rows) * std::max<std::int64_t>(bytesPerRow, 1);
+    const std::int64_t total =
+        static_cast<std::int64_t>(rows) * std::max<std::int64_t>(bytesPerRow, 1);
     const int threads = ProcessingThreads();
     if (threads <= 1 || total < kMinParallelBytes || rows < 2) return RowBands{rows, 1};
     // Several bands per thread even out threads that start late.

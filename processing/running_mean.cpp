@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // Number of samples in the window of output i: [i - h + 1, i + h] within [0, len).
 std::int64_t WindowCount(std::int64_t i, std::int64_t h, std::int64_t len) {
     return std::min(i + h, len - 1) - std::max<std::int64_t>(i - h + 1, 0) + 1;
@@ -62,13 +61,16 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
             if (enters && leaves) {
                 for (std::int64_t i = a; i < b; ++i)
                     for (int c = 0; c < lanes; ++c)
-                        out[i * lanes + c] = acc[c] += in[(i + h) * lanes + c] - in[(i - h) * lanes + c];
+                        out[i * lanes + c] = acc[c] +=
+                            in[(i + h) * lanes + c] - in[(i - h) * lanes + c];
             } else if (enters) {
                 for (std::int64_t i = a; i < b; ++i)
-                    for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c] += in[(i + h) * lanes + c];
+                    for (int c = 0; c < lanes; ++c)
+                        out[i * lanes + c] = acc[c] += in[(i + h) * lanes + c];
             } else if (leaves) {
                 for (std::int64_t i = a; i < b; ++i)
-                    for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c] -= in[(i - h) * lanes + c];
+                    for (int c = 0; c < lanes; ++c)
+                        out[i * lanes + c] = acc[c] -= in[(i - h) * lanes + c];
             } else {
                 for (std::int64_t i = a; i < b; ++i)
                     for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c];
@@ -99,7 +101,9 @@ VARNEL_VECTOR_CLONES void SlideColumns(Sum* __restrict acc, const unsigned char*
 }
 
 // 32-bit sums hold any window of up to 16 million levels.
-bool FitsUint32(std::int64_t len) { return len <= 16'000'000; }
+bool FitsUint32(std::int64_t len) {
+    return len <= 16'000'000;
+}
 
 template <typename Sum>
 bool Rows(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
@@ -142,25 +146,27 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     unsigned char* const base = px.Row(r.y1) + r.x1 * static_cast<std::int64_t>(px.bytesPerPixel);
     ParallelRows(static_cast<std::int32_t>(strips), len * kStripBytes,
                  [&](std::int32_t first, std::int32_t last) {
-        const std::int64_t a = first * kStripBytes;
-        const std::int64_t w = std::min(last * kStripBytes, span) - a;
-        Sum* acc = sums.get() + a;
-        auto level = [&](std::int64_t i) { return base + i * px.stride + a; };
-        auto keep = [&](std::int64_t i) { return saved.get() + (i % ring) * span + a; };
-        std::fill(acc, acc + w, Sum{0});
-        for (std::int64_t j = 0; j < std::min(h, len); ++j) {
-            const unsigned char* p = level(j);
-            for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
-        }
-        for (std::int64_t i = 0; i < len; ++i) {
-            unsigned char* out = level(i);
-            const unsigned char* enter = i + h < len ? level(i + h) : nullptr;
-            const unsigned char* leave = i - h >= 0 ? keep(i - h) : nullptr;
-            SlideColumns(acc, enter, leave, w);
-            std::memcpy(keep(i), out, static_cast<std::size_t>(w));
-            DivideRun(acc, out, w, WindowCount(i, h, len));
-        }
-    });
+                     const std::int64_t a = first * kStripBytes;
+                     const std::int64_t w = std::min(last * kStripBytes, span) - a;
+                     Sum* acc = sums.get() + a;
+                     auto level = [&](std::int64_t i) { return base + i * px.stride + a; };
+                     auto keep = [&](std::int64_t i) {
+                         return saved.get() + (i % ring) * span + a;
+                     };
+                     std::fill(acc, acc + w, Sum{0});
+                     for (std::int64_t j = 0; j < std::min(h, len); ++j) {
+                         const unsigned char* p = level(j);
+                         for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
+                     }
+                     for (std::int64_t i = 0; i < len; ++i) {
+                         unsigned char* out = level(i);
+                         const unsigned char* enter = i + h < len ? level(i + h) : nullptr;
+                         const unsigned char* leave = i - h >= 0 ? keep(i - h) : nullptr;
+                         SlideColumns(acc, enter, leave, w);
+                         std::memcpy(keep(i), out, static_cast<std::size_t>(w));
+                         DivideRun(acc, out, w, WindowCount(i, h, len));
+                     }
+                 });
     return true;
 }
 

@@ -35,7 +35,8 @@ bool RunningMeanColumns(const PixelBlock& px, const PixelRect& r, std::int32_t n
 // so truncation gives the integer quotient. Lets the mean loops run as vector code.
 inline unsigned char MeanOf(std::uint32_t s, std::uint32_t d) {
     // Through int32 (s < 2^24), whose conversion to float is one vector instruction.
-    return static_cast<unsigned char>(static_cast<std::int32_t>(
-        static_cast<float>(static_cast<std::int32_t>(s)) / static_cast<float>(static_cast<std::int32_t>(d))));
+    return static_cast<unsigned char>(
+        static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(s)) /
+                                  static_cast<float>(static_cast<std::int32_t>(d))));
 }
 constexpr std::int64_t kMaxFloatMeanDivisor = 65535;

@@ -12,8 +12,8 @@
 namespace {
 
 // Levels in [lo, hi] become 255, all others 0; an empty range makes everything 0.
-void KeepRange(const PixelBlock& px, const PixelRect& r, const BytePlanes& planes,
-               std::int64_t lo, std::int64_t hi) {
+void KeepRange(const PixelBlock& px, const PixelRect& r, const BytePlanes& planes, std::int64_t lo,
+               std::int64_t hi) {
     lo = std::max<std::int64_t>(lo, 0);
     hi = std::min<std::int64_t>(hi, 255);
     if (lo > hi) {
@@ -64,8 +64,8 @@ void ThresholdColourBox(CPicture0& pic, std::int32_t rLow, std::int32_t rHigh, s
         unsigned char* p = px.Row(y) + 3 * static_cast<std::int64_t>(r.x1);
         for (std::int32_t x = r.x1; x < r.x2; ++x, p += 3) {
             const int b = p[0], g = p[1], red = p[2];
-            const bool inside = rLow < red && red < rHigh && gLow < g && g < gHigh && bLow < b &&
-                                b < bHigh;
+            const bool inside =
+                rLow < red && red < rHigh && gLow < g && g < gHigh && bLow < b && b < bHigh;
             std::memset(p, inside ? 0 : 255, 3);
         }
     }

@@ -76,9 +76,10 @@ CPicture0 Make(const Shape& s, std::uint32_t seed) {
 }
 
 std::string Describe(const Shape& s) {
-    return std::to_string(s.bits) + " bits " + std::to_string(s.width) + "x" + std::to_string(s.height) +
-           " view " + std::to_string(s.channel) + " rect " + std::to_string(s.x1) + "," + std::to_string(s.y1) +
-           "-" + std::to_string(s.x2) + "," + std::to_string(s.y2);
+    return std::to_string(s.bits) + " bits " + std::to_string(s.width) + "x" +
+           std::to_string(s.height) + " view " + std::to_string(s.channel) + " rect " +
+           std::to_string(s.x1) + "," + std::to_string(s.y1) + "-" + std::to_string(s.x2) + "," +
+           std::to_string(s.y2);
 }
 
 // The first differing byte of two pictures' buffers, as text; empty when they are equal.
@@ -89,14 +90,15 @@ std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
     for (std::size_t i = 0; i < a.pBits.size(); ++i)
         if (a.pBits[i] != b.pBits[i])
             return "byte " + std::to_string(static_cast<std::int64_t>(i) % stride) + " of row " +
-                   std::to_string(static_cast<std::int64_t>(i) / stride) + ": " + std::to_string(a.pBits[i]) +
-                   " instead of " + std::to_string(b.pBits[i]);
+                   std::to_string(static_cast<std::int64_t>(i) / stride) + ": " +
+                   std::to_string(a.pBits[i]) + " instead of " + std::to_string(b.pBits[i]);
     return {};
 }
 
 // Runs `fast` and `plain` on copies of the same random picture, with 1 thread and with all.
-void Compare(const std::function<void(CPicture0&)>& fast, const std::function<void(CPicture0&)>& plain,
-             const std::string& what, bool large = true) {
+void Compare(const std::function<void(CPicture0&)>& fast,
+             const std::function<void(CPicture0&)>& plain, const std::string& what,
+             bool large = true) {
     std::uint32_t seed = 1;
     for (const Shape& s : Shapes(large)) {
         const CPicture0 input = Make(s, seed++);
@@ -107,7 +109,8 @@ void Compare(const std::function<void(CPicture0&)>& fast, const std::function<vo
             CPicture0 got = testing_support::ClonePicture(input);
             fast(got);
             const std::string diff = FirstDifference(got, expected);
-            ASSERT_TRUE(diff.empty()) << what << ", " << Describe(s) << ", threads " << ProcessingThreads() << ": " << diff;
+            ASSERT_TRUE(diff.empty()) << what << ", " << Describe(s) << ", threads "
+                                      << ProcessingThreads() << ": " << diff;
         }
     }
     SetProcessingThreads(0);
@@ -116,28 +119,35 @@ void Compare(const std::function<void(CPicture0&)>& fast, const std::function<vo
 TEST(FastVersusPlain, Threshold) {
     for (int t : {-7, 0, 1, 77, 128, 254, 255, 300})
         Compare([t](CPicture0& p) { ThresholdPicture(p, t, 1); },
-                [t](CPicture0& p) { reference::Threshold(p, t); }, "threshold " + std::to_string(t));
+                [t](CPicture0& p) { reference::Threshold(p, t); },
+                "threshold " + std::to_string(t));
 }
 
 TEST(FastVersusPlain, Band) {
-    const std::pair<int, int> bands[] = {{50, 100}, {-1, 256}, {0, 255}, {100, 101}, {100, 102}, {200, 20}, {-10, 3}};
+    const std::pair<int, int> bands[] = {{50, 100},  {-1, 256}, {0, 255}, {100, 101},
+                                         {100, 102}, {200, 20}, {-10, 3}};
     for (auto [lo, hi] : bands)
         Compare([=](CPicture0& p) { ThresholdBand(p, lo, hi, 1); },
-                [=](CPicture0& p) { reference::Band(p, lo, hi); }, "band " + std::to_string(lo) + "," + std::to_string(hi));
+                [=](CPicture0& p) { reference::Band(p, lo, hi); },
+                "band " + std::to_string(lo) + "," + std::to_string(hi));
 }
 
 TEST(FastVersusPlain, Invert) {
-    Compare([](CPicture0& p) { InvertPicture(p); }, [](CPicture0& p) { reference::Invert(p); }, "invert");
+    Compare([](CPicture0& p) { InvertPicture(p); }, [](CPicture0& p) { reference::Invert(p); },
+            "invert");
 }
 
 TEST(FastVersusPlain, Differentiate) {
     for (float t : {-1.0f, 0.0f, 3.5f, 10.7f, 60.0f, 141.42f, 400.0f, std::nanf("")}) {
         Compare(
             [t](CPicture0& p) {
-                if (p.nBpp == 8) DifferentiatePicture8(p, t);
-                else DifferentiatePicture24(p, t);
+                if (p.nBpp == 8)
+                    DifferentiatePicture8(p, t);
+                else
+                    DifferentiatePicture24(p, t);
             },
-            [t](CPicture0& p) { reference::Differentiate(p, t); }, "differentiate " + std::to_string(t));
+            [t](CPicture0& p) { reference::Differentiate(p, t); },
+            "differentiate " + std::to_string(t));
     }
     Compare([](CPicture0& p) { DifferentiateWhole8(p, 20.0f); },
             [](CPicture0& p) {

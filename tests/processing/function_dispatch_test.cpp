@@ -56,8 +56,8 @@ TEST(BoxSmoothingChoice, ChoosesByP1) {
         int p1;
         BoxSmoothingChoice choice;
     } cases[] = {
-        {-3, {true, -3}}, {-2, {false, -2}}, {-1, {true, -1}}, {0, {false, 0}},  {1, {true, 1}},
-        {2, {false, 2}},  {3, {true, 3}},    {5, {true, 5}},   {7, {true, 7}},   {8, {false, 8}},
+        {-3, {true, -3}}, {-2, {false, -2}}, {-1, {true, -1}},  {0, {false, 0}},   {1, {true, 1}},
+        {2, {false, 2}},  {3, {true, 3}},    {5, {true, 5}},    {7, {true, 7}},    {8, {false, 8}},
         {9, {false, 8}},  {10, {false, 10}}, {11, {false, 10}}, {-4, {false, -4}},
     };
     for (const Case& c : cases) EXPECT_EQ(ChooseBoxSmoothing(c.p1), c.choice) << "P1 " << c.p1;
@@ -146,18 +146,20 @@ TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
     // Width 1 is a box of one pixel: it runs and leaves the picture as it was.
     CPicture0 pic = Sample(8);
     const auto before = PixelBytes(pic);
-    EXPECT_EQ(RunFunction(*state, pic, 65, ParseFunctionParams("1", "")).status, FunctionStatus::kDone);
+    EXPECT_EQ(RunFunction(*state, pic, 65, ParseFunctionParams("1", "")).status,
+              FunctionStatus::kDone);
     EXPECT_EQ(PixelBytes(pic), before);
 }
 
 TEST(RunFunction, CodesStillToComeSayTheyAreNotAvailable) {
     auto state = std::make_unique<CGlobalState>();
-    const int later[] = {13, 30, 31, 34, 35, 70, 71, 72, 73, 74, 75, 76, 77, 90, 91, 92, 93,
-                         110, 111, 112, 113, 114, 115, 116, 117};
+    const int later[] = {13, 30, 31, 34, 35,  70,  71,  72,  73,  74,  75,  76, 77,
+                         90, 91, 92, 93, 110, 111, 112, 113, 114, 115, 116, 117};
     for (int code : later) {
         CPicture0 pic = Sample(8);
         const auto before = PixelBytes(pic);
-        const FunctionOutcome outcome = RunFunction(*state, pic, code, ParseFunctionParams("3", "2"));
+        const FunctionOutcome outcome =
+            RunFunction(*state, pic, code, ParseFunctionParams("3", "2"));
         EXPECT_EQ(outcome.status, FunctionStatus::kNotAvailable) << "code " << code;
         EXPECT_EQ(outcome.message, kNotAvailableText);
         EXPECT_EQ(PixelBytes(pic), before);
@@ -177,10 +179,12 @@ TEST(RunFunction, RootGroupsAndUnknownCodesDoNothing) {
 }
 
 TEST(ProcessingFunctions, HoldEveryCodeOfTheTreeOnce) {
-    const std::set<int> tree = {10, 11, 12, 13, 30, 31, 32, 33, 34, 35, 65, 70, 71, 72, 73, 74,
-                                75, 76, 77, 90, 91, 92, 93, 94, 110, 111, 112, 113, 114, 115, 116, 117};
+    const std::set<int> tree = {10, 11, 12,  13,  30,  31,  32,  33,  34,  35, 65,
+                                70, 71, 72,  73,  74,  75,  76,  77,  90,  91, 92,
+                                93, 94, 110, 111, 112, 113, 114, 115, 116, 117};
     std::set<int> table;
-    for (const ProcessingFunction& f : ProcessingFunctions()) EXPECT_TRUE(table.insert(f.code).second) << f.code;
+    for (const ProcessingFunction& f : ProcessingFunctions())
+        EXPECT_TRUE(table.insert(f.code).second) << f.code;
     EXPECT_EQ(table, tree);
     for (int code : tree) EXPECT_EQ(FindProcessingFunction(code)->code, code);
 }
@@ -194,15 +198,21 @@ TEST(ProcessingFunctions, LaterCodesRefuseParametersTheirRoutinesCannotUse) {
         const char* p2;
         const char* refusal;
     } cases[] = {
-        {90, "0", "", kMedianWindowText},   {90, "-3", "", kMedianWindowText},
-        {90, "1", "", nullptr},             {110, "", "20", kShiftTooLargeText},
-        {110, "", "19", nullptr},           {111, "", "-20", kShiftTooLargeText},
-        {112, "", "10", kShiftTooLargeText}, {112, "", "9", nullptr},
-        {113, "", "0", nullptr},            {114, "", "10", kShiftTooLargeText},
+        {90, "0", "", kMedianWindowText},
+        {90, "-3", "", kMedianWindowText},
+        {90, "1", "", nullptr},
+        {110, "", "20", kShiftTooLargeText},
+        {110, "", "19", nullptr},
+        {111, "", "-20", kShiftTooLargeText},
+        {112, "", "10", kShiftTooLargeText},
+        {112, "", "9", nullptr},
+        {113, "", "0", nullptr},
+        {114, "", "10", kShiftTooLargeText},
         {117, "", "-2147483648", kShiftTooLargeText},
     };
     for (const Case& c : cases) {
-        const char* got = FindProcessingFunction(c.code)->check(pic, ParseFunctionParams(c.p1, c.p2));
+        const char* got =
+            FindProcessingFunction(c.code)->check(pic, ParseFunctionParams(c.p1, c.p2));
         EXPECT_STREQ(got, c.refusal) << "code " << c.code << " P1 " << c.p1 << " P2 " << c.p2;
     }
 }

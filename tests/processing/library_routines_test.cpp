@@ -27,7 +27,9 @@ CPicture0 Pixel24(int r, int g, int b) {
     return pic;
 }
 
-int Blue(const CPicture0& pic) { return At(pic, 0, 0, 0); }
+int Blue(const CPicture0& pic) {
+    return At(pic, 0, 0, 0);
+}
 
 TEST(MarkAboveThreshold, LevelsAboveBecome240OthersStay) {
     CPicture0 pic = PictureFromRows({{0, 100, 101, 255}});
@@ -41,18 +43,21 @@ TEST(MarkAboveThreshold, LevelsAboveBecome240OthersStay) {
 TEST(ThresholdColourBox, InsideEveryOpenRangeBlackElseWhite) {
     struct Case {
         int r, g, b, out;
-    } cases[] = {{50, 50, 50, 0}, {10, 50, 50, 255}, {50, 60, 50, 255}, {50, 50, 20, 255}, {11, 21, 31, 0}};
+    } cases[] = {
+        {50, 50, 50, 0}, {10, 50, 50, 255}, {50, 60, 50, 255}, {50, 50, 20, 255}, {11, 21, 31, 0}};
     for (const Case& c : cases) {
         CPicture0 pic = Pixel24(c.r, c.g, c.b);
         ThresholdColourBox(pic, 10, 60, 20, 60, 30, 60, 1);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(At(pic, 0, 0, k), c.out) << c.r << "," << c.g << "," << c.b;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(At(pic, 0, 0, k), c.out) << c.r << "," << c.g << "," << c.b;
     }
 }
 
 TEST(ThresholdRedGreenRatio, BlackWhereRedOverGreenExceedsTheRatioOnEnoughGreen) {
     struct Case {
         int r, g, out;
-    } cases[] = {{100, 40, 0}, {80, 40, 255}, {100, 30, 255}, {100, 0, 255}, {0, 0, 255}, {255, 31, 0}};
+    } cases[] = {{100, 40, 0},  {80, 40, 255}, {100, 30, 255},
+                 {100, 0, 255}, {0, 0, 255},   {255, 31, 0}};
     for (const Case& c : cases) {
         CPicture0 pic = Pixel24(c.r, c.g, 7);
         ThresholdRedGreenRatio(pic, 2.0f, 1);
@@ -63,7 +68,8 @@ TEST(ThresholdRedGreenRatio, BlackWhereRedOverGreenExceedsTheRatioOnEnoughGreen)
 TEST(ThresholdRowBackground, ComparesWithTheRowMeanOrTheThreshold) {
     CPicture0 pic = MakePicture(8, 70, 3);
     testing_support::FillRandom(pic, 21);
-    for (int x = 0; x < 70; ++x) At(pic, x, 2) = static_cast<unsigned char>(230 + x % 20);  // bright row
+    for (int x = 0; x < 70; ++x)
+        At(pic, x, 2) = static_cast<unsigned char>(230 + x % 20);  // bright row
     CPicture0 expected = testing_support::ClonePicture(pic);
     for (int y = 0; y < 3; ++y) {
         std::vector<unsigned char> row;
@@ -95,26 +101,32 @@ TEST(RunningMeanBuffers, EveryRowOrColumnOfAPackedBuffer) {
     std::vector<unsigned char> buffer(stride * h, 99);
     testing_support::Lcg rng(3);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) buffer[static_cast<std::size_t>(y * stride + x)] = static_cast<unsigned char>(rng.Next());
+        for (int x = 0; x < w; ++x)
+            buffer[static_cast<std::size_t>(y * stride + x)] =
+                static_cast<unsigned char>(rng.Next());
     std::vector<unsigned char> rows = buffer, cols = buffer;
     ASSERT_TRUE(RowRunningMeanBuffer(rows.data(), w, h, 4));
     ASSERT_TRUE(ColumnRunningMeanBuffer(cols.data(), w, h, 2));
     for (int y = 0; y < h; ++y) {
-        std::vector<unsigned char> line(buffer.begin() + y * stride, buffer.begin() + y * stride + w);
-        EXPECT_EQ(std::vector<unsigned char>(rows.begin() + y * stride, rows.begin() + y * stride + w),
-                  reference::RunningMean1D(line, 4));
-        for (int k = w; k < stride; ++k) EXPECT_EQ(rows[static_cast<std::size_t>(y * stride + k)], 99);
+        std::vector<unsigned char> line(buffer.begin() + y * stride,
+                                        buffer.begin() + y * stride + w);
+        EXPECT_EQ(
+            std::vector<unsigned char>(rows.begin() + y * stride, rows.begin() + y * stride + w),
+            reference::RunningMean1D(line, 4));
+        for (int k = w; k < stride; ++k)
+            EXPECT_EQ(rows[static_cast<std::size_t>(y * stride + k)], 99);
     }
     for (int x = 0; x < w; ++x) {
         std::vector<unsigned char> line, got;
-        for (int y = 0; y < h; ++y) line.push_back(buffer[static_cast<std::size_t>(y * stride + x)]);
+        for (int y = 0; y < h; ++y)
+            line.push_back(buffer[static_cast<std::size_t>(y * stride + x)]);
         for (int y = 0; y < h; ++y) got.push_back(cols[static_cast<std::size_t>(y * stride + x)]);
         EXPECT_EQ(got, reference::RunningMean1D(line, 2));
     }
 }
 
 class Profiles : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
     // Levels 10 x + y on a 5 x 4 picture.
     CPicture0 pic = [] {

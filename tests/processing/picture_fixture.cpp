@@ -56,7 +56,9 @@ CPicture0 PictureFromRows(const std::vector<std::vector<int>>& topFirst) {
     const int h = static_cast<int>(topFirst.size());
     const int w = static_cast<int>(topFirst[0].size());
     CPicture0 pic = MakePicture(8, w, h);
-    Fill(pic, [&](int x, int y, int) { return topFirst[static_cast<std::size_t>(h - 1 - y)][static_cast<std::size_t>(x)]; });
+    Fill(pic, [&](int x, int y, int) {
+        return topFirst[static_cast<std::size_t>(h - 1 - y)][static_cast<std::size_t>(x)];
+    });
     return pic;
 }
 

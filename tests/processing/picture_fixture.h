@@ -36,15 +36,17 @@ void SetRect(CPicture0& pic, int x1, int y1, int x2, int y2);
 
 // A small deterministic generator for the tests' random cases.
 class Lcg {
-public:
+  public:
     explicit Lcg(std::uint32_t seed) : s_(seed * 2654435761u + 1u) {}
     std::uint32_t Next() {
         s_ = s_ * 1664525u + 1013904223u;
         return s_ >> 8;
     }
-    int Uniform(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+    int Uniform(int lo, int hi) {
+        return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1));
+    }
 
-private:
+  private:
     std::uint32_t s_;
 };
 

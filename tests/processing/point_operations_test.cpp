@@ -21,7 +21,9 @@ using testing_support::PictureFromRows;
 using testing_support::PixelBytes;
 
 // One row holding the given levels.
-CPicture0 Levels(const std::vector<int>& levels) { return PictureFromRows({levels}); }
+CPicture0 Levels(const std::vector<int>& levels) {
+    return PictureFromRows({levels});
+}
 
 std::vector<int> Row0(const CPicture0& pic) {
     std::vector<int> out;
@@ -53,9 +55,9 @@ TEST(ThresholdBand, BothBoundsAreExclusive) {
         std::vector<int> in, out;
     } cases[] = {
         {50, 100, {49, 50, 51, 99, 100, 101}, {0, 0, 255, 255, 0, 0}},
-        {50, 51, {49, 50, 51, 52}, {0, 0, 0, 0}},    // low >= high - 1: all black
-        {100, 50, {40, 60, 120}, {0, 0, 0}},         // crossed bounds
-        {-5, 300, {0, 128, 255}, {255, 255, 255}},   // bounds beyond the levels
+        {50, 51, {49, 50, 51, 52}, {0, 0, 0, 0}},   // low >= high - 1: all black
+        {100, 50, {40, 60, 120}, {0, 0, 0}},        // crossed bounds
+        {-5, 300, {0, 128, 255}, {255, 255, 255}},  // bounds beyond the levels
     };
     for (const Case& c : cases) {
         CPicture0 pic = Levels(c.in);
@@ -84,7 +86,7 @@ TEST(ChannelView, ThresholdsChangeTheViewedByteInversionAllBytes) {
         std::vector<int> threshold, band, invert;  // blue, green, red after the operation
     } cases[] = {
         {0, {0, 255, 255}, {0, 255, 0}, {245, 155, 55}},
-        {1, {10, 100, 255}, {10, 100, 0}, {245, 155, 55}},  // red view: byte 2
+        {1, {10, 100, 255}, {10, 100, 0}, {245, 155, 55}},    // red view: byte 2
         {2, {10, 255, 200}, {10, 255, 200}, {245, 155, 55}},  // green view: byte 1
         {3, {0, 100, 200}, {0, 100, 200}, {245, 155, 55}},    // blue view: byte 0
         {4, {10, 100, 200}, {10, 100, 200}, {245, 155, 55}},  // grey view: no threshold
@@ -135,7 +137,8 @@ TEST(Differentiate, UniformRectangleTurnsWhiteExceptItsLastColumnAndRow) {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 6; ++x) {
             const bool computed = x >= 1 && x < 4 && y >= 1 && y < 3;
-            for (int c = 0; c < 3; ++c) EXPECT_EQ(At(pic, x, y, c), computed ? 255 : 40 + c) << x << "," << y;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(At(pic, x, y, c), computed ? 255 : 40 + c) << x << "," << y;
         }
 }
 
@@ -152,8 +155,8 @@ TEST(Differentiate, TwinsLeaveAPictureOfTheOtherDepthAlone) {
 }
 
 TEST(FirstEdgeSum, MatchesTheGradientComparisonForEveryThreshold) {
-    const float thresholds[] = {-1.0f, 0.0f, 0.5f, 1.0f, 10.7f, 141.0f, 141.42f, 142.0f,
-                                360.62f, 360.625f, 361.0f, 1e9f, std::nanf("")};
+    const float thresholds[] = {-1.0f,  0.0f,    0.5f,     1.0f,   10.7f, 141.0f,       141.42f,
+                                142.0f, 360.62f, 360.625f, 361.0f, 1e9f,  std::nanf("")};
     for (float t : thresholds) {
         const std::int32_t edge = FirstEdgeSum(t);
         for (std::int32_t s = 0; s <= kMaxSumOfSquares; ++s)
@@ -281,7 +284,8 @@ TEST(RotatePicture90, NothingKeepsTheOldGeometry) {
     testing_support::SetRect(pic, 1, 0, 3, 2);
     // A full-size adjusted copy (levels view) and a display copy of the old size.
     pic.pAdjustedBits.Allocate(pic.pBits.size());
-    for (std::size_t i = 0; i < pic.pAdjustedBits.size(); ++i) pic.pAdjustedBits[i] = static_cast<unsigned char>(255 - pic.pBits[i]);
+    for (std::size_t i = 0; i < pic.pAdjustedBits.size(); ++i)
+        pic.pAdjustedBits[i] = static_cast<unsigned char>(255 - pic.pBits[i]);
     pic.pDispInfo.Allocate(1);
     pic.pDispBits.Allocate(24);
     pic.nDispWidth = 3;
@@ -291,11 +295,13 @@ TEST(RotatePicture90, NothingKeepsTheOldGeometry) {
 
     ASSERT_TRUE(RotatePicture90(pic, 1));
     // The rectangle [1, 3) x [0, 2) turns to [0, 2) x [6 - 3, 6 - 1).
-    EXPECT_EQ((std::vector<int>{pic.nRoiX1, pic.nRoiY1, pic.nRoiX2, pic.nRoiY2}), (std::vector<int>{0, 3, 2, 5}));
+    EXPECT_EQ((std::vector<int>{pic.nRoiX1, pic.nRoiY1, pic.nRoiX2, pic.nRoiY2}),
+              (std::vector<int>{0, 3, 2, 5}));
     // The adjusted copy turned with the picture.
     const CPicture0 expected = reference::Rotate90(adjusted, 1);
     ASSERT_EQ(pic.pAdjustedBits.size(), expected.pBits.size());
-    EXPECT_TRUE(std::equal(pic.pAdjustedBits.begin(), pic.pAdjustedBits.end(), expected.pBits.begin()));
+    EXPECT_TRUE(
+        std::equal(pic.pAdjustedBits.begin(), pic.pAdjustedBits.end(), expected.pBits.begin()));
     EXPECT_TRUE(pic.pDispInfo.empty());
     EXPECT_TRUE(pic.pDispBits.empty());
     EXPECT_EQ(pic.nDispWidth, 0);
@@ -311,7 +317,8 @@ TEST(RotatePicture90, SquarePictureTurnsInPlaceWithItsAdjustedCopy) {
     CPicture0 pic = MakePicture(8, 5, 5);
     testing_support::FillRandom(pic, 8);
     pic.pAdjustedBits.Allocate(pic.pBits.size());
-    for (std::size_t i = 0; i < pic.pBits.size(); ++i) pic.pAdjustedBits[i] = static_cast<unsigned char>(pic.pBits[i] ^ 0x5A);
+    for (std::size_t i = 0; i < pic.pBits.size(); ++i)
+        pic.pAdjustedBits[i] = static_cast<unsigned char>(pic.pBits[i] ^ 0x5A);
     CPicture0 adjusted = testing_support::ClonePicture(pic);
     std::copy(pic.pAdjustedBits.begin(), pic.pAdjustedBits.end(), adjusted.pBits.begin());
     const CPicture0 expected = reference::Rotate90(pic, 0);
@@ -323,7 +330,8 @@ TEST(RotatePicture90, SquarePictureTurnsInPlaceWithItsAdjustedCopy) {
     std::copy(pic.pAdjustedBits.begin(), pic.pAdjustedBits.end(), gotAdjusted.pBits.begin());
     EXPECT_EQ(PixelBytes(gotAdjusted), PixelBytes(expectedAdjusted));
     // Counter-clockwise, x' = 4 - y, y' = x: [0, 2) x [1, 5) becomes [0, 4) x [0, 2).
-    EXPECT_EQ((std::vector<int>{pic.nRoiX1, pic.nRoiY1, pic.nRoiX2, pic.nRoiY2}), (std::vector<int>{0, 0, 4, 2}));
+    EXPECT_EQ((std::vector<int>{pic.nRoiX1, pic.nRoiY1, pic.nRoiX2, pic.nRoiY2}),
+              (std::vector<int>{0, 0, 4, 2}));
 }
 
 TEST(RotatePicture90, WithoutPixelsDoesNothing) {

@@ -21,7 +21,7 @@ std::vector<unsigned char> Adjusted(const CPicture0& pic, std::size_t n) {
 }
 
 class Previews : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
 };
 
@@ -54,33 +54,38 @@ TEST_F(Previews, MovingASliderBackGivesTheEarlierPreview) {
     ASSERT_TRUE(PreviewThresholdBand(*g, pic));
     EXPECT_EQ(Adjusted(pic, pic.pBits.size()), first);
     // Outside the rectangle the copy holds the picture.
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(pic.pAdjustedBits[static_cast<std::size_t>(c)], At(pic, 0, 0, c));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(pic.pAdjustedBits[static_cast<std::size_t>(c)], At(pic, 0, 0, c));
 }
 
 TEST_F(Previews, DifferentiationAndAveragingMatchTheOperationsOnACopy) {
     for (int bits : {8, 24}) {
         CPicture0 pic = MakePicture(bits, 13, 9);
-        testing_support::Fill(pic, [](int x, int y, int c) { return (x * 37 + y * y * 11 + c * 50) % 256; });
+        testing_support::Fill(
+            pic, [](int x, int y, int c) { return (x * 37 + y * y * 11 + c * 50) % 256; });
         testing_support::SetRect(pic, 1, 2, 12, 9);
 
         g->nDifferentiation = 60;
         ASSERT_TRUE(PreviewDifferentiation(*g, pic));
         CPicture0 expected = testing_support::ClonePicture(pic);
         reference::Differentiate(expected, 60.0f);
-        EXPECT_EQ(Adjusted(pic, pic.pBits.size()), std::vector<unsigned char>(expected.pBits.begin(), expected.pBits.end()));
+        EXPECT_EQ(Adjusted(pic, pic.pBits.size()),
+                  std::vector<unsigned char>(expected.pBits.begin(), expected.pBits.end()));
 
         g->nAveraging = 4;
         ASSERT_TRUE(PreviewAveraging(*g, pic));
         expected = testing_support::ClonePicture(pic);
         reference::RowRunningMean(expected, 4);
         reference::ColumnRunningMean(expected, 4);
-        EXPECT_EQ(Adjusted(pic, pic.pBits.size()), std::vector<unsigned char>(expected.pBits.begin(), expected.pBits.end()));
+        EXPECT_EQ(Adjusted(pic, pic.pBits.size()),
+                  std::vector<unsigned char>(expected.pBits.begin(), expected.pBits.end()));
 
         ASSERT_TRUE(PreviewRowAveraging(*g, pic));
         expected = testing_support::ClonePicture(pic);
         testing_support::SetRect(expected, 0, 0, 13, 9);
         reference::RowRunningMean(expected, 4);
-        EXPECT_EQ(Adjusted(pic, pic.pBits.size()), std::vector<unsigned char>(expected.pBits.begin(), expected.pBits.end()));
+        EXPECT_EQ(Adjusted(pic, pic.pBits.size()),
+                  std::vector<unsigned char>(expected.pBits.begin(), expected.pBits.end()));
     }
 }
 
@@ -121,12 +126,14 @@ TEST_F(Previews, ZoomedOutPreviewsTheReducedCopyWithinItsEdges) {
     pic.pDispInfo[0].bmiHeader.biHeight = h;
     pic.pDispInfo[0].bmiHeader.biBitCount = 8;
     pic.pDispBits.Allocate(w * h);
-    for (int i = 0; i < w * h; ++i) pic.pDispBits[static_cast<std::size_t>(i)] = static_cast<unsigned char>(100 + i);
+    for (int i = 0; i < w * h; ++i)
+        pic.pDispBits[static_cast<std::size_t>(i)] = static_cast<unsigned char>(100 + i);
     g->nThreshold1 = 0, g->nThreshold2 = 255;
     ASSERT_TRUE(PreviewThresholdBand(*g, pic));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            EXPECT_EQ(pic.pAdjustedBits[static_cast<std::size_t>(y * w + x)], x >= 1 ? 255 : 100 + y * w + x)
+            EXPECT_EQ(pic.pAdjustedBits[static_cast<std::size_t>(y * w + x)],
+                      x >= 1 ? 255 : 100 + y * w + x)
                 << x << "," << y;
     g->nDifferentiation = 0;
     ASSERT_TRUE(PreviewDifferentiation(*g, pic));

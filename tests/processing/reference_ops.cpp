@@ -11,7 +11,9 @@ namespace reference {
 
 namespace {
 
-int Bpp(const CPicture0& pic) { return pic.nBpp / 8; }
+int Bpp(const CPicture0& pic) {
+    return pic.nBpp / 8;
+}
 
 bool Changes(const CPicture0& pic, int c, bool viewed) {
     if (pic.nBpp == 8 || !viewed) return true;
@@ -24,7 +26,8 @@ void PointOp(CPicture0& pic, bool viewed, F f) {
     for (int y = pic.nRoiY1; y < pic.nRoiY2; ++y)
         for (int x = pic.nRoiX1; x < pic.nRoiX2; ++x)
             for (int c = 0; c < Bpp(pic); ++c)
-                if (Changes(pic, c, viewed)) At(pic, x, y, c) = static_cast<unsigned char>(f(At(pic, x, y, c)));
+                if (Changes(pic, c, viewed))
+                    At(pic, x, y, c) = static_cast<unsigned char>(f(At(pic, x, y, c)));
 }
 
 }  // namespace
@@ -68,12 +71,14 @@ void BoxSmooth(CPicture0& pic, int n) {
     for (int y = h; y < pic.nHeight - h; ++y)
         for (int x = h; x < pic.nWidth - h; ++x)
             for (int c = 0; c < Bpp(pic); ++c) {
-                if (pic.nBpp == 24 && pic.nChannel >= 1 && pic.nChannel <= 3 && c != 3 - pic.nChannel)
+                if (pic.nBpp == 24 && pic.nChannel >= 1 && pic.nChannel <= 3 &&
+                    c != 3 - pic.nChannel)
                     continue;
                 long long sum = 0;
                 for (int j = y - h; j < y - h + n; ++j)
                     for (int i = x - h; i < x - h + n; ++i) sum += At(before, i, j, c);
-                At(pic, x, y, c) = static_cast<unsigned char>(sum / (static_cast<long long>(n) * n));
+                At(pic, x, y, c) =
+                    static_cast<unsigned char>(sum / (static_cast<long long>(n) * n));
             }
 }
 
@@ -84,7 +89,8 @@ std::vector<unsigned char> RunningMean1D(const std::vector<unsigned char>& in, i
     std::vector<unsigned char> out(in.size());
     for (long long i = 0; i < len; ++i) {
         const long long first = std::max(i - h + 1, 0LL), last = std::min(i + h, len - 1);
-        const long long sum = prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)];
+        const long long sum =
+            prefix[static_cast<std::size_t>(last + 1)] - prefix[static_cast<std::size_t>(first)];
         out[static_cast<std::size_t>(i)] = static_cast<unsigned char>(sum / (last - first + 1));
     }
     return out;
@@ -96,7 +102,8 @@ void RowRunningMean(CPicture0& pic, int n) {
             std::vector<unsigned char> line;
             for (int x = pic.nRoiX1; x < pic.nRoiX2; ++x) line.push_back(At(pic, x, y, c));
             line = RunningMean1D(line, n);
-            for (int x = pic.nRoiX1; x < pic.nRoiX2; ++x) At(pic, x, y, c) = line[static_cast<std::size_t>(x - pic.nRoiX1)];
+            for (int x = pic.nRoiX1; x < pic.nRoiX2; ++x)
+                At(pic, x, y, c) = line[static_cast<std::size_t>(x - pic.nRoiX1)];
         }
 }
 
@@ -106,7 +113,8 @@ void ColumnRunningMean(CPicture0& pic, int n) {
             std::vector<unsigned char> line;
             for (int y = pic.nRoiY1; y < pic.nRoiY2; ++y) line.push_back(At(pic, x, y, c));
             line = RunningMean1D(line, n);
-            for (int y = pic.nRoiY1; y < pic.nRoiY2; ++y) At(pic, x, y, c) = line[static_cast<std::size_t>(y - pic.nRoiY1)];
+            for (int y = pic.nRoiY1; y < pic.nRoiY2; ++y)
+                At(pic, x, y, c) = line[static_cast<std::size_t>(y - pic.nRoiY1)];
         }
 }
 

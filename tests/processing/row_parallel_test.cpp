@@ -18,7 +18,9 @@ TEST(ParallelRows, EveryRowOnceInEveryJob) {
                 ASSERT_LT(first, last);
                 for (std::int32_t y = first; y < last; ++y) hits[static_cast<std::size_t>(y)]++;
             });
-            for (int y = 0; y < rows; ++y) ASSERT_EQ(hits[static_cast<std::size_t>(y)].load(), 1) << "job " << job << " row " << y;
+            for (int y = 0; y < rows; ++y)
+                ASSERT_EQ(hits[static_cast<std::size_t>(y)].load(), 1)
+                    << "job " << job << " row " << y;
         }
     }
     SetProcessingThreads(0);

@@ -86,17 +86,38 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
     }
 }
 
-// Column sums one row on: the row `enter` comes in, the row `leave` goes out (either may be
-// missing at the ends).
+// One row of a strip of columns: the column sums take in row `enter` and let go row `leave`
+// (a row of zeros where there is none), the row's levels are kept in `kept` before its means
+// replace them. One pass over the strip per row.
 template <typename Sum>
-VARNEL_VECTOR_CLONES void SlideColumns(Sum* __restrict acc, const unsigned char* __restrict enter,
-                                       const unsigned char* __restrict leave, std::int64_t w) {
-    if (enter && leave) {
-        for (std::int64_t k = 0; k < w; ++k) acc[k] += enter[k] - leave[k];
-    } else if (enter) {
-        for (std::int64_t k = 0; k < w; ++k) acc[k] += enter[k];
-    } else if (leave) {
-        for (std::int64_t k = 0; k < w; ++k) acc[k] -= leave[k];
+VARNEL_VECTOR_CLONES void ColumnStep(Sum* __restrict acc, const unsigned char* __restrict enter,
+                                     const unsigned char* __restrict leave,
+                                     unsigned char* __restrict row, unsigned char* __restrict kept,
+                                     std::int64_t w, std::int64_t d) {
+    if ((d & (d - 1)) == 0) {
+        const int shift = __builtin_ctzll(static_cast<unsigned long long>(d));
+        for (std::int64_t k = 0; k < w; ++k) {
+            const Sum a = acc[k] + enter[k] - leave[k];
+            acc[k] = a;
+            kept[k] = row[k];
+            row[k] = static_cast<unsigned char>(a >> shift);
+        }
+    } else if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
+        const auto du = static_cast<std::uint32_t>(d);
+        for (std::int64_t k = 0; k < w; ++k) {
+            const Sum a = acc[k] + enter[k] - leave[k];
+            acc[k] = a;
+            kept[k] = row[k];
+            row[k] = MeanOf(static_cast<std::uint32_t>(a), du);
+        }
+    } else {
+        for (std::int64_t k = 0; k < w; ++k) {
+            const Sum a = acc[k] + enter[k] - leave[k];
+            acc[k] = a;
+            kept[k] = row[k];
+            row[k] = static_cast<unsigned char>(static_cast<std::uint64_t>(a) /
+                                                static_cast<std::uint64_t>(d));
+        }
     }
 }
 
@@ -133,21 +154,23 @@ template <typename Sum>
 bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     const std::int64_t len = r.Height();
     const std::int64_t span = static_cast<std::int64_t>(r.Width()) * px.bytesPerPixel;
-    // Strips of columns, each followed down the whole rectangle by one task: a few per thread.
-    const std::int64_t kStripBytes =
-        std::clamp<std::int64_t>(span / (4 * ProcessingThreads()) / 64 * 64, 64, 1024);
-    const std::int64_t strips = (span + kStripBytes - 1) / kStripBytes;
+    // Strips of columns, each followed down the whole rectangle by one task: about two per
+    // thread, and wide enough that a row of a strip is one long vector loop.
+    const std::int64_t strip =
+        std::clamp<std::int64_t>(span / (2 * ProcessingThreads()) / 64 * 64, 256, 4096);
+    const std::int64_t strips = (span + strip - 1) / strip;
     // Each strip keeps its last levels before they are overwritten, because a window still
     // needs the level that leaves it h rows later.
     const std::int64_t ring = std::min(h, len) + 1;
     std::unique_ptr<Sum[]> sums(new (std::nothrow) Sum[span]);
     std::unique_ptr<unsigned char[]> saved(new (std::nothrow) unsigned char[ring * span]);
-    if (!sums || !saved) return false;
+    std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[span]());
+    if (!sums || !saved || !zeros) return false;
     unsigned char* const base = px.Row(r.y1) + r.x1 * static_cast<std::int64_t>(px.bytesPerPixel);
-    ParallelRows(static_cast<std::int32_t>(strips), len * kStripBytes,
+    ParallelRows(static_cast<std::int32_t>(strips), len * strip,
                  [&](std::int32_t first, std::int32_t last) {
-                     const std::int64_t a = first * kStripBytes;
-                     const std::int64_t w = std::min(last * kStripBytes, span) - a;
+                     const std::int64_t a = first * strip;
+                     const std::int64_t w = std::min(last * strip, span) - a;
                      Sum* acc = sums.get() + a;
                      auto level = [&](std::int64_t i) { return base + i * px.stride + a; };
                      auto keep = [&](std::int64_t i) {
@@ -159,12 +182,9 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
                          for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
                      }
                      for (std::int64_t i = 0; i < len; ++i) {
-                         unsigned char* out = level(i);
-                         const unsigned char* enter = i + h < len ? level(i + h) : nullptr;
-                         const unsigned char* leave = i - h >= 0 ? keep(i - h) : nullptr;
-                         SlideColumns(acc, enter, leave, w);
-                         std::memcpy(keep(i), out, static_cast<std::size_t>(w));
-                         DivideRun(acc, out, w, WindowCount(i, h, len));
+                         const unsigned char* enter = i + h < len ? level(i + h) : zeros.get();
+                         const unsigned char* leave = i - h >= 0 ? keep(i - h) : zeros.get();
+                         ColumnStep(acc, enter, leave, level(i), keep(i), w, WindowCount(i, h, len));
                      }
                  });
     return true;

@@ -9,6 +9,10 @@
 #include "processing/row_parallel.h"
 #include "processing/vector_clones.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Number of samples in the window of output i: [i - h + 1, i + h] within [0, len).
@@ -35,6 +39,37 @@ VARNEL_VECTOR_CLONES void DivideRun(const Sum* s, unsigned char* out, std::int64
 
 // Window sums of `lanes` interleaved sequences of len samples: sums[i * lanes + c] is the sum
 // of sample c of the pixels in the window of i. Samples past either end are never read.
+// The window sums of one 8-bit line where samples both enter and leave, i in [a, b):
+// acc += in[i + h] - in[i - h], stored in out[i - a]. The running sum is a prefix sum of the
+// differences, taken four at a time in a vector (shift-and-add within the vector, then the
+// carry from the vector before). Integer sums: the same values in any order.
+inline std::uint32_t ScanEnterLeave(const unsigned char* in, std::int64_t a, std::int64_t b,
+                                    std::int64_t h, std::uint32_t acc, std::uint32_t* out) {
+    std::int64_t i = a;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = _mm_set1_epi32(static_cast<int>(acc));
+    for (; i + 4 <= b; i += 4) {
+        int enter, leave;
+        std::memcpy(&enter, in + i + h, 4);
+        std::memcpy(&leave, in + i - h, 4);
+        const __m128i e =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(enter), zero), zero);
+        const __m128i l =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(leave), zero), zero);
+        __m128i d = _mm_sub_epi32(e, l);
+        d = _mm_add_epi32(d, _mm_slli_si128(d, 4));
+        d = _mm_add_epi32(d, _mm_slli_si128(d, 8));
+        d = _mm_add_epi32(d, carry);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i - a)), d);
+        carry = _mm_shuffle_epi32(d, 0xFF);
+    }
+    acc = static_cast<std::uint32_t>(_mm_cvtsi128_si32(carry));
+#endif
+    for (; i < b; ++i) out[i - a] = acc += in[i + h] - in[i - h];
+    return acc;
+}
+
 // Smooths one line of `lanes` interleaved sequences: reads the levels from `in` (the line as it
 // was) and writes the means to `out`. Sums go through a small buffer a chunk at a time, so the
 // divisions of a chunk run as one vector loop.
@@ -57,23 +92,29 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
         for (int part = 0; part < 3; ++part) {
             const std::int64_t a = cuts[part], b = cuts[part + 1];
             const bool enters = a < len - h, leaves = a >= h;
-            Sum* out = sums - i0 * lanes;
+            Sum* out = sums + (a - i0) * lanes;  // out[(i - a) * lanes + c] for sample i
+            if constexpr (lanes == 1 && sizeof(Sum) == 4) {
+                if (enters && leaves) {
+                    acc[0] = ScanEnterLeave(in, a, b, h, acc[0], out);
+                    continue;
+                }
+            }
             if (enters && leaves) {
                 for (std::int64_t i = a; i < b; ++i)
                     for (int c = 0; c < lanes; ++c)
-                        out[i * lanes + c] = acc[c] +=
+                        out[(i - a) * lanes + c] = acc[c] +=
                             in[(i + h) * lanes + c] - in[(i - h) * lanes + c];
             } else if (enters) {
                 for (std::int64_t i = a; i < b; ++i)
                     for (int c = 0; c < lanes; ++c)
-                        out[i * lanes + c] = acc[c] += in[(i + h) * lanes + c];
+                        out[(i - a) * lanes + c] = acc[c] += in[(i + h) * lanes + c];
             } else if (leaves) {
                 for (std::int64_t i = a; i < b; ++i)
                     for (int c = 0; c < lanes; ++c)
-                        out[i * lanes + c] = acc[c] -= in[(i - h) * lanes + c];
+                        out[(i - a) * lanes + c] = acc[c] -= in[(i - h) * lanes + c];
             } else {
                 for (std::int64_t i = a; i < b; ++i)
-                    for (int c = 0; c < lanes; ++c) out[i * lanes + c] = acc[c];
+                    for (int c = 0; c < lanes; ++c) out[(i - a) * lanes + c] = acc[c];
             }
         }
         const std::int64_t m0 = std::clamp(midFirst, i0, i1), m1 = std::clamp(midLast, i0, i1);
@@ -167,26 +208,24 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[span]());
     if (!sums || !saved || !zeros) return false;
     unsigned char* const base = px.Row(r.y1) + r.x1 * static_cast<std::int64_t>(px.bytesPerPixel);
-    ParallelRows(static_cast<std::int32_t>(strips), len * strip,
-                 [&](std::int32_t first, std::int32_t last) {
-                     const std::int64_t a = first * strip;
-                     const std::int64_t w = std::min(last * strip, span) - a;
-                     Sum* acc = sums.get() + a;
-                     auto level = [&](std::int64_t i) { return base + i * px.stride + a; };
-                     auto keep = [&](std::int64_t i) {
-                         return saved.get() + (i % ring) * span + a;
-                     };
-                     std::fill(acc, acc + w, Sum{0});
-                     for (std::int64_t j = 0; j < std::min(h, len); ++j) {
-                         const unsigned char* p = level(j);
-                         for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
-                     }
-                     for (std::int64_t i = 0; i < len; ++i) {
-                         const unsigned char* enter = i + h < len ? level(i + h) : zeros.get();
-                         const unsigned char* leave = i - h >= 0 ? keep(i - h) : zeros.get();
-                         ColumnStep(acc, enter, leave, level(i), keep(i), w, WindowCount(i, h, len));
-                     }
-                 });
+    ParallelRows(
+        static_cast<std::int32_t>(strips), len * strip, [&](std::int32_t first, std::int32_t last) {
+            const std::int64_t a = first * strip;
+            const std::int64_t w = std::min(last * strip, span) - a;
+            Sum* acc = sums.get() + a;
+            auto level = [&](std::int64_t i) { return base + i * px.stride + a; };
+            auto keep = [&](std::int64_t i) { return saved.get() + (i % ring) * span + a; };
+            std::fill(acc, acc + w, Sum{0});
+            for (std::int64_t j = 0; j < std::min(h, len); ++j) {
+                const unsigned char* p = level(j);
+                for (std::int64_t k = 0; k < w; ++k) acc[k] += p[k];
+            }
+            for (std::int64_t i = 0; i < len; ++i) {
+                const unsigned char* enter = i + h < len ? level(i + h) : zeros.get();
+                const unsigned char* leave = i - h >= 0 ? keep(i - h) : zeros.get();
+                ColumnStep(acc, enter, leave, level(i), keep(i), w, WindowCount(i, h, len));
+            }
+        });
     return true;
 }
 

@@ -4,7 +4,8 @@
 // use integer arithmetic and IEEE single-precision division and conversion only (never fused
 // multiply-add), which give the same bits in either copy.
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+// GCC only: clang does not clone function templates.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(VARNEL_NO_VECTOR_CLONES)
 #define VARNEL_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else

@@ -2,13 +2,21 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <cstdlib>
+
+#include "peer_report.h"
+#include "processing/row_parallel.h"
 
 int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    // VARNEL_BENCH_THREADS=n caps the processing threads (1: the calling thread only).
+    if (const char* threads = std::getenv("VARNEL_BENCH_THREADS")) SetProcessingThreads(std::atoi(threads));
+    // Our cases beside their peers: the console report, then a table of ratios.
+    PeerRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/intensity_profile.h"
+
 constexpr int kMaxListedFiles = 256;
 
 struct FileListing {
@@ -28,4 +30,8 @@ struct AlignWork {
 };
 struct ProfileWork {
     std::vector<float> values;
+    // The list of intensity profiles: count, current index and the records.
+    std::int32_t nProfiles = 0;
+    std::int32_t nCurProfile = 0;
+    std::vector<IntensityProfile> profiles;
 };

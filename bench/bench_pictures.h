@@ -1,0 +1,27 @@
+#pragma once
+// Pictures and counters shared by the processing benchmarks. The pictures are synthetic and the
+// same bytes on every run and machine: smooth gradients, noise and bright and dark blobs, so
+// that thresholds, gradients and smoothing meet both flat and busy areas.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "picture/picture0.h"
+
+inline constexpr int kBenchSide = 4096;
+
+// An 8-bit or 24-bit picture with its header, zoom 1 and the processing rectangle on the whole
+// picture.
+CPicture0 MakeBenchPicture(int bits, int width = kBenchSide, int height = kBenchSide,
+                           std::uint32_t seed = 1);
+
+// A fresh copy of the 4096 x 4096 picture of that depth (made once, then copied).
+CPicture0 BenchPicture(int bits);
+
+// Copies the pixels of `from` into `to` (same size and depth): restores a picture between
+// iterations.
+void RestorePixels(CPicture0& to, const CPicture0& from);
+
+// Reports "Mpixel/s" for `pixels` processed per iteration, over the benchmark's wall time.
+void SetPixelRate(benchmark::State& state, std::int64_t pixels);

@@ -1,0 +1,165 @@
+#include "processing/box_smooth.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "processing/pixel_block.h"
+#include "processing/row_parallel.h"
+#include "processing/running_mean.h"
+
+namespace {
+
+// Boxes up to this width keep only a few rows of old levels per band; wider ones take a
+// snapshot of the whole picture.
+constexpr std::int64_t kMaxRingBox = 16;
+
+// Where a band reads the levels of input row r as they were before the operation.
+// Each band writes output rows [first + h, last + h). Before any band starts, the rows it reads
+// that its neighbours write are copied aside (below: [first, first + h); above:
+// [last + h, last + n - 1)); its own rows are kept in a ring of h + 1 rows just before it
+// overwrites them, since the window leaves a row h + 1 steps after writing it.
+struct BandRows {
+    const PixelBlock* px;
+    std::int64_t first, last, h, n, span;
+    unsigned char* below;  // h rows
+    unsigned char* above;  // n - 1 - h rows
+    unsigned char* ring;   // h + 1 rows
+
+    const unsigned char* Old(std::int64_t r, std::int64_t written) const {
+        if (r < first + h) return below + (r - first) * span;
+        if (r >= last + h) return above + (r - last - h) * span;
+        if (r < written) return ring + (r % (h + 1)) * span;
+        return px->Row(static_cast<std::int32_t>(r));
+    }
+    unsigned char* Keep(std::int64_t r) const { return ring + (r % (h + 1)) * span; }
+    std::int64_t BandBytes() const { return (n + h) * span; }
+};
+
+template <typename Sum>
+void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n, std::int64_t cols,
+                        std::int32_t bpp) {
+    const std::int64_t outSpan = cols * bpp;
+    if (n <= 8) {
+        std::fill(win, win + outSpan, Sum{0});
+        for (std::int64_t j = 0; j < n; ++j) {
+            const Sum* c = col + j * bpp;
+            for (std::int64_t k = 0; k < outSpan; ++k) win[k] += c[k];
+        }
+        return;
+    }
+    for (std::int32_t c = 0; c < bpp; ++c) {
+        Sum acc = 0;
+        for (std::int64_t j = 0; j < n; ++j) acc += col[j * bpp + c];
+        win[c] = acc;
+        for (std::int64_t x = 1; x < cols; ++x) {
+            acc += col[(x + n - 1) * bpp + c] - col[(x - 1) * bpp + c];
+            win[x * bpp + c] = acc;
+        }
+    }
+}
+
+template <typename Sum>
+void Means(const Sum* win, unsigned char* mean, std::int64_t count, std::int64_t d) {
+    if (d <= kMaxFloatMeanDivisor && sizeof(Sum) == 4) {
+        const auto du = static_cast<std::uint32_t>(d);
+        for (std::int64_t k = 0; k < count; ++k) mean[k] = MeanOf(static_cast<std::uint32_t>(win[k]), du);
+    } else {
+        for (std::int64_t k = 0; k < count; ++k)
+            mean[k] = static_cast<unsigned char>(static_cast<std::uint64_t>(win[k]) / static_cast<std::uint64_t>(d));
+    }
+}
+
+// Sums run over columns first (n rows of each byte position), then over n neighbours in the row;
+// integer sums are exact whatever their order, and the division is the exact one of MeanOf
+// (or an integer division for windows of more than 65535 levels).
+template <typename Sum>
+bool Smooth(const PixelBlock& px, const BytePlanes& planes, std::int64_t n) {
+    const std::int64_t h = n / 2;
+    const std::int64_t rows = px.height - 2 * h;  // output row o is picture row o + h
+    const std::int64_t cols = px.width - 2 * h;
+    if (rows <= 0 || cols <= 0) return true;
+    const std::int32_t bpp = px.bytesPerPixel;
+    const std::int64_t span = static_cast<std::int64_t>(px.width) * bpp;
+    const std::int64_t outSpan = cols * bpp;
+    const std::int64_t d = n * n;
+
+    const bool ring = n <= kMaxRingBox;
+    Snapshot whole;
+    if (!ring && !whole.Take(px)) return false;
+    RowBands bands = SplitRows(static_cast<std::int32_t>(rows), span * n);
+    if (ring) bands.count = std::min(bands.count, 2 * ProcessingThreads());  // kept rows per band
+    const std::int64_t perBand = span + outSpan;
+    const std::int64_t keptPerBand = ring ? (n + h) * span : 0;
+    std::unique_ptr<Sum[]> sums(new (std::nothrow) Sum[perBand * bands.count]);
+    std::unique_ptr<unsigned char[]> means(new (std::nothrow) unsigned char[outSpan * bands.count]);
+    std::unique_ptr<unsigned char[]> kept(new (std::nothrow) unsigned char[keptPerBand * bands.count + 1]);
+    if (!sums || !means || !kept) return false;
+
+    auto bandRows = [&](std::int32_t band) {
+        unsigned char* base = kept.get() + keptPerBand * band;
+        return BandRows{&px, bands.First(band), bands.Last(band), h, n, span, base, base + h * span,
+                        base + (n - 1) * span};
+    };
+    if (ring) {
+        for (std::int32_t band = 0; band < bands.count; ++band) {
+            const BandRows b = bandRows(band);
+            for (std::int64_t r = 0; r < h; ++r)
+                std::memcpy(b.below + r * span, px.Row(static_cast<std::int32_t>(b.first + r)), static_cast<std::size_t>(span));
+            for (std::int64_t r = 0; r < n - 1 - h; ++r)
+                std::memcpy(b.above + r * span, px.Row(static_cast<std::int32_t>(b.last + h + r)), static_cast<std::size_t>(span));
+        }
+    }
+    unsigned char keep[3] = {0xFF, 0xFF, 0xFF};
+    for (int k = 0; k < planes.count; ++k) keep[planes.offset[k]] = 0;
+
+    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
+        const BandRows b = bandRows(band);
+        // Rows written so far by this band end at `written` (exclusive).
+        auto old = [&](std::int64_t r, std::int64_t written) -> const unsigned char* {
+            return ring ? b.Old(r, written) : whole.Row(static_cast<std::int32_t>(r));
+        };
+        Sum* col = sums.get() + perBand * band;
+        Sum* win = col + span;
+        unsigned char* mean = means.get() + outSpan * band;
+        std::fill(col, col + span, Sum{0});
+        for (std::int64_t r = first; r < first + n; ++r) {
+            const unsigned char* p = old(r, first + h);
+            for (std::int64_t k = 0; k < span; ++k) col[k] += p[k];
+        }
+        for (std::int64_t o = first; o < last; ++o) {
+            const std::int64_t written = o + h;
+            if (o > first) {
+                const unsigned char* in = old(o + n - 1, written);
+                const unsigned char* out = old(o - 1, written);
+                for (std::int64_t k = 0; k < span; ++k) col[k] += in[k] - out[k];
+            }
+            WindowSumsAlongRow(col, win, n, cols, bpp);
+            Means(win, mean, outSpan, d);
+            unsigned char* row = px.Row(static_cast<std::int32_t>(o + h));
+            if (ring) std::memcpy(b.Keep(o + h), row, static_cast<std::size_t>(span));
+            unsigned char* dst = row + h * bpp;
+            if (planes.All(px)) {
+                std::memcpy(dst, mean, static_cast<std::size_t>(outSpan));
+            } else {
+                for (std::int64_t x = 0; x < cols; ++x)
+                    for (std::int32_t c = 0; c < bpp; ++c)
+                        if (!keep[c]) dst[x * bpp + c] = mean[x * bpp + c];
+            }
+        }
+    });
+    return true;
+}
+
+}  // namespace
+
+bool BoxSmooth(CPicture0& pic, std::int32_t n) {
+    const PixelBlock px = PicturePixels(pic);
+    if (!px || n < 1) return true;
+    const BytePlanes planes = ChangedBytes(pic, px, ChannelRule::kSmoothing);
+    if (planes.count == 0) return true;
+    // 32-bit sums hold n x n x 255 up to n = 4096; larger boxes only fit larger pictures.
+    if (n <= 4096) return Smooth<std::uint32_t>(px, planes, n);
+    return Smooth<std::uint64_t>(px, planes, n);
+}

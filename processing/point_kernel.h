@@ -1,0 +1,56 @@
+#pragma once
+// Applies a level function to the changed bytes of a rectangle, in place. The function is a
+// plain expression on one byte, so the loops below compile to vector code; bytes of channels the
+// operation leaves alone are blended back unchanged.
+
+#include <cstdint>
+
+#include "processing/pixel_block.h"
+#include "processing/row_parallel.h"
+
+namespace point_kernel {
+
+// Byte-wise select: where keep is 0xFF the old byte stays.
+inline unsigned char Blend(unsigned char fresh, unsigned char old, unsigned char keep) {
+    return static_cast<unsigned char>((fresh & ~keep) | (old & keep));
+}
+
+template <typename F>
+void Run(unsigned char* p, std::int64_t n, F f) {
+    for (std::int64_t i = 0; i < n; ++i) p[i] = f(p[i]);
+}
+
+// Runs of 24-bit pixels where only some bytes change: a 48-byte period (16 pixels) of keep masks.
+template <typename F>
+void RunMasked(unsigned char* p, std::int64_t n, const unsigned char (&keep)[48], F f) {
+    std::int64_t i = 0;
+    for (; i + 48 <= n; i += 48) {
+        unsigned char* q = p + i;
+        for (int j = 0; j < 48; ++j) q[j] = Blend(f(q[j]), q[j], keep[j]);
+    }
+    for (int j = 0; i < n; ++i, ++j) p[i] = Blend(f(p[i]), p[i], keep[j]);
+}
+
+}  // namespace point_kernel
+
+// Replaces every changed byte v of the rectangle by f(v).
+template <typename F>
+void ApplyPointOp(const PixelBlock& px, const PixelRect& r, const BytePlanes& planes, F f) {
+    if (!px || r.Empty() || planes.count == 0) return;
+    const std::int32_t bpp = px.bytesPerPixel;
+    const std::int64_t runBytes = static_cast<std::int64_t>(r.Width()) * bpp;
+    unsigned char keep[48];
+    for (int j = 0; j < 48; ++j) keep[j] = 0xFF;
+    for (int k = 0; k < planes.count; ++k)
+        for (int j = planes.offset[k]; j < 48; j += bpp) keep[j] = 0;
+    const bool all = planes.All(px);
+    ParallelRows(r.Height(), runBytes, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
+            unsigned char* p = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
+            if (all)
+                point_kernel::Run(p, runBytes, f);
+            else
+                point_kernel::RunMasked(p, runBytes, keep, f);
+        }
+    });
+}

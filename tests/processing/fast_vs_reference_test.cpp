@@ -1,0 +1,187 @@
+// The routines give the same bytes as their plain versions on random pictures, rectangles,
+// channel views and parameters, on one thread and on all of them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "processing/box_smooth.h"
+#include "processing/differentiate.h"
+#include "processing/invert_picture.h"
+#include "processing/picture_fixture.h"
+#include "processing/reference_ops.h"
+#include "processing/rotate90.h"
+#include "processing/row_parallel.h"
+#include "processing/running_mean.h"
+#include "processing/thresholds.h"
+
+namespace {
+
+using testing_support::Lcg;
+
+struct Shape {
+    int bits, width, height, channel;
+    int x1, y1, x2, y2;
+};
+
+// Small shapes at random, and pictures large enough to be split over threads.
+std::vector<Shape> Shapes(bool large) {
+    std::vector<Shape> shapes;
+    Lcg rng(7);
+    for (int i = 0; i < 40; ++i) {
+        Shape s{};
+        s.bits = i % 2 ? 24 : 8;
+        s.width = rng.Uniform(1, 70);
+        s.height = rng.Uniform(1, 40);
+        s.channel = s.bits == 24 ? rng.Uniform(0, 4) : 0;
+        s.x1 = rng.Uniform(0, s.width);
+        s.x2 = rng.Uniform(s.x1, s.width);
+        s.y1 = rng.Uniform(0, s.height);
+        s.y2 = rng.Uniform(s.y1, s.height);
+        if (i % 5 == 0) s.x1 = s.y1 = 0, s.x2 = s.width, s.y2 = s.height;
+        shapes.push_back(s);
+    }
+    if (!large) return shapes;
+    shapes.push_back({8, 900, 500, 0, 0, 0, 900, 500});
+    shapes.push_back({8, 901, 499, 0, 13, 7, 880, 491});
+    shapes.push_back({24, 641, 333, 0, 0, 0, 641, 333});
+    shapes.push_back({24, 640, 330, 2, 5, 9, 600, 320});
+    return shapes;
+}
+
+CPicture0 Make(const Shape& s, std::uint32_t seed) {
+    CPicture0 pic = testing_support::MakePicture(s.bits, s.width, s.height);
+    // Smooth areas as well as noise, so that thresholds and gradients meet both.
+    Lcg rng(seed);
+    const int bpp = s.bits / 8;
+    for (int y = 0; y < s.height; ++y) {
+        unsigned char* row = pic.pBits.data() + y * pic.Stride(s.bits);
+        for (int x = 0; x < s.width; ++x)
+            for (int c = 0; c < bpp; ++c) {
+                const int noise = static_cast<int>(rng.Next() % 256);
+                row[x * bpp + c] = static_cast<unsigned char>(
+                    (x + y) % 37 < 18 ? (3 * x + 5 * y + 40 * c + noise % 5) % 256 : noise);
+            }
+    }
+    pic.nChannel = s.channel;
+    testing_support::SetRect(pic, s.x1, s.y1, s.x2, s.y2);
+    return pic;
+}
+
+std::string Describe(const Shape& s) {
+    return std::to_string(s.bits) + " bits " + std::to_string(s.width) + "x" + std::to_string(s.height) +
+           " view " + std::to_string(s.channel) + " rect " + std::to_string(s.x1) + "," + std::to_string(s.y1) +
+           "-" + std::to_string(s.x2) + "," + std::to_string(s.y2);
+}
+
+// The first differing byte of two pictures' buffers, as text; empty when they are equal.
+std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
+    if (a.nWidth != b.nWidth || a.nHeight != b.nHeight || a.pBits.size() != b.pBits.size())
+        return "sizes differ";
+    const std::int64_t stride = a.Stride(a.nBpp);
+    for (std::size_t i = 0; i < a.pBits.size(); ++i)
+        if (a.pBits[i] != b.pBits[i])
+            return "byte " + std::to_string(static_cast<std::int64_t>(i) % stride) + " of row " +
+                   std::to_string(static_cast<std::int64_t>(i) / stride) + ": " + std::to_string(a.pBits[i]) +
+                   " instead of " + std::to_string(b.pBits[i]);
+    return {};
+}
+
+// Runs `fast` and `plain` on copies of the same random picture, with 1 thread and with all.
+void Compare(const std::function<void(CPicture0&)>& fast, const std::function<void(CPicture0&)>& plain,
+             const std::string& what, bool large = true) {
+    std::uint32_t seed = 1;
+    for (const Shape& s : Shapes(large)) {
+        const CPicture0 input = Make(s, seed++);
+        CPicture0 expected = testing_support::ClonePicture(input);
+        plain(expected);
+        for (int threads : {1, 0}) {
+            SetProcessingThreads(threads);
+            CPicture0 got = testing_support::ClonePicture(input);
+            fast(got);
+            const std::string diff = FirstDifference(got, expected);
+            ASSERT_TRUE(diff.empty()) << what << ", " << Describe(s) << ", threads " << ProcessingThreads() << ": " << diff;
+        }
+    }
+    SetProcessingThreads(0);
+}
+
+TEST(FastVersusPlain, Threshold) {
+    for (int t : {-7, 0, 1, 77, 128, 254, 255, 300})
+        Compare([t](CPicture0& p) { ThresholdPicture(p, t, 1); },
+                [t](CPicture0& p) { reference::Threshold(p, t); }, "threshold " + std::to_string(t));
+}
+
+TEST(FastVersusPlain, Band) {
+    const std::pair<int, int> bands[] = {{50, 100}, {-1, 256}, {0, 255}, {100, 101}, {100, 102}, {200, 20}, {-10, 3}};
+    for (auto [lo, hi] : bands)
+        Compare([=](CPicture0& p) { ThresholdBand(p, lo, hi, 1); },
+                [=](CPicture0& p) { reference::Band(p, lo, hi); }, "band " + std::to_string(lo) + "," + std::to_string(hi));
+}
+
+TEST(FastVersusPlain, Invert) {
+    Compare([](CPicture0& p) { InvertPicture(p); }, [](CPicture0& p) { reference::Invert(p); }, "invert");
+}
+
+TEST(FastVersusPlain, Differentiate) {
+    for (float t : {-1.0f, 0.0f, 3.5f, 10.7f, 60.0f, 141.42f, 400.0f, std::nanf("")}) {
+        Compare(
+            [t](CPicture0& p) {
+                if (p.nBpp == 8) DifferentiatePicture8(p, t);
+                else DifferentiatePicture24(p, t);
+            },
+            [t](CPicture0& p) { reference::Differentiate(p, t); }, "differentiate " + std::to_string(t));
+    }
+    Compare([](CPicture0& p) { DifferentiateWhole8(p, 20.0f); },
+            [](CPicture0& p) {
+                if (p.nBpp == 8) reference::Differentiate(p, 20.0f, false);
+            },
+            "whole picture");
+}
+
+TEST(FastVersusPlain, BoxSmooth) {
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 17}) {
+        Compare([n](CPicture0& p) { ASSERT_TRUE(BoxSmooth(p, n)); },
+                [n](CPicture0& p) {
+                    if (p.nBpp == 24 && p.nChannel == 4) p.nChannel = 0;  // grey view: every byte
+                    reference::BoxSmooth(p, n);
+                },
+                "box " + std::to_string(n), n <= 7);
+    }
+}
+
+TEST(FastVersusPlain, RunningMeans) {
+    for (int n : {2, 3, 4, 8, 9, 33, 5000}) {
+        Compare(
+            [n](CPicture0& p) {
+                ASSERT_TRUE(RowRunningMean(p, n));
+                ASSERT_TRUE(ColumnRunningMean(p, n));
+            },
+            [n](CPicture0& p) {
+                reference::RowRunningMean(p, n);
+                reference::ColumnRunningMean(p, n);
+            },
+            "running means " + std::to_string(n));
+    }
+}
+
+TEST(FastVersusPlain, Rotate) {
+    for (int direction : {0, 1})
+        Compare([direction](CPicture0& p) { ASSERT_TRUE(RotatePicture90(p, direction)); },
+                [direction](CPicture0& p) { p = reference::Rotate90(p, direction); },
+                "turn " + std::to_string(direction));
+}
+
+// The quotient through one float division equals the integer quotient for every window sum:
+// checked over every sum of every divisor up to 1024 and of the largest divisors.
+TEST(MeanOf, EqualsIntegerDivisionForEverySum) {
+    std::vector<std::uint32_t> divisors;
+    for (std::uint32_t d = 1; d <= 1024; ++d) divisors.push_back(d);
+    for (std::uint32_t d : {4096u, 30000u, 65519u, 65535u}) divisors.push_back(d);
+    for (std::uint32_t d : divisors)
+        for (std::uint32_t s = 0; s <= 255 * d; ++s)
+            if (MeanOf(s, d) != s / d) FAIL() << s << " / " << d;
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// The function table of the processing panel: parameter reading, the routine and arguments each
+// code reaches, the choice of code 65, refusals and the codes still to come.
+#include "processing/function_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "processing/box_smooth.h"
+#include "processing/differentiate.h"
+#include "processing/invert_picture.h"
+#include "processing/picture_fixture.h"
+#include "processing/rotate90.h"
+#include "processing/running_mean.h"
+#include "processing/thresholds.h"
+
+namespace {
+
+using testing_support::PixelBytes;
+
+TEST(FunctionParams, ReadAsAtoiAndAtofRead) {
+    struct Case {
+        const char* text;
+        std::int32_t i;
+        double d;
+    } cases[] = {
+        {"45.5", 45, 45.5},
+        {"", 0, 0.0},
+        {"  -7x", -7, -7.0},
+        {"+3", 3, 3.0},
+        {"abc", 0, 0.0},
+        {"10.7", 10, 10.7},
+        {"\t 12e1", 12, 120.0},
+        {"- 5", 0, 0.0},
+        {"99999999999", std::numeric_limits<std::int32_t>::max(), 99999999999.0},
+        {"-99999999999", std::numeric_limits<std::int32_t>::min(), -99999999999.0},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min(), -2147483648.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseIntParam(c.text), c.i) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(ParseDoubleParam(c.text), c.d) << '"' << c.text << '"';
+    }
+    const FunctionParams p = ParseFunctionParams("45.5", "-5");
+    EXPECT_EQ(p.p1i, 45);
+    EXPECT_EQ(p.p2i, -5);
+    EXPECT_DOUBLE_EQ(p.p1d, 45.5);
+    EXPECT_DOUBLE_EQ(p.p2d, -5.0);
+}
+
+TEST(BoxSmoothingChoice, ChoosesByP1) {
+    struct Case {
+        int p1;
+        BoxSmoothingChoice choice;
+    } cases[] = {
+        {-3, {true, -3}}, {-2, {false, -2}}, {-1, {true, -1}}, {0, {false, 0}},  {1, {true, 1}},
+        {2, {false, 2}},  {3, {true, 3}},    {5, {true, 5}},   {7, {true, 7}},   {8, {false, 8}},
+        {9, {false, 8}},  {10, {false, 10}}, {11, {false, 10}}, {-4, {false, -4}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChooseBoxSmoothing(c.p1), c.choice) << "P1 " << c.p1;
+}
+
+// A picture with gradients of about 10.3 (levels 7x + 2y) and a random part, a rectangle inside.
+CPicture0 Sample(int bits) {
+    CPicture0 pic = testing_support::MakePicture(bits, 23, 17);
+    testing_support::Fill(pic, [](int x, int y, int c) {
+        return x < 18 ? 7 * x + 2 * y + c : (x * 131 + y * 71 + c * 29) % 256;
+    });
+    testing_support::SetRect(pic, 2, 1, 21, 15);
+    return pic;
+}
+
+struct RouteCase {
+    int code;
+    int bits;
+    const char* p1;
+    const char* p2;
+    std::function<void(CPicture0&)> expected;  // the direct call the code must make
+    std::function<void(CPicture0&)> other;     // a neighbouring call that must differ
+};
+
+TEST(RunFunction, EachCodeReachesItsRoutineWithItsArguments) {
+    const RouteCase cases[] = {
+        {10, 8, "45.5", "", [](CPicture0& p) { ThresholdPicture(p, 45, 1); },
+         [](CPicture0& p) { ThresholdPicture(p, 46, 1); }},
+        {10, 24, "100", "", [](CPicture0& p) { ThresholdPicture(p, 100, 1); },
+         [](CPicture0& p) { ThresholdPicture(p, 100, 0); }},
+        {11, 8, "50", "100", [](CPicture0& p) { ThresholdBand(p, 50, 100, 1); },
+         [](CPicture0& p) { ThresholdBand(p, 50, 101, 1); }},
+        {11, 24, "30", "90", [](CPicture0& p) { ThresholdBand(p, 30, 90, 1); },
+         [](CPicture0& p) { ThresholdBand(p, 31, 90, 1); }},
+        {12, 8, "10.7", "", [](CPicture0& p) { DifferentiatePicture8(p, 10.7f); },
+         [](CPicture0& p) { DifferentiatePicture8(p, 10.0f); }},
+        {12, 24, "10.7", "", [](CPicture0& p) { DifferentiatePicture24(p, 10.7f); },
+         [](CPicture0& p) { DifferentiatePicture24(p, 10.0f); }},
+        {32, 8, "", "", [](CPicture0& p) { RotatePicture90(p, 1); },
+         [](CPicture0& p) { RotatePicture90(p, 0); }},
+        {33, 24, "", "", [](CPicture0& p) { RotatePicture90(p, 0); },
+         [](CPicture0& p) { RotatePicture90(p, 1); }},
+        {65, 8, "3", "", [](CPicture0& p) { BoxSmooth(p, 3); },
+         [](CPicture0& p) { RowRunningMean(p, 2), ColumnRunningMean(p, 2); }},
+        {65, 24, "7", "", [](CPicture0& p) { BoxSmooth(p, 7); },
+         [](CPicture0& p) { BoxSmooth(p, 5); }},
+        {65, 8, "9", "", [](CPicture0& p) { RowRunningMean(p, 8), ColumnRunningMean(p, 8); },
+         [](CPicture0& p) { BoxSmooth(p, 9); }},
+        {65, 24, "10", "", [](CPicture0& p) { RowRunningMean(p, 10), ColumnRunningMean(p, 10); },
+         [](CPicture0& p) { RowRunningMean(p, 8), ColumnRunningMean(p, 8); }},
+        {65, 8, "2", "", [](CPicture0& p) { RowRunningMean(p, 2), ColumnRunningMean(p, 2); },
+         [](CPicture0& p) { RowRunningMean(p, 2); }},
+        {94, 8, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
+        {94, 24, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
+    };
+    auto state = std::make_unique<CGlobalState>();
+    for (const RouteCase& c : cases) {
+        CPicture0 viaTable = Sample(c.bits), direct = Sample(c.bits), other = Sample(c.bits);
+        const FunctionOutcome outcome =
+            RunFunction(*state, viaTable, c.code, ParseFunctionParams(c.p1, c.p2));
+        EXPECT_EQ(outcome.status, FunctionStatus::kDone) << "code " << c.code;
+        EXPECT_TRUE(outcome.message.empty());
+        c.expected(direct);
+        c.other(other);
+        ASSERT_NE(PixelBytes(direct), PixelBytes(other)) << "the case cannot tell, code " << c.code;
+        EXPECT_EQ(viaTable.nWidth, direct.nWidth);
+        EXPECT_EQ(PixelBytes(viaTable), PixelBytes(direct))
+            << "code " << c.code << ", " << c.bits << " bits, P1 " << c.p1;
+    }
+}
+
+TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
+    auto state = std::make_unique<CGlobalState>();
+    for (const char* p1 : {"0", "-3", "-4", "-1", "-2", "", "abc"}) {
+        for (int bits : {8, 24}) {
+            CPicture0 pic = Sample(bits);
+            const auto before = PixelBytes(pic);
+            const FunctionParams params = ParseFunctionParams(p1, "");
+            EXPECT_EQ(CheckFunction(pic, 65, params).status, FunctionStatus::kRejected);
+            const FunctionOutcome outcome = RunFunction(*state, pic, 65, params);
+            EXPECT_EQ(outcome.status, FunctionStatus::kRejected) << "P1 " << p1;
+            EXPECT_EQ(outcome.message, kSmoothingWidthText);
+            EXPECT_EQ(PixelBytes(pic), before) << "P1 " << p1;
+        }
+    }
+    // Width 1 is a box of one pixel: it runs and leaves the picture as it was.
+    CPicture0 pic = Sample(8);
+    const auto before = PixelBytes(pic);
+    EXPECT_EQ(RunFunction(*state, pic, 65, ParseFunctionParams("1", "")).status, FunctionStatus::kDone);
+    EXPECT_EQ(PixelBytes(pic), before);
+}
+
+TEST(RunFunction, CodesStillToComeSayTheyAreNotAvailable) {
+    auto state = std::make_unique<CGlobalState>();
+    const int later[] = {13, 30, 31, 34, 35, 70, 71, 72, 73, 74, 75, 76, 77, 90, 91, 92, 93,
+                         110, 111, 112, 113, 114, 115, 116, 117};
+    for (int code : later) {
+        CPicture0 pic = Sample(8);
+        const auto before = PixelBytes(pic);
+        const FunctionOutcome outcome = RunFunction(*state, pic, code, ParseFunctionParams("3", "2"));
+        EXPECT_EQ(outcome.status, FunctionStatus::kNotAvailable) << "code " << code;
+        EXPECT_EQ(outcome.message, kNotAvailableText);
+        EXPECT_EQ(PixelBytes(pic), before);
+    }
+}
+
+TEST(RunFunction, RootGroupsAndUnknownCodesDoNothing) {
+    auto state = std::make_unique<CGlobalState>();
+    for (int code : {0, 1, 14, 64, 95, 118, 1000, -10}) {
+        CPicture0 pic = Sample(24);
+        const auto before = PixelBytes(pic);
+        const FunctionOutcome outcome = RunFunction(*state, pic, code, FunctionParams{});
+        EXPECT_EQ(outcome.status, FunctionStatus::kNoFunction) << "code " << code;
+        EXPECT_TRUE(outcome.message.empty());
+        EXPECT_EQ(PixelBytes(pic), before);
+    }
+}
+
+TEST(ProcessingFunctions, HoldEveryCodeOfTheTreeOnce) {
+    const std::set<int> tree = {10, 11, 12, 13, 30, 31, 32, 33, 34, 35, 65, 70, 71, 72, 73, 74,
+                                75, 76, 77, 90, 91, 92, 93, 94, 110, 111, 112, 113, 114, 115, 116, 117};
+    std::set<int> table;
+    for (const ProcessingFunction& f : ProcessingFunctions()) EXPECT_TRUE(table.insert(f.code).second) << f.code;
+    EXPECT_EQ(table, tree);
+    for (int code : tree) EXPECT_EQ(FindProcessingFunction(code)->code, code);
+}
+
+// The checks of codes whose routines come later are in place already.
+TEST(ProcessingFunctions, LaterCodesRefuseParametersTheirRoutinesCannotUse) {
+    const CPicture0 pic = testing_support::MakePicture(8, 20, 10);
+    struct Case {
+        int code;
+        const char* p1;
+        const char* p2;
+        const char* refusal;
+    } cases[] = {
+        {90, "0", "", kMedianWindowText},   {90, "-3", "", kMedianWindowText},
+        {90, "1", "", nullptr},             {110, "", "20", kShiftTooLargeText},
+        {110, "", "19", nullptr},           {111, "", "-20", kShiftTooLargeText},
+        {112, "", "10", kShiftTooLargeText}, {112, "", "9", nullptr},
+        {113, "", "0", nullptr},            {114, "", "10", kShiftTooLargeText},
+        {117, "", "-2147483648", kShiftTooLargeText},
+    };
+    for (const Case& c : cases) {
+        const char* got = FindProcessingFunction(c.code)->check(pic, ParseFunctionParams(c.p1, c.p2));
+        EXPECT_STREQ(got, c.refusal) << "code " << c.code << " P1 " << c.p1 << " P2 " << c.p2;
+    }
+}
+
+}  // namespace

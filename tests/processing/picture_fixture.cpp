@@ -1,0 +1,87 @@
+#include "processing/picture_fixture.h"
+
+#include <cstring>
+
+#include "picture/dib_header.h"
+
+namespace testing_support {
+
+CPicture0 MakePicture(int bits, int width, int height) {
+    CPicture0 pic;
+    pic.nBpp = bits;
+    pic.nWidth = width;
+    pic.nHeight = height;
+    pic.fZoom = 1.0f;
+    pic.pBits.Allocate(static_cast<std::size_t>(pic.Stride(bits) * height));
+    if (bits == 8) {
+        // An 8-bit header without a state block: the grey ramp.
+        pic.pHeaderBlock.Allocate(1);
+        platform::BitmapInfoHeader& h = pic.pHeaderBlock[0].bmiHeader;
+        h.biWidth = width;
+        h.biHeight = height;
+        h.biBitCount = 8;
+        h.biSizeImage = static_cast<std::uint32_t>(pic.Stride(8) * height);
+        FillGreyPalette(pic.pHeaderBlock[0].bmiColors);
+        pic.pbi = pic.pHeaderBlock.data();
+        pic.pbih = &pic.pHeaderBlock[0].bmiHeader;
+        pic.nBitCount = 8;
+    } else {
+        BuildDibHeader24(pic);
+    }
+    SetRect(pic, 0, 0, width, height);
+    return pic;
+}
+
+unsigned char& At(CPicture0& pic, int x, int y, int c) {
+    return pic.pBits[static_cast<std::size_t>(y * pic.Stride(pic.nBpp) + x * (pic.nBpp / 8) + c)];
+}
+
+unsigned char At(const CPicture0& pic, int x, int y, int c) {
+    return pic.pBits[static_cast<std::size_t>(y * pic.Stride(pic.nBpp) + x * (pic.nBpp / 8) + c)];
+}
+
+void Fill(CPicture0& pic, const std::function<int(int, int, int)>& f) {
+    for (int y = 0; y < pic.nHeight; ++y)
+        for (int x = 0; x < pic.nWidth; ++x)
+            for (int c = 0; c < pic.nBpp / 8; ++c)
+                At(pic, x, y, c) = static_cast<unsigned char>(f(x, y, c));
+}
+
+void FillRandom(CPicture0& pic, std::uint32_t seed) {
+    Lcg rng(seed);
+    Fill(pic, [&](int, int, int) { return static_cast<int>(rng.Next() & 0xFF); });
+}
+
+CPicture0 PictureFromRows(const std::vector<std::vector<int>>& topFirst) {
+    const int h = static_cast<int>(topFirst.size());
+    const int w = static_cast<int>(topFirst[0].size());
+    CPicture0 pic = MakePicture(8, w, h);
+    Fill(pic, [&](int x, int y, int) { return topFirst[static_cast<std::size_t>(h - 1 - y)][static_cast<std::size_t>(x)]; });
+    return pic;
+}
+
+CPicture0 ClonePicture(const CPicture0& pic) {
+    CPicture0 copy = MakePicture(pic.nBpp, pic.nWidth, pic.nHeight);
+    std::memcpy(copy.pBits.data(), pic.pBits.data(), pic.pBits.size());
+    copy.nChannel = pic.nChannel;
+    copy.fZoom = pic.fZoom;
+    SetRect(copy, pic.nRoiX1, pic.nRoiY1, pic.nRoiX2, pic.nRoiY2);
+    return copy;
+}
+
+std::vector<unsigned char> PixelBytes(const CPicture0& pic) {
+    std::vector<unsigned char> out;
+    for (int y = 0; y < pic.nHeight; ++y)
+        for (int x = 0; x < pic.nWidth; ++x)
+            for (int c = 0; c < pic.nBpp / 8; ++c) out.push_back(At(pic, x, y, c));
+    return out;
+}
+
+void SetRect(CPicture0& pic, int x1, int y1, int x2, int y2) {
+    pic.nRoiX1 = x1;
+    pic.nRoiY1 = y1;
+    pic.nRoiX2 = x2;
+    pic.nRoiY2 = y2;
+}
+
+}  // namespace testing_support

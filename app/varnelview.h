@@ -83,6 +83,10 @@ public:
     void OnSameScale();                  // 34664
     bool HasSeveralPictures() const;
     void OnZeroOffsets();                // 32773
+    void OnUndo();                       // 33002
+    bool CanUndoStep() const;
+    void OnRedo();                       // 32805
+    bool CanRedoStep() const;
     bool HasPictures() const;
 
     // Scroll requests (code, thumb position) as the scroll bars send them. They return the

@@ -391,20 +391,44 @@ TEST_F(Page1Test, ThreeRunsThenTwoUndosAndTwoRedos) {
     EXPECT_EQ(Pic(0).nUndo, 0);
 }
 
-TEST_F(Page1Test, MarkedAreaWithoutARectangleFigureProcessesTheWholePicture) {
-    AddTwins(8);
-    h.G().bMarkedArea = 1;
-    Pic(0).nRoiX1 = Pic(0).nRoiY1 = 2;  // a stale rectangle from an earlier operation
-    Pic(0).nRoiX2 = Pic(0).nRoiY2 = 5;
-    SetParams("100", "");
-    Run(94);
-    Pic(1).nRoiX1 = Pic(1).nRoiY1 = 0;
-    Pic(1).nRoiX2 = Pic(1).nWidth;
-    Pic(1).nRoiY2 = Pic(1).nHeight;
-    InvertPicture(Pic(1));
-    EXPECT_EQ(Pic(0).nRoiX2, Pic(0).nWidth);
-    EXPECT_EQ(Pic(0).nRoiY2, Pic(0).nHeight);
-    EXPECT_EQ(PixelsOf(Pic(0)), PixelsOf(Pic(1)));
+// Only a current rectangle figure in the marked-area mode narrows the run.
+TEST_F(Page1Test, MarkedAreaTakesTheCurrentRectangleFigureOnly) {
+    struct Case {
+        int marked;
+        int figure;  // -1: none
+        int x1, y1, x2, y2;
+    } cases[] = {
+        {1, kFigRectangle, 3, 2, 10, 8},  {1, kFigEllipse, 0, 0, 23, 17},
+        {1, -1, 0, 0, 23, 17},            {0, kFigRectangle, 0, 0, 23, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("marked " + std::to_string(c.marked) + ", figure " +
+                     std::to_string(c.figure));
+        h.Doc().DeleteAllPictures();
+        AddTwins(8);
+        if (c.figure >= 0) {
+            h.G().figWork.nType = c.figure;
+            h.G().figWork.nX1 = 10;  // corners in any order
+            h.G().figWork.nY1 = 8;
+            h.G().figWork.nX2 = 3;
+            h.G().figWork.nY2 = 2;
+            h.Doc().AddFig();
+        }
+        h.G().bMarkedArea = c.marked;
+        Pic(0).nRoiX1 = Pic(0).nRoiY1 = 1;  // a stale rectangle from an earlier operation
+        Pic(0).nRoiX2 = Pic(0).nRoiY2 = 4;
+        Run(94);
+        EXPECT_EQ(Pic(0).nRoiX1, c.x1);
+        EXPECT_EQ(Pic(0).nRoiY1, c.y1);
+        EXPECT_EQ(Pic(0).nRoiX2, c.x2);
+        EXPECT_EQ(Pic(0).nRoiY2, c.y2);
+        Pic(1).nRoiX1 = c.x1;
+        Pic(1).nRoiY1 = c.y1;
+        Pic(1).nRoiX2 = c.x2;
+        Pic(1).nRoiY2 = c.y2;
+        InvertPicture(Pic(1));
+        EXPECT_EQ(PixelsOf(Pic(0)), PixelsOf(Pic(1)));
+    }
 }
 
 TEST_F(Page1Test, F3HidesFiguresAndF4SwitchesLabels) {

@@ -242,7 +242,10 @@ void CMainFrame::BuildSidePanel() {
     addDockWidget(Qt::RightDockWidgetArea, dialogBar_);
 
     QTabWidget* tab1 = panel_->Tab1();
-    page1_ = new CPage1;
+    page1_ = new CPage1(G(), app_.Router(), [this](int id) {
+        const QLineEdit* edit = ParamEdit(id);
+        return edit ? edit->text().left(31).toStdString() : std::string();
+    });
     page2_ = new CPage2;
     page3_ = new CPage3;
     page4_ = new CPage4;

@@ -99,6 +99,10 @@ public:
     void OnSameScale();                  // 34664
     bool HasSeveralPictures() const;
     void OnZeroOffsets();                // 32773
+    void OnUndo();                       // 33002
+    bool CanUndoStep() const;
+    void OnRedo();                       // 32805
+    bool CanRedoStep() const;
     bool HasPictures() const;
 
     // Mouse modes 32010..32014: select, move picture, fragment (never enabled), round

@@ -1,9 +1,10 @@
-// The view's commands: redraw, scroll synchronisation, zoom, magnifier factor and the
-// arrangement of the pictures.
+// The view's commands: redraw, scroll synchronisation, zoom, magnifier factor, the arrangement
+// of the pictures, and undo and redo.
 #include <QScrollBar>
 #include <utility>
 
 #include "app/varnelview.h"
+#include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "picture/zoom_index.h"
 #include "platform/command_router.h"
@@ -46,6 +47,10 @@ void CVarnelView::RegisterCommands() {
     auto lens = [this](CommandState& s) { s.enabled = CanUseLens(); };
     add(platform::kCmdModeLens, [this] { OnModeMagnifier(); }, lens);
     add(platform::kCmdModeZoomArea, [this] { OnModeZoomArea(); }, lens);
+    add(platform::kCmdUndo, [this] { OnUndo(); },
+        [this](CommandState& s) { s.enabled = CanUndoStep(); });
+    add(platform::kCmdRedo, [this] { OnRedo(); },
+        [this](CommandState& s) { s.enabled = CanRedoStep(); });
 }
 
 void CVarnelView::OnRedrawView() { update(); }
@@ -136,5 +141,32 @@ void CVarnelView::OnZeroOffsets() {
     pic->nScrollX = pic->nScrollY = 0;
     SetBarPosition(vbar_, 0);
     SetBarPosition(hbar_, 0);
+    OnRedrawView();
+}
+
+// While an overlay shows, the display copies belong to the overlay: no undo or redo then.
+bool CVarnelView::CanUndoStep() const {
+    const CPicture0* pic = CurrentPicture();
+    return pic && g_.bTransparency != 1 && g_.bSubtraction != 1 && CanUndo(*pic);
+}
+
+void CVarnelView::OnUndo() {
+    CPicture0* pic = CurrentPicture();
+    if (!pic || g_.bTransparency == 1 || g_.bSubtraction == 1 || pic->nUndo <= 0) return;
+    PopUndo(*pic);
+    OnRedrawView();
+}
+
+bool CVarnelView::CanRedoStep() const {
+    const CPicture0* pic = CurrentPicture();
+    return pic && g_.bTransparency != 1 && g_.bSubtraction != 1 && CanRedo(*pic);
+}
+
+void CVarnelView::OnRedo() {
+    CPicture0* pic = CurrentPicture();
+    if (!pic || g_.bTransparency == 1 || g_.bSubtraction == 1) return;
+    // Restores the slot above the level and raises the level to it; a snapshot of another size
+    // leaves the level where it was.
+    PopRedo(*pic);
     OnRedrawView();
 }

@@ -1,3 +1,233 @@
 #include "panels/page1.h"
 
-CPage1::CPage1(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("CPage1")); }
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <cstring>
+#include <utility>
+
+#include "picture/display_copy.h"
+#include "picture/processing_rect.h"
+#include "picture/stopwatch.h"
+#include "picture/undo_history.h"
+#include "platform/commands.h"
+#include "platform/ui_services.h"
+#include "processing/function_dispatch.h"
+
+namespace {
+
+struct TreeRow {
+    int depth;  // 0 root, 1 group, 2 function of a group or subgroup, 3 function of a subgroup
+    const char* text;
+    int code;
+};
+
+// Appended in this order, each after its last sibling.
+constexpr TreeRow kTreeRows[] = {
+    {0, "Обработка и геометрические преобразования", 0},
+    {1, "Бинарная обработка", 0},
+    {2, "Превышение порога (P1)", 10},
+    {2, "Превышение порога (два порога) (P1 P2)", 11},
+    {2, "Дифференцирование (P1)", 12},
+    {2, "Контур (P1)", 13},
+    {1, "Вращение изображения", 0},
+    {2, "Произвольное вращение изображения (P1)", 30},
+    {2, "Произвольное вращение изображения (оптимальное)(P1)", 31},
+    {2, "90 град. по часовой стрелке", 32},
+    {2, "90 град. против часовой стрелке", 33},
+    {2, "Зеркало Y", 34},
+    {2, "Зеркало X", 35},
+    {1, "Линейные фильтры", 0},
+    {2, "Усреднение (прямоугольник) (P1)", 65},
+    {2, "Фильтрация по маске", 0},
+    {3, "Шумоподавляющий фильтр 1", 70},
+    {3, "Шумоподавляющий фильтр 2", 71},
+    {3, "Высокочастотный фильтр 1", 72},
+    {3, "Высокочастотный фильтр 2", 73},
+    {3, "Высокочастотный фильтр 3", 74},
+    {3, "Север", 75},
+    {3, "Северо - восток", 76},
+    {3, "Восток", 77},
+    {1, "Нелинейные фильтры", 0},
+    {2, "Медианный фильтр (P1)", 90},
+    {2, "Алгоритм Робертса", 91},
+    {2, "Алгоритм Собела", 92},
+    {2, "Градиент (матрица 5 х 5)", 93},
+    {2, "Инверсия", 94},
+    {2, "Вычитание смещенного изображения", 0},
+    {3, "Смещение по X (восток) (P2)", 110},
+    {3, "Смещение по -X (запад) (P2)", 111},
+    {3, "Смещение по Y (север) (P2)", 112},
+    {3, "Смещение по -Y (юг) (P2)", 113},
+    {3, "Смещение по X и Y (северо - восток) (P2)", 114},
+    {3, "Смещение по X и -Y (юго - восток) (P2)", 115},
+    {3, "Смещение по -X и Y (северо - запад) (P2)", 116},
+    {3, "Смещение по -X и -Y (юго - запад) (P2)", 117},
+};
+
+constexpr char kNonlinearGroup[] = "Нелинейные фильтры";
+constexpr char kUnchangedText[] = "Изображение не изменилось";
+
+// Dialog units of the page's template in pixels (the dialog font's 6 x 13 base units).
+QRect DialogRect(int x, int y, int w, int h) {
+    auto px = [](int v) { return v * 6 / 4; };
+    auto py = [](int v) { return v * 13 / 8; };
+    return QRect(px(x), py(y), px(w), py(h));
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { platform::Ui().SetWaitCursor(true); }
+    ~WaitCursor() { platform::Ui().SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Whether the pixels still equal the snapshot that the run pushed first.
+bool SameAsLastSnapshot(const CPicture0& pic) {
+    const int k = pic.nUndo - 1;
+    if (k < 0 || k >= kUndoSlots || !pic.bUndoValid[k]) return false;
+    if (pic.nUndoWidth[k] != pic.nWidth || pic.nUndoHeight[k] != pic.nHeight ||
+        pic.nUndoBpp[k] != pic.nBpp)
+        return false;
+    const std::size_t size = pic.pUndo[k].size();
+    return size > 0 && pic.pBits.size() >= size &&
+           std::memcmp(pic.pBits.data(), pic.pUndo[k].data(), size) == 0;
+}
+
+// Takes back a snapshot of a run that changed nothing, so that no empty step is left to undo.
+void DropLastSnapshot(CPicture0& pic) {
+    if (pic.nUndo <= 0) return;
+    --pic.nUndo;
+    pic.bUndoValid[pic.nUndo] = 0;
+}
+
+}  // namespace
+
+CPage1::CPage1(CGlobalState& g, platform::CommandRouter& router, FieldReader readField,
+               QWidget* parent)
+    : QWidget(parent), g_(g), router_(router), readField_(std::move(readField)) {
+    setObjectName(QStringLiteral("CPage1"));
+    tree_ = new QTreeWidget(this);
+    tree_->setObjectName(QStringLiteral("tree1002"));
+    tree_->setGeometry(DialogRect(7, 7, 220, 274));
+    tree_->setHeaderHidden(true);
+    tree_->setRootIsDecorated(true);
+    tree_->setIconSize(QSize(16, 16));
+    tree_->setFrameShape(QFrame::Box);
+    run_ = new QPushButton(QStringLiteral("Выполнить"), this);
+    run_->setObjectName(QStringLiteral("button1003"));
+    run_->setGeometry(DialogRect(182, 142, 50, 14));
+    run_->setVisible(false);
+    info_ = new QLabel(this);
+    info_->setObjectName(QStringLiteral("static1025"));
+    info_->setGeometry(DialogRect(7, 285, 217, 8));
+    info2_ = new QLabel(this);
+    info2_->setObjectName(QStringLiteral("static1026"));
+    info2_->setGeometry(DialogRect(7, 300, 217, 8));
+    BuildTree();
+
+    connect(run_, &QPushButton::clicked, this, [this] { OnButtonRun(); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { OnDblClkTree(); });
+    tree_->installEventFilter(this);
+}
+
+void CPage1::BuildTree() {
+    const QIcon icons[3] = {QIcon(QStringLiteral(":/icons/tree_root.svg")),
+                            QIcon(QStringLiteral(":/icons/tree_group.svg")),
+                            QIcon(QStringLiteral(":/icons/tree_function.svg"))};
+    QTreeWidgetItem* parents[4] = {};
+    QTreeWidgetItem* nonlinear = nullptr;
+    for (const TreeRow& row : kTreeRows) {
+        auto* item = row.depth == 0 ? new QTreeWidgetItem(tree_)
+                                    : new QTreeWidgetItem(parents[row.depth - 1]);
+        item->setText(0, QString::fromUtf8(row.text));
+        item->setData(0, Qt::UserRole, row.code);
+        item->setIcon(0, icons[row.depth == 0 ? 0 : row.code == 0 ? 1 : 2]);
+        parents[row.depth] = item;
+        if (std::strcmp(row.text, kNonlinearGroup) == 0) nonlinear = item;
+    }
+    // The root opens so that its four groups show; the groups stay closed.
+    tree_->topLevelItem(0)->setExpanded(true);
+    tree_->scrollToItem(nonlinear, QAbstractItemView::PositionAtTop);
+}
+
+int CPage1::ItemCode(const QTreeWidgetItem* item) {
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+QTreeWidgetItem* CPage1::FindItem(int code) const {
+    for (QTreeWidgetItemIterator it(tree_); *it; ++it)
+        if (ItemCode(*it) == code) return *it;
+    return nullptr;
+}
+
+void CPage1::SetInfo(const QString& text) {
+    info_->setText(text);
+}
+
+void CPage1::OnDblClkTree() {
+    OnButtonRun();
+}
+
+void CPage1::OnButtonRun() {
+    if (g_.nPictures <= 0 || !g_.pPictures || g_.nCurPicture < 0 || g_.nCurPicture >= g_.nPictures)
+        return;
+    const int code = ItemCode(tree_->currentItem());
+    if (code == 0) return;
+    const FunctionParams params =
+        ParseFunctionParams(readField_(platform::kCtlParam1), readField_(platform::kCtlParam2));
+    CPicture0& pic = g_.pPictures[g_.nCurPicture];
+    SetProcessingRect(g_, pic, g_.bMarkedArea);
+
+    // Parameters a routine cannot use, and routines still to come, are refused before anything
+    // changes: no snapshot, no time.
+    const FunctionOutcome check = CheckFunction(pic, code, params);
+    if (check.status == FunctionStatus::kNoFunction) return;
+    if (check.status != FunctionStatus::kDone) {
+        platform::Ui().MessageBox(check.message);
+        return;
+    }
+
+    FunctionOutcome outcome;
+    {
+        const WaitCursor wait;
+        StartTimer(g_);
+        const bool saved = PushUndo(pic);
+        outcome = RunFunction(g_, pic, code, params);
+        const double seconds = ElapsedMs(g_) / 1000.0;
+        if (saved && SameAsLastSnapshot(pic)) {
+            // A threshold in the grey view, say: the time of a run that did nothing would
+            // read as a result.
+            DropLastSnapshot(pic);
+            SetInfo(QString::fromUtf8(kUnchangedText));
+        } else {
+            SetInfo(QString::asprintf("T: %.3f сек ", seconds));
+            UpdateDisplayCopy(pic);
+            // The result goes into the slot above the top, where a redo finds it.
+            if (PushUndo(pic)) --pic.nUndo;
+        }
+    }
+    router_.Send(platform::kCmdRedraw);
+    if (outcome.status != FunctionStatus::kDone && !outcome.message.empty())
+        platform::Ui().MessageBox(outcome.message);
+}
+
+void CPage1::OnKeyDownTree(int key) {
+    if (key != Qt::Key_F3 && key != Qt::Key_F4) return;
+    if (g_.nPictures <= 0 || !g_.pPictures || g_.nCurPicture < 0 || g_.nCurPicture >= g_.nPictures)
+        return;
+    if (key == Qt::Key_F3) {
+        g_.bHideFigures = g_.bHideFigures ? 0 : 1;
+    } else {
+        g_.bLabelsOff = g_.bLabelsOff ? 0 : 1;
+        for (CFig& fig : g_.pPictures[g_.nCurPicture].figs) fig.bNoLabels = g_.bLabelsOff;
+    }
+    router_.Send(platform::kCmdRedraw);
+}
+
+bool CPage1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress)
+        OnKeyDownTree(static_cast<QKeyEvent*>(event)->key());
+    return QWidget::eventFilter(watched, event);  // the tree still handles every key
+}

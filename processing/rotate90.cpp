@@ -1,5 +1,7 @@
 #include "processing/rotate90.h"
 
+#include "picture/display_copy.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -93,15 +95,15 @@ void TurnBlock(const PixelBlock& src, const PixelBlock& dst, bool clockwise) {
         Turn<3>(src, dst, clockwise);
 }
 
-// The display copy (reduced or single-channel) still has the old geometry. Rebuilding it is the
-// display engine's job (its UpdateDisplayCopy belongs at this call); until then the stale copy
-// is dropped, so nothing draws or reads it with the old sizes.
+// The display copy (reduced or single-channel) still has the old geometry: drop it, then build
+// it again from the turned pixels.
 void RebuildDisplayCopyAfterTurn(CPicture0& pic) {
     pic.pDispInfo.Reset();
     pic.pDispBits.Reset();
     pic.pReducedWork.Reset();
     pic.nDispWidth = 0;
     pic.nDispHeight = 0;
+    UpdateDisplayCopy(pic);
 }
 
 // The record after the pixels have turned: sizes, header, processing rectangle, display copy.

@@ -1,0 +1,458 @@
+// The processing panel: its tree, the run of a function through the function table (arguments,
+// refusals, codes still to come, the choice of code 65), the info line, F3 and F4, and undo and
+// redo of its runs from the view's commands.
+#include "panels/page1.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_harness.h"
+#include "picture/display_copy.h"
+#include "platform/commands.h"
+#include "processing/box_smooth.h"
+#include "processing/differentiate.h"
+#include "processing/function_dispatch.h"
+#include "processing/invert_picture.h"
+#include "processing/rotate90.h"
+#include "processing/running_mean.h"
+#include "processing/thresholds.h"
+
+namespace {
+
+struct TreeRow {
+    int depth;
+    const char* text;
+    int code;
+};
+
+// The tree as it must read, depth first.
+const TreeRow kExpectedTree[] = {
+    {0, "Обработка и геометрические преобразования", 0},
+    {1, "Бинарная обработка", 0},
+    {2, "Превышение порога (P1)", 10},
+    {2, "Превышение порога (два порога) (P1 P2)", 11},
+    {2, "Дифференцирование (P1)", 12},
+    {2, "Контур (P1)", 13},
+    {1, "Вращение изображения", 0},
+    {2, "Произвольное вращение изображения (P1)", 30},
+    {2, "Произвольное вращение изображения (оптимальное)(P1)", 31},
+    {2, "90 град. по часовой стрелке", 32},
+    {2, "90 град. против часовой стрелке", 33},
+    {2, "Зеркало Y", 34},
+    {2, "Зеркало X", 35},
+    {1, "Линейные фильтры", 0},
+    {2, "Усреднение (прямоугольник) (P1)", 65},
+    {2, "Фильтрация по маске", 0},
+    {3, "Шумоподавляющий фильтр 1", 70},
+    {3, "Шумоподавляющий фильтр 2", 71},
+    {3, "Высокочастотный фильтр 1", 72},
+    {3, "Высокочастотный фильтр 2", 73},
+    {3, "Высокочастотный фильтр 3", 74},
+    {3, "Север", 75},
+    {3, "Северо - восток", 76},
+    {3, "Восток", 77},
+    {1, "Нелинейные фильтры", 0},
+    {2, "Медианный фильтр (P1)", 90},
+    {2, "Алгоритм Робертса", 91},
+    {2, "Алгоритм Собела", 92},
+    {2, "Градиент (матрица 5 х 5)", 93},
+    {2, "Инверсия", 94},
+    {2, "Вычитание смещенного изображения", 0},
+    {3, "Смещение по X (восток) (P2)", 110},
+    {3, "Смещение по -X (запад) (P2)", 111},
+    {3, "Смещение по Y (север) (P2)", 112},
+    {3, "Смещение по -Y (юг) (P2)", 113},
+    {3, "Смещение по X и Y (северо - восток) (P2)", 114},
+    {3, "Смещение по X и -Y (юго - восток) (P2)", 115},
+    {3, "Смещение по -X и Y (северо - запад) (P2)", 116},
+    {3, "Смещение по -X и -Y (юго - запад) (P2)", 117},
+};
+
+using Pixels = std::vector<unsigned char>;
+
+Pixels PixelsOf(const CPicture0& pic) {
+    return Pixels(pic.pBits.data(), pic.pBits.data() + pic.Stride(pic.nBitCount) * pic.nHeight);
+}
+
+// Gradients of about 10 per pixel beside a scattered part, so that every operation and every
+// smoothing width leaves its own trace.
+void FillSample(CPicture0& pic) {
+    const int bytes = pic.nBpp / 8;
+    for (int y = 0; y < pic.nHeight; ++y) {
+        unsigned char* row = pic.pBits.data() + y * pic.Stride(pic.nBitCount);
+        for (int x = 0; x < pic.nWidth; ++x)
+            for (int c = 0; c < bytes; ++c)
+                row[x * bytes + c] = static_cast<unsigned char>(
+                    x < 18 ? 7 * x + 2 * y + c : (x * 131 + y * 71 + c * 29) % 256);
+    }
+}
+
+class Page1Test : public ::testing::Test {
+protected:
+    CPage1& Page() { return *h.Frame().Page1(); }
+    CPicture0& Pic(int i) { return h.G().pPictures[i]; }
+
+    // Picture 0 is processed by the panel; picture 1, the same, takes the direct call.
+    void AddTwins(int bits) {
+        h.AddPicture(bits, 23, 17, "a");
+        h.AddPicture(bits, 23, 17, "b");
+        FillSample(Pic(0));
+        FillSample(Pic(1));
+        h.G().nCurPicture = 0;
+    }
+
+    void SetParams(const char* p1, const char* p2) {
+        h.Frame().ParamEdit(platform::kCtlParam1)->setText(QString::fromUtf8(p1));
+        h.Frame().ParamEdit(platform::kCtlParam2)->setText(QString::fromUtf8(p2));
+    }
+
+    // Selects the item of the code and double-clicks it.
+    void Run(int code) {
+        QTreeWidgetItem* item = Page().FindItem(code);
+        ASSERT_NE(item, nullptr) << code;
+        Page().Tree()->setCurrentItem(item);
+        emit Page().Tree()->itemDoubleClicked(item, 0);
+    }
+
+    void Key(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Page().Tree(), &press);
+    }
+
+    AppHarness h;
+};
+
+TEST_F(Page1Test, TreeHasEveryLabelAndCodeInOrder) {
+    QTreeWidget* tree = Page().Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    std::vector<const QTreeWidgetItem*> items;
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item,
+                                                                int depth) {
+        items.push_back(item);
+        const TreeRow& want = kExpectedTree[std::min<std::size_t>(items.size() - 1, 38)];
+        EXPECT_EQ(depth, want.depth) << want.text;
+        EXPECT_EQ(item->text(0).toStdString(), want.text);
+        EXPECT_EQ(CPage1::ItemCode(item), want.code) << want.text;
+        EXPECT_FALSE(item->icon(0).isNull()) << want.text;
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    walk(tree->topLevelItem(0), 0);
+    EXPECT_EQ(items.size(), std::size(kExpectedTree));
+
+    // The root is open on its four groups; the groups are closed.
+    const QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_TRUE(root->isExpanded());
+    ASSERT_EQ(root->childCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(root->child(i)->isExpanded()) << i;
+    EXPECT_FALSE(Page().RunButton()->isVisibleTo(&Page()));
+    EXPECT_EQ(Page().RunButton()->text(), QStringLiteral("Выполнить"));
+    EXPECT_TRUE(Page().InfoText().isEmpty());
+
+    // Every function of the tree is a code of the function table, and the other way round.
+    std::set<int> treeCodes, tableCodes;
+    for (const QTreeWidgetItem* item : items)
+        if (CPage1::ItemCode(item) != 0) treeCodes.insert(CPage1::ItemCode(item));
+    for (const ProcessingFunction& f : ProcessingFunctions()) tableCodes.insert(f.code);
+    EXPECT_EQ(treeCodes, tableCodes);
+}
+
+struct RouteCase {
+    int code;
+    int bits;
+    const char* p1;
+    const char* p2;
+    std::function<void(CPicture0&)> direct;       // the call the code must make
+    std::function<void(CPicture0&)> alternative;  // a neighbouring call that must differ
+};
+
+TEST_F(Page1Test, EachCodeReachesItsRoutineWithItsArguments) {
+    auto means = [](int n) {
+        return [n](CPicture0& p) { RowRunningMean(p, n), ColumnRunningMean(p, n); };
+    };
+    auto box = [](int n) { return [n](CPicture0& p) { BoxSmooth(p, n); }; };
+    const RouteCase cases[] = {
+        {10, 8, "45.5", "", [](CPicture0& p) { ThresholdPicture(p, 45, 1); },
+         [](CPicture0& p) { ThresholdPicture(p, 46, 1); }},
+        {10, 24, "100", "", [](CPicture0& p) { ThresholdPicture(p, 100, 1); },
+         [](CPicture0& p) { ThresholdPicture(p, 101, 1); }},
+        {11, 8, "50", "100", [](CPicture0& p) { ThresholdBand(p, 50, 100, 1); },
+         [](CPicture0& p) { ThresholdBand(p, 50, 101, 1); }},
+        {11, 24, "30", " 90", [](CPicture0& p) { ThresholdBand(p, 30, 90, 1); },
+         [](CPicture0& p) { ThresholdBand(p, 31, 90, 1); }},
+        {12, 8, "10.7", "", [](CPicture0& p) { DifferentiatePicture8(p, 10.7f); },
+         [](CPicture0& p) { DifferentiatePicture8(p, 10.0f); }},
+        {12, 24, "10.7", "", [](CPicture0& p) { DifferentiatePicture24(p, 10.7f); },
+         [](CPicture0& p) { DifferentiatePicture24(p, 10.0f); }},
+        {32, 8, "", "", [](CPicture0& p) { RotatePicture90(p, 1); },
+         [](CPicture0& p) { RotatePicture90(p, 0); }},
+        {33, 24, "", "", [](CPicture0& p) { RotatePicture90(p, 0); },
+         [](CPicture0& p) { RotatePicture90(p, 1); }},
+        {94, 8, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
+        {94, 24, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
+        // Code 65: odd widths up to 7 take the box, every other width the running means, odd
+        // ones made even.
+        {65, 8, "2", "", means(2), box(3)},
+        {65, 8, "3", "", box(3), means(2)},
+        {65, 24, "7", "", box(7), means(6)},
+        {65, 8, "8", "", means(8), box(7)},
+        {65, 8, "9", "", means(8), box(9)},
+        {65, 24, "11", "", means(10), box(11)},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code) + ", " + std::to_string(c.bits) +
+                     " bits, P1 " + c.p1);
+        h.Doc().DeleteAllPictures();
+        AddTwins(c.bits);
+        SetParams(c.p1, c.p2);
+        Run(c.code);
+        EXPECT_TRUE(h.Ui().messages.empty());
+
+        ASSERT_TRUE(h.Doc().AddNewPicture(c.bits, 23, 17));
+        FillSample(Pic(2));
+        CPicture0& direct = Pic(1);
+        CPicture0& alternative = Pic(2);
+        for (CPicture0* p : {&direct, &alternative}) {
+            p->nRoiX1 = p->nRoiY1 = 0;
+            p->nRoiX2 = p->nWidth;
+            p->nRoiY2 = p->nHeight;
+        }
+        c.direct(direct);
+        c.alternative(alternative);
+        ASSERT_NE(PixelsOf(direct), PixelsOf(alternative)) << "the case cannot tell";
+        EXPECT_EQ(Pic(0).nWidth, direct.nWidth);
+        EXPECT_EQ(Pic(0).nHeight, direct.nHeight);
+        EXPECT_EQ(PixelsOf(Pic(0)), PixelsOf(direct));
+        EXPECT_EQ(Pic(0).nUndo, 1);
+    }
+}
+
+TEST_F(Page1Test, RunShowsTheTimeAndKeepsTheResultForRedo) {
+    AddTwins(8);
+    const Pixels before = PixelsOf(Pic(0));
+    SetParams("100", "");
+    Run(10);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^T: \\d+\\.\\d{3} сек $"))
+                    .match(Page().InfoText())
+                    .hasMatch())
+        << Page().InfoText().toStdString();
+    EXPECT_EQ(h.Ui().waitDepth, 0);
+    EXPECT_TRUE(h.Ui().messages.empty());
+    // Slot 0 holds the picture before the run, slot 1 (above the level) the result.
+    EXPECT_EQ(Pic(0).nUndo, 1);
+    EXPECT_TRUE(Pic(0).bUndoValid[0] && Pic(0).bUndoValid[1]);
+    EXPECT_EQ(Pixels(Pic(0).pUndo[0].data(), Pic(0).pUndo[0].data() + before.size()), before);
+    EXPECT_EQ(Pixels(Pic(0).pUndo[1].data(), Pic(0).pUndo[1].data() + before.size()),
+              PixelsOf(Pic(0)));
+}
+
+TEST_F(Page1Test, RootGroupsAndNoPictureRunNothing) {
+    SetParams("100", "");
+    Run(10);  // no picture yet
+    EXPECT_TRUE(Page().InfoText().isEmpty());
+    AddTwins(8);
+    const Pixels before = PixelsOf(Pic(0));
+    QTreeWidget* tree = Page().Tree();
+    for (QTreeWidgetItem* item :
+         {tree->topLevelItem(0), tree->topLevelItem(0)->child(1), Page().FindItem(94)->parent()}) {
+        tree->setCurrentItem(item);
+        emit tree->itemDoubleClicked(item, 0);
+        Page().RunButton()->click();
+    }
+    tree->setCurrentItem(nullptr);
+    Page().OnButtonRun();
+    EXPECT_TRUE(Page().InfoText().isEmpty());
+    EXPECT_EQ(PixelsOf(Pic(0)), before);
+    EXPECT_EQ(Pic(0).nUndo, 0);
+    EXPECT_TRUE(h.Ui().messages.empty());
+    // The hidden button runs the selected function.
+    tree->setCurrentItem(Page().FindItem(94));
+    Page().RunButton()->click();
+    EXPECT_NE(PixelsOf(Pic(0)), before);
+}
+
+// Refused parameters and routines still to come: a message, and nothing changes.
+TEST_F(Page1Test, RefusalsAndLaterCodesSaySoAndChangeNothing) {
+    struct Case {
+        int code;
+        const char* p1;
+        const char* p2;
+        const char* message;
+    } cases[] = {
+        {65, "-3", "", kSmoothingWidthText},
+        {65, "-2", "", kSmoothingWidthText},
+        {65, "0", "", kSmoothingWidthText},
+        {65, "", "", kSmoothingWidthText},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const ProcessingFunction& f : ProcessingFunctions())
+        if (!f.run) all.push_back({f.code, "3", "2", kNotAvailableText});
+    AddTwins(8);
+    SetParams("100", "");
+    Run(94);
+    const QString info = Page().InfoText();
+    const Pixels before = PixelsOf(Pic(0));
+    for (const Case& c : all) {
+        SCOPED_TRACE("code " + std::to_string(c.code) + ", P1 " + c.p1);
+        h.Ui().messages.clear();
+        SetParams(c.p1, c.p2);
+        Run(c.code);
+        ASSERT_EQ(h.Ui().messages.size(), 1u);
+        EXPECT_EQ(h.Ui().messages[0], c.message);
+        EXPECT_EQ(PixelsOf(Pic(0)), before);
+        EXPECT_EQ(Pic(0).nUndo, 1);
+        EXPECT_TRUE(Pic(0).bUndoValid[1]) << "the result of the last run stays for redo";
+        EXPECT_EQ(Page().InfoText(), info);
+        EXPECT_EQ(h.Ui().waitDepth, 0);
+    }
+}
+
+TEST_F(Page1Test, ThresholdInTheGreyViewSaysNothingChanged) {
+    AddTwins(24);
+    Pic(0).nChannel = 4;
+    UpdateDisplayCopy(Pic(0));
+    const Pixels before = PixelsOf(Pic(0));
+    SetParams("100", "120");
+    for (int code : {10, 11}) {
+        Run(code);
+        EXPECT_EQ(Page().InfoText(), QStringLiteral("Изображение не изменилось")) << code;
+        EXPECT_EQ(PixelsOf(Pic(0)), before);
+        EXPECT_EQ(Pic(0).nUndo, 0) << "no empty step to undo";
+        EXPECT_FALSE(h.Action(platform::kCmdUndo)->isEnabled());
+    }
+    EXPECT_TRUE(h.Ui().messages.empty());
+    // In the red view the same threshold changes the red bytes and shows its time.
+    Pic(0).nChannel = 1;
+    Run(10);
+    EXPECT_TRUE(Page().InfoText().startsWith(QStringLiteral("T: ")));
+    EXPECT_EQ(Pic(0).nUndo, 1);
+}
+
+TEST_F(Page1Test, ThreeRunsThenTwoUndosAndTwoRedos) {
+    AddTwins(8);
+    std::vector<Pixels> states{PixelsOf(Pic(0))};
+    const struct {
+        int code;
+        const char* p1;
+    } runs[] = {{65, "3"}, {94, ""}, {10, "100"}};
+    for (const auto& r : runs) {
+        SetParams(r.p1, "");
+        Run(r.code);
+        states.push_back(PixelsOf(Pic(0)));
+        EXPECT_NE(states.back(), states[states.size() - 2]) << r.code;
+    }
+    EXPECT_EQ(Pic(0).nUndo, 3);
+    QAction* undo = h.Action(platform::kCmdUndo);
+    QAction* redo = h.Action(platform::kCmdRedo);
+    ASSERT_TRUE(undo && redo);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+
+    undo->trigger();
+    EXPECT_EQ(PixelsOf(Pic(0)), states[2]);
+    EXPECT_EQ(Pic(0).nUndo, 2);
+    h.Router().Send(platform::kCmdUndo);
+    EXPECT_EQ(PixelsOf(Pic(0)), states[1]);
+    EXPECT_EQ(Pic(0).nUndo, 1);
+    EXPECT_TRUE(h.Action(platform::kCmdRedo)->isEnabled());
+
+    redo->trigger();
+    EXPECT_EQ(PixelsOf(Pic(0)), states[2]);
+    EXPECT_EQ(Pic(0).nUndo, 2);
+    h.Router().Send(platform::kCmdRedo);
+    EXPECT_EQ(PixelsOf(Pic(0)), states[3]);
+    EXPECT_EQ(Pic(0).nUndo, 3);
+    EXPECT_FALSE(h.Action(platform::kCmdRedo)->isEnabled());
+    h.Router().Send(platform::kCmdRedo);  // nothing above: nothing changes
+    EXPECT_EQ(PixelsOf(Pic(0)), states[3]);
+    EXPECT_EQ(Pic(0).nUndo, 3);
+
+    // An overlay mode disables both.
+    h.G().bTransparency = 1;
+    EXPECT_FALSE(h.Action(platform::kCmdUndo)->isEnabled());
+    h.Router().Send(platform::kCmdUndo);
+    EXPECT_EQ(Pic(0).nUndo, 3);
+    h.G().bTransparency = 0;
+
+    // Undo at level 0 does nothing.
+    for (int i = 0; i < 3; ++i) h.Router().Send(platform::kCmdUndo);
+    EXPECT_EQ(PixelsOf(Pic(0)), states[0]);
+    EXPECT_EQ(Pic(0).nUndo, 0);
+    EXPECT_FALSE(h.Action(platform::kCmdUndo)->isEnabled());
+    h.Router().Send(platform::kCmdUndo);
+    EXPECT_EQ(PixelsOf(Pic(0)), states[0]);
+    EXPECT_EQ(Pic(0).nUndo, 0);
+}
+
+// Only a current rectangle figure in the marked-area mode narrows the run.
+TEST_F(Page1Test, MarkedAreaTakesTheCurrentRectangleFigureOnly) {
+    struct Case {
+        int marked;
+        int figure;  // -1: none
+        int x1, y1, x2, y2;
+    } cases[] = {
+        {1, kFigRectangle, 3, 2, 10, 8},  {1, kFigEllipse, 0, 0, 23, 17},
+        {1, -1, 0, 0, 23, 17},            {0, kFigRectangle, 0, 0, 23, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("marked " + std::to_string(c.marked) + ", figure " +
+                     std::to_string(c.figure));
+        h.Doc().DeleteAllPictures();
+        AddTwins(8);
+        if (c.figure >= 0) {
+            h.G().figWork.nType = c.figure;
+            h.G().figWork.nX1 = 10;  // corners in any order
+            h.G().figWork.nY1 = 8;
+            h.G().figWork.nX2 = 3;
+            h.G().figWork.nY2 = 2;
+            h.Doc().AddFig();
+        }
+        h.G().bMarkedArea = c.marked;
+        Pic(0).nRoiX1 = Pic(0).nRoiY1 = 1;  // a stale rectangle from an earlier operation
+        Pic(0).nRoiX2 = Pic(0).nRoiY2 = 4;
+        Run(94);
+        EXPECT_EQ(Pic(0).nRoiX1, c.x1);
+        EXPECT_EQ(Pic(0).nRoiY1, c.y1);
+        EXPECT_EQ(Pic(0).nRoiX2, c.x2);
+        EXPECT_EQ(Pic(0).nRoiY2, c.y2);
+        Pic(1).nRoiX1 = c.x1;
+        Pic(1).nRoiY1 = c.y1;
+        Pic(1).nRoiX2 = c.x2;
+        Pic(1).nRoiY2 = c.y2;
+        InvertPicture(Pic(1));
+        EXPECT_EQ(PixelsOf(Pic(0)), PixelsOf(Pic(1)));
+    }
+}
+
+TEST_F(Page1Test, F3HidesFiguresAndF4SwitchesLabels) {
+    Key(Qt::Key_F3);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(h.G().bHideFigures, 0) << "no picture: nothing changes";
+    EXPECT_EQ(h.G().bLabelsOff, 0);
+
+    h.AddPicture(8, 20, 10);
+    h.Doc().AddFig();
+    h.Doc().AddFig();
+    Key(Qt::Key_F3);
+    EXPECT_EQ(h.G().bHideFigures, 1);
+    Key(Qt::Key_F3);
+    EXPECT_EQ(h.G().bHideFigures, 0);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(h.G().bLabelsOff, 1);
+    for (const CFig& f : Pic(0).figs) EXPECT_EQ(f.bNoLabels, 1);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(h.G().bLabelsOff, 0);
+    for (const CFig& f : Pic(0).figs) EXPECT_EQ(f.bNoLabels, 0);
+    Key(Qt::Key_F5);
+    EXPECT_EQ(h.G().bHideFigures, 0);
+    EXPECT_EQ(h.G().bLabelsOff, 0);
+}
+
+}  // namespace

@@ -237,7 +237,7 @@ void CMainFrame::BuildSidePanel() {
     QTabWidget* tab1 = panel_->Tab1();
     page1_ = new CPage1;
     page2_ = new CPage2;
-    page3_ = new CPage3;
+    page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4;
     page5_ = new CPage5;
     tab1->addTab(page1_, QStringLiteral("Обработка "));

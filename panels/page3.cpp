@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "picture/processing_rect.h"
@@ -72,7 +73,8 @@ bool ParseDialogInt(const QString& text, std::int32_t& value) {
 }
 
 // Why ParseRct refused a file, for the operator.
-QString RctFault(const std::vector<std::uint8_t>& bytes) {
+// `fileSize` is the file's whole size; only its first bytes may have been read.
+QString RctFault(const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize) {
     if (bytes.size() < 4) return QStringLiteral("файл короче 4 байт");
     const std::int32_t n =
         static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
@@ -84,7 +86,7 @@ QString RctFault(const std::vector<std::uint8_t>& bytes) {
     return QStringLiteral("для %1 объектов нужно %2 байт, а в файле %3")
         .arg(n)
         .arg(need)
-        .arg(static_cast<qulonglong>(bytes.size()));
+        .arg(static_cast<qulonglong>(fileSize));
 }
 
 // The wait cursor for the life of a search.
@@ -483,8 +485,11 @@ void CPage3::OnLoadObjects() {
     // Nothing changes unless the whole file is sound.
     std::vector<CObjRect> records;
     if (!ParseRct(bytes, records)) {
-        Tell(QStringLiteral("Неверный файл объектов: ") + RctFault(bytes) + QStringLiteral(".\n") +
-             QString::fromStdString(*path));
+        std::error_code ec;
+        std::uintmax_t size = std::filesystem::file_size(*path, ec);
+        if (ec) size = bytes.size();
+        Tell(QStringLiteral("Неверный файл объектов: ") + RctFault(bytes, size) +
+             QStringLiteral(".\n") + QString::fromStdString(*path));
         return;
     }
     if (!EnsureObjectBlock(*pic)) {

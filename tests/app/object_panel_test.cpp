@@ -421,6 +421,8 @@ TEST_F(ObjectPanelTest, ABadFileChangesNothing) {
     };
     std::vector<unsigned char> shortFile = le32(2);
     shortFile.resize(4 + 44 + 20);
+    std::vector<unsigned char> longFile = le32(2);
+    longFile.resize(2300000);  // longer than any list: only its start is read
     struct {
         std::vector<unsigned char> bytes;
         const char* why;
@@ -429,6 +431,7 @@ TEST_F(ObjectPanelTest, ABadFileChangesNothing) {
         {le32(-1), "число объектов -1 вне пределов 0..50000"},
         {le32(50001), "число объектов 50001 вне пределов 0..50000"},
         {shortFile, "для 2 объектов нужно 92 байт, а в файле 68"},
+        {longFile, "для 2 объектов нужно 92 байт, а в файле 2300000"},
     };
     for (const auto& c : cases) {
         WriteBytes(dir / "bad.rct", c.bytes);

@@ -283,6 +283,9 @@ bool Scan(const SearchSpec& s, Plane& plane, std::span<const CObjRect> listed,
 
 enum class Polarity { kDark, kBright, kByRatio };
 
+// Bytes of planes the searches of a series may hold at once.
+constexpr std::int64_t kSeriesPlaneBudget = std::int64_t{512} << 20;
+
 // The plane, the polarity and the scan of one search whose pixels fit and whose list has room;
 // the picture is only read. Appends at most `room` records to `out`.
 FindResult SearchInto(const CPicture0& pic, int bits, Polarity polarity, std::int32_t threshold,
@@ -436,8 +439,13 @@ FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
     // they run side by side, a batch at a time, and their lists are joined in threshold order
     // until the list is full, as one search after the other would have filled it.
     const std::size_t capacity = static_cast<std::size_t>(ObjectListCapacity(pic));
-    const std::size_t batch =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, thresholds.size());
+    // As many searches at once as there are cores, and no more planes at once than fit the
+    // budget, so a large picture is searched one threshold after the other.
+    const std::int64_t planeBytes = platform::DibStride(8, pic.nWidth) * pic.nHeight;
+    const std::size_t byMemory = static_cast<std::size_t>(
+        std::max<std::int64_t>(1, kSeriesPlaneBudget / std::max<std::int64_t>(planeBytes, 1)));
+    const std::size_t batch = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), byMemory), 1, thresholds.size());
     std::size_t count = 0;
     for (std::size_t from = 0; from < thresholds.size(); from += batch) {
         const std::size_t n = std::min(batch, thresholds.size() - from);
@@ -448,6 +456,12 @@ FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
                                     p.nAreaMax, {}, found[k], capacity);
         });
         for (std::size_t k = 0; k < n; ++k) {
+            // Memory short while several planes were held: once more on its own.
+            if (results[k] == FindResult::kNoMemory && n > 1) {
+                found[k].clear();
+                results[k] = SearchInto(pic, bits, Polarity::kByRatio, thresholds[from + k],
+                                        p.nAreaMin, p.nAreaMax, {}, found[k], capacity);
+            }
             if (results[k] == FindResult::kNoMemory) return FindResult::kNoMemory;
             const std::size_t take = std::min(found[k].size(), capacity - count);
             std::copy_n(found[k].begin(), take, pic.pObjects.begin() + count);

@@ -247,7 +247,7 @@ void CMainFrame::BuildSidePanel() {
         return edit ? edit->text().left(31).toStdString() : std::string();
     });
     page2_ = new CPage2;
-    page3_ = new CPage3;
+    page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4;
     page5_ = new CPage5;
     tab1->addTab(page1_, QStringLiteral("Обработка "));

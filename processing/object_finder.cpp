@@ -1,7 +1,14 @@
 #include "processing/object_finder.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <queue>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/dib.h"
@@ -58,101 +65,200 @@ bool ThresholdStartsAnything(std::int32_t threshold) {
     return threshold > 0 && threshold <= 255;
 }
 
+// The plane of one search: one byte per pixel, rows of the 8-bit stride. Not zero-filled: every
+// byte is written when it is built.
+struct Plane {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::int64_t stride = 0;
+};
+
 // The two-level plane of the whole picture: kPlaneAbove where the level exceeds the threshold.
-bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold,
-                platform::ByteBuffer& plane) {
-    const std::int64_t stride = platform::DibStride(8, pic.nWidth);
-    if (!plane.Allocate(static_cast<std::size_t>(stride * pic.nHeight))) return false;
-    std::uint8_t* out = plane.data();
+// Also counts the processing rectangle's pixels above the threshold (the polarity test's A).
+bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold, const Roi& roi,
+                Plane& plane, std::int64_t* aboveInRoi) {
+    plane.stride = platform::DibStride(8, pic.nWidth);
+    const std::size_t size = static_cast<std::size_t>(plane.stride * pic.nHeight);
+    plane.bytes.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!plane.bytes) return false;
     const std::uint8_t* in = pic.pBits.data();
-    if (bits == 8) {
-        // Every byte of the rows, the filler at their ends included.
-        std::array<std::uint8_t, 256> lut;
-        for (int v = 0; v < 256; ++v) lut[v] = v > threshold ? kPlaneAbove : kPlaneBelow;
-        for (std::size_t i = 0; i < plane.size(); ++i) out[i] = lut[in[i]];
-        return true;
-    }
-    const std::int64_t inStride = platform::DibStride(24, pic.nWidth);
+    const std::int64_t inStride = platform::DibStride(bits, pic.nWidth);
+    // Called for thresholds 1..255 only, so the comparison can stay within bytes.
+    const auto t = static_cast<std::uint8_t>(std::clamp(threshold, 0, 255));
+    std::int64_t above = 0;
     for (std::int32_t y = 0; y < pic.nHeight; ++y) {
         const std::uint8_t* src = in + y * inStride;
-        std::uint8_t* dst = out + y * stride;
-        for (std::int32_t x = 0; x < pic.nWidth; ++x) {
-            dst[x] = LevelOf24(src + 3 * x, pic.nChannel) > threshold ? kPlaneAbove : kPlaneBelow;
+        std::uint8_t* dst = plane.bytes.get() + y * plane.stride;
+        if (bits == 8) {
+            // Every byte of the row, the filler at its end included.
+            for (std::int64_t x = 0; x < plane.stride; ++x) {
+                dst[x] = src[x] > t ? kPlaneAbove : kPlaneBelow;
+            }
+        } else {
+            const std::int32_t channel = pic.nChannel;
+            if (channel >= 1 && channel <= 3) {
+                const std::uint8_t* s = src + (3 - channel);
+                for (std::int32_t x = 0; x < pic.nWidth; ++x) {
+                    dst[x] = s[3 * x] > t ? kPlaneAbove : kPlaneBelow;
+                }
+            } else if (channel == 4) {
+                for (std::int32_t x = 0; x < pic.nWidth; ++x) {
+                    dst[x] = GreyOf(src + 3 * x) > t ? kPlaneAbove : kPlaneBelow;
+                }
+            } else {
+                for (std::int32_t x = 0; x < pic.nWidth; ++x) {
+                    dst[x] = src[3 * x + 2] > t ? kPlaneAbove : kPlaneBelow;
+                }
+            }
+            // The filler bytes take no part in a search; give them a defined value.
+            for (std::int64_t x = pic.nWidth; x < plane.stride; ++x) dst[x] = kPlaneBelow;
+        }
+        if (aboveInRoi && y >= roi.y1 && y < roi.y2) {
+            std::uint32_t n = 0;
+            for (std::int32_t x = roi.x1; x < roi.x2; ++x) n += dst[x] & 1u;
+            above += n;
         }
     }
+    if (aboveInRoi) *aboveInRoi = above;
     return true;
 }
 
-// The records from the first index on that can contain a point of the current scan row: those
-// with y1 <= y <= y2. Answers what IsInsideFoundObject answers, without walking every record
-// for every start. Records listed before the search enter when the scan reaches their lowest
-// row; records appended during the search contain their start row and enter at once.
+// The ratio of AboveThresholdRatio from the count of pixels above the threshold.
+float RatioOf(std::int64_t above, const Roi& roi) {
+    const std::int64_t all = std::int64_t{roi.x2 - roi.x1} * (roi.y2 - roi.y1);
+    const std::int64_t rest = all - above;
+    return rest <= 0 ? 1.0f : static_cast<float>(above) / static_cast<float>(rest);
+}
+
+struct Box {
+    std::int32_t x1, x2, y1, y2;
+};
+
+// The boxes that can contain a point of the current scan row (y1 <= y <= y2), kept as a count
+// of boxes over each column in a Fenwick tree: a start is inside a box exactly when its column's
+// count is not 0. Answers what IsInsideFoundObject answers, in logarithmic time whatever the
+// number of boxes. Boxes listed before the search enter when the scan reaches their lowest row;
+// boxes found during the search contain their start row and enter at once; every box leaves
+// after its highest row.
 class ActiveBoxes {
   public:
-    ActiveBoxes(const CPicture0& pic, std::int32_t firstIndex) : list_(pic.pObjects.data()) {
-        const std::int32_t n = ObjectListCount(pic);
-        for (std::int32_t i = std::max(firstIndex, 0); i < n; ++i) waiting_.push_back(i);
-        std::stable_sort(waiting_.begin(), waiting_.end(), [this](std::int32_t a, std::int32_t b) {
-            return list_[a].y1 < list_[b].y1;
-        });
+    ActiveBoxes(std::span<const CObjRect> listed, std::int32_t width)
+        : width_(width), tree_(static_cast<std::size_t>(width) + 2, 0) {
+        for (const CObjRect& r : listed) {
+            // A reversed box contains no point.
+            if (r.x1 <= r.x2 && r.y1 <= r.y2) waiting_.push_back({r.x1, r.x2, r.y1, r.y2});
+        }
+        std::sort(waiting_.begin(), waiting_.end(),
+                  [](const Box& a, const Box& b) { return a.y1 < b.y1; });
     }
 
     void StartRow(std::int32_t y) {
-        while (next_ < waiting_.size() && list_[waiting_[next_]].y1 <= y) {
-            active_.push_back(waiting_[next_++]);
+        while (next_ < waiting_.size() && waiting_[next_].y1 <= y) Add(waiting_[next_++]);
+        while (!leaving_.empty() && leaving_.top().y2 < y) {
+            Cover(leaving_.top(), -1);
+            leaving_.pop();
         }
-        std::erase_if(active_, [&](std::int32_t i) { return list_[i].y2 < y; });
     }
 
-    void Add(std::int32_t index) { active_.push_back(index); }
+    void Add(const Box& b) {
+        Cover(b, 1);
+        leaving_.push(b);
+    }
 
-    bool Contains(std::int32_t x, std::int32_t y) const {
-        for (std::int32_t i : active_) {
-            const CObjRect& r = list_[i];
-            if (r.x1 <= x && x <= r.x2 && r.y1 <= y && y <= r.y2) return true;
-        }
-        return false;
+    // Whether a box of the current row holds the column.
+    bool Contains(std::int32_t x) const {
+        if (x < 0 || x >= width_) return false;
+        std::int64_t n = 0;
+        for (std::size_t i = static_cast<std::size_t>(x) + 1; i > 0; i -= i & (~i + 1))
+            n += tree_[i];
+        return n != 0;
     }
 
   private:
-    const CObjRect* list_;
-    std::vector<std::int32_t> waiting_;  // sorted by y1
+    struct LaterTop {
+        bool operator()(const Box& a, const Box& b) const { return a.y2 > b.y2; }
+    };
+
+    // Adds d to the count of every column of the box that lies in the picture.
+    void Cover(const Box& b, std::int32_t d) {
+        const std::int32_t lo = std::max(b.x1, 0);
+        const std::int32_t hi = std::min(b.x2, width_ - 1);
+        if (lo > hi) return;
+        AddFrom(lo, d);
+        AddFrom(hi + 1, -d);
+    }
+    void AddFrom(std::int32_t x, std::int32_t d) {
+        for (std::size_t i = static_cast<std::size_t>(x) + 1; i < tree_.size(); i += i & (~i + 1))
+            tree_[i] += d;
+    }
+
+    std::int32_t width_;
+    std::vector<std::int32_t> tree_;  // Fenwick tree of the count differences, 1-based
+    std::vector<Box> waiting_;        // sorted by y1
     std::size_t next_ = 0;
-    std::vector<std::int32_t> active_;
+    std::priority_queue<Box, std::vector<Box>, LaterTop> leaving_;  // lowest y2 on top
 };
 
-FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold, std::int32_t areaMin,
-                  std::int32_t areaMax, std::int32_t firstIndex) {
-    if (!PixelsFit(pic, bits)) return FindResult::kDone;
-    if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
-    const std::int32_t capacity = ObjectListCapacity(pic);
-    if (ObjectListCount(pic) >= capacity) return FindResult::kListFull;
-    // Only levels 1..255 split the plane into two levels a start can be seen between.
-    if (!ThresholdStartsAnything(threshold)) return FindResult::kDone;
+// 0x0101...01 times a byte.
+constexpr std::uint64_t Repeat(std::uint8_t v) {
+    return 0x0101010101010101ull * v;
+}
 
-    platform::ByteBuffer plane;
-    if (!BuildPlane(pic, bits, threshold, plane)) return FindResult::kNoMemory;
-    const std::int64_t stride = platform::DibStride(8, pic.nWidth);
-    const std::uint8_t oldValue = dark ? kPlaneBelow : kPlaneAbove;
-    const std::uint8_t otherValue = dark ? kPlaneAbove : kPlaneBelow;
-    const std::int32_t q = bits == 8 ? 1 : 0;
-    const Roi roi = RoiOf(pic);
+// The first column from x on, below `end`, where line[x] == cur and line[x - 1] == prev; `end`
+// when there is none. Eight columns at a time: a word whose bytes all differ from a start is
+// passed over whole.
+std::int32_t NextStart(const std::uint8_t* line, std::int32_t x, std::int32_t end, std::uint8_t cur,
+                       std::uint8_t prev) {
+    const std::uint64_t curs = Repeat(cur);
+    const std::uint64_t prevs = Repeat(prev);
+    while (x + 8 <= end) {
+        std::uint64_t a, b;
+        std::memcpy(&a, line + x, 8);
+        std::memcpy(&b, line + x - 1, 8);
+        // A zero byte where both match; the classic test finds whether any byte is zero.
+        const std::uint64_t v = (a ^ curs) | (b ^ prevs);
+        if (((v - Repeat(1)) & ~v & Repeat(0x80)) != 0) break;
+        x += 8;
+    }
+    for (; x < end; ++x) {
+        if (line[x] == cur && line[x - 1] == prev) return x;
+    }
+    return end;
+}
+
+struct SearchSpec {
+    int bits;
+    bool dark;
+    std::int32_t threshold, areaMin, areaMax;
+    Roi roi;
+    std::int32_t width, height;
+};
+
+// The scan and the fills of one search on its plane. Start points inside a listed box or a box
+// found so far are skipped. Appends at most `room` records to `out`; true when it stopped
+// because the room was used up.
+bool Scan(const SearchSpec& s, Plane& plane, std::span<const CObjRect> listed,
+          std::vector<CObjRect>& out, std::size_t room) {
+    if (room == 0) return true;
+    const std::uint8_t oldValue = s.dark ? kPlaneBelow : kPlaneAbove;
+    const std::uint8_t otherValue = s.dark ? kPlaneAbove : kPlaneBelow;
+    const std::int32_t q = s.bits == 8 ? 1 : 0;
+    const Roi& roi = s.roi;
     std::vector<FillSeed> stack;
-    ActiveBoxes boxes(pic, firstIndex);
-
+    ActiveBoxes boxes(listed, s.width);
+    std::size_t added = 0;
     for (std::int32_t y = roi.y1; y < roi.y2; ++y) {
-        const std::uint8_t* line = plane.data() + y * stride;
+        std::uint8_t* line = plane.bytes.get() + y * plane.stride;
         boxes.StartRow(y);
-        for (std::int32_t x = roi.x1 + 1; x < roi.x2; ++x) {
-            // A start: an unfilled pixel of the sought level right of one of the other level.
-            if (line[x] != oldValue || line[x - 1] != otherValue) continue;
-            if (boxes.Contains(x, y)) continue;  // IsInsideFoundObject, indexed
+        // A start: an unfilled pixel of the sought level right of one of the other level.
+        for (std::int32_t x = NextStart(line, roi.x1 + 1, roi.x2, oldValue, otherValue); x < roi.x2;
+             x = NextStart(line, x + 1, roi.x2, oldValue, otherValue)) {
+            if (boxes.Contains(x)) continue;  // IsInsideFoundObject, indexed
             FillBounds b;
-            const std::int32_t filled = FloodFill(stack, y, x, pic.nWidth, pic.nHeight, oldValue,
-                                                  kPlaneFilled, plane.data(), &b);
+            const std::int32_t filled = FloodFill(stack, y, x, s.width, s.height, oldValue,
+                                                  kPlaneFilled, plane.bytes.get(), &b);
             const std::int32_t s2 = (b.right - b.left) * (b.top - b.bottom);
-            bool accept = areaMin < s2 && s2 < areaMax;
-            if (bits == 24) {
+            bool accept = s.areaMin < s2 && s2 < s.areaMax;
+            if (s.bits == 24) {
                 accept = accept && roi.x1 < b.left && b.right < roi.x2 && roi.y1 < b.bottom &&
                          b.top < roi.y2;
             }
@@ -166,13 +272,73 @@ FindResult Search(CPicture0& pic, int bits, bool dark, std::int32_t threshold, s
             rec.S1 = filled;
             rec.S2 = s2;
             rec.q = q;
-            rec.Lim = threshold;
-            AppendObject(pic, rec);
-            boxes.Add(ObjectListCount(pic) - 1);
-            if (ObjectListCount(pic) >= capacity) return FindResult::kListFull;
+            rec.Lim = s.threshold;
+            out.push_back(rec);
+            boxes.Add({rec.x1, rec.x2, rec.y1, rec.y2});
+            if (++added >= room) return true;
         }
     }
-    return FindResult::kDone;
+    return false;
+}
+
+enum class Polarity { kDark, kBright, kByRatio };
+
+// Bytes of planes the searches of a series may hold at once.
+constexpr std::int64_t kSeriesPlaneBudget = std::int64_t{512} << 20;
+
+// The plane, the polarity and the scan of one search whose pixels fit and whose list has room;
+// the picture is only read. Appends at most `room` records to `out`.
+FindResult SearchInto(const CPicture0& pic, int bits, Polarity polarity, std::int32_t threshold,
+                      std::int32_t areaMin, std::int32_t areaMax, std::span<const CObjRect> listed,
+                      std::vector<CObjRect>& out, std::size_t room) {
+    // Only levels 1..255 split the plane into two levels a start can be seen between.
+    if (!ThresholdStartsAnything(threshold)) return FindResult::kDone;
+    const Roi roi = RoiOf(pic);
+    Plane plane;
+    std::int64_t above = 0;
+    const bool byRatio = polarity == Polarity::kByRatio;
+    if (!BuildPlane(pic, bits, threshold, roi, plane, byRatio ? &above : nullptr)) {
+        return FindResult::kNoMemory;
+    }
+    // Bright objects when at most a third of the rectangle lies above the threshold.
+    const bool dark = byRatio ? !(RatioOf(above, roi) <= 0.5f) : polarity == Polarity::kDark;
+    const SearchSpec spec{bits, dark, threshold, areaMin, areaMax, roi, pic.nWidth, pic.nHeight};
+    return Scan(spec, plane, listed, out, room) ? FindResult::kListFull : FindResult::kDone;
+}
+
+FindResult Search(CPicture0& pic, int bits, Polarity polarity, std::int32_t threshold,
+                  std::int32_t areaMin, std::int32_t areaMax, std::int32_t firstIndex) {
+    if (!PixelsFit(pic, bits)) return FindResult::kDone;
+    if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
+    const std::int32_t capacity = ObjectListCapacity(pic);
+    const std::int32_t count = ObjectListCount(pic);
+    if (count >= capacity) return FindResult::kListFull;
+    const std::span<const CObjRect> all = ObjectList(pic);
+    const std::size_t first =
+        std::min(static_cast<std::size_t>(std::max(firstIndex, 0)), all.size());
+    std::vector<CObjRect> found;
+    const FindResult r =
+        SearchInto(pic, bits, polarity, threshold, areaMin, areaMax, all.subspan(first), found,
+                   static_cast<std::size_t>(capacity - count));
+    std::copy(found.begin(), found.end(), pic.pObjects.begin() + count);
+    pic.nObjects = count + static_cast<std::int32_t>(found.size());
+    return r;
+}
+
+// Runs job(0) .. job(n - 1), each on a thread of its own where threads can be had, and waits
+// for all of them.
+void RunAll(std::size_t n, const std::function<void(std::size_t)>& job) {
+    std::vector<std::thread> threads;
+    std::size_t started = 0;
+    for (; started + 1 < n; ++started) {
+        try {
+            threads.emplace_back(job, started);
+        } catch (const std::system_error&) {
+            break;  // no more threads: the rest run here
+        }
+    }
+    for (std::size_t i = started; i < n; ++i) job(i);
+    for (std::thread& t : threads) t.join();
 }
 
 }  // namespace
@@ -200,10 +366,9 @@ void AboveThresholdRatio(const CPicture0& pic, std::int32_t threshold, float* ra
 
 FindResult FindObjects(CPicture0& pic, std::int32_t threshold, std::int32_t areaMin,
                        std::int32_t areaMax, std::int32_t firstIndex) {
-    float ratio = 1.0f;
-    AboveThresholdRatio(pic, threshold, &ratio);
-    if (ratio <= 0.5f) return FindBrightObjects(pic, threshold, areaMin, areaMax, firstIndex);
-    return FindDarkObjects(pic, threshold, areaMin, areaMax, firstIndex);
+    // The polarity test of AboveThresholdRatio is counted while the plane is built.
+    if (pic.nBpp != 8 && pic.nBpp != 24) return FindResult::kDone;
+    return Search(pic, pic.nBpp, Polarity::kByRatio, threshold, areaMin, areaMax, firstIndex);
 }
 
 FindResult FindDarkObjects(CPicture0& pic, std::int32_t threshold, std::int32_t areaMin,
@@ -220,24 +385,24 @@ FindResult FindBrightObjects(CPicture0& pic, std::int32_t threshold, std::int32_
 
 FindResult FindDarkObjects8(CPicture0& pic, std::int32_t threshold, std::int32_t areaMin,
                             std::int32_t areaMax, std::int32_t firstIndex) {
-    return Search(pic, 8, true, threshold, areaMin, areaMax, firstIndex);
+    return Search(pic, 8, Polarity::kDark, threshold, areaMin, areaMax, firstIndex);
 }
 
 FindResult FindBrightObjects8(CPicture0& pic, std::int32_t threshold, std::int32_t areaMin,
                               std::int32_t areaMax, std::int32_t firstIndex) {
-    return Search(pic, 8, false, threshold, areaMin, areaMax, firstIndex);
+    return Search(pic, 8, Polarity::kBright, threshold, areaMin, areaMax, firstIndex);
 }
 
 FindResult FindDarkObjects24(CPicture0& pic, std::int32_t threshold, std::int32_t areaMin,
                              std::int32_t areaMax, std::int32_t firstIndex) {
     if (pic.nBpp != 24) return FindResult::kDone;
-    return Search(pic, 24, true, threshold, areaMin, areaMax, firstIndex);
+    return Search(pic, 24, Polarity::kDark, threshold, areaMin, areaMax, firstIndex);
 }
 
 FindResult FindBrightObjects24(CPicture0& pic, std::int32_t threshold, std::int32_t areaMin,
                                std::int32_t areaMax, std::int32_t firstIndex) {
     if (pic.nBpp != 24) return FindResult::kDone;
-    return Search(pic, 24, false, threshold, areaMin, areaMax, firstIndex);
+    return Search(pic, 24, Polarity::kBright, threshold, areaMin, areaMax, firstIndex);
 }
 
 std::int32_t IsInsideFoundObject(const CPicture0& pic, std::int32_t x, std::int32_t y,
@@ -259,14 +424,51 @@ FindResult FindObjectsOneThreshold(const CGlobalState& g, CPicture0& pic) {
 FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     pic.nObjects = 0;
-    for (std::int32_t i = 0; i < g.params.nThresholdCount; ++i) {
-        const std::int64_t t =
-            std::int64_t{g.params.nThresholdStart} + std::int64_t{i} * g.params.nThresholdStep;
+    const ParamRecord& p = g.params;
+    std::vector<std::int32_t> thresholds;
+    for (std::int32_t i = 0; i < p.nThresholdCount; ++i) {
+        const std::int64_t t = std::int64_t{p.nThresholdStart} + std::int64_t{i} * p.nThresholdStep;
         // Thresholds past 0..255 split nothing; skipping them also keeps t within int32.
-        if (t <= 0 || t > 255) continue;
-        const FindResult r = FindObjects(pic, static_cast<std::int32_t>(t), g.params.nAreaMin,
-                                         g.params.nAreaMax, ObjectListCount(pic));
-        if (r != FindResult::kDone) return r;
+        if (t > 0 && t <= 255) thresholds.push_back(static_cast<std::int32_t>(t));
+    }
+    const int bits = pic.nBpp;
+    if (thresholds.empty() || (bits != 8 && bits != 24) || !PixelsFit(pic, bits)) {
+        return FindResult::kDone;
+    }
+    // Each threshold skips only the objects of its own search, so the searches are independent:
+    // they run side by side, a batch at a time, and their lists are joined in threshold order
+    // until the list is full, as one search after the other would have filled it.
+    const std::size_t capacity = static_cast<std::size_t>(ObjectListCapacity(pic));
+    // As many searches at once as there are cores, and no more planes at once than fit the
+    // budget, so a large picture is searched one threshold after the other.
+    const std::int64_t planeBytes = platform::DibStride(8, pic.nWidth) * pic.nHeight;
+    const std::size_t byMemory = static_cast<std::size_t>(
+        std::max<std::int64_t>(1, kSeriesPlaneBudget / std::max<std::int64_t>(planeBytes, 1)));
+    const std::size_t batch = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), byMemory), 1, thresholds.size());
+    std::size_t count = 0;
+    for (std::size_t from = 0; from < thresholds.size(); from += batch) {
+        const std::size_t n = std::min(batch, thresholds.size() - from);
+        std::vector<std::vector<CObjRect>> found(n);
+        std::vector<FindResult> results(n, FindResult::kDone);
+        RunAll(n, [&](std::size_t k) {
+            results[k] = SearchInto(pic, bits, Polarity::kByRatio, thresholds[from + k], p.nAreaMin,
+                                    p.nAreaMax, {}, found[k], capacity);
+        });
+        for (std::size_t k = 0; k < n; ++k) {
+            // Memory short while several planes were held: once more on its own.
+            if (results[k] == FindResult::kNoMemory && n > 1) {
+                found[k].clear();
+                results[k] = SearchInto(pic, bits, Polarity::kByRatio, thresholds[from + k],
+                                        p.nAreaMin, p.nAreaMax, {}, found[k], capacity);
+            }
+            if (results[k] == FindResult::kNoMemory) return FindResult::kNoMemory;
+            const std::size_t take = std::min(found[k].size(), capacity - count);
+            std::copy_n(found[k].begin(), take, pic.pObjects.begin() + count);
+            count += take;
+            pic.nObjects = static_cast<std::int32_t>(count);
+            if (count >= capacity) return FindResult::kListFull;
+        }
     }
     return FindResult::kDone;
 }

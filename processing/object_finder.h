@@ -57,7 +57,8 @@ FindResult FindObjectsOneThreshold(const CGlobalState& g, CPicture0& pic);
 
 // "N порогов": empties the list, then searches at nThresholdStart + i x nThresholdStep for
 // i = 0 .. nThresholdCount - 1, each skipping only the objects of its own threshold. Stops at
-// the first search that does not end kDone.
+// the first search that does not end kDone. The searches run side by side on threads of their
+// own; the list is what one search after the other would have made.
 FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic);
 
 // Scans the lowest row of the processing rectangle of an 8-bit picture for the first pixel at

@@ -44,6 +44,7 @@ TEST(SceneDrawing, FoundObjectsAreDrawnWhenShown) {
     ASSERT_TRUE(a.pObjects.Allocate(kMaxObjects));
     a.pObjects[0] = CObjRect{5, 15, 5, 15, 100, 100, 0, 1, 0, 0, 50};
     a.nObjects = 1;
+    h.G().bShowObjects = 0;  // shown from the start; hidden here first
     h.View().ComposeScene();
     const QImage without = h.View().Scene().copy();
     h.G().bShowObjects = 1;

@@ -16,6 +16,8 @@ namespace {
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The object panel shows objects from the start; the cases here switch them on.
+        h.G().bShowObjects = 0;
         // Every drawing step records itself with the picture it drew.
         CVarnelView::Engine& e = h.View().MutableEngine();
         auto name = [](const CPicture0& p) { return std::string(platform::FixedView(p.szName)); };

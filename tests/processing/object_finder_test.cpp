@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "object_test_pictures.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
@@ -472,6 +475,166 @@ TEST(Finder, IndexedInsideTestMatchesTheLinearOne) {
             ASSERT_EQ(Records(fast), Records(slow)) << "round " << round << " threshold " << t;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using object_tests::Picture8;
+using object_tests::Rec;
+using object_tests::Records;
+
+std::uint32_t NextRandom(std::uint32_t& seed, std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+}
+
+// A component found by plain 4-connected labelling: box and pixel count.
+struct Component {
+    int x1, x2, y1, y2, pixels;
+    bool operator<(const Component& o) const {
+        return std::tie(y1, x1, x2, y2, pixels) < std::tie(o.y1, o.x1, o.x2, o.y2, o.pixels);
+    }
+    bool operator==(const Component&) const = default;
+};
+
+// Labels the pixels for which `in` holds by breadth-first search over 4-neighbours.
+template <typename In>
+std::vector<Component> Label4(int w, int h, In in) {
+    std::vector<int> label(static_cast<std::size_t>(w) * h, 0);
+    std::vector<Component> out;
+    std::vector<std::pair<int, int>> queue;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!in(x, y) || label[y * w + x]) continue;
+            Component c{x, x, y, y, 0};
+            queue.assign(1, {x, y});
+            label[y * w + x] = 1;
+            for (std::size_t k = 0; k < queue.size(); ++k) {
+                const auto [px, py] = queue[k];
+                ++c.pixels;
+                c.x1 = std::min(c.x1, px);
+                c.x2 = std::max(c.x2, px);
+                c.y1 = std::min(c.y1, py);
+                c.y2 = std::max(c.y2, py);
+                const int nx[] = {px - 1, px + 1, px, px};
+                const int ny[] = {py, py, py - 1, py + 1};
+                for (int i = 0; i < 4; ++i) {
+                    if (nx[i] < 0 || ny[i] < 0 || nx[i] >= w || ny[i] >= h) continue;
+                    if (!in(nx[i], ny[i]) || label[ny[i] * w + nx[i]]) continue;
+                    label[ny[i] * w + nx[i]] = 1;
+                    queue.push_back({nx[i], ny[i]});
+                }
+            }
+            out.push_back(c);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<Component> Found(const CPicture0& pic) {
+    std::vector<Component> out;
+    for (const Rec& r : Records(pic)) {
+        EXPECT_EQ(r.S2, (r.x2 - r.x1) * (r.y2 - r.y1));
+        out.push_back({r.x1, r.x2, r.y1, r.y2, r.S1});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Shapes drawn by random 4-connected walks, one in each cell of a grid, so no shape reaches
+// into another's box, none touches the picture's edge and together they cover less than a third
+// of the picture: there the finder's rules (starts right of the other level, the inside test,
+// the polarity) find exactly the components a plain labelling finds.
+TEST(Finder, IsolatedShapesMatchAPlainLabelling) {
+    std::uint32_t seed = 11;
+    for (int round = 0; round < 20; ++round) {
+        const int cell = 6 + static_cast<int>(NextRandom(seed, 10));
+        const int cols = 3 + static_cast<int>(NextRandom(seed, 8));
+        const int rowsOfCells = 3 + static_cast<int>(NextRandom(seed, 8));
+        const int w = cols * cell + 2, h = rowsOfCells * cell + 2;
+        std::vector<std::string> rows(h, std::string(w, '.'));
+        for (int cy = 0; cy < rowsOfCells; ++cy) {
+            for (int cx = 0; cx < cols; ++cx) {
+                if (NextRandom(seed, 5) == 0) continue;  // some cells stay empty
+                // Inside the cell less its last row and column: neighbours never touch.
+                const int left = 1 + cx * cell, bottom = 1 + cy * cell;
+                int x = left + cell / 2, y = bottom + cell / 2;
+                for (int steps = static_cast<int>(NextRandom(seed, cell * 2)); steps >= 0;
+                     --steps) {
+                    rows[h - 1 - y][x] = '#';
+                    const int d = static_cast<int>(NextRandom(seed, 4));
+                    const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
+                    if (nx >= left && nx < left + cell - 1 && ny >= bottom &&
+                        ny < bottom + cell - 1) {
+                        x = nx;
+                        y = ny;
+                    }
+                }
+            }
+        }
+        for (bool dark : {false, true}) {
+            CPicture0 pic = dark ? Picture8(rows, 200, 10) : Picture8(rows);
+            const auto expected =
+                Label4(w, h, [&](int x, int y) { return rows[h - 1 - y][x] == '#'; });
+            ASSERT_EQ(FindObjects(pic, 100, -1, 1 << 30, 0), FindResult::kDone);
+            EXPECT_EQ(Found(pic), expected) << "round " << round << (dark ? " dark" : " bright");
+        }
+    }
+}
+
+// The searches of a series run side by side; the list is the one that one search after the
+// other makes, up to and across the end of the list's capacity.
+TEST(Finder, SeriesSideBySideMatchesOneSearchAfterTheOther) {
+    auto sequential = [](const CGlobalState& g, CPicture0& pic) {
+        EnsureObjectBlock(pic);
+        pic.nObjects = 0;
+        for (int i = 0; i < g.params.nThresholdCount; ++i) {
+            const std::int64_t t =
+                std::int64_t{g.params.nThresholdStart} + std::int64_t{i} * g.params.nThresholdStep;
+            if (t <= 0 || t > 255) continue;
+            const FindResult r = FindObjects(pic, static_cast<int>(t), g.params.nAreaMin,
+                                             g.params.nAreaMax, pic.nObjects);
+            if (r != FindResult::kDone) return r;
+        }
+        return FindResult::kDone;
+    };
+    std::uint32_t seed = 5;
+    for (int round = 0; round < 30; ++round) {
+        const int w = 10 + static_cast<int>(NextRandom(seed, 40));
+        const int h = 8 + static_cast<int>(NextRandom(seed, 30));
+        std::vector<std::string> rows(h, std::string(w, '0'));
+        for (auto& row : rows)
+            for (char& c : row) c = static_cast<char>('0' + NextRandom(seed, 10));
+        CGlobalState g;
+        g.params.nThresholdStart = static_cast<int>(NextRandom(seed, 300)) - 40;
+        g.params.nThresholdStep = static_cast<int>(NextRandom(seed, 60)) - 20;
+        g.params.nThresholdCount = static_cast<int>(NextRandom(seed, 20));
+        g.params.nAreaMin = static_cast<int>(NextRandom(seed, 3)) - 1;
+        g.params.nAreaMax = 2 + static_cast<int>(NextRandom(seed, 200));
+        CPicture0 a = Picture8(rows), b = Picture8(rows);
+        a.nRoiX1 = b.nRoiX1 = static_cast<int>(NextRandom(seed, static_cast<std::uint32_t>(w / 3)));
+        EXPECT_EQ(FindObjectsThresholdSeries(g, a), sequential(g, b)) << round;
+        EXPECT_EQ(Records(a), Records(b)) << round;
+    }
+    // 30,625 dots at each of two thresholds: the second fills the list part of the way.
+    std::vector<std::string> dots(350, std::string(350, '.'));
+    for (int y = 0; y < 350; y += 2)
+        for (int x = 1; x < 350; x += 2) dots[y][x] = '#';
+    CGlobalState g;
+    g.params.nThresholdStart = 100;
+    g.params.nThresholdStep = 50;
+    g.params.nThresholdCount = 3;
+    g.params.nAreaMin = -1;
+    g.params.nAreaMax = 10;
+    CPicture0 a = Picture8(dots), b = Picture8(dots);
+    EXPECT_EQ(FindObjectsThresholdSeries(g, a), FindResult::kListFull);
+    EXPECT_EQ(sequential(g, b), FindResult::kListFull);
+    ASSERT_EQ(a.nObjects, kMaxObjects);
+    EXPECT_EQ(Records(a), Records(b));
+    EXPECT_EQ(a.pObjects[kMaxObjects - 1].Lim, 150);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// The object finder's test picture: 4096 x 4096, 8 bits, blobs of mixed size and brightness on a
+// dark, slightly noisy ground; the same picture every time.
+
+#include <cstdint>
+
+#include "picture/picture0.h"
+#include "platform/dib.h"
+#include "processing/object_list.h"
+
+namespace bench_pictures {
+
+constexpr int kBlobSide = 4096;
+
+// One blob per cell of a grid with the given spacing, jittered by up to 2 pixels: discs of
+// radius 1..12 and, every fifth, a rectangle of up to 25 x 13; levels 80..250 on a ground of
+// 25..34. Spacing 29 gives 19,881 blobs; spacing 16 gives 65,536, more than a list holds.
+inline CPicture0 BlobPicture(int spacing = 29) {
+    CPicture0 pic;
+    pic.nBpp = 8;
+    pic.nBitCount = 8;
+    pic.nWidth = kBlobSide;
+    pic.nHeight = kBlobSide;
+    pic.fZoom = 1.0f;
+    const std::int64_t stride = platform::DibStride(8, kBlobSide);
+    pic.pBits.Allocate(static_cast<std::size_t>(stride * kBlobSide));
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    for (std::size_t i = 0; i < pic.pBits.size(); ++i) {
+        pic.pBits[i] = static_cast<std::uint8_t>(25 + next(10));
+    }
+    const int maxRadius = spacing / 2 - 3 < 12 ? spacing / 2 - 3 : 12;
+    int k = 0;
+    for (int gy = spacing / 2; gy + spacing / 2 <= kBlobSide; gy += spacing) {
+        for (int gx = spacing / 2; gx + spacing / 2 <= kBlobSide; gx += spacing, ++k) {
+            const int r = 1 + next(static_cast<std::uint32_t>(maxRadius));
+            const int cx = gx + next(5) - 2;
+            const int cy = gy + next(5) - 2;
+            const auto level = static_cast<std::uint8_t>(80 + next(171));
+            const bool box = k % 5 == 4;
+            const int rx = r;
+            const int ry = box ? (r + 1) / 2 : r;
+            for (int y = cy - ry; y <= cy + ry; ++y) {
+                for (int x = cx - rx; x <= cx + rx; ++x) {
+                    const bool inside = box || (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+                    if (inside) pic.pBits[static_cast<std::size_t>(y * stride + x)] = level;
+                }
+            }
+        }
+    }
+    pic.nRoiX2 = kBlobSide;
+    pic.nRoiY2 = kBlobSide;
+    EnsureObjectBlock(pic);
+    return pic;
+}
+
+}  // namespace bench_pictures

@@ -8,12 +8,14 @@
 
 #include "app/varnel.h"
 #include "app/varnelview.h"
+#include "picture/codec_load.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 
 CMainFrame::CMainFrame(CVarnelApp& app) : app_(app) {
     // The program folder is the directory current at start-up.
     startup_ = LoadStartupState(app_.State(), QDir::currentPath().toStdString());
+    BindCodecLibrary(app_.State());
 
     setWindowTitle(QStringLiteral("Варнел"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/varnel.svg")));
@@ -35,6 +37,8 @@ void CMainFrame::BuildMenus() {
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     add(file, QStringLiteral("Открыть..."), platform::kCmdFileOpen, QKeySequence::Open);
+    add(file, QStringLiteral("Сохранить как ..."), platform::kCmdFileSave, QKeySequence::Save);
+    add(file, QStringLiteral("Сохранить с рисунком ..."), platform::kCmdSaveWithDrawing);
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
     file->addSeparator();

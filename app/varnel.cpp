@@ -11,6 +11,7 @@
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
+#include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "platform/qt/qt_ui_services.h"
@@ -71,6 +72,9 @@ bool CVarnelApp::InitInstance(const QStringList& args) {
     frame_ = std::make_unique<CMainFrame>(*this);
     ui_->SetParent(frame_.get());
 
+    // Pictures open through the document's loaders unless another opener was installed.
+    if (!Opener()) SetPictureOpener(OpenPictureFile);
+
     CVarnelDoc::Shell shell;
     shell.router = &router_;
     doc_->SetShell(shell);
@@ -106,6 +110,7 @@ void CVarnelApp::RegisterCommands() {
     router_.Register(Route::Frame, platform::kCmdRedraw, [this] {
         if (frame_ && frame_->View()) frame_->View()->OnRedraw();
     });
+    RegisterPictureFileCommands(router_, *doc_);
     router_.Register(
         Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });

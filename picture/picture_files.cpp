@@ -20,10 +20,11 @@ platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
 void RegisterPictureFileCommands(platform::CommandRouter& router, CVarnelDoc& doc) {
     using platform::Route;
     const auto needPicture = [&doc](platform::CommandState& s) { s.enabled = doc.HasPictures(); };
-    router.Register(Route::Document, platform::kCmdFileSave, [&doc] { doc.OnFileSave(); },
-                    needPicture);
-    router.Register(Route::Document, platform::kCmdSaveWithDrawing,
-                    [&doc] { doc.OnSaveWithDrawing(); }, needPicture);
+    router.Register(
+        Route::Document, platform::kCmdFileSave, [&doc] { doc.OnFileSave(); }, needPicture);
+    router.Register(
+        Route::Document, platform::kCmdSaveWithDrawing, [&doc] { doc.OnSaveWithDrawing(); },
+        needPicture);
     router.Register(Route::Document, platform::kCmdTakeWorkPicture,
                     [&doc] { doc.AddAviFramePicture(); });
 }

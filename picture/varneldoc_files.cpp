@@ -105,7 +105,8 @@ platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const st
     if (!opened) return OpenFailure(opened);
     const platform::CodecStatus st = ReadBmpIntoWork(g_, file);
     if (!st.Usable()) {
-        if (st.code == platform::CodecCode::kNoMemory) platform::Ui().MessageBox("Не хватает памяти");
+        if (st.code == platform::CodecCode::kNoMemory)
+            platform::Ui().MessageBox("Не хватает памяти");
         return st;
     }
     CPicture0& pic = g_.picWork;
@@ -121,8 +122,7 @@ platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const st
     return st;
 }
 
-platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path,
-                                                 const std::string& name) {
+platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path, const std::string& name) {
     const platform::CodecStatus st = LoadCodecIntoWork(g_, path);
     if (!st.Usable()) return st;
     CPicture0& pic = g_.picWork;
@@ -134,8 +134,7 @@ platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path,
 }
 
 void CVarnelDoc::OnFileSave() {
-    if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size())
-        return;
+    if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
     platform::FileDialogSpec spec;
     spec.filter = kPictureSaveFilter;
     spec.defaultExt = "bmp";
@@ -144,9 +143,9 @@ void CVarnelDoc::OnFileSave() {
     if (!path) return;
     const platform::CodecStatus st = SavePicture(g_, pictures_[g_.nCurPicture], *path);
     if (!st.Ok())
-        platform::Ui().MessageBox("Не удается сохранить файл\n" + *path + "\n" +
-                                      platform::CodecStatusText(st),
-                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        platform::Ui().MessageBox(
+            "Не удается сохранить файл\n" + *path + "\n" + platform::CodecStatusText(st), {},
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
 void CVarnelDoc::OnSaveWithDrawing() {

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+    Close();
+}
 
 void InputFile::Close() {
     if (fd_ >= 0) ::close(fd_);

@@ -17,7 +17,9 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 
-CodecStatus Corrupt(std::string what) { return CodecFail(CodecCode::kCorrupt, std::move(what)); }
+CodecStatus Corrupt(std::string what) {
+    return CodecFail(CodecCode::kCorrupt, std::move(what));
+}
 CodecStatus Unsupported(std::string what) {
     return CodecFail(CodecCode::kUnsupported, std::move(what));
 }
@@ -71,7 +73,8 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     const std::uint32_t offBits = r.U32();
     const std::uint32_t biSize = r.U32();
     if (biSize == 12 || biSize == 64) return Unsupported("OS/2 BMP header");
-    if (!KnownInfoHeaderSize(biSize)) return Corrupt("BMP info header size " + std::to_string(biSize));
+    if (!KnownInfoHeaderSize(biSize))
+        return Corrupt("BMP info header size " + std::to_string(biSize));
     if (got < kFileHeaderSize + biSize) return Corrupt("BMP info header cut short");
 
     BitmapInfoHeader& h = info.header;
@@ -135,7 +138,8 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
         if (src.ReadAt(headerEnd, table, 4 * entries) != 4 * entries)
             return Corrupt("BMP colour table cut short");
         for (std::uint32_t i = 0; i < entries; ++i)
-            img.palette[i] = RgbQuad{table[4 * i], table[4 * i + 1], table[4 * i + 2], table[4 * i + 3]};
+            img.palette[i] =
+                RgbQuad{table[4 * i], table[4 * i + 1], table[4 * i + 2], table[4 * i + 3]};
         img.paletteEntries = static_cast<std::int32_t>(entries);
     }
     if (offBits < tableEnd) return Corrupt("BMP pixel offset inside the header");
@@ -160,7 +164,8 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (img.bits / 8);
     const auto padRow = [&](std::int32_t row) {
         if (stride > static_cast<std::int64_t>(rowBytes))
-            std::memset(dst + row * stride + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+            std::memset(dst + row * stride + rowBytes, 0,
+                        static_cast<std::size_t>(stride) - rowBytes);
     };
 
     // A row counts as read when its pixel bytes are in the file (its padding may be missing).
@@ -206,8 +211,8 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
     }
     if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "read error");
     if (rowsRead >= h) return CodecOk();
-    return CodecFail(CodecCode::kIncomplete, "BMP file holds " + std::to_string(rowsRead) +
-                                                 " of " + std::to_string(h) + " rows");
+    return CodecFail(CodecCode::kIncomplete, "BMP file holds " + std::to_string(rowsRead) + " of " +
+                                                 std::to_string(h) + " rows");
 }
 
 CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {

@@ -15,10 +15,10 @@
 namespace platform {
 
 struct BmpInfo {
-    ImageInfo image;              // size (height positive), delivered depth and colour table
-    BitmapInfoHeader header;      // the file's info header fields
-    std::int32_t fileBits = 0;    // 1, 4, 8, 24 or 32
-    bool topDown = false;         // negative height in the file
+    ImageInfo image;            // size (height positive), delivered depth and colour table
+    BitmapInfoHeader header;    // the file's info header fields
+    std::int32_t fileBits = 0;  // 1, 4, 8, 24 or 32
+    bool topDown = false;       // negative height in the file
     std::uint64_t pixelOffset = 0;
     std::int64_t fileStride = 0;  // bytes of one row in the file
 };

@@ -11,7 +11,9 @@ CodecSession& Current() {
     return session;
 }
 
-CodecStatus InitImage0() { return CodecOk(); }
+CodecStatus InitImage0() {
+    return CodecOk();
+}
 
 CodecStatus LoadJPG(const char* path) {
     if (!path) return CodecFail(CodecCode::kBadArgument);
@@ -70,12 +72,14 @@ CodecStatus SaveBMP8(const char* path, const std::uint8_t* pixels, std::size_t s
 }
 
 constexpr CodecLibrary kEntryPoints = {
-    InitImage0, LoadJPG,     GetWidth0,    GetHeight0,   GetBit24,  GetColorTab,
-    GetBitsRGB, DestroyImage, CreateImage0, SaveJPG24, CreateImage08, SaveBMP8,
+    InitImage0, LoadJPG,      GetWidth0,    GetHeight0, GetBit24,      GetColorTab,
+    GetBitsRGB, DestroyImage, CreateImage0, SaveJPG24,  CreateImage08, SaveBMP8,
 };
 
 }  // namespace
 
-const CodecLibrary& CodecEntryPoints() { return kEntryPoints; }
+const CodecLibrary& CodecEntryPoints() {
+    return kEntryPoints;
+}
 
 }  // namespace platform

@@ -16,9 +16,9 @@ struct CodecLibrary {
     CodecStatus (*InitImage0)();
     // Loads a BMP, JPG, GIF, TIF or PNG file (known by its first bytes) as the current image.
     CodecStatus (*LoadJPG)(const char* path);
-    CodecStatus (*GetWidth0)(std::int32_t& width);    // 0 without a current image
+    CodecStatus (*GetWidth0)(std::int32_t& width);  // 0 without a current image
     CodecStatus (*GetHeight0)(std::int32_t& height);
-    CodecStatus (*GetBit24)(std::int32_t& bits);      // 8 or 24
+    CodecStatus (*GetBit24)(std::int32_t& bits);  // 8 or 24
     CodecStatus (*GetColorTab)(std::int32_t count, RgbQuad* table);
     // Bottom-up rows of ((bits x width + 31) / 32) x 4 bytes; missing parts of a damaged file are
     // filled and reported as kIncomplete.

@@ -60,11 +60,20 @@ CodecStatus CodecSession::LoadBytes(std::vector<std::uint8_t> bytes) {
             info = bmp.image;
             break;
         }
-        case PictureFormat::kJpeg: st = ReadJpegInfo(file, info); break;
-        case PictureFormat::kPng: st = ReadPngInfo(file, info); break;
-        case PictureFormat::kTiff: st = ReadTiffInfo(file, info); break;
-        case PictureFormat::kGif: st = ReadGifInfo(file, info); break;
-        case PictureFormat::kNone: return CodecFail(CodecCode::kUnknownFormat);
+        case PictureFormat::kJpeg:
+            st = ReadJpegInfo(file, info);
+            break;
+        case PictureFormat::kPng:
+            st = ReadPngInfo(file, info);
+            break;
+        case PictureFormat::kTiff:
+            st = ReadTiffInfo(file, info);
+            break;
+        case PictureFormat::kGif:
+            st = ReadGifInfo(file, info);
+            break;
+        case PictureFormat::kNone:
+            return CodecFail(CodecCode::kUnknownFormat);
     }
     if (!st.Ok()) return st;
     file_ = std::move(bytes);
@@ -101,11 +110,16 @@ CodecStatus CodecSession::Pixels(std::uint8_t* dst, std::size_t size, std::int32
             MemorySource src(file);
             return ReadBmpPixels(src, bmp_, dst, size);
         }
-        case PictureFormat::kJpeg: return DecodeJpeg(file, info_, dst, size);
-        case PictureFormat::kPng: return DecodePng(file, info_, dst, size);
-        case PictureFormat::kTiff: return DecodeTiff(file, info_, dst, size);
-        case PictureFormat::kGif: return DecodeGif(file, info_, dst, size);
-        case PictureFormat::kNone: break;
+        case PictureFormat::kJpeg:
+            return DecodeJpeg(file, info_, dst, size);
+        case PictureFormat::kPng:
+            return DecodePng(file, info_, dst, size);
+        case PictureFormat::kTiff:
+            return DecodeTiff(file, info_, dst, size);
+        case PictureFormat::kGif:
+            return DecodeGif(file, info_, dst, size);
+        case PictureFormat::kNone:
+            break;
     }
     return CodecFail(CodecCode::kNoImage);
 }
@@ -120,14 +134,18 @@ CodecStatus CodecSession::Create(std::int32_t bits, std::int32_t width, std::int
 CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
                           std::vector<std::uint8_t>& out) {
     switch (format) {
-        case PictureFormat::kBmp: return EncodeBmp(in, out);
-        case PictureFormat::kJpeg: return EncodeJpeg(in, out);
-        case PictureFormat::kPng: return EncodePng(in, out);
-        case PictureFormat::kTiff: return EncodeTiff(in, out);
-        default: break;
+        case PictureFormat::kBmp:
+            return EncodeBmp(in, out);
+        case PictureFormat::kJpeg:
+            return EncodeJpeg(in, out);
+        case PictureFormat::kPng:
+            return EncodePng(in, out);
+        case PictureFormat::kTiff:
+            return EncodeTiff(in, out);
+        default:
+            break;
     }
-    return CodecFail(CodecCode::kUnsupported,
-                     "the file name must end in .bmp, .jpg, .tif or .png");
+    return CodecFail(CodecCode::kUnsupported, "the file name must end in .bmp, .jpg, .tif or .png");
 }
 
 CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {

@@ -14,10 +14,10 @@ enum class CodecCode {
     kUnsupported,    // a valid file of a kind the layer does not decode or encode
     kTooLarge,       // above the picture size caps
     kNoMemory,
-    kNoImage,        // no current image
-    kBadArgument,    // sizes or buffers that do not match the image
+    kNoImage,      // no current image
+    kBadArgument,  // sizes or buffers that do not match the image
     kWriteFailed,
-    kNoLibrary,      // the codec layer is not bound
+    kNoLibrary,  // the codec layer is not bound
 };
 
 struct CodecStatus {
@@ -29,7 +29,9 @@ struct CodecStatus {
     bool Ok() const { return code == CodecCode::kOk; }
 };
 
-inline CodecStatus CodecOk() { return {}; }
+inline CodecStatus CodecOk() {
+    return {};
+}
 inline CodecStatus CodecFail(CodecCode code, std::string detail = {}) {
     return CodecStatus{code, std::move(detail)};
 }

@@ -12,8 +12,8 @@ bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height
 
 CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
-        return CodecFail(CodecCode::kCorrupt, "picture size " + std::to_string(width) + " x " +
-                                                  std::to_string(height));
+        return CodecFail(CodecCode::kCorrupt,
+                         "picture size " + std::to_string(width) + " x " + std::to_string(height));
     if (!PictureSizeAllowed(bits, width, height))
         return CodecFail(CodecCode::kTooLarge, std::to_string(width) + " x " +
                                                    std::to_string(height) + " x " +

@@ -14,8 +14,8 @@ namespace platform {
 struct ImageInfo {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t bits = 0;     // 8 or 24: what the decoder delivers
-    RgbQuad palette[256] = {};  // 8 bits: entries beyond the file's own table are zero
+    std::int32_t bits = 0;            // 8 or 24: what the decoder delivers
+    RgbQuad palette[256] = {};        // 8 bits: entries beyond the file's own table are zero
     std::int32_t paletteEntries = 0;  // entries the file gave (grey sources: 256)
 
     std::int64_t Stride() const { return DibStride(bits, width); }
@@ -27,8 +27,8 @@ struct EncodeInput {
     std::size_t size = 0;  // bytes the caller holds at pixels
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t bits = 0;               // 8 or 24
-    const RgbQuad* palette = nullptr;    // 256 entries for 8 bits
+    std::int32_t bits = 0;             // 8 or 24
+    const RgbQuad* palette = nullptr;  // 256 entries for 8 bits
 
     std::int64_t Stride() const { return DibStride(bits, width); }
 };

@@ -100,8 +100,8 @@ CodecStatus ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return OpenFirstFrame(file, m, gif, info);
 }
 
-CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info,
-                      std::uint8_t* dst, std::size_t dstSize) {
+CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
     GifMemory m{};
@@ -131,7 +131,8 @@ CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info,
                 if (!interlaced) {
                     // This row and the ones below it in the file are missing.
                     for (std::int32_t k = y; k < h; ++k)
-                        std::memset(dst + (h - 1 - k) * stride, 0, static_cast<std::size_t>(stride));
+                        std::memset(dst + (h - 1 - k) * stride, 0,
+                                    static_cast<std::size_t>(stride));
                 } else {
                     std::memset(row, 0, static_cast<std::size_t>(stride));
                 }

@@ -11,7 +11,7 @@ namespace platform {
 
 bool HasGifSignature(std::span<const std::uint8_t> head);
 CodecStatus ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info,
-                      std::uint8_t* dst, std::size_t dstSize);
+CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize);
 
 }  // namespace platform

@@ -59,8 +59,8 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return CodecOk();
 }
 
-CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info,
-                       std::uint8_t* dst, std::size_t dstSize) {
+CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                       std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
@@ -74,7 +74,8 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
     if (static_cast<std::size_t>(stride) > rowBytes) {
         for (std::int32_t y = 0; y < info.height; ++y)
-            std::memset(dst + y * stride + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+            std::memset(dst + y * stride + rowBytes, 0,
+                        static_cast<std::size_t>(stride) - rowBytes);
     }
     if (rc == 0) return CodecOk();
     // A warning means the decoder went on to the end (damaged or cut-short data).
@@ -116,8 +117,8 @@ CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
 
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(h, src, in.width, static_cast<int>(stride), in.height, format,
-                               &jpeg, &size, subsamp, kJpegQuality, TJFLAG_BOTTOMUP);
+    const int rc = tjCompress2(h, src, in.width, static_cast<int>(stride), in.height, format, &jpeg,
+                               &size, subsamp, kJpegQuality, TJFLAG_BOTTOMUP);
     if (rc != 0) {
         tjFree(jpeg);
         return CodecFail(CodecCode::kWriteFailed, TjError(h));

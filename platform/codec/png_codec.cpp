@@ -189,12 +189,14 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
     if (!s.info) return CodecFail(CodecCode::kNoMemory);
     if (RunPngRead(job, s.png, s.info)) {
         switch (job.refusal) {
-            case Refusal::kNone: return CodecOk();
+            case Refusal::kNone:
+                return CodecOk();
             case Refusal::kSize:
                 return CheckImageSize(job.headerBits, job.headerWidth, job.headerHeight);
             case Refusal::kPalette:
                 return CodecFail(CodecCode::kCorrupt, "PNG without a usable colour table");
-            case Refusal::kRowLayout: return CodecFail(CodecCode::kUnsupported, "PNG row layout");
+            case Refusal::kRowLayout:
+                return CodecFail(CodecCode::kUnsupported, "PNG row layout");
             case Refusal::kBufferSize:
                 return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
         }
@@ -216,13 +218,13 @@ CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return ReadPng(file, info, nullptr, 0);
 }
 
-CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info,
-                      std::uint8_t* dst, std::size_t dstSize) {
+CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize) {
     if (!dst) return CodecFail(CodecCode::kBadArgument, "no pixel buffer");
     ImageInfo again;
     CodecStatus st = ReadPng(file, again, dst, dstSize);
-    if (st.Usable() && (again.width != info.width || again.height != info.height ||
-                        again.bits != info.bits))
+    if (st.Usable() &&
+        (again.width != info.width || again.height != info.height || again.bits != info.bits))
         return CodecFail(CodecCode::kBadArgument, "PNG changed since its header was read");
     return st;
 }
@@ -243,7 +245,8 @@ bool RunPngWrite(PngWriteJob& job, png_structp png, png_infop pinfo) {
     const EncodeInput& in = *job.in;
     png_set_write_fn(png, job.out, WriteToVector, NoFlush);
     int colour = PNG_COLOR_TYPE_RGB;
-    if (in.bits == 8) colour = IsGreyRamp(in.palette) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
+    if (in.bits == 8)
+        colour = IsGreyRamp(in.palette) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
     png_set_IHDR(png, pinfo, static_cast<png_uint_32>(in.width),
                  static_cast<png_uint_32>(in.height), 8, colour, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -23,7 +23,9 @@ struct TiffMemory {
     char message[160] = {};
 };
 
-TiffMemory* Mem(thandle_t h) { return static_cast<TiffMemory*>(h); }
+TiffMemory* Mem(thandle_t h) {
+    return static_cast<TiffMemory*>(h);
+}
 
 tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t n) {
     TiffMemory* m = Mem(h);
@@ -54,9 +56,12 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence) {
     TiffMemory* m = Mem(h);
     const std::uint64_t end = m->out ? m->out->size() : m->size;
     std::uint64_t base = 0;
-    if (whence == SEEK_CUR) base = m->pos;
-    else if (whence == SEEK_END) base = end;
-    else if (whence != SEEK_SET) return static_cast<toff_t>(-1);
+    if (whence == SEEK_CUR)
+        base = m->pos;
+    else if (whence == SEEK_END)
+        base = end;
+    else if (whence != SEEK_SET)
+        return static_cast<toff_t>(-1);
     const std::uint64_t to = base + off;
     if (to < base) return static_cast<toff_t>(-1);
     // Reading never goes past the data; writing may leave a gap, filled on the next write.
@@ -65,7 +70,9 @@ toff_t SeekProc(thandle_t h, toff_t off, int whence) {
     return to;
 }
 
-int CloseProc(thandle_t) { return 0; }
+int CloseProc(thandle_t) {
+    return 0;
+}
 
 toff_t SizeProc(thandle_t h) {
     TiffMemory* m = Mem(h);
@@ -92,7 +99,9 @@ int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) 
     return 1;  // handled: nothing goes to stderr
 }
 
-int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
@@ -141,8 +150,8 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
                        (planar == PLANARCONFIG_CONTIG || lay.spp == 1) && lay.spp >= 1;
     const std::uint16_t bps = lay.bps;
     const bool packed = bps == 1 || bps == 2 || bps == 4;
-    if (plain && (lay.photometric == PHOTOMETRIC_MINISBLACK ||
-                  lay.photometric == PHOTOMETRIC_MINISWHITE) &&
+    if (plain &&
+        (lay.photometric == PHOTOMETRIC_MINISBLACK || lay.photometric == PHOTOMETRIC_MINISWHITE) &&
         ((packed && lay.spp == 1) || bps == 8 || bps == 16)) {
         lay.mode = Mode::kGrey;
     } else if (plain && lay.photometric == PHOTOMETRIC_PALETTE && lay.spp == 1 &&
@@ -165,7 +174,8 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
         if (CodecStatus st = CheckImageSize(32, lay.width, lay.height); !st.Ok()) return st;
     } else {
         lay.scanline = TIFFScanlineSize64(t);
-        const std::uint64_t expect = (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
+        const std::uint64_t expect =
+            (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
         if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF row size");
     }
 
@@ -290,10 +300,10 @@ CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t
 
 bool HasTiffSignature(std::span<const std::uint8_t> head) {
     if (head.size() < 4) return false;
-    const bool intel = head[0] == 'I' && head[1] == 'I' && head[3] == 0 &&
-                       (head[2] == 42 || head[2] == 43);
-    const bool motorola = head[0] == 'M' && head[1] == 'M' && head[2] == 0 &&
-                          (head[3] == 42 || head[3] == 43);
+    const bool intel =
+        head[0] == 'I' && head[1] == 'I' && head[3] == 0 && (head[2] == 42 || head[2] == 43);
+    const bool motorola =
+        head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43);
     return intel || motorola;
 }
 
@@ -309,8 +319,8 @@ CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return ReadLayout(t.get(), m, lay, info);
 }
 
-CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info,
-                       std::uint8_t* dst, std::size_t dstSize) {
+CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                       std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
     if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
@@ -345,9 +355,10 @@ CodecStatus EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, in.bits == 24 ? PHOTOMETRIC_RGB
-                                           : grey        ? PHOTOMETRIC_MINISBLACK
-                                                         : PHOTOMETRIC_PALETTE);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                 in.bits == 24 ? PHOTOMETRIC_RGB
+                 : grey        ? PHOTOMETRIC_MINISBLACK
+                               : PHOTOMETRIC_PALETTE);
     std::vector<std::uint16_t> map;
     if (in.bits == 8 && !grey) {
         map.resize(3 * 256);

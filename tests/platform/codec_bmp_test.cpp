@@ -41,8 +41,8 @@ TEST(BmpReader, DeliversExactRowsAndColourTables) {
                 s.bits = bits;
                 s.width = width;
                 s.height = 3 * sign;
-                SCOPED_TRACE(testing::Message() << bits << " bits, width " << width
-                                                << (sign < 0 ? " top-down" : ""));
+                SCOPED_TRACE(testing::Message()
+                             << bits << " bits, width " << width << (sign < 0 ? " top-down" : ""));
                 const Decoded d = DecodeBmp(BuildBmp(s));
                 ASSERT_EQ(d.status.code, CodecCode::kOk) << d.status.detail;
                 EXPECT_EQ(d.info.width, width);
@@ -136,9 +136,16 @@ TEST(BmpReader, RefusesHostileHeadersBeforeAllocating) {
         {"zero height", spec([](BmpSpec& s) { s.height = 0; }), 0, CodecCode::kCorrupt},
         {"most negative height", spec([](BmpSpec& s) { s.height = INT32_MIN; }), 0,
          CodecCode::kCorrupt},
-        {"too wide", spec([](BmpSpec& s) { s.width = 30001; s.height = 1; }), 0,
-         CodecCode::kTooLarge},
-        {"above a gigabyte", spec([](BmpSpec& s) { s.bits = 24; s.width = 20000; s.height = 20000; }),
+        {"too wide", spec([](BmpSpec& s) {
+             s.width = 30001;
+             s.height = 1;
+         }),
+         0, CodecCode::kTooLarge},
+        {"above a gigabyte", spec([](BmpSpec& s) {
+             s.bits = 24;
+             s.width = 20000;
+             s.height = 20000;
+         }),
          0, CodecCode::kTooLarge},
         {"odd depth", spec([](BmpSpec& s) { s.bits = 7; }), 0, CodecCode::kCorrupt},
         {"16 bits", spec([](BmpSpec& s) { s.bits = 16; }), 0, CodecCode::kUnsupported},
@@ -192,7 +199,8 @@ TEST(BmpReader, TruncatedFileGivesZeroRowsAndSaysSo) {
             // bits, where only its padding is cut; 13 of 15 at 24 and 32 bits); rows 2 and 3 are
             // gone.
             const int kept = bits == 8 ? 5 : 13;
-            std::fill(want.begin() + row(1) * stride + kept, want.begin() + (row(1) + 1) * stride, 0);
+            std::fill(want.begin() + row(1) * stride + kept, want.begin() + (row(1) + 1) * stride,
+                      0);
             std::fill_n(want.begin() + row(2) * stride, stride, 0);
             std::fill_n(want.begin() + row(3) * stride, stride, 0);
             EXPECT_EQ(d.rows, want);

@@ -18,10 +18,10 @@ struct BmpSpec {
     std::uint32_t clrUsed = 0;
     std::uint32_t compression = 0;
     std::uint32_t infoSize = 40;
-    bool masks = false;        // write the three colour masks after a 40-byte header
+    bool masks = false;  // write the three colour masks after a 40-byte header
     std::int64_t offBitsAdjust = 0;
-    std::uint32_t bfSize = 0;  // 0: the true size
-    std::int64_t maxRows = -1; // rows written at most (-1: all): hostile sizes stay small
+    std::uint32_t bfSize = 0;   // 0: the true size
+    std::int64_t maxRows = -1;  // rows written at most (-1: all): hostile sizes stay small
 };
 
 // Colour table entry i of the fixtures.
@@ -49,8 +49,8 @@ inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
     if (s.maxRows >= 0 && h > s.maxRows) h = s.maxRows;
     const std::int64_t stride = platform::DibStride(s.bits, s.width);
     const int entries = FixtureEntries(s);
-    const std::uint32_t offBits = static_cast<std::uint32_t>(
-        14 + s.infoSize + (s.masks ? 12 : 0) + 4 * entries + s.offBitsAdjust);
+    const std::uint32_t offBits = static_cast<std::uint32_t>(14 + s.infoSize + (s.masks ? 12 : 0) +
+                                                             4 * entries + s.offBitsAdjust);
     platform::ByteWriter w;
     w.U8('B');
     w.U8('M');

@@ -1,5 +1,8 @@
 // The codec layer beside the raw library calls it wraps, on 4096 x 4096 pictures of 8 and 24
-// bits: JPEG, PNG and TIFF decoding and encoding, and the own BMP reader.
+// bits: JPEG, PNG and TIFF decoding and encoding, and the own BMP reader. Each case runs the
+// layer and the raw call alternately in the same iterations, so both see the same machine load;
+// the time shown is the layer's, the counters give the best time of each and the layer's
+// overhead over the raw call (from the best times).
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <tiffio.h>
@@ -7,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -105,50 +109,34 @@ Bytes& Destination(int bits) {
     return b;
 }
 
-void SetBytes(benchmark::State& state, int bits) {
-    state.SetBytesProcessed(state.iterations() * platform::DibStride(bits, kSide) * kSide);
-}
-
 // ---- decoding through the layer's entry points, as the document loads a file ----
 
-void LayerDecode(benchmark::State& state, PictureFormat format, const char* ext) {
-    const int bits = static_cast<int>(state.range(0));
+void LayerDecode(PictureFormat format, const char* ext, int bits) {
     const std::string path = FileOf(format, bits, ext);
     Bytes& dst = Destination(bits);
     const platform::CodecLibrary& lib = platform::CodecEntryPoints();
-    for (auto _ : state) {
-        std::int32_t w = 0, h = 0, b = 0;
-        if (!lib.LoadJPG(path.c_str()).Ok()) state.SkipWithError("load failed");
-        lib.GetWidth0(w);
-        lib.GetHeight0(h);
-        lib.GetBit24(b);
-        if (!lib.GetBitsRGB(dst.data(), dst.size(), w, h).Ok())
-            state.SkipWithError("decode failed");
-        lib.DestroyImage();
-        benchmark::DoNotOptimize(dst.data());
-    }
-    SetBytes(state, bits);
+    std::int32_t w = 0, h = 0, b = 0;
+    lib.LoadJPG(path.c_str());
+    lib.GetWidth0(w);
+    lib.GetHeight0(h);
+    lib.GetBit24(b);
+    lib.GetBitsRGB(dst.data(), dst.size(), w, h);
+    lib.DestroyImage();
 }
 
 // ---- the raw library calls: the file read whole, then the library decodes it ----
 
-void RawJpegDecode(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
+void RawJpegDecode(int bits) {
     const std::string path = FileOf(PictureFormat::kJpeg, bits, "jpg");
     Bytes& dst = Destination(bits);
-    tjhandle h = tjInitDecompress();
-    for (auto _ : state) {
-        Bytes file;
-        platform::ReadFileBytes(path, file);
-        int w = 0, ht = 0, sub = 0, cs = 0;
-        tjDecompressHeader3(h, file.data(), file.size(), &w, &ht, &sub, &cs);
-        tjDecompress2(h, file.data(), file.size(), dst.data(), w,
-                      static_cast<int>(platform::DibStride(bits, w)), ht,
-                      bits == 8 ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP);
-        benchmark::DoNotOptimize(dst.data());
-    }
-    tjDestroy(h);
-    SetBytes(state, bits);
+    static tjhandle h = tjInitDecompress();
+    Bytes file;
+    platform::ReadFileBytes(path, file);
+    int w = 0, ht = 0, sub = 0, cs = 0;
+    tjDecompressHeader3(h, file.data(), file.size(), &w, &ht, &sub, &cs);
+    tjDecompress2(h, file.data(), file.size(), dst.data(), w,
+                  static_cast<int>(platform::DibStride(bits, w)), ht,
+                  bits == 8 ? TJPF_GRAY : TJPF_BGR, TJFLAG_BOTTOMUP);
 }
 
 struct PngIn {
@@ -162,33 +150,27 @@ void PngRead(png_structp png, png_bytep out, png_size_t n) {
     in->pos += n;
 }
 
-void RawPngDecode(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
+void RawPngDecode(int bits) {
     const std::string path = FileOf(PictureFormat::kPng, bits, "png");
     Bytes& dst = Destination(bits);
     const std::int64_t stride = platform::DibStride(bits, kSide);
     std::vector<png_bytep> rows(kSide);
     for (int r = 0; r < kSide; ++r) rows[r] = dst.data() + (kSide - 1 - r) * stride;
-    for (auto _ : state) {
-        Bytes file;
-        platform::ReadFileBytes(path, file);
-        PngIn in{&file, 0};
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) {
-            state.SkipWithError("libpng failed");
-            png_destroy_read_struct(&png, &info, nullptr);
-            break;
-        }
-        png_set_read_fn(png, &in, PngRead);
-        png_read_info(png, info);
-        if (bits == 24) png_set_bgr(png);
-        png_read_update_info(png, info);
-        png_read_image(png, rows.data());
+    Bytes file;
+    platform::ReadFileBytes(path, file);
+    PngIn in{&file, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        benchmark::DoNotOptimize(dst.data());
+        return;
     }
-    SetBytes(state, bits);
+    png_set_read_fn(png, &in, PngRead);
+    png_read_info(png, info);
+    if (bits == 24) png_set_bgr(png);
+    png_read_update_info(png, info);
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
 }
 
 struct TiffMem {
@@ -224,55 +206,40 @@ int TMap(thandle_t h, void** base, toff_t* size) {
 }
 void TUnmap(thandle_t, void*, toff_t) {}
 
-void RawTiffDecode(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
+void RawTiffDecode(int bits) {
     const std::string path = FileOf(PictureFormat::kTiff, bits, "tif");
     Bytes& dst = Destination(bits);
     const std::int64_t stride = platform::DibStride(bits, kSide);
-    for (auto _ : state) {
-        Bytes file;
-        platform::ReadFileBytes(path, file);
-        TiffMem m{&file, 0};
-        TIFF* t = TIFFClientOpen("mem", "r", &m, TRead, TWrite, TSeek, TClose, TSize, TMap, TUnmap);
-        // Rows straight into the picture (in the file's own RGB order).
-        for (int y = 0; y < kSide; ++y)
-            TIFFReadScanline(t, dst.data() + (kSide - 1 - y) * stride,
-                             static_cast<std::uint32_t>(y), 0);
-        TIFFClose(t);
-        benchmark::DoNotOptimize(dst.data());
-    }
-    SetBytes(state, bits);
+    Bytes file;
+    platform::ReadFileBytes(path, file);
+    TiffMem m{&file, 0};
+    TIFF* t = TIFFClientOpen("mem", "r", &m, TRead, TWrite, TSeek, TClose, TSize, TMap, TUnmap);
+    // Rows straight into the picture (in the file's own RGB order).
+    for (int y = 0; y < kSide; ++y)
+        TIFFReadScanline(t, dst.data() + (kSide - 1 - y) * stride, static_cast<std::uint32_t>(y),
+                         0);
+    TIFFClose(t);
 }
 
 // ---- encoding to memory: the layer's encoder beside the library's ----
 
-void LayerEncode(benchmark::State& state, PictureFormat format) {
-    const int bits = static_cast<int>(state.range(0));
-    const platform::EncodeInput in = Input(Source(bits));
-    for (auto _ : state) {
-        Bytes out;
-        if (!platform::EncodePicture(format, in, out).Ok()) state.SkipWithError("encode failed");
-        benchmark::DoNotOptimize(out.data());
-    }
-    SetBytes(state, bits);
+void LayerEncode(PictureFormat format, int bits) {
+    Bytes out;
+    platform::EncodePicture(format, Input(Source(bits)), out);
+    benchmark::DoNotOptimize(out.data());
 }
 
-void RawJpegEncode(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
+void RawJpegEncode(int bits) {
     const Picture& p = Source(bits);
-    tjhandle h = tjInitCompress();
-    for (auto _ : state) {
-        unsigned char* jpeg = nullptr;
-        unsigned long size = 0;
-        tjCompress2(h, p.rows.data(), kSide, static_cast<int>(platform::DibStride(bits, kSide)),
-                    kSide, bits == 8 ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
-                    bits == 8 ? TJSAMP_GRAY : TJSAMP_444, platform::kJpegQuality, TJFLAG_BOTTOMUP);
-        Bytes out(jpeg, jpeg + size);
-        tjFree(jpeg);
-        benchmark::DoNotOptimize(out.data());
-    }
-    tjDestroy(h);
-    SetBytes(state, bits);
+    static tjhandle h = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(h, p.rows.data(), kSide, static_cast<int>(platform::DibStride(bits, kSide)), kSide,
+                bits == 8 ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
+                bits == 8 ? TJSAMP_GRAY : TJSAMP_444, platform::kJpegQuality, TJFLAG_BOTTOMUP);
+    Bytes out(jpeg, jpeg + size);
+    tjFree(jpeg);
+    benchmark::DoNotOptimize(out.data());
 }
 
 void PngWrite(png_structp png, png_bytep data, png_size_t n) {
@@ -280,34 +247,28 @@ void PngWrite(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-void RawPngEncode(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
+void RawPngEncode(int bits) {
     const Picture& p = Source(bits);
     const std::int64_t stride = platform::DibStride(bits, kSide);
     std::vector<png_bytep> rows(kSide);
     for (int r = 0; r < kSide; ++r)
         rows[r] = const_cast<png_bytep>(p.rows.data() + (kSide - 1 - r) * stride);
-    for (auto _ : state) {
-        Bytes out;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) {
-            state.SkipWithError("libpng failed");
-            png_destroy_write_struct(&png, &info);
-            break;
-        }
-        png_set_write_fn(png, &out, PngWrite, nullptr);
-        png_set_IHDR(png, info, kSide, kSide, 8,
-                     bits == 8 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        if (bits == 24) png_set_bgr(png);
-        png_write_image(png, rows.data());
-        png_write_end(png, nullptr);
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        benchmark::DoNotOptimize(out.data());
+        return;
     }
-    SetBytes(state, bits);
+    png_set_write_fn(png, &out, PngWrite, nullptr);
+    png_set_IHDR(png, info, kSide, kSide, 8, bits == 8 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (bits == 24) png_set_bgr(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    benchmark::DoNotOptimize(out.data());
 }
 
 struct TiffOut {
@@ -323,10 +284,10 @@ tmsize_t OWrite(thandle_t h, void* b, tmsize_t n) {
 }
 tmsize_t ORead(thandle_t h, void* b, tmsize_t n) {
     auto* o = static_cast<TiffOut*>(h);
-    const std::uint64_t k =
-        std::min<std::uint64_t>(n, o->bytes.size() - std::min(o->pos, o->bytes.size()));
-    std::memcpy(b, o->bytes.data() + o->pos, k);
-    o->pos += k;
+    const std::uint64_t at = std::min<std::uint64_t>(o->pos, o->bytes.size());
+    const std::uint64_t k = std::min<std::uint64_t>(n, o->bytes.size() - at);
+    std::memcpy(b, o->bytes.data() + at, k);
+    o->pos = at + k;
     return static_cast<tmsize_t>(k);
 }
 toff_t OSeek(thandle_t h, toff_t off, int whence) {
@@ -341,86 +302,113 @@ int ONoMap(thandle_t, void**, toff_t*) {
     return 0;
 }
 
-void RawTiffEncode(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
-    // The library is given rows already in its RGB order; the layer swaps them from BGR.
-    Picture rgb = Source(bits);
-    const std::int64_t stride = platform::DibStride(bits, kSide);
-    if (bits == 24)
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                std::swap(rgb.rows[y * stride + 3 * x], rgb.rows[y * stride + 3 * x + 2]);
-    for (auto _ : state) {
-        TiffOut o;
-        TIFF* t =
-            TIFFClientOpen("mem", "w", &o, ORead, OWrite, OSeek, TClose, OSize, ONoMap, TUnmap);
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, bits == 24 ? 3 : 1);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, bits == 24 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-        for (int y = 0; y < kSide; ++y)
-            TIFFWriteScanline(t, rgb.rows.data() + (kSide - 1 - y) * stride,
-                              static_cast<std::uint32_t>(y), 0);
-        TIFFClose(t);
-        benchmark::DoNotOptimize(o.bytes.data());
+// The library is given rows already in its RGB order; the layer swaps them from BGR.
+const Picture& RgbSource(int bits) {
+    static std::map<int, Picture> cache;
+    Picture& p = cache[bits];
+    if (p.rows.empty()) {
+        p = Source(bits);
+        const std::int64_t stride = platform::DibStride(bits, kSide);
+        if (bits == 24)
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    std::swap(p.rows[y * stride + 3 * x], p.rows[y * stride + 3 * x + 2]);
     }
-    SetBytes(state, bits);
+    return p;
+}
+
+void RawTiffEncode(int bits) {
+    const Picture& rgb = RgbSource(bits);
+    const std::int64_t stride = platform::DibStride(bits, kSide);
+    TiffOut o;
+    TIFF* t = TIFFClientOpen("mem", "w", &o, ORead, OWrite, OSeek, TClose, OSize, ONoMap, TUnmap);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kSide);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kSide);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, bits == 24 ? 3 : 1);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, bits == 24 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    for (int y = 0; y < kSide; ++y)
+        TIFFWriteScanline(t, const_cast<std::uint8_t*>(rgb.rows.data()) + (kSide - 1 - y) * stride,
+                          static_cast<std::uint32_t>(y), 0);
+    TIFFClose(t);
+    benchmark::DoNotOptimize(o.bytes.data());
 }
 
 // ---- the own BMP reader beside reading the file whole ----
 
-void LayerBmpRead(benchmark::State& state) {
-    const int bits = static_cast<int>(state.range(0));
-    const std::string path = FileOf(PictureFormat::kBmp, bits, "bmp");
+void LayerBmpRead(int bits) {
     static CGlobalState* g = new CGlobalState();
-    for (auto _ : state) {
-        platform::InputFile file;
-        file.Open(path);
-        if (!ReadBmpIntoWork(*g, file).Ok()) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(g->picWork.pBits.data());
-        g->picWork = CPicture0{};
-    }
-    SetBytes(state, bits);
+    platform::InputFile file;
+    file.Open(FileOf(PictureFormat::kBmp, bits, "bmp"));
+    ReadBmpIntoWork(*g, file);
+    benchmark::DoNotOptimize(g->picWork.pBits.data());
+    g->picWork = CPicture0{};
 }
 
-void RawBmpRead(benchmark::State& state) {
+void RawBmpRead(int bits) {
+    Bytes file;
+    platform::ReadFileBytes(FileOf(PictureFormat::kBmp, bits, "bmp"), file);
+    benchmark::DoNotOptimize(file.data());
+}
+
+// ---- the pairs ----
+
+using Clock = std::chrono::steady_clock;
+
+// Runs the layer and the raw call alternately (the order flips every iteration).
+template <typename Layer, typename Raw>
+void Pair(benchmark::State& state, Layer layer, Raw raw) {
     const int bits = static_cast<int>(state.range(0));
-    const std::string path = FileOf(PictureFormat::kBmp, bits, "bmp");
+    layer(bits);  // files, sources and buffers are made before the timing
+    raw(bits);
+    double bestLayer = 1e300, bestRaw = 1e300;
+    bool rawFirst = false;
     for (auto _ : state) {
-        Bytes file;
-        platform::ReadFileBytes(path, file);
-        benchmark::DoNotOptimize(file.data());
+        double tl = 0, tr = 0;
+        for (int k = 0; k < 2; ++k) {
+            const auto t0 = Clock::now();
+            if ((k == 0) == rawFirst)
+                raw(bits);
+            else
+                layer(bits);
+            const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+            ((k == 0) == rawFirst ? tr : tl) = t;
+        }
+        rawFirst = !rawFirst;
+        state.SetIterationTime(tl);
+        bestLayer = std::min(bestLayer, tl);
+        bestRaw = std::min(bestRaw, tr);
     }
-    SetBytes(state, bits);
+    state.counters["layer_best_ms"] = bestLayer * 1e3;
+    state.counters["raw_best_ms"] = bestRaw * 1e3;
+    state.counters["overhead_pct"] = (bestLayer / bestRaw - 1.0) * 100.0;
+    state.SetBytesProcessed(state.iterations() * platform::DibStride(bits, kSide) * kSide);
 }
 
-// Other programs share the machine: run with --benchmark_repetitions=5
-// --benchmark_enable_random_interleaving=true and compare the minimum times.
-double Min(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
+#define CODEC_PAIR(name, layer, raw)          \
+    BENCHMARK_CAPTURE(Pair, name, layer, raw) \
+        ->Arg(8)                              \
+        ->Arg(24)                             \
+        ->UseManualTime()                     \
+        ->MinTime(2.0)                        \
+        ->Unit(benchmark::kMillisecond)
 
-#define CODEC_ARGS(b) \
-    b->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Min)
-
-CODEC_ARGS(BENCHMARK_CAPTURE(LayerDecode, jpeg, PictureFormat::kJpeg, "jpg"));
-CODEC_ARGS(BENCHMARK(RawJpegDecode));
-CODEC_ARGS(BENCHMARK_CAPTURE(LayerDecode, png, PictureFormat::kPng, "png"));
-CODEC_ARGS(BENCHMARK(RawPngDecode));
-CODEC_ARGS(BENCHMARK_CAPTURE(LayerDecode, tiff, PictureFormat::kTiff, "tif"));
-CODEC_ARGS(BENCHMARK(RawTiffDecode));
-CODEC_ARGS(BENCHMARK_CAPTURE(LayerEncode, jpeg, PictureFormat::kJpeg));
-CODEC_ARGS(BENCHMARK(RawJpegEncode));
-CODEC_ARGS(BENCHMARK_CAPTURE(LayerEncode, png, PictureFormat::kPng));
-CODEC_ARGS(BENCHMARK(RawPngEncode));
-CODEC_ARGS(BENCHMARK_CAPTURE(LayerEncode, tiff, PictureFormat::kTiff));
-CODEC_ARGS(BENCHMARK(RawTiffEncode));
-CODEC_ARGS(BENCHMARK(LayerBmpRead));
-CODEC_ARGS(BENCHMARK(RawBmpRead));
+CODEC_PAIR(
+    jpeg_decode, [](int b) { LayerDecode(PictureFormat::kJpeg, "jpg", b); }, RawJpegDecode);
+CODEC_PAIR(
+    png_decode, [](int b) { LayerDecode(PictureFormat::kPng, "png", b); }, RawPngDecode);
+CODEC_PAIR(
+    tiff_decode, [](int b) { LayerDecode(PictureFormat::kTiff, "tif", b); }, RawTiffDecode);
+CODEC_PAIR(
+    jpeg_encode, [](int b) { LayerEncode(PictureFormat::kJpeg, b); }, RawJpegEncode);
+CODEC_PAIR(
+    png_encode, [](int b) { LayerEncode(PictureFormat::kPng, b); }, RawPngEncode);
+CODEC_PAIR(
+    tiff_encode, [](int b) { LayerEncode(PictureFormat::kTiff, b); }, RawTiffEncode);
+CODEC_PAIR(bmp_read, LayerBmpRead, RawBmpRead);
 
 }  // namespace

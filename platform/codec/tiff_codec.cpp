@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -247,26 +248,42 @@ void ConvertLine(const Layout& lay, const std::uint8_t* line, std::uint8_t* out)
         for (std::uint32_t x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(255 - out[x]);
 }
 
+// Rows of 8-bit samples read into place: RGB becomes BGR, min-is-white is inverted.
+void FixLineInPlace(const Layout& lay, std::uint8_t* row) {
+    const std::uint32_t w = lay.width;
+    if (lay.mode == Mode::kRgb) {
+        for (std::uint32_t x = 0; x < w; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+    } else if (lay.mode == Mode::kGrey && lay.photometric == PHOTOMETRIC_MINISWHITE) {
+        for (std::uint32_t x = 0; x < w; ++x) row[x] = static_cast<std::uint8_t>(255 - row[x]);
+    }
+}
+
 CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info,
                      std::uint8_t* dst) {
     const std::int64_t stride = info.Stride();
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
+    // 8-bit samples laid out as delivered are read straight into the row and fixed in place.
+    const bool direct = lay.bps == 8 && lay.scanline == rowBytes;
     std::vector<std::uint8_t> line;
     try {
-        line.resize(static_cast<std::size_t>(lay.scanline));
+        if (!direct) line.resize(static_cast<std::size_t>(lay.scanline));
     } catch (const std::bad_alloc&) {
         return CodecFail(CodecCode::kNoMemory);
     }
     for (std::uint32_t y = 0; y < lay.height; ++y) {
         std::uint8_t* out = dst + (info.height - 1 - static_cast<std::int64_t>(y)) * stride;
-        if (TIFFReadScanline(t, line.data(), y, 0) < 0) {
+        if (TIFFReadScanline(t, direct ? out : line.data(), y, 0) < 0) {
             if (y == 0) return CodecFail(CodecCode::kCorrupt, m.message);
             for (std::uint32_t k = y; k < lay.height; ++k)
                 std::memset(dst + (info.height - 1 - static_cast<std::int64_t>(k)) * stride, 0,
                             static_cast<std::size_t>(stride));
             return CodecFail(CodecCode::kIncomplete, m.message);
         }
-        ConvertLine(lay, line.data(), out);
+        if (direct) {
+            FixLineInPlace(lay, out);
+        } else {
+            ConvertLine(lay, line.data(), out);
+        }
         if (static_cast<std::size_t>(stride) > rowBytes)
             std::memset(out + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
     }

@@ -125,6 +125,7 @@ TEST(TiffDecoder, EveryLayoutGivesExactPixels) {
         {"grey 16", PHOTOMETRIC_MINISBLACK, 16, 1},
         {"grey 4", PHOTOMETRIC_MINISBLACK, 4, 1},
         {"min-is-white 1", PHOTOMETRIC_MINISWHITE, 1, 1},
+        {"min-is-white 8", PHOTOMETRIC_MINISWHITE, 8, 1},
         {"grey+alpha 8", PHOTOMETRIC_MINISBLACK, 8, 2},
         {"palette 8", PHOTOMETRIC_PALETTE, 8, 1},
         {"palette 4", PHOTOMETRIC_PALETTE, 4, 1},

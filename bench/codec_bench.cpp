@@ -4,7 +4,9 @@
 // the time shown is the layer's, the counters give the best time of each and the layer's
 // overhead over the raw call (from the best times).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -349,10 +351,22 @@ void LayerBmpRead(int bits) {
     g->picWork = CPicture0{};
 }
 
+// The system calls the reader is built on: the file read whole into an unset buffer.
 void RawBmpRead(int bits) {
-    Bytes file;
-    platform::ReadFileBytes(FileOf(PictureFormat::kBmp, bits, "bmp"), file);
-    benchmark::DoNotOptimize(file.data());
+    const std::string path = FileOf(PictureFormat::kBmp, bits, "bmp");
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat st {};
+    ::fstat(fd, &st);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes.get() + got, size - got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.get());
 }
 
 // ---- the pairs ----

@@ -32,9 +32,10 @@ platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& fil
     if (info.image.bits == 8)
         for (int i = 0; i < 256; ++i) block.bmiColors[i] = info.image.palette[i];
 
-    // The pixel block is a whole picture's rows, whatever bfSize or biSizeImage claim.
+    // The pixel block is a whole picture's rows, whatever bfSize or biSizeImage claim. The
+    // reader sets every byte of it (rows the file lacks and row padding to zero).
     const std::int64_t size = info.image.PixelBytes();
-    if (!pic.pBits.Allocate(static_cast<std::size_t>(size))) {
+    if (!pic.pBits.AllocateForOverwrite(static_cast<std::size_t>(size))) {
         g.picWork = CPicture0{};
         return platform::CodecFail(CodecCode::kNoMemory);
     }

@@ -24,7 +24,7 @@ PictureFormat FormatFromExtension(const std::string& path);
 inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
 
 class CodecSession {
-  public:
+public:
     // Reads the file and checks its header; on failure there is no current image.
     CodecStatus Load(const std::string& path);
     CodecStatus LoadBytes(std::vector<std::uint8_t> bytes);
@@ -46,7 +46,7 @@ class CodecSession {
     // Encodes to the format the path's extension names and writes the file atomically.
     CodecStatus Save(const std::string& path, const EncodeInput& in) const;
 
-  private:
+private:
     std::vector<std::uint8_t> file_;
     PictureFormat format_ = PictureFormat::kNone;
     ImageInfo info_;

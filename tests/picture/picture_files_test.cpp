@@ -234,7 +234,7 @@ TEST_F(PictureFiles, CutBmpLoadsWithZeroRowsAndTellsTheOperator) {
     s.width = 5;
     s.height = 4;
     std::vector<std::uint8_t> file = BuildBmp(s);
-    file.resize(file.size() - 2 * 16);
+    file.erase(file.end() - 2 * 16, file.end());  // the top two rows
     ASSERT_TRUE(Open(Write("cut.bmp", file))) << why_;
     std::vector<std::uint8_t> want = testing_support::ExpectedBmpRows(s);
     std::fill(want.begin() + 2 * 16, want.end(), 0);

@@ -20,6 +20,7 @@
 #include "panels/page3.h"
 #include "panels/page4.h"
 #include "panels/page5.h"
+#include "picture/codec_load.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 
@@ -58,6 +59,7 @@ CMainFrame::CMainFrame(CVarnelApp& app)
       videoPlayer_(QStringLiteral("Окно проигрывания видео файлов"), QSize(480, 420)) {
     // The program folder is the directory current at start-up.
     startup_ = LoadStartupState(G(), QDir::currentPath().toStdString());
+    BindCodecLibrary(G());
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);

@@ -14,6 +14,7 @@
 #include "app/varnelview.h"
 #include "panels/page1a.h"
 #include "panels/page4.h"
+#include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "platform/qt/qt_ui_services.h"
@@ -80,6 +81,9 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     frame_ = std::make_unique<CMainFrame>(*this);
     if (ui_) ui_->SetParent(frame_.get());
 
+    // Pictures open through the document's loaders unless another opener was installed.
+    if (!Opener()) SetPictureOpener(OpenPictureFile);
+
     CVarnelDoc::Shell shell;
     shell.router = &router_;
     shell.refillPictureTable = [this] {
@@ -126,6 +130,7 @@ void CVarnelApp::RegisterCommands() {
         dlg.exec();
     });
     router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });
+    RegisterPictureFileCommands(router_, *doc_);
     router_.Register(
         Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });

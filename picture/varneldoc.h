@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "picture/global_state.h"
+#include "platform/codec/codec_status.h"
 
 namespace platform {
 class CommandRouter;
@@ -79,6 +81,35 @@ public:
     // Framework virtual: the view calls it once after a fresh load.
     bool OnNewDocument() { return true; }
 
+    // Picture files.
+    // Loading (File/Open, the recent-file list and the command line): appends the file as the
+    // current picture, through the own BMP reader when the file starts with "BM", else through
+    // the codec layer. False, with the reason in why, when the file is refused; nothing is
+    // appended then and the state block is unchanged.
+    bool Serialize(const std::string& path, std::string& why);
+    // Frame loaders of image sequences and the file-list panel: no redraw and no table refill.
+    // The BMP one appends a hidden picture; a file that cannot be opened is skipped (kCannotOpen).
+    platform::CodecStatus LoadBmpFrame(const std::string& path, const std::string& name);
+    platform::CodecStatus LoadImageFrame(const std::string& path, const std::string& name);
+    // 57603 "Сохранить как ...": the current picture through the codec layer.
+    void OnFileSave();
+    // 32811 "Сохранить с рисунком ...": the view's renderer, once one is set.
+    void OnSaveWithDrawing();
+    void SetSaveWithDrawing(std::function<bool(const std::string& path)> render) {
+        saveWithDrawing_ = std::move(render);
+    }
+    // 34520: the work picture (a grabbed camera or video frame) becomes the only picture.
+    // False (nothing changes) when the work picture holds no valid frame.
+    bool AddAviFramePicture();
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    // Notifications for the loaders.
+    void SendCommand(int id) { Send(id); }
+    void RefillPictureTable() {
+        if (shell_.refillPictureTable) shell_.refillPictureTable();
+    }
+
     std::size_t PictureCapacity() const { return pictures_.capacity(); }
 
 private:
@@ -93,6 +124,8 @@ private:
 
     CGlobalState& g_;
     Shell shell_;
+    std::string title_;
+    std::function<bool(const std::string&)> saveWithDrawing_;
     FigureBuilders figureBuilders_;
     std::vector<CPicture0> pictures_;
     std::vector<CGist> gists_;

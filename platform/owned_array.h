@@ -36,6 +36,17 @@ public:
         return true;
     }
 
+    // Like Allocate, but the elements are left unset: for a buffer the caller fills whole at
+    // once (a file's pixel rows read straight into it).
+    bool AllocateForOverwrite(std::size_t n) {
+        Reset();
+        if (n == 0) return true;
+        data_.reset(new (std::nothrow) T[n]);
+        if (!data_) return false;
+        size_ = n;
+        return true;
+    }
+
     // A deep copy (for snapshots); false when the memory cannot be had.
     bool CopyFrom(const OwnedArray& other) {
         if (!Allocate(other.size_)) return false;

@@ -1,0 +1,200 @@
+// Writes the seed corpora of the picture fuzz targets: small files of every kind the readers
+// take.   make_seed_corpus <fuzz/corpus folder>
+#include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/codec/codec_session.h"
+#include "tests/support/bmp_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void Put(const fs::path& path, const Bytes& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Encoded(platform::PictureFormat format, int bits, bool greyTable) {
+    const int w = 7, h = 5;
+    Bytes rows(static_cast<std::size_t>(platform::DibStride(bits, w) * h));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>(i * 37);
+    platform::RgbQuad table[256];
+    for (int i = 0; i < 256; ++i) table[i] = testing_support::FixturePaletteEntry(i);
+    if (greyTable) platform::FillGreyRamp(table);
+    Bytes out;
+    platform::EncodePicture(
+        format, platform::EncodeInput{rows.data(), rows.size(), w, h, bits, table}, out);
+    return out;
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+Bytes RawPng(int colour, int depth, bool interlaced) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendPng, nullptr);
+    png_set_IHDR(png, info, 9, 9, depth, colour,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color table[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, table, 4);
+    png_write_info(png, info);
+    Bytes row(9 * 8 * 2, 0);
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
+        for (int y = 0; y < 9; ++y) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<std::uint8_t>(i * 13 + y);
+            if (colour == PNG_COLOR_TYPE_PALETTE)
+                for (auto& b : row) b &= 0x55;  // indexes 0 and 1 at any packing
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes RawTiff(const fs::path& tmp, std::uint16_t photometric, std::uint16_t bps, std::uint16_t spp,
+              bool tiled) {
+    TIFF* t = TIFFOpen(tmp.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 9);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 5);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bps);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+    if (spp == 4) {
+        const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    std::vector<std::uint16_t> map(3 << bps, 0x8000);
+    if (photometric == PHOTOMETRIC_PALETTE)
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + (1 << bps),
+                     map.data() + (2 << bps));
+    Bytes row(9 * spp * bps / 8 + 1, 0);
+    if (tiled) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+        Bytes tile(TIFFTileSize(t), 0);
+        for (std::size_t i = 0; i < tile.size(); ++i) tile[i] = static_cast<std::uint8_t>(i * 7);
+        TIFFWriteTile(t, tile.data(), 0, 0, 0, 0);
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 2);
+        for (int y = 0; y < 5; ++y) {
+            for (std::size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<std::uint8_t>(i * 29 + y);
+            TIFFWriteScanline(t, row.data(), y, 0);
+        }
+    }
+    TIFFClose(t);
+    std::ifstream f(tmp, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+int AppendGif(GifFileType* gif, const GifByteType* data, int n) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + n);
+    return n;
+}
+
+Bytes RawGif(bool interlaced) {
+    Bytes out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, AppendGif, &err);
+    EGifSetGifVersion(gif, true);
+    GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(gif, 9, 9, 8, 0, map);
+    for (int frame = 0; frame < 2; ++frame) {
+        EGifPutImageDesc(gif, 0, 0, 9, 9, interlaced && frame == 0, map);
+        GifPixelType line[9];
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x)
+                line[x] = static_cast<GifPixelType>((x * x + y + frame) % 4);
+            EGifPutLine(gif, line, 9);
+        }
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seed_corpus <corpus folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const fs::path bmpDir = root / "bmp_reader_fuzz";
+    const fs::path codecDir = root / "codec_decode_fuzz";
+
+    using testing_support::BmpSpec;
+    struct BmpSeed {
+        const char* name;
+        int bits, width, height;
+        std::uint32_t compression, infoSize;
+        bool masks;
+    };
+    const BmpSeed bmps[] = {
+        {"1bit.bmp", 1, 9, 3, 0, 40, false},   {"4bit.bmp", 4, 5, 3, 0, 40, false},
+        {"8bit.bmp", 8, 5, 3, 0, 40, false},   {"24bit.bmp", 24, 3, 3, 0, 40, false},
+        {"32bit.bmp", 32, 2, 2, 0, 40, false}, {"topdown.bmp", 24, 3, -3, 0, 40, false},
+        {"masks.bmp", 32, 3, 2, 3, 40, true},  {"v5.bmp", 8, 3, 2, 0, 124, false},
+    };
+    for (const BmpSeed& s : bmps) {
+        BmpSpec spec;
+        spec.bits = s.bits;
+        spec.width = s.width;
+        spec.height = s.height;
+        spec.compression = s.compression;
+        spec.infoSize = s.infoSize;
+        spec.masks = s.masks;
+        if (s.bits == 8) spec.paletteEntries = 16, spec.clrUsed = 16;
+        const Bytes file = testing_support::BuildBmp(spec);
+        Put(bmpDir / s.name, file);
+        if (s.bits == 8 || s.bits == 32) Put(codecDir / s.name, file);
+    }
+
+    using platform::PictureFormat;
+    Put(codecDir / "grey.jpg", Encoded(PictureFormat::kJpeg, 8, true));
+    Put(codecDir / "colour.jpg", Encoded(PictureFormat::kJpeg, 24, false));
+    Put(codecDir / "palette.png", Encoded(PictureFormat::kPng, 8, false));
+    Put(codecDir / "rgb.png", Encoded(PictureFormat::kPng, 24, false));
+    Put(codecDir / "grey1.png", RawPng(PNG_COLOR_TYPE_GRAY, 1, false));
+    Put(codecDir / "palette2-interlaced.png", RawPng(PNG_COLOR_TYPE_PALETTE, 2, true));
+    Put(codecDir / "rgba16-interlaced.png", RawPng(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
+    Put(codecDir / "greyalpha.png", RawPng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false));
+    Put(codecDir / "palette.tif", Encoded(PictureFormat::kTiff, 8, false));
+    Put(codecDir / "rgb.tif", Encoded(PictureFormat::kTiff, 24, false));
+    const fs::path tmp = fs::temp_directory_path() / "make_seed_corpus.tif";
+    Put(codecDir / "grey16.tif", RawTiff(tmp, PHOTOMETRIC_MINISBLACK, 16, 1, false));
+    Put(codecDir / "white1.tif", RawTiff(tmp, PHOTOMETRIC_MINISWHITE, 1, 1, false));
+    Put(codecDir / "palette4.tif", RawTiff(tmp, PHOTOMETRIC_PALETTE, 4, 1, false));
+    Put(codecDir / "rgba.tif", RawTiff(tmp, PHOTOMETRIC_RGB, 8, 4, false));
+    Put(codecDir / "tiled.tif", RawTiff(tmp, PHOTOMETRIC_RGB, 8, 3, true));
+    fs::remove(tmp);
+    Put(codecDir / "plain.gif", RawGif(false));
+    Put(codecDir / "interlaced.gif", RawGif(true));
+    return 0;
+}

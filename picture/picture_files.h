@@ -1,0 +1,33 @@
+#pragma once
+// The roads by which picture files reach the document, and the save dialog's filter.
+
+#include <string>
+#include <string_view>
+
+#include "platform/codec/codec_status.h"
+
+class CVarnelDoc;
+namespace platform {
+class CommandRouter;
+}
+
+inline constexpr const char* kPictureSaveFilter =
+    "BMP Files (*.bmp)|*.bmp|JPG Files (*.jpg)|*.jpg|TIF Files (*.tif)|*.tif|PNG Files "
+    "(*.png)|*.png|All Files (*.*)|*.*||";
+inline constexpr const char* kMsgSaveWithDrawingUnavailable =
+    "Сохранение изображения с рисунком пока недоступно";
+
+// The program's picture opener (CVarnelApp::PictureOpener): File/Open, the recent-file list and
+// the command line.
+bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why);
+
+// Frame files (sequences, written AVI frames, the file-list panel) whose name has a lower-case
+// 'b' third from the end go to the BMP frame loader; any other name (a name shorter than three
+// characters included) to the codec frame loader.
+bool IsBmpFrameName(std::string_view name);
+platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
+                                    const std::string& name);
+
+// Registers the document's picture-file commands 57603, 32811 and 34520 and their update
+// handlers (the saves need a picture).
+void RegisterPictureFileCommands(platform::CommandRouter& router, CVarnelDoc& doc);

@@ -1,0 +1,189 @@
+// The document's picture files: loading, the frame loaders, saving, and grabbed frames.
+#include <algorithm>
+
+#include "picture/bmp_read.h"
+#include "picture/codec_load.h"
+#include "picture/dib_header.h"
+#include "picture/load_hooks.h"
+#include "picture/picture_files.h"
+#include "picture/varneldoc.h"
+#include "platform/codec/bmp_format.h"
+#include "platform/codec/codec_library.h"
+#include "platform/commands.h"
+#include "platform/input_file.h"
+#include "platform/text.h"
+#include "platform/ui_services.h"
+
+namespace {
+
+void TakeFigureColours(const CGlobalState& g, CPicture0& pic) {
+    pic.clrFigure = g.params.clrFigure;
+    pic.clrFigureText = g.params.clrFigureText;
+}
+
+void TakeCalibration(const CGlobalState& g, CPicture0& pic) {
+    pic.nScalePixels = g.params.nScalePixels;
+    pic.fScaleValue = g.params.fScaleValue;
+}
+
+platform::CodecStatus OpenFailure(const platform::FileStatus& st) {
+    return platform::CodecFail(platform::CodecCode::kCannotOpen, st.message);
+}
+
+platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
+                                  const std::string& path) {
+    using platform::CodecCode;
+    const platform::CodecLibrary* lib = g.pfnImageDll;
+    if (!lib) return platform::CodecFail(CodecCode::kNoLibrary);
+    if (pic.nBitCount == 24) {
+        if (platform::CodecStatus st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok())
+            return st;
+        return lib->SaveJPG24(path.c_str(), pic.pBits.data(), pic.pBits.size(), pic.nWidth,
+                              pic.nHeight);
+    }
+    if (pic.nBitCount == 8) {
+        if (platform::CodecStatus st = lib->CreateImage08(pic.nWidth, pic.nHeight); !st.Ok())
+            return st;
+        // The picture's own colour table goes into the file.
+        platform::RgbQuad grey[256];
+        platform::FillGreyRamp(grey);
+        const platform::RgbQuad* table = pic.pbi ? pic.pbi->bmiColors : grey;
+        return lib->SaveBMP8(path.c_str(), pic.pBits.data(), pic.pBits.size(), pic.nWidth,
+                             pic.nHeight, table);
+    }
+    return platform::CodecOk();
+}
+
+}  // namespace
+
+bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
+    PrepareForPictureLoad(g_);
+    {
+        // The own BMP road is chosen by the file's signature, whatever its name.
+        platform::InputFile file;
+        const platform::FileStatus opened = file.Open(path);
+        if (!opened) {
+            why = platform::CodecStatusText(OpenFailure(opened));
+            return false;
+        }
+        std::uint8_t head[2] = {};
+        const std::size_t got = file.ReadAt(0, head, sizeof head);
+        if (platform::HasBmpSignature(std::span<const std::uint8_t>(head, got))) {
+            if (!ReadBmpFile(*this, path, file, why)) return false;
+            // The last zoom command is applied to the new picture as well.
+            if (g_.nZoomIndex != 0) Send(platform::kCmdZoom1to1 + g_.nZoomIndex);
+            title_ = FileTitle(path);
+            return true;
+        }
+    }
+
+    const platform::CodecStatus st = LoadCodecIntoWork(g_, path);
+    if (!st.Usable()) {
+        why = platform::CodecStatusText(st);
+        return false;
+    }
+    CPicture0& pic = g_.picWork;
+    platform::SetFixedUtf8(pic.szPath, path);
+    platform::SetFixedUtf8(pic.szName, FileTitle(path));
+    TakeFigureColours(g_, pic);
+    TakeCalibration(g_, pic);
+    pic.bJustLoaded = 1;
+    AppendLoadedPicture();
+    Send(platform::kCmdRedraw);
+    Send(platform::kCmdSyncScrollBars);
+    CheckRadio(platform::kCmdZoom1to1, platform::kCmdZoom4to1, platform::kCmdZoom1to1);
+    g_.nCurPicture = g_.nPictures - 1;
+    RefillPictureTable();
+    title_ = FileTitle(path);
+    if (st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
+    return true;
+}
+
+platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const std::string& name) {
+    platform::InputFile file;
+    const platform::FileStatus opened = file.Open(path);
+    if (!opened) return OpenFailure(opened);
+    const platform::CodecStatus st = ReadBmpIntoWork(g_, file);
+    if (!st.Usable()) {
+        if (st.code == platform::CodecCode::kNoMemory)
+            platform::Ui().MessageBox("Не хватает памяти");
+        return st;
+    }
+    CPicture0& pic = g_.picWork;
+    TakeFigureColours(g_, pic);
+    platform::SetFixedUtf8(pic.szPath, path);
+    platform::SetFixedUtf8(pic.szName, name);
+    title_ = path;
+    pic.bHidden = 1;
+    pic.nX0 = 0;
+    pic.nY0 = 0;
+    ComputeLoadedVisibleRect(g_, pic);
+    AppendLoadedPicture();
+    return st;
+}
+
+platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path, const std::string& name) {
+    const platform::CodecStatus st = LoadCodecIntoWork(g_, path);
+    if (!st.Usable()) return st;
+    CPicture0& pic = g_.picWork;
+    platform::SetFixedUtf8(pic.szPath, path);
+    platform::SetFixedUtf8(pic.szName, name);
+    TakeFigureColours(g_, pic);
+    AppendLoadedPicture();
+    return st;
+}
+
+void CVarnelDoc::OnFileSave() {
+    if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
+    platform::FileDialogSpec spec;
+    spec.filter = kPictureSaveFilter;
+    spec.defaultExt = "bmp";
+    spec.overwritePrompt = true;
+    const auto path = platform::Ui().ChooseSaveFile(spec);
+    if (!path) return;
+    const platform::CodecStatus st = SavePicture(g_, pictures_[g_.nCurPicture], *path);
+    if (!st.Ok())
+        platform::Ui().MessageBox(
+            "Не удается сохранить файл\n" + *path + "\n" + platform::CodecStatusText(st), {},
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+}
+
+void CVarnelDoc::OnSaveWithDrawing() {
+    if (pictures_.empty()) return;
+    if (!saveWithDrawing_) {
+        platform::Ui().MessageBox(kMsgSaveWithDrawingUnavailable, {}, platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Information);
+        return;
+    }
+    platform::FileDialogSpec spec;
+    spec.filter = kPictureSaveFilter;
+    spec.defaultExt = "bmp";
+    spec.overwritePrompt = true;
+    const auto path = platform::Ui().ChooseSaveFile(spec);
+    if (path) saveWithDrawing_(*path);
+}
+
+bool CVarnelDoc::AddAviFramePicture() {
+    CPicture0& work = g_.picWork;
+    // A frame is taken only when its pixels are all there; the pictures stay otherwise.
+    if ((work.nBpp != 8 && work.nBpp != 24) ||
+        !PictureSizeAllowed(work.nBpp, work.nWidth, work.nHeight) ||
+        work.pBits.size() < static_cast<std::uint64_t>(work.Stride(work.nBpp) * work.nHeight))
+        return false;
+    work.fZoom = 1.0f;
+    TakeFigureColours(g_, work);
+    if (!BuildWorkDibHeader(g_) || !AllocAdjustedBuffer(work)) {
+        platform::Ui().MessageBox("Не хватает памяти");
+        return false;
+    }
+    if (!pictures_.empty()) DeleteAllPictures();
+    AppendLoadedPicture();
+    Send(platform::kCmdRedraw);
+    RefillPictureTable();
+    if (g_.nZoomIndex != 0) Send(platform::kCmdZoom1to1 + g_.nZoomIndex);
+    if (!pictures_.empty()) {
+        pictures_.front().nX0 = g_.nKeepX0;
+        pictures_.front().nY0 = g_.nKeepY0;
+    }
+    return true;
+}

@@ -1,0 +1,261 @@
+#include "platform/codec/bmp_format.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/binio.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint32_t kBiAlphaBitfields = 6;
+
+CodecStatus Corrupt(std::string what) {
+    return CodecFail(CodecCode::kCorrupt, std::move(what));
+}
+CodecStatus Unsupported(std::string what) {
+    return CodecFail(CodecCode::kUnsupported, std::move(what));
+}
+
+bool KnownInfoHeaderSize(std::uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+// One file row (tmp, at fileBits) into one delivered row.
+void ConvertRow(const std::uint8_t* in, std::uint8_t* out, int fileBits, std::int32_t width) {
+    switch (fileBits) {
+        case 1:
+            for (std::int32_t x = 0; x < width; ++x) out[x] = (in[x >> 3] >> (7 - (x & 7))) & 1;
+            break;
+        case 4:
+            for (std::int32_t x = 0; x < width; ++x)
+                out[x] = (x & 1) ? (in[x >> 1] & 0x0F) : (in[x >> 1] >> 4);
+            break;
+        case 32:
+            for (std::int32_t x = 0; x < width; ++x) {
+                out[3 * x] = in[4 * x];
+                out[3 * x + 1] = in[4 * x + 1];
+                out[3 * x + 2] = in[4 * x + 2];
+            }
+            break;
+        default:  // 8 and 24: the same layout
+            std::memcpy(out, in, static_cast<std::size_t>(width) * (fileBits / 8));
+            break;
+    }
+}
+
+}  // namespace
+
+bool HasBmpSignature(std::span<const std::uint8_t> head) {
+    return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
+}
+
+CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
+    info = BmpInfo{};
+    const std::uint64_t fileSize = src.Size();
+    std::uint8_t head[kFileHeaderSize + 124 + 12] = {};
+    const std::size_t got = src.ReadAt(0, head, sizeof head);
+    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "read error");
+    if (!HasBmpSignature(std::span(head, got))) return CodecFail(CodecCode::kUnknownFormat);
+    if (got < kFileHeaderSize + 4) return Corrupt("BMP header cut short");
+
+    ByteReader r(std::span<const std::uint8_t>(head, got));
+    r.Skip(2);
+    r.U32();  // bfSize: often wrong in the files around, and not needed
+    r.Skip(4);
+    const std::uint32_t offBits = r.U32();
+    const std::uint32_t biSize = r.U32();
+    if (biSize == 12 || biSize == 64) return Unsupported("OS/2 BMP header");
+    if (!KnownInfoHeaderSize(biSize))
+        return Corrupt("BMP info header size " + std::to_string(biSize));
+    if (got < kFileHeaderSize + biSize) return Corrupt("BMP info header cut short");
+
+    BitmapInfoHeader& h = info.header;
+    h.biSize = biSize;
+    h.biWidth = r.I32();
+    h.biHeight = r.I32();
+    h.biPlanes = r.U16();
+    h.biBitCount = r.U16();
+    h.biCompression = r.U32();
+    h.biSizeImage = r.U32();
+    h.biXPelsPerMeter = r.I32();
+    h.biYPelsPerMeter = r.I32();
+    h.biClrUsed = r.U32();
+    h.biClrImportant = r.U32();
+
+    const int bits = h.biBitCount;
+    if (bits == 0 || bits == 2 || bits == 16 || bits == 48 || bits == 64)
+        return Unsupported(std::to_string(bits) + "-bit BMP");
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
+        return Corrupt("BMP bits per pixel " + std::to_string(bits));
+
+    // Colour masks: inside the longer headers, or 12 bytes after the 40-byte one.
+    std::uint32_t headerEnd = kFileHeaderSize + biSize;
+    if (h.biCompression == kBiBitfields || h.biCompression == kBiAlphaBitfields) {
+        if (bits != 32) return Unsupported("BMP colour masks at " + std::to_string(bits) + " bits");
+        if (biSize == 40) {
+            if (got < headerEnd + 12) return Corrupt("BMP colour masks cut short");
+            headerEnd += 12;
+        }
+        const std::uint32_t red = r.U32(), green = r.U32(), blue = r.U32();
+        if (red != 0x00FF0000u || green != 0x0000FF00u || blue != 0x000000FFu)
+            return Unsupported("BMP colour masks other than blue, green, red bytes");
+    } else if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
+        return Unsupported("RLE-compressed BMP");
+    } else if (h.biCompression != kBiRgb) {
+        return Unsupported("BMP compression " + std::to_string(h.biCompression));
+    }
+
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
+        return Corrupt("BMP picture size " + std::to_string(h.biWidth) + " x " +
+                       std::to_string(h.biHeight));
+    const std::int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const int outBits = bits <= 8 ? 8 : 24;
+    if (CodecStatus st = CheckImageSize(outBits, h.biWidth, height); !st.Ok()) return st;
+
+    ImageInfo& img = info.image;
+    img.width = h.biWidth;
+    img.height = height;
+    img.bits = outBits;
+
+    std::uint64_t tableEnd = headerEnd;
+    if (bits <= 8) {
+        const std::uint32_t maxEntries = 1u << bits;
+        if (h.biClrUsed > 256) return Corrupt("BMP colour count " + std::to_string(h.biClrUsed));
+        const std::uint32_t entries =
+            h.biClrUsed == 0 || h.biClrUsed > maxEntries ? maxEntries : h.biClrUsed;
+        tableEnd = headerEnd + 4ull * entries;
+        if (tableEnd > fileSize) return Corrupt("BMP colour table cut short");
+        if (tableEnd > offBits) return Corrupt("BMP colour table runs into the pixels");
+        std::uint8_t table[1024];
+        if (src.ReadAt(headerEnd, table, 4 * entries) != 4 * entries)
+            return Corrupt("BMP colour table cut short");
+        for (std::uint32_t i = 0; i < entries; ++i)
+            img.palette[i] =
+                RgbQuad{table[4 * i], table[4 * i + 1], table[4 * i + 2], table[4 * i + 3]};
+        img.paletteEntries = static_cast<std::int32_t>(entries);
+    }
+    if (offBits < tableEnd) return Corrupt("BMP pixel offset inside the header");
+
+    info.fileBits = bits;
+    info.topDown = h.biHeight < 0;
+    info.pixelOffset = offBits;
+    info.fileStride = DibStride(bits, h.biWidth);
+    const std::uint64_t firstRow = (static_cast<std::uint64_t>(h.biWidth) * bits + 7) / 8;
+    if (offBits >= fileSize || fileSize - offBits < firstRow)
+        return Corrupt("BMP file holds no pixel rows");
+    return CodecOk();
+}
+
+CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
+                          std::size_t dstSize) {
+    const ImageInfo& img = info.image;
+    const std::int64_t stride = img.Stride();
+    const std::int32_t h = img.height;
+    if (!dst || img.width <= 0 || h <= 0 || dstSize < static_cast<std::uint64_t>(stride * h))
+        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+    const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (img.bits / 8);
+    const auto padRow = [&](std::int32_t row) {
+        if (stride > static_cast<std::int64_t>(rowBytes))
+            std::memset(dst + row * stride + rowBytes, 0,
+                        static_cast<std::size_t>(stride) - rowBytes);
+    };
+
+    // A row counts as read when its pixel bytes are in the file (its padding may be missing).
+    std::int32_t rowsRead = 0;
+    if (info.fileBits == img.bits && !info.topDown) {
+        // Same layout as the file: one read straight into the buffer.
+        const std::size_t total = static_cast<std::size_t>(stride * h);
+        const std::size_t got = src.ReadAt(info.pixelOffset, dst, total);
+        if (got < total) std::memset(dst + got, 0, total - got);
+        const auto ustride = static_cast<std::size_t>(stride);
+        rowsRead = static_cast<std::int32_t>(got / ustride);
+        if (rowsRead < h && got % ustride >= rowBytes) ++rowsRead;
+        for (std::int32_t y = 0; y < h && y <= rowsRead; ++y) padRow(y);
+    } else {
+        const std::size_t fileStride = static_cast<std::size_t>(info.fileStride);
+        const std::size_t fileRowBytes =
+            (static_cast<std::size_t>(img.width) * info.fileBits + 7) / 8;
+        std::vector<std::uint8_t> tmp(fileRowBytes);
+        for (std::int32_t i = 0; i < h; ++i) {
+            const std::int32_t row = info.topDown ? h - 1 - i : i;
+            std::uint8_t* out = dst + row * stride;
+            const std::uint64_t at = info.pixelOffset + static_cast<std::uint64_t>(i) * fileStride;
+            std::size_t got;
+            if (info.fileBits == img.bits) {
+                got = src.ReadAt(at, out, rowBytes);
+                if (got < rowBytes) std::memset(out + got, 0, rowBytes - got);
+            } else {
+                got = src.ReadAt(at, tmp.data(), fileRowBytes);
+                if (got < fileRowBytes) std::memset(tmp.data() + got, 0, fileRowBytes - got);
+                ConvertRow(tmp.data(), out, info.fileBits, img.width);
+            }
+            padRow(row);
+            if (got < fileRowBytes) {
+                // The file ends inside this row: the rows after it are zero.
+                for (std::int32_t k = i + 1; k < h; ++k) {
+                    const std::int32_t rest = info.topDown ? h - 1 - k : k;
+                    std::memset(dst + rest * stride, 0, static_cast<std::size_t>(stride));
+                }
+                break;
+            }
+            ++rowsRead;
+        }
+    }
+    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "read error");
+    if (rowsRead >= h) return CodecOk();
+    return CodecFail(CodecCode::kIncomplete, "BMP file holds " + std::to_string(rowsRead) + " of " +
+                                                 std::to_string(h) + " rows");
+}
+
+CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    const std::int64_t stride = in.Stride();
+    const std::uint32_t imageSize = static_cast<std::uint32_t>(stride * in.height);
+    const std::uint32_t tableBytes = in.bits == 8 ? 1024 : 0;
+    const std::uint32_t offBits = kFileHeaderSize + kBitmapInfoHeaderSize + tableBytes;
+
+    ByteWriter w;
+    w.U8('B');
+    w.U8('M');
+    w.U32(offBits + imageSize);
+    w.U16(0);
+    w.U16(0);
+    w.U32(offBits);
+    w.U32(kBitmapInfoHeaderSize);
+    w.I32(in.width);
+    w.I32(in.height);
+    w.U16(1);
+    w.U16(static_cast<std::uint16_t>(in.bits));
+    w.U32(kBiRgb);
+    w.U32(imageSize);
+    w.I32(0);
+    w.I32(0);
+    w.U32(in.bits == 8 ? 256 : 0);
+    w.U32(0);
+    if (in.bits == 8) {
+        for (int i = 0; i < 256; ++i) {
+            const RgbQuad& q = in.palette[i];
+            w.U8(q.rgbBlue);
+            w.U8(q.rgbGreen);
+            w.U8(q.rgbRed);
+            w.U8(q.rgbReserved);
+        }
+    }
+    out = w.Take();
+    out.resize(static_cast<std::size_t>(offBits) + imageSize);
+    const std::size_t rowBytes = static_cast<std::size_t>(in.width) * (in.bits / 8);
+    for (std::int32_t y = 0; y < in.height; ++y)  // padding stays zero
+        std::memcpy(out.data() + offBits + y * stride, in.pixels + y * stride, rowBytes);
+    return CodecOk();
+}
+
+}  // namespace platform

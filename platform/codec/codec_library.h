@@ -1,0 +1,41 @@
+#pragma once
+// The codec layer's entry points, bound into the state block at start-up. They work on one
+// current image shared by all callers (the user-interface thread). Every call returns a status;
+// the pixel getter is told the size of the buffer it fills; an 8-bit save is given the picture's
+// own colour table.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/codec/codec_status.h"
+#include "platform/dib.h"
+
+namespace platform {
+
+struct CodecLibrary {
+    CodecStatus (*InitImage0)();
+    // Loads a BMP, JPG, GIF, TIF or PNG file (known by its first bytes) as the current image.
+    CodecStatus (*LoadJPG)(const char* path);
+    CodecStatus (*GetWidth0)(std::int32_t& width);  // 0 without a current image
+    CodecStatus (*GetHeight0)(std::int32_t& height);
+    CodecStatus (*GetBit24)(std::int32_t& bits);  // 8 or 24
+    CodecStatus (*GetColorTab)(std::int32_t count, RgbQuad* table);
+    // Bottom-up rows of ((bits x width + 31) / 32) x 4 bytes; missing parts of a damaged file are
+    // filled and reported as kIncomplete.
+    CodecStatus (*GetBitsRGB)(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
+                              std::int32_t height);
+    CodecStatus (*DestroyImage)();
+    CodecStatus (*CreateImage0)(std::int32_t width, std::int32_t height);
+    // Writes 24-bit rows to the path in the format its extension names (bmp, jpg, tif, png).
+    CodecStatus (*SaveJPG24)(const char* path, const std::uint8_t* pixels, std::size_t size,
+                             std::int32_t width, std::int32_t height);
+    CodecStatus (*CreateImage08)(std::int32_t width, std::int32_t height);
+    // Writes 8-bit rows with the 256-entry colour table, the format by the extension.
+    CodecStatus (*SaveBMP8)(const char* path, const std::uint8_t* pixels, std::size_t size,
+                            std::int32_t width, std::int32_t height, const RgbQuad* palette);
+};
+
+// The entry points of this program's codec layer.
+const CodecLibrary& CodecEntryPoints();
+
+}  // namespace platform

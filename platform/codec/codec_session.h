@@ -1,0 +1,60 @@
+#pragma once
+// The codec layer's one current image: a file is loaded (its header read and checked), asked
+// for its size, depth and colour table, and decoded into the caller's buffer; and pictures are
+// encoded to a file in the format its extension names.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/codec/bmp_format.h"
+#include "platform/codec/codec_types.h"
+
+namespace platform {
+
+enum class PictureFormat { kNone, kBmp, kJpeg, kPng, kTiff, kGif };
+
+// By the file's first bytes.
+PictureFormat DetectFormat(std::span<const std::uint8_t> head);
+// By the extension (bmp, jpg/jpeg, tif/tiff, png; any case); kNone for any other.
+PictureFormat FormatFromExtension(const std::string& path);
+
+// Files larger than this are refused before they are read.
+inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
+
+class CodecSession {
+public:
+    // Reads the file and checks its header; on failure there is no current image.
+    CodecStatus Load(const std::string& path);
+    CodecStatus LoadBytes(std::vector<std::uint8_t> bytes);
+    void Destroy();
+
+    bool HasImage() const { return format_ != PictureFormat::kNone; }
+    PictureFormat Format() const { return format_; }
+    const ImageInfo& Info() const { return info_; }
+
+    // The first count (at most 256) entries of an 8-bit image's colour table.
+    CodecStatus ColourTable(std::int32_t count, RgbQuad* table) const;
+    // Decodes into dst: bottom-up rows of the image's stride; width and height must be the
+    // image's, size at least stride x height.
+    CodecStatus Pixels(std::uint8_t* dst, std::size_t size, std::int32_t width,
+                       std::int32_t height) const;
+
+    // Checks a picture about to be saved.
+    CodecStatus Create(std::int32_t bits, std::int32_t width, std::int32_t height);
+    // Encodes to the format the path's extension names and writes the file atomically.
+    CodecStatus Save(const std::string& path, const EncodeInput& in) const;
+
+private:
+    std::vector<std::uint8_t> file_;
+    PictureFormat format_ = PictureFormat::kNone;
+    ImageInfo info_;
+    BmpInfo bmp_;
+};
+
+// Encodes to memory in the given format.
+CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
+                          std::vector<std::uint8_t>& out);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/codec/codec_status.h"
+
+namespace platform {
+
+namespace {
+
+const char* BaseText(CodecCode code) {
+    switch (code) {
+        case CodecCode::kOk:
+            return "";
+        case CodecCode::kIncomplete:
+            return "Файл изображения неполон или повреждён: недостающая часть изображения "
+                   "заполнена";
+        case CodecCode::kCannotOpen:
+            return "Файл не найден или не читается";
+        case CodecCode::kUnknownFormat:
+            return "Неизвестный формат файла (поддерживаются BMP, JPG, GIF, TIF, PNG)";
+        case CodecCode::kCorrupt:
+            return "Файл изображения повреждён";
+        case CodecCode::kUnsupported:
+            return "Этот вид изображения не поддерживается";
+        case CodecCode::kTooLarge:
+            return "Изображение слишком велико: допускается не более 30000 x 30000 точек и "
+                   "1 Гбайт данных";
+        case CodecCode::kNoMemory:
+            return "Не хватает памяти";
+        case CodecCode::kNoImage:
+            return "Нет загруженного изображения";
+        case CodecCode::kBadArgument:
+            return "Размеры буфера не совпадают с изображением";
+        case CodecCode::kWriteFailed:
+            return "Не удается записать файл";
+        case CodecCode::kNoLibrary:
+            return "Библиотека (Image.dll) не загружена";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string CodecStatusText(const CodecStatus& status) {
+    std::string text = BaseText(status.code);
+    if (!status.detail.empty()) {
+        if (!text.empty()) text += "\n";
+        text += status.detail;
+    }
+    return text;
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#include "platform/codec/codec_types.h"
+
+#include <string>
+
+#include "picture/picture0.h"
+
+namespace platform {
+
+bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height) {
+    return PictureSizeAllowed(bits, width, height);
+}
+
+CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0)
+        return CodecFail(CodecCode::kCorrupt,
+                         "picture size " + std::to_string(width) + " x " + std::to_string(height));
+    if (!PictureSizeAllowed(bits, width, height))
+        return CodecFail(CodecCode::kTooLarge, std::to_string(width) + " x " +
+                                                   std::to_string(height) + " x " +
+                                                   std::to_string(bits) + " bits");
+    return CodecOk();
+}
+
+CodecStatus CheckEncodeInput(const EncodeInput& in) {
+    if (in.bits != 8 && in.bits != 24)
+        return CodecFail(CodecCode::kBadArgument, "bits per pixel " + std::to_string(in.bits));
+    CodecStatus st = CheckImageSize(in.bits, in.width, in.height);
+    if (!st.Ok()) return st.code == CodecCode::kCorrupt ? CodecFail(CodecCode::kBadArgument) : st;
+    if (!in.pixels || in.size < static_cast<std::uint64_t>(in.Stride() * in.height))
+        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+    if (in.bits == 8 && !in.palette) return CodecFail(CodecCode::kBadArgument, "no colour table");
+    return CodecOk();
+}
+
+bool IsGreyRamp(const RgbQuad* palette) {
+    for (int i = 0; i < 256; ++i) {
+        const RgbQuad& q = palette[i];
+        if (q.rgbBlue != i || q.rgbGreen != i || q.rgbRed != i) return false;
+    }
+    return true;
+}
+
+void FillGreyRamp(RgbQuad* palette) {
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        palette[i] = RgbQuad{v, v, v, 0};
+    }
+}
+
+}  // namespace platform

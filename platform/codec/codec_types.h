@@ -1,0 +1,48 @@
+#pragma once
+// What a decoder reports about a picture and what an encoder is given. Pixels are always in the
+// DIB layout: bottom-up rows of DibStride(bits, width) bytes, 8-bit palette indexes or 24-bit
+// blue, green, red.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/codec/codec_status.h"
+#include "platform/dib.h"
+
+namespace platform {
+
+struct ImageInfo {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;            // 8 or 24: what the decoder delivers
+    RgbQuad palette[256] = {};        // 8 bits: entries beyond the file's own table are zero
+    std::int32_t paletteEntries = 0;  // entries the file gave (grey sources: 256)
+
+    std::int64_t Stride() const { return DibStride(bits, width); }
+    std::int64_t PixelBytes() const { return Stride() * height; }
+};
+
+struct EncodeInput {
+    const std::uint8_t* pixels = nullptr;
+    std::size_t size = 0;  // bytes the caller holds at pixels
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bits = 0;             // 8 or 24
+    const RgbQuad* palette = nullptr;  // 256 entries for 8 bits
+
+    std::int64_t Stride() const { return DibStride(bits, width); }
+};
+
+// True when the size is positive and within the picture caps.
+bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height);
+// Refuses sizes that are not positive or exceed the picture caps, before anything is allocated.
+CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height);
+
+// Checks an encoder's input: depth, size caps, buffer size and the palette of an 8-bit image.
+CodecStatus CheckEncodeInput(const EncodeInput& in);
+
+// True when the table is the grey ramp (entry i = i, i, i).
+bool IsGreyRamp(const RgbQuad* palette);
+void FillGreyRamp(RgbQuad* palette);
+
+}  // namespace platform

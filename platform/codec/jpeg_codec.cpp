@@ -1,0 +1,131 @@
+#include "platform/codec/jpeg_codec.h"
+
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct TjCloser {
+    void operator()(void* h) const { tjDestroy(h); }
+};
+using TjHandle = std::unique_ptr<void, TjCloser>;
+
+// One handle of each kind per thread, kept for the next call.
+tjhandle Decompressor() {
+    thread_local TjHandle h(tjInitDecompress());
+    return h.get();
+}
+
+tjhandle Compressor() {
+    thread_local TjHandle h(tjInitCompress());
+    return h.get();
+}
+
+std::string TjError(tjhandle h) {
+    const char* s = tjGetErrorStr2(h);
+    return s ? s : "";
+}
+
+}  // namespace
+
+bool HasJpegSignature(std::span<const std::uint8_t> head) {
+    return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+    info = ImageInfo{};
+    tjhandle h = Decompressor();
+    if (!h) return CodecFail(CodecCode::kNoMemory);
+    int width = 0, height = 0, subsamp = 0, colorspace = 0;
+    if (tjDecompressHeader3(h, file.data(), static_cast<unsigned long>(file.size()), &width,
+                            &height, &subsamp, &colorspace) != 0)
+        return CodecFail(CodecCode::kCorrupt, TjError(h));
+    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
+        return CodecFail(CodecCode::kUnsupported, "CMYK JPEG");
+    const int bits = colorspace == TJCS_GRAY ? 8 : 24;
+    if (CodecStatus st = CheckImageSize(bits, width, height); !st.Ok()) return st;
+    info.width = width;
+    info.height = height;
+    info.bits = bits;
+    if (bits == 8) {
+        FillGreyRamp(info.palette);
+        info.paletteEntries = 256;
+    }
+    return CodecOk();
+}
+
+CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                       std::size_t dstSize) {
+    const std::int64_t stride = info.Stride();
+    if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
+        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+    tjhandle h = Decompressor();
+    if (!h) return CodecFail(CodecCode::kNoMemory);
+    const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;
+    // Progressive files with absurd scan counts are refused instead of decoded for minutes.
+    const int rc = tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), dst,
+                                 info.width, static_cast<int>(stride), info.height, format,
+                                 TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
+    const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
+    if (static_cast<std::size_t>(stride) > rowBytes) {
+        for (std::int32_t y = 0; y < info.height; ++y)
+            std::memset(dst + y * stride + rowBytes, 0,
+                        static_cast<std::size_t>(stride) - rowBytes);
+    }
+    if (rc == 0) return CodecOk();
+    // A warning means the decoder went on to the end (damaged or cut-short data).
+    if (tjGetErrorCode(h) == TJERR_WARNING) return CodecFail(CodecCode::kIncomplete, TjError(h));
+    return CodecFail(CodecCode::kCorrupt, TjError(h));
+}
+
+CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    tjhandle h = Compressor();
+    if (!h) return CodecFail(CodecCode::kNoMemory);
+
+    const std::uint8_t* src = in.pixels;
+    std::int64_t stride = in.Stride();
+    int format = TJPF_BGR;
+    int subsamp = TJSAMP_444;
+    std::vector<std::uint8_t> expanded;
+    if (in.bits == 8 && IsGreyRamp(in.palette)) {
+        format = TJPF_GRAY;
+        subsamp = TJSAMP_GRAY;
+    } else if (in.bits == 8) {
+        // A colour table: the file gets the colours the indexes stand for.
+        stride = DibStride(24, in.width);
+        expanded.resize(static_cast<std::size_t>(stride * in.height));
+        const std::int64_t inStride = in.Stride();
+        for (std::int32_t y = 0; y < in.height; ++y) {
+            const std::uint8_t* row = in.pixels + y * inStride;
+            std::uint8_t* o = expanded.data() + y * stride;
+            for (std::int32_t x = 0; x < in.width; ++x) {
+                const RgbQuad& q = in.palette[row[x]];
+                o[3 * x] = q.rgbBlue;
+                o[3 * x + 1] = q.rgbGreen;
+                o[3 * x + 2] = q.rgbRed;
+            }
+        }
+        src = expanded.data();
+    }
+
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int rc = tjCompress2(h, src, in.width, static_cast<int>(stride), in.height, format, &jpeg,
+                               &size, subsamp, kJpegQuality, TJFLAG_BOTTOMUP);
+    if (rc != 0) {
+        tjFree(jpeg);
+        return CodecFail(CodecCode::kWriteFailed, TjError(h));
+    }
+    out.assign(jpeg, jpeg + size);
+    tjFree(jpeg);
+    return CodecOk();
+}
+
+}  // namespace platform

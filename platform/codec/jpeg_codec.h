@@ -1,0 +1,22 @@
+#pragma once
+// JPEG through libjpeg-turbo's TurboJPEG API: grey files give 8-bit pictures with the grey
+// ramp, colour files 24-bit ones; rows are decoded straight into the caller's buffer.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/codec/codec_types.h"
+
+namespace platform {
+
+bool HasJpegSignature(std::span<const std::uint8_t> head);
+CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                       std::size_t dstSize);
+// 24 bits, or 8 bits: grey when the colour table is the grey ramp, else through the table.
+CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out);
+
+inline constexpr int kJpegQuality = 95;
+
+}  // namespace platform

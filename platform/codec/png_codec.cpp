@@ -1,0 +1,291 @@
+#include "platform/codec/png_codec.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Error text kept in plain storage: the error handler leaves through longjmp.
+struct PngError {
+    char message[160] = {};
+};
+
+[[noreturn]] void OnError(png_structp png, png_const_charp msg) {
+    auto* err = static_cast<PngError*>(png_get_error_ptr(png));
+    if (err) {
+        std::strncpy(err->message, msg ? msg : "", sizeof err->message - 1);
+    }
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool HasPngSignature(std::span<const std::uint8_t> head) {
+    return head.size() >= 8 && std::memcmp(head.data(), kSignature, 8) == 0;
+}
+
+namespace {
+
+struct MemoryIn {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
+    auto* in = static_cast<MemoryIn*>(png_get_io_ptr(png));
+    if (n > in->size - in->pos) png_error(png, "unexpected end of file");
+    std::memcpy(out, in->data + in->pos, n);
+    in->pos += n;
+}
+
+void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bool stored = true;
+    try {
+        out->insert(out->end(), data, data + n);
+    } catch (const std::bad_alloc&) {
+        stored = false;
+    }
+    if (!stored) png_error(png, "out of memory");
+}
+
+void NoFlush(png_structp) {}
+
+struct ReadStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+struct WriteStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+// Why a read stopped without a libpng error. Kept free of strings: the read runs under setjmp.
+enum class Refusal { kNone, kSize, kPalette, kRowLayout, kBufferSize };
+
+// Everything a read changes lives here, outside the function that calls setjmp, so it keeps
+// its value when libpng leaves through longjmp.
+struct PngReadJob {
+    ImageInfo* info = nullptr;
+    std::uint8_t* dst = nullptr;  // null: header only
+    std::size_t dstSize = 0;
+    PngError err;
+    MemoryIn in{};
+    Refusal refusal = Refusal::kNone;
+    std::int64_t headerWidth = 0, headerHeight = 0, headerBits = 0;
+    int passes = 1;
+    std::int32_t rowsDone = 0;  // rows of the first pass
+    bool reading = false;
+};
+
+// Reads the header and sets up the transforms that give 8-bit indexes/grey or BGR bytes.
+bool SetUpRead(png_structp png, png_infop pinfo, PngReadJob& job) {
+    png_read_info(png, pinfo);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, pinfo, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    const int bits = (colour & PNG_COLOR_MASK_COLOR) && colour != PNG_COLOR_TYPE_PALETTE ? 24 : 8;
+    job.headerWidth = width;
+    job.headerHeight = height;
+    job.headerBits = bits;
+    if (!ImageSizeAllowed(bits, width, height)) {
+        job.refusal = Refusal::kSize;
+        return false;
+    }
+
+    ImageInfo& info = *job.info;
+    info = ImageInfo{};
+    info.width = static_cast<std::int32_t>(width);
+    info.height = static_cast<std::int32_t>(height);
+    info.bits = bits;
+    if (colour == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp table = nullptr;
+        int entries = 0;
+        if (!png_get_PLTE(png, pinfo, &table, &entries) || entries <= 0 || entries > 256) {
+            job.refusal = Refusal::kPalette;
+            return false;
+        }
+        for (int i = 0; i < entries; ++i)
+            info.palette[i] = RgbQuad{table[i].blue, table[i].green, table[i].red, 0};
+        info.paletteEntries = entries;
+        if (depth < 8) png_set_packing(png);
+    } else if (bits == 8) {
+        FillGreyRamp(info.palette);
+        info.paletteEntries = 256;
+        if (depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    } else {
+        png_set_bgr(png);
+    }
+    if (depth == 16) png_set_strip_16(png);
+    if (colour & PNG_COLOR_MASK_ALPHA) png_set_strip_alpha(png);
+    job.passes = png_set_interlace_handling(png);
+    png_read_update_info(png, pinfo);
+    const png_size_t rowBytes = png_get_rowbytes(png, pinfo);
+    if (rowBytes != static_cast<png_size_t>(info.width) * (bits / 8)) {
+        job.refusal = Refusal::kRowLayout;
+        return false;
+    }
+    return true;
+}
+
+// False when libpng stopped with an error (the job says where).
+bool RunPngRead(PngReadJob& job, png_structp png, png_infop pinfo) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &job.in, ReadFromMemory);
+    if (!SetUpRead(png, pinfo, job)) return true;
+    if (!job.dst) return true;
+
+    const ImageInfo& info = *job.info;
+    const std::int64_t stride = info.Stride();
+    if (job.dstSize < static_cast<std::uint64_t>(stride * info.height)) {
+        job.refusal = Refusal::kBufferSize;
+        return true;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
+    if (job.passes > 1) {
+        std::memset(job.dst, 0, static_cast<std::size_t>(stride * info.height));
+    } else if (static_cast<std::size_t>(stride) > rowBytes) {
+        for (std::int32_t y = 0; y < info.height; ++y)
+            std::memset(job.dst + y * stride + rowBytes, 0,
+                        static_cast<std::size_t>(stride) - rowBytes);
+    }
+    job.reading = true;
+    for (int pass = 0; pass < job.passes; ++pass) {
+        for (std::int32_t r = 0; r < info.height; ++r) {
+            png_read_row(png, job.dst + (info.height - 1 - r) * stride, nullptr);
+            if (pass == 0) job.rowsDone = r + 1;
+        }
+    }
+    return true;
+}
+
+// Decodes the header and, when dst is given, the rows.
+CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t* dst,
+                    std::size_t dstSize) {
+    if (!HasPngSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
+    PngReadJob job;
+    job.info = &info;
+    job.dst = dst;
+    job.dstSize = dstSize;
+    job.in = MemoryIn{file.data(), file.size(), 0};
+    ReadStructs s;
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.err, OnError, OnWarning);
+    if (!s.png) return CodecFail(CodecCode::kNoMemory);
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) return CodecFail(CodecCode::kNoMemory);
+    if (RunPngRead(job, s.png, s.info)) {
+        switch (job.refusal) {
+            case Refusal::kNone:
+                return CodecOk();
+            case Refusal::kSize:
+                return CheckImageSize(job.headerBits, job.headerWidth, job.headerHeight);
+            case Refusal::kPalette:
+                return CodecFail(CodecCode::kCorrupt, "PNG without a usable colour table");
+            case Refusal::kRowLayout:
+                return CodecFail(CodecCode::kUnsupported, "PNG row layout");
+            case Refusal::kBufferSize:
+                return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        }
+    }
+    if (!job.reading || job.rowsDone == 0) return CodecFail(CodecCode::kCorrupt, job.err.message);
+    // Interlaced buffers were zeroed before the first pass; plain ones get their missing rows
+    // zeroed here.
+    if (job.passes == 1) {
+        const std::int64_t stride = info.Stride();
+        for (std::int32_t r = job.rowsDone; r < info.height; ++r)
+            std::memset(dst + (info.height - 1 - r) * stride, 0, static_cast<std::size_t>(stride));
+    }
+    return CodecFail(CodecCode::kIncomplete, job.err.message);
+}
+
+}  // namespace
+
+CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+    return ReadPng(file, info, nullptr, 0);
+}
+
+CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize) {
+    if (!dst) return CodecFail(CodecCode::kBadArgument, "no pixel buffer");
+    ImageInfo again;
+    CodecStatus st = ReadPng(file, again, dst, dstSize);
+    if (st.Usable() &&
+        (again.width != info.width || again.height != info.height || again.bits != info.bits))
+        return CodecFail(CodecCode::kBadArgument, "PNG changed since its header was read");
+    return st;
+}
+
+namespace {
+
+struct PngWriteJob {
+    const EncodeInput* in = nullptr;
+    std::vector<std::uint8_t>* out = nullptr;
+    std::vector<png_bytep> rows;
+    png_color table[256] = {};
+    PngError err;
+};
+
+// False when libpng stopped with an error; everything it changes lives in the job.
+bool RunPngWrite(PngWriteJob& job, png_structp png, png_infop pinfo) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const EncodeInput& in = *job.in;
+    png_set_write_fn(png, job.out, WriteToVector, NoFlush);
+    int colour = PNG_COLOR_TYPE_RGB;
+    if (in.bits == 8)
+        colour = IsGreyRamp(in.palette) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
+    png_set_IHDR(png, pinfo, static_cast<png_uint_32>(in.width),
+                 static_cast<png_uint_32>(in.height), 8, colour, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colour == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < 256; ++i)
+            job.table[i] =
+                png_color{in.palette[i].rgbRed, in.palette[i].rgbGreen, in.palette[i].rgbBlue};
+        png_set_PLTE(png, pinfo, job.table, 256);
+    }
+    png_write_info(png, pinfo);
+    if (colour == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
+    png_write_image(png, job.rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    PngWriteJob job;
+    job.in = &in;
+    job.out = &out;
+    // libpng takes the rows top-down.
+    job.rows.resize(static_cast<std::size_t>(in.height));
+    const std::int64_t stride = in.Stride();
+    for (std::int32_t r = 0; r < in.height; ++r)
+        job.rows[r] = const_cast<png_bytep>(in.pixels + (in.height - 1 - r) * stride);
+    WriteStructs s;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job.err, OnError, OnWarning);
+    if (!s.png) return CodecFail(CodecCode::kNoMemory);
+    s.info = png_create_info_struct(s.png);
+    if (!s.info) return CodecFail(CodecCode::kNoMemory);
+    if (!RunPngWrite(job, s.png, s.info)) {
+        out.clear();
+        return CodecFail(CodecCode::kWriteFailed, job.err.message);
+    }
+    return CodecOk();
+}
+
+}  // namespace platform

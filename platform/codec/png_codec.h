@@ -1,0 +1,22 @@
+#pragma once
+// PNG through libpng. Palette files give 8-bit pictures with their table (1, 2 and 4 bits
+// unpacked), grey files 8-bit ones with the grey ramp (1, 2 and 4 bits scaled, 16 bits cut to
+// their high byte), colour files 24-bit ones (16 bits cut to the high byte, alpha dropped with
+// the colours unchanged). No gamma is applied.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/codec/codec_types.h"
+
+namespace platform {
+
+bool HasPngSignature(std::span<const std::uint8_t> head);
+CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize);
+// 24 bits, or 8 bits: grey when the colour table is the grey ramp, else with the table.
+CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out);
+
+}  // namespace platform

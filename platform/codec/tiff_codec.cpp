@@ -1,0 +1,412 @@
+#include "platform/codec/tiff_codec.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The file in memory (reading) or the growing file (writing), and the last error text.
+struct TiffMemory {
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+    std::uint64_t pos = 0;
+    std::vector<std::uint8_t>* out = nullptr;
+    char message[160] = {};
+};
+
+TiffMemory* Mem(thandle_t h) {
+    return static_cast<TiffMemory*>(h);
+}
+
+tmsize_t ReadProc(thandle_t h, void* buf, tmsize_t n) {
+    TiffMemory* m = Mem(h);
+    const std::uint64_t end = m->out ? m->out->size() : m->size;
+    const std::uint8_t* base = m->out ? m->out->data() : m->data;
+    if (n <= 0 || m->pos >= end) return 0;
+    const std::uint64_t k = std::min<std::uint64_t>(static_cast<std::uint64_t>(n), end - m->pos);
+    std::memcpy(buf, base + m->pos, static_cast<std::size_t>(k));
+    m->pos += k;
+    return static_cast<tmsize_t>(k);
+}
+
+tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n) {
+    TiffMemory* m = Mem(h);
+    if (!m->out || n < 0) return -1;
+    const std::uint64_t end = m->pos + static_cast<std::uint64_t>(n);
+    try {
+        if (end > m->out->size()) m->out->resize(static_cast<std::size_t>(end));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    if (n) std::memcpy(m->out->data() + m->pos, buf, static_cast<std::size_t>(n));
+    m->pos = end;
+    return n;
+}
+
+toff_t SeekProc(thandle_t h, toff_t off, int whence) {
+    TiffMemory* m = Mem(h);
+    const std::uint64_t end = m->out ? m->out->size() : m->size;
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = m->pos;
+    else if (whence == SEEK_END)
+        base = end;
+    else if (whence != SEEK_SET)
+        return static_cast<toff_t>(-1);
+    const std::uint64_t to = base + off;
+    if (to < base) return static_cast<toff_t>(-1);
+    // Reading never goes past the data; writing may leave a gap, filled on the next write.
+    if (!m->out && to > end) return static_cast<toff_t>(-1);
+    m->pos = to;
+    return to;
+}
+
+int CloseProc(thandle_t) {
+    return 0;
+}
+
+toff_t SizeProc(thandle_t h) {
+    TiffMemory* m = Mem(h);
+    return m->out ? m->out->size() : m->size;
+}
+
+int MapProc(thandle_t h, void** base, toff_t* size) {
+    TiffMemory* m = Mem(h);
+    if (m->out) return 0;
+    *base = const_cast<std::uint8_t*>(m->data);
+    *size = m->size;
+    return 1;
+}
+
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+    auto* m = static_cast<TiffMemory*>(user);
+    if (m && m->message[0] == 0) {
+        char text[128];
+        std::vsnprintf(text, sizeof text, fmt, ap);
+        std::snprintf(m->message, sizeof m->message, "%s: %s", module ? module : "TIFF", text);
+    }
+    return 1;  // handled: nothing goes to stderr
+}
+
+int OnWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct TiffCloser {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffHandle Open(TiffMemory& m, const char* mode) {
+    TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+    if (!opts) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, &m);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &m);
+    // No single block beyond the pixel cap plus room for 16-bit samples.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts, static_cast<tmsize_t>(3) << 30);
+    TIFF* t = TIFFClientOpenExt("memory", mode, &m, ReadProc, WriteProc, SeekProc, CloseProc,
+                                SizeProc, MapProc, UnmapProc, opts);
+    TIFFOpenOptionsFree(opts);
+    return TiffHandle(t);
+}
+
+enum class Mode { kGrey, kPalette, kRgb, kRgba };
+
+struct Layout {
+    std::uint32_t width = 0, height = 0;
+    std::uint16_t spp = 1, bps = 1, photometric = 0;
+    Mode mode = Mode::kRgba;
+    std::uint64_t scanline = 0;
+};
+
+CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
+    info = ImageInfo{};
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
+        !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &lay.height))
+        return CodecFail(CodecCode::kCorrupt, "TIFF without a picture size");
+    std::uint16_t planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
+    std::uint16_t format = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &lay.spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &lay.bps);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &lay.photometric))
+        lay.photometric = lay.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+
+    const bool plain = !TIFFIsTiled(t) && orientation == ORIENTATION_TOPLEFT &&
+                       format == SAMPLEFORMAT_UINT &&
+                       (planar == PLANARCONFIG_CONTIG || lay.spp == 1) && lay.spp >= 1;
+    const std::uint16_t bps = lay.bps;
+    const bool packed = bps == 1 || bps == 2 || bps == 4;
+    if (plain &&
+        (lay.photometric == PHOTOMETRIC_MINISBLACK || lay.photometric == PHOTOMETRIC_MINISWHITE) &&
+        ((packed && lay.spp == 1) || bps == 8 || bps == 16)) {
+        lay.mode = Mode::kGrey;
+    } else if (plain && lay.photometric == PHOTOMETRIC_PALETTE && lay.spp == 1 &&
+               (packed || bps == 8)) {
+        lay.mode = Mode::kPalette;
+    } else if (plain && lay.photometric == PHOTOMETRIC_RGB && lay.spp >= 3 &&
+               (bps == 8 || bps == 16)) {
+        lay.mode = Mode::kRgb;
+    } else {
+        lay.mode = Mode::kRgba;
+        char why[1024] = {};
+        if (!TIFFRGBAImageOK(t, why))
+            return CodecFail(CodecCode::kUnsupported, std::string("TIFF: ") + why);
+    }
+
+    const int bits = lay.mode == Mode::kGrey || lay.mode == Mode::kPalette ? 8 : 24;
+    if (CodecStatus st = CheckImageSize(bits, lay.width, lay.height); !st.Ok()) return st;
+    // The RGBA reader needs a 32-bit copy of the whole picture: it is capped as well.
+    if (lay.mode == Mode::kRgba) {
+        if (CodecStatus st = CheckImageSize(32, lay.width, lay.height); !st.Ok()) return st;
+    } else {
+        lay.scanline = TIFFScanlineSize64(t);
+        const std::uint64_t expect =
+            (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
+        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF row size");
+    }
+
+    info.width = static_cast<std::int32_t>(lay.width);
+    info.height = static_cast<std::int32_t>(lay.height);
+    info.bits = bits;
+    if (lay.mode == Mode::kGrey) {
+        FillGreyRamp(info.palette);
+        info.paletteEntries = 256;
+    } else if (lay.mode == Mode::kPalette) {
+        std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+        if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+            return CodecFail(CodecCode::kCorrupt, "TIFF palette file without a colour map");
+        const int entries = 1 << bps;
+        // Some writers store 8-bit values in the 16-bit map.
+        bool eightBit = true;
+        for (int i = 0; i < entries; ++i)
+            if (red[i] > 255 || green[i] > 255 || blue[i] > 255) eightBit = false;
+        const int shift = eightBit ? 0 : 8;
+        for (int i = 0; i < entries; ++i)
+            info.palette[i] = RgbQuad{static_cast<std::uint8_t>(blue[i] >> shift),
+                                      static_cast<std::uint8_t>(green[i] >> shift),
+                                      static_cast<std::uint8_t>(red[i] >> shift), 0};
+        info.paletteEntries = entries;
+    }
+    (void)m;
+    return CodecOk();
+}
+
+std::uint8_t High(const std::uint8_t* line, std::size_t sample) {
+    std::uint16_t v;
+    std::memcpy(&v, line + 2 * sample, 2);
+    return static_cast<std::uint8_t>(v >> 8);
+}
+
+void ConvertLine(const Layout& lay, const std::uint8_t* line, std::uint8_t* out) {
+    const std::uint32_t w = lay.width;
+    const std::size_t spp = lay.spp;
+    const int bps = lay.bps;
+    if (lay.mode == Mode::kRgb) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const std::size_t s = x * spp;
+            if (bps == 8) {
+                out[3 * x] = line[s + 2];
+                out[3 * x + 1] = line[s + 1];
+                out[3 * x + 2] = line[s];
+            } else {
+                out[3 * x] = High(line, s + 2);
+                out[3 * x + 1] = High(line, s + 1);
+                out[3 * x + 2] = High(line, s);
+            }
+        }
+        return;
+    }
+    if (bps == 8) {
+        for (std::uint32_t x = 0; x < w; ++x) out[x] = line[x * spp];
+    } else if (bps == 16) {
+        for (std::uint32_t x = 0; x < w; ++x) out[x] = High(line, x * spp);
+    } else {
+        const int perByte = 8 / bps;
+        const int mask = (1 << bps) - 1;
+        for (std::uint32_t x = 0; x < w; ++x) {
+            const int shift = 8 - bps * (1 + static_cast<int>(x % perByte));
+            const int v = (line[x / perByte] >> shift) & mask;
+            out[x] = static_cast<std::uint8_t>(lay.mode == Mode::kGrey ? v * 255 / mask : v);
+        }
+    }
+    if (lay.mode == Mode::kGrey && lay.photometric == PHOTOMETRIC_MINISWHITE)
+        for (std::uint32_t x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(255 - out[x]);
+}
+
+// Rows of 8-bit samples read into place: RGB becomes BGR, min-is-white is inverted.
+void FixLineInPlace(const Layout& lay, std::uint8_t* row) {
+    const std::uint32_t w = lay.width;
+    if (lay.mode == Mode::kRgb) {
+        for (std::uint32_t x = 0; x < w; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+    } else if (lay.mode == Mode::kGrey && lay.photometric == PHOTOMETRIC_MINISWHITE) {
+        for (std::uint32_t x = 0; x < w; ++x) row[x] = static_cast<std::uint8_t>(255 - row[x]);
+    }
+}
+
+CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info,
+                     std::uint8_t* dst) {
+    const std::int64_t stride = info.Stride();
+    const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
+    // 8-bit samples laid out as delivered are read straight into the row and fixed in place.
+    const bool direct = lay.bps == 8 && lay.scanline == rowBytes;
+    std::vector<std::uint8_t> line;
+    try {
+        if (!direct) line.resize(static_cast<std::size_t>(lay.scanline));
+    } catch (const std::bad_alloc&) {
+        return CodecFail(CodecCode::kNoMemory);
+    }
+    for (std::uint32_t y = 0; y < lay.height; ++y) {
+        std::uint8_t* out = dst + (info.height - 1 - static_cast<std::int64_t>(y)) * stride;
+        if (TIFFReadScanline(t, direct ? out : line.data(), y, 0) < 0) {
+            if (y == 0) return CodecFail(CodecCode::kCorrupt, m.message);
+            for (std::uint32_t k = y; k < lay.height; ++k)
+                std::memset(dst + (info.height - 1 - static_cast<std::int64_t>(k)) * stride, 0,
+                            static_cast<std::size_t>(stride));
+            return CodecFail(CodecCode::kIncomplete, m.message);
+        }
+        if (direct) {
+            FixLineInPlace(lay, out);
+        } else {
+            ConvertLine(lay, line.data(), out);
+        }
+        if (static_cast<std::size_t>(stride) > rowBytes)
+            std::memset(out + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+    }
+    return CodecOk();
+}
+
+CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst) {
+    const std::size_t count = static_cast<std::size_t>(info.width) * info.height;
+    std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow) std::uint32_t[count]());
+    if (!raster) return CodecFail(CodecCode::kNoMemory);
+    const int done = TIFFReadRGBAImageOriented(t, static_cast<std::uint32_t>(info.width),
+                                               static_cast<std::uint32_t>(info.height),
+                                               raster.get(), ORIENTATION_BOTLEFT, 0);
+    const std::int64_t stride = info.Stride();
+    for (std::int32_t y = 0; y < info.height; ++y) {
+        const std::uint32_t* in = raster.get() + static_cast<std::size_t>(y) * info.width;
+        std::uint8_t* out = dst + y * stride;
+        for (std::int32_t x = 0; x < info.width; ++x) {
+            out[3 * x] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+            out[3 * x + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+            out[3 * x + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+        }
+        std::memset(out + 3 * static_cast<std::size_t>(info.width), 0,
+                    static_cast<std::size_t>(stride) - 3 * static_cast<std::size_t>(info.width));
+    }
+    // The reader goes on past damaged parts, which stay zero.
+    return done ? CodecOk() : CodecFail(CodecCode::kIncomplete, m.message);
+}
+
+}  // namespace
+
+bool HasTiffSignature(std::span<const std::uint8_t> head) {
+    if (head.size() < 4) return false;
+    const bool intel =
+        head[0] == 'I' && head[1] == 'I' && head[3] == 0 && (head[2] == 42 || head[2] == 43);
+    const bool motorola =
+        head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43);
+    return intel || motorola;
+}
+
+CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+    info = ImageInfo{};
+    if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
+    TiffMemory m;
+    m.data = file.data();
+    m.size = file.size();
+    TiffHandle t = Open(m, "r");
+    if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
+    Layout lay;
+    return ReadLayout(t.get(), m, lay, info);
+}
+
+CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                       std::size_t dstSize) {
+    if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
+        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+    if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
+    TiffMemory m;
+    m.data = file.data();
+    m.size = file.size();
+    TiffHandle t = Open(m, "r");
+    if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
+    Layout lay;
+    ImageInfo again;
+    if (CodecStatus st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
+    if (again.width != info.width || again.height != info.height || again.bits != info.bits)
+        return CodecFail(CodecCode::kBadArgument, "TIFF changed since its header was read");
+    if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
+    return ReadRows(t.get(), m, lay, info, dst);
+}
+
+CodecStatus EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    TiffMemory m;
+    m.out = &out;
+    TiffHandle t = Open(m, "w");
+    if (!t) return CodecFail(CodecCode::kWriteFailed, m.message);
+    TIFF* tif = t.get();
+    const bool grey = in.bits == 8 && IsGreyRamp(in.palette);
+    const std::uint16_t spp = in.bits == 24 ? 3 : 1;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(in.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(in.height));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                 in.bits == 24 ? PHOTOMETRIC_RGB
+                 : grey        ? PHOTOMETRIC_MINISBLACK
+                               : PHOTOMETRIC_PALETTE);
+    std::vector<std::uint16_t> map;
+    if (in.bits == 8 && !grey) {
+        map.resize(3 * 256);
+        for (int i = 0; i < 256; ++i) {
+            map[i] = static_cast<std::uint16_t>(in.palette[i].rgbRed * 257);
+            map[256 + i] = static_cast<std::uint16_t>(in.palette[i].rgbGreen * 257);
+            map[512 + i] = static_cast<std::uint16_t>(in.palette[i].rgbBlue * 257);
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
+    }
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+
+    const std::int64_t stride = in.Stride();
+    std::vector<std::uint8_t> line(in.bits == 24 ? 3 * static_cast<std::size_t>(in.width) : 0);
+    for (std::int32_t y = 0; y < in.height; ++y) {
+        const std::uint8_t* row = in.pixels + (in.height - 1 - y) * stride;
+        void* data = const_cast<std::uint8_t*>(row);  // LZW without a predictor only reads it
+        if (in.bits == 24) {
+            for (std::int32_t x = 0; x < in.width; ++x) {
+                line[3 * x] = row[3 * x + 2];
+                line[3 * x + 1] = row[3 * x + 1];
+                line[3 * x + 2] = row[3 * x];
+            }
+            data = line.data();
+        }
+        if (TIFFWriteScanline(tif, data, static_cast<std::uint32_t>(y), 0) < 0)
+            return CodecFail(CodecCode::kWriteFailed, m.message);  // the caller drops out
+    }
+    if (!TIFFFlush(tif)) return CodecFail(CodecCode::kWriteFailed, m.message);
+    t.reset();
+    return CodecOk();
+}
+
+}  // namespace platform

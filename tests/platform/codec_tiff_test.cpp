@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include "codec_test_util.h"
+#include "platform/codec/tiff_codec.h"
+#include "support/test_support.h"
+
+namespace {
+
+using codec_test::DecodeBytes;
+using platform::CodecCode;
+
+struct TiffCase {
+    const char* name;
+    std::uint16_t photometric;
+    std::uint16_t bps;
+    std::uint16_t spp;
+    bool tiled = false;
+    bool separate = false;
+};
+
+unsigned Sample(const TiffCase& c, int x, int top, int ch) {
+    if (c.bps == 16) return (x * 4099u + top * 257u + ch * 1000u + 77u) & 0xFFFFu;
+    return (x * 37u + top * 11u + ch * 53u + 5u) & ((1u << c.bps) - 1u);
+}
+
+// One row of samples (all of them, or one plane) as libtiff takes it.
+std::vector<std::uint8_t> PackRow(const TiffCase& c, int width, int top, int plane) {
+    const int spp = plane >= 0 ? 1 : c.spp;
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(width) * spp * c.bps + 7) / 8, 0);
+    for (int x = 0; x < width; ++x)
+        for (int k = 0; k < spp; ++k) {
+            const int ch = plane >= 0 ? plane : k;
+            const unsigned v = Sample(c, x, top, ch);
+            const std::size_t s = static_cast<std::size_t>(x) * spp + k;
+            if (c.bps == 16) {
+                const auto v16 = static_cast<std::uint16_t>(v);
+                std::memcpy(&row[2 * s], &v16, 2);
+            } else if (c.bps == 8) {
+                row[s] = static_cast<std::uint8_t>(v);
+            } else {
+                const std::size_t bit = s * c.bps;
+                row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - c.bps - bit % 8));
+            }
+        }
+    return row;
+}
+
+std::vector<std::uint8_t> MakeTiff(const TiffCase& c, int width, int height,
+                                   std::uint32_t rowsPerStrip = 0) {
+    testing_support::TempDir dir;
+    const std::string path = dir.Str() + "/t.tif";
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bps);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.spp);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, c.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    const bool hasExtra = (c.photometric == PHOTOMETRIC_RGB && c.spp == 4) ||
+                          (c.photometric == PHOTOMETRIC_MINISBLACK && c.spp == 2);
+    if (hasExtra) {
+        const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    std::vector<std::uint16_t> map(3 << c.bps);
+    if (c.photometric == PHOTOMETRIC_PALETTE) {
+        const int n = 1 << c.bps;
+        for (int i = 0; i < n; ++i) {
+            map[i] = static_cast<std::uint16_t>(((i * 5) & 0xFF) * 257);
+            map[n + i] = static_cast<std::uint16_t>((255 - i) * 257);
+            map[2 * n + i] = static_cast<std::uint16_t>(((i * 3) & 0xFF) * 257);
+        }
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + n, map.data() + 2 * n);
+    }
+    if (c.tiled) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 16);
+        std::vector<std::uint8_t> tile(TIFFTileSize(t), 0);
+        const std::size_t pixel = c.spp * c.bps / 8;
+        for (int top = 0; top < height && top < 16; ++top) {
+            const std::vector<std::uint8_t> row = PackRow(c, width, top, -1);
+            std::memcpy(&tile[top * 16 * pixel], row.data(), row.size());
+        }
+        TIFFWriteTile(t, tile.data(), 0, 0, 0, 0);
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip ? rowsPerStrip : height);
+        const int planes = c.separate ? c.spp : 1;
+        for (int p = 0; p < planes; ++p)
+            for (int top = 0; top < height; ++top) {
+                std::vector<std::uint8_t> row = PackRow(c, width, top, c.separate ? p : -1);
+                TIFFWriteScanline(t, row.data(), top, static_cast<std::uint16_t>(p));
+            }
+    }
+    TIFFClose(t);
+    return testing_support::ReadBytes(path);
+}
+
+std::vector<std::uint8_t> Expected(const TiffCase& c, int width, int height) {
+    const bool colour = c.photometric == PHOTOMETRIC_RGB;
+    const std::int64_t stride = codec_test::Stride(colour ? 24 : 8, width);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(stride * height), 0);
+    const auto to8 = [&](unsigned v) -> std::uint8_t {
+        if (c.photometric == PHOTOMETRIC_PALETTE) return static_cast<std::uint8_t>(v);
+        unsigned g = c.bps == 16 ? v >> 8 : v * 255 / ((1u << c.bps) - 1u);
+        if (c.photometric == PHOTOMETRIC_MINISWHITE) g = 255 - g;
+        return static_cast<std::uint8_t>(g);
+    };
+    for (int top = 0; top < height; ++top) {
+        std::uint8_t* row = out.data() + (height - 1 - top) * stride;
+        for (int x = 0; x < width; ++x) {
+            if (colour) {
+                for (int k = 0; k < 3; ++k) row[3 * x + k] = to8(Sample(c, x, top, 2 - k));
+            } else {
+                row[x] = to8(Sample(c, x, top, 0));
+            }
+        }
+    }
+    return out;
+}
+
+TEST(TiffDecoder, EveryLayoutGivesExactPixels) {
+    const TiffCase cases[] = {
+        {"grey 8", PHOTOMETRIC_MINISBLACK, 8, 1},
+        {"grey 16", PHOTOMETRIC_MINISBLACK, 16, 1},
+        {"grey 4", PHOTOMETRIC_MINISBLACK, 4, 1},
+        {"min-is-white 1", PHOTOMETRIC_MINISWHITE, 1, 1},
+        {"min-is-white 8", PHOTOMETRIC_MINISWHITE, 8, 1},
+        {"grey+alpha 8", PHOTOMETRIC_MINISBLACK, 8, 2},
+        {"palette 8", PHOTOMETRIC_PALETTE, 8, 1},
+        {"palette 4", PHOTOMETRIC_PALETTE, 4, 1},
+        {"RGB 8", PHOTOMETRIC_RGB, 8, 3},
+        {"RGB 16", PHOTOMETRIC_RGB, 16, 3},
+        {"RGBA 8", PHOTOMETRIC_RGB, 8, 4},
+        {"RGB 8 tiled", PHOTOMETRIC_RGB, 8, 3, true},
+        {"RGB 8 in planes", PHOTOMETRIC_RGB, 8, 3, false, true},
+    };
+    for (const TiffCase& c : cases) {
+        for (int width : {1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", width " << width);
+            const codec_test::Decoded d = DecodeBytes(MakeTiff(c, width, 3));
+            ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+            EXPECT_EQ(d.rows, Expected(c, width, 3));
+            if (c.photometric == PHOTOMETRIC_PALETTE) {
+                const int n = 1 << c.bps;
+                EXPECT_EQ(d.info.paletteEntries, n);
+                EXPECT_EQ(d.info.palette[n - 1].rgbRed, ((n - 1) * 5) & 0xFF);
+                EXPECT_EQ(d.info.palette[n - 1].rgbGreen, 255 - (n - 1));
+                EXPECT_EQ(d.info.palette[n - 1].rgbBlue, ((n - 1) * 3) & 0xFF);
+            } else if (d.info.bits == 8) {
+                EXPECT_TRUE(platform::IsGreyRamp(d.info.palette));
+            }
+        }
+    }
+}
+
+// Strips that point past the end of the file: the rows before them are exact, theirs zero.
+TEST(TiffDecoder, MissingStripsGiveZeroRowsAndSaySo) {
+    const TiffCase c{"grey 8", PHOTOMETRIC_MINISBLACK, 8, 1};
+    std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
+    ASSERT_EQ(file[0], 'I');
+    const auto u16 = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
+    const auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(u16(at) | (u16(at + 2) << 16));
+    };
+    const std::uint32_t ifd = u32(4);
+    std::uint32_t offsets = 0;
+    for (int e = 0; e < u16(ifd); ++e) {
+        const std::size_t entry = ifd + 2 + 12 * e;
+        if (u16(entry) == TIFFTAG_STRIPOFFSETS) offsets = u32(entry + 8);
+    }
+    ASSERT_NE(offsets, 0u);
+    for (int strip = 10; strip < 20; ++strip)
+        for (int k = 0; k < 4; ++k) file[offsets + 4 * strip + k] = 0x70;
+    const codec_test::Decoded d = DecodeBytes(file);
+    ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+    EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
+    std::vector<std::uint8_t> want = Expected(c, 5, 20);
+    std::fill_n(want.begin(), 10 * codec_test::Stride(8, 5), 0);  // the bottom ten rows
+    EXPECT_EQ(d.rows, want);
+}
+
+TEST(TiffDecoder, RefusesBrokenAndOversizedFiles) {
+    const TiffCase c{"RGB 8", PHOTOMETRIC_RGB, 8, 3};
+    std::vector<std::uint8_t> file = MakeTiff(c, 5, 3);
+    file.resize(6);
+    EXPECT_EQ(DecodeBytes(file).load.code, CodecCode::kCorrupt);
+    EXPECT_EQ(DecodeBytes(MakeTiff(c, 30001, 1)).load.code, CodecCode::kTooLarge);
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "panels/page4.h"
 #include "panels/page5.h"
 #include "picture/codec_load.h"
+#include "picture/load_hooks.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 
@@ -100,11 +101,13 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();
+    SetPictureLoadShellStep([this] { ResetModesAndRefreshPages(); });
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->setFocus();
 }
 
 CMainFrame::~CMainFrame() {
+    SetPictureLoadShellStep({});
     app_.Router().UnregisterRoute(platform::Route::Frame);
     SaveParamsAtExit(G(), startup_);
 }

@@ -1,12 +1,22 @@
 #include "picture/load_hooks.h"
 
-// Integration points: the AVI writer, the main window and the display engine are built apart
-// from the loaders; their calls go here.
+#include "picture/avi_close.h"
+#include "picture/visible_rect.h"
 
-void PrepareForPictureLoad(CGlobalState& /*g*/) {
-    // CloseAviFile(g); main window: refresh the image-functions pages, reset overlay modes.
+namespace {
+std::function<void()>& ShellStep() {
+    static std::function<void()> step;
+    return step;
+}
+}  // namespace
+
+void SetPictureLoadShellStep(std::function<void()> step) { ShellStep() = std::move(step); }
+
+void PrepareForPictureLoad(CGlobalState& g) {
+    CloseAviFile(g);
+    if (ShellStep()) ShellStep()();
 }
 
-void ComputeLoadedVisibleRect(CGlobalState& /*g*/, CPicture0& /*pic*/) {
-    // ComputeVisibleRect(pic, g.nViewWidth, g.nViewHeight);
+void ComputeLoadedVisibleRect(CGlobalState& g, CPicture0& pic) {
+    ComputeVisibleRect(pic, g.nViewWidth, g.nViewHeight);
 }

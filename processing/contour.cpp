@@ -1,0 +1,148 @@
+#include "processing/contour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "processing/gradient5x5.h"
+#include "processing/pixel_block.h"
+#include "processing/plane_extract.h"
+#include "processing/row_parallel.h"
+
+namespace {
+
+// floor(sqrt(s)) of a sum of squares of derivatives (s <= 2 x 214^2): the bin of its magnitude.
+std::int32_t Bin(std::int32_t s) {
+    std::int32_t r = 0;
+    for (std::int32_t bit = 256; bit > 0; bit >>= 1) {
+        const std::int32_t t = r | bit;
+        if (t * t <= s) r = t;
+    }
+    return r;
+}
+
+// Working memory of one call, allocated before any plane is touched.
+struct ContourScratch {
+    Derivatives d;
+    RowBands bands;
+    std::unique_ptr<std::int64_t[]> counts;
+    std::unique_ptr<std::int32_t[]> laps;
+
+    bool Allocate(std::int32_t w, std::int32_t h) {
+        bands = SplitRows(h, std::int64_t{w} * 8);
+        counts.reset(new (std::nothrow)
+                         std::int64_t[static_cast<std::size_t>(kMagnitudeBins) * bands.count]);
+        laps.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(2) * w * bands.count]);
+        return d.Allocate(w, h) && counts && laps;
+    }
+};
+
+void Contour(ContourScratch& work, const unsigned char* src, unsigned char* dst, std::int32_t w,
+             std::int32_t h, double& thresholdOut, double t) {
+    const std::int64_t stride = PlaneStride(w);
+    Derivatives& d = work.d;
+    const RowBands& bands = work.bands;
+    std::int64_t* counts = work.counts.get();
+    std::int32_t* laps = work.laps.get();
+    std::fill(counts, counts + std::int64_t{kMagnitudeBins} * bands.count, 0);
+    d.Compute(src, stride);
+    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
+        std::int64_t* c = counts + std::int64_t{kMagnitudeBins} * band;
+        for (std::int32_t y = std::max(first, 2); y < std::min(last, h - 2); ++y) {
+            const std::int16_t* gx = d.Gx(y);
+            const std::int16_t* gy = d.Gy(y);
+            for (std::int32_t x = 2; x < w - 2; ++x) {
+                const std::int32_t s = gx[x] * gx[x] + gy[x] * gy[x];
+                if (s != 0) ++c[Bin(s)];
+            }
+        }
+    });
+    std::int64_t total[kMagnitudeBins] = {};
+    std::int64_t n = 0;
+    for (std::int32_t b = 0; b < bands.count; ++b)
+        for (std::int32_t i = 0; i < kMagnitudeBins; ++i)
+            total[i] += counts[std::int64_t{kMagnitudeBins} * b + i];
+    for (std::int64_t v : total) n += v;
+    thresholdOut = AutomaticThreshold(total, n);
+    const double threshold = t >= 2.0 ? t : thresholdOut;
+
+    std::memset(dst, 0, static_cast<std::size_t>(stride * h));
+    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
+        std::int32_t* lap = laps + std::int64_t{2} * w * band;
+        std::int32_t* lapUp = lap + w;
+        const std::int32_t y0 = std::max(first, 2), y1 = std::min(last, h - 2);
+        if (y0 >= y1) return;
+        LaplacianRow(d, y0, lapUp);
+        for (std::int32_t y = y0; y < y1; ++y) {
+            std::swap(lap, lapUp);
+            LaplacianRow(d, y + 1, lapUp);  // all 0 above the area
+            const std::int16_t* gx = d.Gx(y);
+            const std::int16_t* gy = d.Gy(y);
+            unsigned char* out = dst + y * stride;
+            for (std::int32_t x = 2; x < w - 2; ++x) {
+                if (!ZeroCrossing(lap[x], lap[x + 1]) && !ZeroCrossing(lap[x], lapUp[x])) continue;
+                const double s = static_cast<double>(gx[x] * gx[x] + gy[x] * gy[x]);
+                if (std::sqrt(s) > threshold) out[x] = 255;
+            }
+        }
+    });
+}
+
+bool ContourOnRoi(CPicture0& pic, std::int32_t bits, double& thresholdOut, double t) {
+    const PixelBlock px = PicturePixels(pic);
+    if (!px || px.bytesPerPixel * 8 != bits) return true;
+    const PixelRect r = WorkRect(pic, px, true);
+    if (r.Empty()) return true;
+    std::unique_ptr<unsigned char[]> plane = NewPlane(r.Width(), r.Height());
+    ContourScratch work;
+    if (!plane || !work.Allocate(r.Width(), r.Height())) return false;
+    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) {
+        ExtractPlane(px, r, c, plane.get());
+        Contour(work, plane.get(), plane.get(), r.Width(), r.Height(), thresholdOut, t);
+        StorePlane(plane.get(), px, r, c);
+    }
+    return true;
+}
+
+}  // namespace
+
+double AutomaticThreshold(const std::int64_t* counts, std::int64_t n) {
+    if (n == 0) return 1.0;
+    double bins[kMagnitudeBins];
+    for (std::int32_t i = 0; i < kMagnitudeBins; ++i)
+        bins[i] = static_cast<double>(counts[i]) / static_cast<double>(n);
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < kMagnitudeBins; ++i) {
+        sum += bins[i];
+        if (sum >= 0.7) return i + 1;
+    }
+    return kMagnitudeBins;  // only if rounding kept the sum of all bins below 0.7
+}
+
+bool ContourOnRoi8(CPicture0& pic, double& thresholdOut, double t) {
+    return ContourOnRoi(pic, 8, thresholdOut, t);
+}
+
+bool ContourOnRoi24(CPicture0& pic, double& thresholdOut, double t) {
+    return ContourOnRoi(pic, 24, thresholdOut, t);
+}
+
+bool DetectEdgesInPlace(unsigned char* plane, std::int32_t w, std::int32_t h, double& thresholdOut,
+                        double t) {
+    ContourScratch work;
+    if (w <= 0 || h <= 0) return true;
+    if (!work.Allocate(w, h)) return false;
+    Contour(work, plane, plane, w, h, thresholdOut, t);
+    return true;
+}
+
+bool DetectEdgesTo(const unsigned char* plane, std::int32_t w, std::int32_t h,
+                   unsigned char* target, double& thresholdOut, double t) {
+    ContourScratch work;
+    if (w <= 0 || h <= 0) return true;
+    if (!work.Allocate(w, h)) return false;
+    Contour(work, plane, target, w, h, thresholdOut, t);
+    return true;
+}

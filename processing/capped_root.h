@@ -8,10 +8,30 @@
 #include <cstdint>
 
 inline std::int32_t CappedRoot(std::int32_t s) {
-    std::int32_t r = 0;
-    for (std::int32_t bit = 128; bit > 0; bit >>= 1) {
-        const std::int32_t t = r | bit;
-        r = t * t <= s ? t : r;
-    }
+    // Written out, so that the loops calling it vectorise across pixels.
+    std::int32_t r = 0, t;
+    t = r | 128, r = t * t <= s ? t : r;
+    t = r | 64, r = t * t <= s ? t : r;
+    t = r | 32, r = t * t <= s ? t : r;
+    t = r | 16, r = t * t <= s ? t : r;
+    t = r | 8, r = t * t <= s ? t : r;
+    t = r | 4, r = t * t <= s ? t : r;
+    t = r | 2, r = t * t <= s ? t : r;
+    t = r | 1, r = t * t <= s ? t : r;
+    return r;
+}
+
+// floor(sqrt(s)) for 0 <= s < 2^18 (sums of squares of the 5 x 5 derivatives), the same way.
+inline std::int32_t IntegerRoot(std::int32_t s) {
+    std::int32_t r = 0, t;
+    t = r | 256, r = t * t <= s ? t : r;
+    t = r | 128, r = t * t <= s ? t : r;
+    t = r | 64, r = t * t <= s ? t : r;
+    t = r | 32, r = t * t <= s ? t : r;
+    t = r | 16, r = t * t <= s ? t : r;
+    t = r | 8, r = t * t <= s ? t : r;
+    t = r | 4, r = t * t <= s ? t : r;
+    t = r | 2, r = t * t <= s ? t : r;
+    t = r | 1, r = t * t <= s ? t : r;
     return r;
 }

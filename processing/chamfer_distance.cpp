@@ -42,7 +42,7 @@ bool DistanceOnRoi8(CPicture0& pic, std::int32_t useRect) {
     if (!px || px.bytesPerPixel != 1) return true;
     const PixelRect r = WorkRect(pic, px, useRect != 0);
     if (r.Empty()) return true;
-    std::unique_ptr<unsigned char[]> plane = NewPlane(r.Width(), r.Height());
+    ScratchArray<unsigned char> plane = NewPlane(r.Width(), r.Height());
     if (!plane) return false;
     ExtractPlane(px, r, 0, plane.get());
     ChamferDistance34(plane.get(), r.Height(), r.Width(), plane.get());

@@ -145,7 +145,7 @@ bool DetectEdgesPicture(CPicture0& pic, double& thresholdOut, double t) {
 bool DetectEdgesToPicture(CPicture0& pic, double& thresholdOut, double t) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel != 1) return true;
-    std::unique_ptr<unsigned char[]> target = NewPlane(px.width, px.height);
+    ScratchArray<unsigned char> target = NewPlane(px.width, px.height);
     if (!target) return false;
     if (!DetectEdgesTo(px.bits, px.width, px.height, target.get(), thresholdOut, t)) return false;
     std::memcpy(px.bits, target.get(), px.Size());

@@ -128,19 +128,27 @@ bool Derivatives::Allocate(std::int32_t w, std::int32_t h) {
     h_ = h;
     const std::size_t n =
         static_cast<std::size_t>(w > 0 ? w : 1) * static_cast<std::size_t>(h > 0 ? h : 1);
-    gx_.reset(new (std::nothrow) std::int16_t[n]());
-    gy_.reset(new (std::nothrow) std::int16_t[n]());
+    gx_ = NewScratch<std::int16_t>(n);
+    gy_ = NewScratch<std::int16_t>(n);
     return gx_ && gy_;
 }
 
 void Derivatives::Compute(const unsigned char* plane, std::int64_t stride) {
-    if (w_ < 5 || h_ < 5) return;
     auto* row = WideVectors() ? DerivativeRowAvx2 : DerivativeRowBase;
-    ParallelRows(h_ - 4, std::int64_t{w_} * 8, [&](std::int32_t first, std::int32_t last) {
-        for (std::int32_t y = first + 2; y < last + 2; ++y) {
+    const bool area = w_ >= 5 && h_ >= 5;
+    ParallelRows(h_, std::int64_t{w_} * 8, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = first; y < last; ++y) {
+            std::int16_t* gx = gx_.get() + std::int64_t{y} * w_;
+            std::int16_t* gy = gy_.get() + std::int64_t{y} * w_;
+            if (!area || y < 2 || y >= h_ - 2) {
+                std::fill(gx, gx + w_, std::int16_t{0});
+                std::fill(gy, gy + w_, std::int16_t{0});
+                continue;
+            }
             const unsigned char* p[5];
             for (int j = 0; j < 5; ++j) p[j] = plane + (y + j - 2) * stride;
-            row(p, w_, gx_.get() + std::int64_t{y} * w_, gy_.get() + std::int64_t{y} * w_);
+            row(p, w_, gx, gy);
+            for (std::int32_t x : {0, 1, w_ - 2, w_ - 1}) gx[x] = gy[x] = 0;
         }
     });
 }

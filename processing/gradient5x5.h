@@ -14,7 +14,8 @@
 // (sum of B x gy) / 25 over the same area, gx and gy being 0 outside theirs.
 
 #include <cstdint>
-#include <memory>
+
+#include "processing/scratch_memory.h"
 
 inline constexpr std::int32_t kDerivativeA[5][5] = {
     {0, 1, 0, -1, 0}, {1, 4, 0, -4, -1}, {3, 6, 0, -6, -3}, {1, 4, 0, -4, -1}, {0, 1, 0, -1, 0}};
@@ -42,7 +43,7 @@ class Derivatives {
     std::int32_t Height() const { return h_; }
 
   private:
-    std::unique_ptr<std::int16_t[]> gx_, gy_;
+    ScratchArray<std::int16_t> gx_, gy_;
     std::int32_t w_ = 0, h_ = 0;
 };
 

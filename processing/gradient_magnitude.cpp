@@ -73,7 +73,7 @@ bool GradientOnRoi(CPicture0& pic, std::int32_t bits) {
     if (!px || px.bytesPerPixel * 8 != bits) return true;
     const PixelRect r = WorkRect(pic, px, true);
     if (r.Empty()) return true;
-    std::unique_ptr<unsigned char[]> plane = NewPlane(r.Width(), r.Height());
+    ScratchArray<unsigned char> plane = NewPlane(r.Width(), r.Height());
     MagnitudeScratch work;
     if (!plane || !work.Allocate(r.Width(), r.Height())) return false;
     for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) {

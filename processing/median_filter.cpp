@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "processing/median_network.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
 #include "processing/simd_dispatch.h"
@@ -110,6 +111,14 @@ bool Median(CPicture0& pic, std::int32_t bits, std::int32_t n, bool useRect) {
                 row(rows, out, begin, end, bpp);
             },
             2);
+    }
+    if (n == 5 || n == 7) {
+        return RunNeighbourRows(
+            px, y1, y2, h, h, begin, end,
+            [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {
+                MedianNetworkRow(n, rows, out, begin, end, bpp);
+            },
+            16);
     }
     return RunNeighbourRows(
         px, y1, y2, h, n - 1 - h, begin, end,

@@ -10,8 +10,9 @@
 //
 // The 3 x 3 window is computed with a sorting network (the median of the three column medians,
 // the largest column minimum and the smallest column maximum is the fifth smallest of nine),
-// every other size with a histogram that slides along the row and follows the order statistic
-// up or down; both give exactly the level the histogram scan gives.
+// 5 x 5 and 7 x 7 with pruned min-max networks (median_network.h), every other size with a
+// histogram that slides along the row and follows the order statistic up or down; all give
+// exactly the level the histogram scan gives.
 // n below 1 has no window: nothing changes (the function table refuses it with a message).
 // The routines return false only when scratch memory cannot be had (nothing changes then).
 

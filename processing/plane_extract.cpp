@@ -1,7 +1,6 @@
 #include "processing/plane_extract.h"
 
 #include <cstring>
-#include <new>
 
 #include "platform/dib.h"
 #include "processing/row_parallel.h"
@@ -10,10 +9,11 @@ std::int64_t PlaneStride(std::int32_t w) {
     return platform::DibStride(8, w);
 }
 
-std::unique_ptr<unsigned char[]> NewPlane(std::int32_t w, std::int32_t h) {
+ScratchArray<unsigned char> NewPlane(std::int32_t w, std::int32_t h) {
     const std::int64_t size = PlaneStride(w) * h;
-    return std::unique_ptr<unsigned char[]>(
-        new (std::nothrow) unsigned char[size > 0 ? size : 1]());
+    ScratchArray<unsigned char> plane = NewScratch<unsigned char>(static_cast<std::size_t>(size));
+    if (plane && size > 0) std::memset(plane.get(), 0, static_cast<std::size_t>(size));
+    return plane;
 }
 
 void ExtractPlane(const PixelBlock& px, const PixelRect& r, std::int32_t c, unsigned char* plane) {

@@ -4,15 +4,15 @@
 // bottom row first, as the plane routines of the edge operations expect.
 
 #include <cstdint>
-#include <memory>
 
 #include "processing/pixel_block.h"
+#include "processing/scratch_memory.h"
 
 // ((8 x w + 31) / 32) x 4.
 std::int64_t PlaneStride(std::int32_t w);
 
 // A zero-filled plane of w x h with that stride; null when the memory cannot be had.
-std::unique_ptr<unsigned char[]> NewPlane(std::int32_t w, std::int32_t h);
+ScratchArray<unsigned char> NewPlane(std::int32_t w, std::int32_t h);
 
 // Byte `c` of each pixel of r into the plane, and back.
 void ExtractPlane(const PixelBlock& px, const PixelRect& r, std::int32_t c, unsigned char* plane);

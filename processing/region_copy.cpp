@@ -1,14 +1,13 @@
 #include "processing/region_copy.h"
 
 #include <cstring>
-#include <new>
 
 #include "processing/row_parallel.h"
 
 bool RegionCopy::Take(const PixelBlock& px, const PixelRect& r) {
     const std::int64_t rowBytes = static_cast<std::int64_t>(r.Width()) * px.bytesPerPixel;
     const std::int64_t total = rowBytes * r.Height();
-    bytes_.reset(new (std::nothrow) unsigned char[total > 0 ? total : 1]);
+    bytes_ = NewScratch<unsigned char>(static_cast<std::size_t>(total));
     if (!bytes_) return false;
     placed_.block = PixelBlock{bytes_.get(), rowBytes, r.Width(), r.Height(), px.bytesPerPixel};
     placed_.x0 = r.x1;

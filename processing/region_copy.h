@@ -3,9 +3,9 @@
 // anywhere in a region while they write into it (the rotations).
 
 #include <cstdint>
-#include <memory>
 
 #include "processing/pixel_block.h"
+#include "processing/scratch_memory.h"
 
 // Pixels of a block seen through their picture coordinates: pixel (x, y) of the picture is pixel
 // (x - x0, y - y0) of the block.
@@ -24,6 +24,6 @@ class RegionCopy {
     const PlacedBlock& Placed() const { return placed_; }
 
   private:
-    std::unique_ptr<unsigned char[]> bytes_;
+    ScratchArray<unsigned char> bytes_;
     PlacedBlock placed_;
 };

@@ -1,5 +1,6 @@
 #include "processing/rotation_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "processing/simd_dispatch.h"
@@ -28,30 +29,87 @@ bool Usable(double f) {
     return std::fabs(f) < kOffsetLimit;
 }  // false for NaN
 
-// The turned offsets of a run of destinations in one row (the square roots and divisions).
-void TurnedRunBase(const RotationMapping& m, double dx0, double dy, std::int32_t n, double* fx,
-                   double* fy) {
-    for (std::int32_t i = 0; i < n; ++i) Turned(m, dx0 + i, dy, fx[i], fy[i]);
+// Most offsets are found without the square root and the divisions: the plain turn
+// X = dx C + dy S (and Y = dy C - dx S) differs from r c (r s) by less than 1e-9 for offsets up to
+// 2^20 (a few roundings of quantities no larger than |dx| + |dy|), so wherever X lies farther than
+// kSure from every nonzero integer, trunc(X) is trunc(r c). The other destinations (turns by
+// right angles meet many) take the full computation. Either way the result is that of r c and
+// r s exactly.
+constexpr double kSure = 1e-6;
+constexpr double kFastLimit = 1048576.0;  // 2^20
+
+// The frame of a run: sources are pixels (cx + tx, cy + ty) inside 0 <= x < w, 0 <= y < h.
+struct Frame {
+    std::int64_t cx, cy, w, h;
+};
+
+// The source of a sure destination, or -1 when it lies outside the frame.
+inline void Place(const Frame& f, double tx, double ty, std::int32_t& sx, std::int32_t& sy) {
+    const std::int64_t x = f.cx + static_cast<std::int64_t>(tx);
+    const std::int64_t y = f.cy + static_cast<std::int64_t>(ty);
+    const bool inside = x >= 0 && x < f.w && y >= 0 && y < f.h;
+    sx = inside ? static_cast<std::int32_t>(x) : -1;
+    sy = inside ? static_cast<std::int32_t>(y) : 0;
+}
+
+// For the run: the sources of the sure destinations, and unsure[i] set where the full
+// computation must decide.
+void SureRunBase(const RotationMapping& m, double dx0, double dy, std::int32_t n, const Frame& f,
+                 std::int32_t* sx, std::int32_t* sy, unsigned char* unsure) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double dx = dx0 + i;
+        const double x = dx * m.c + dy * m.s, y = dy * m.c - dx * m.s;
+        const double ix = std::trunc(x), iy = std::trunc(y);
+        const double fx = std::fabs(x - ix), fy = std::fabs(y - iy);
+        unsure[i] = !(fx < 1.0 - kSure) || (ix != 0.0 && !(fx > kSure)) || !(fy < 1.0 - kSure) ||
+                    (iy != 0.0 && !(fy > kSure));
+        if (!unsure[i]) Place(f, ix, iy, sx[i], sy[i]);
+    }
 }
 
 #if VARNEL_X86_SIMD
-VARNEL_AVX2 void TurnedRunAvx2(const RotationMapping& m, double dx0, double dy, std::int32_t n,
-                               double* fx, double* fy) {
+// The lanes whose truncation the plain turn cannot decide (as SureRunBase tests them).
+VARNEL_AVX2 inline __m256d UnsureLanes(__m256d v, __m256d iv) {
+    const __m256d f = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, iv));
+    const __m256d nearNext = _mm256_cmp_pd(f, _mm256_set1_pd(1.0 - kSure), _CMP_NLT_UQ);
+    const __m256d nearOwn = _mm256_and_pd(_mm256_cmp_pd(iv, _mm256_setzero_pd(), _CMP_NEQ_UQ),
+                                          _mm256_cmp_pd(f, _mm256_set1_pd(kSure), _CMP_NGT_UQ));
+    return _mm256_or_pd(nearNext, nearOwn);
+}
+
+// Requires every offset and the frame below 2^30, so that int32 lanes hold them.
+VARNEL_AVX2 void SureRunAvx2(const RotationMapping& m, double dx0, double dy, std::int32_t n,
+                             const Frame& f, std::int32_t* sx, std::int32_t* sy,
+                             unsigned char* unsure) {
     const __m256d vc = _mm256_set1_pd(m.c), vs = _mm256_set1_pd(m.s);
     const __m256d vdy = _mm256_set1_pd(dy);
-    const __m256d dy2 = _mm256_mul_pd(vdy, vdy);
-    __m256d dx = _mm256_add_pd(_mm256_set1_pd(dx0), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
+    const __m256d dyc = _mm256_mul_pd(vdy, vc), dys = _mm256_mul_pd(vdy, vs);
     const __m256d four = _mm256_set1_pd(4.0);
+    const __m128i cx = _mm_set1_epi32(static_cast<std::int32_t>(f.cx));
+    const __m128i cy = _mm_set1_epi32(static_cast<std::int32_t>(f.cy));
+    const __m128i w = _mm_set1_epi32(static_cast<std::int32_t>(f.w));
+    const __m128i h = _mm_set1_epi32(static_cast<std::int32_t>(f.h));
+    const __m128i minusOne = _mm_set1_epi32(-1);
+    __m256d dx = _mm256_add_pd(_mm256_set1_pd(dx0), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
     std::int32_t i = 0;
     for (; i + 4 <= n; i += 4, dx = _mm256_add_pd(dx, four)) {
-        const __m256d r = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dy2));
-        const __m256d u = _mm256_div_pd(dx, r), v = _mm256_div_pd(vdy, r);
-        const __m256d s = _mm256_sub_pd(_mm256_mul_pd(vc, v), _mm256_mul_pd(vs, u));
-        const __m256d c = _mm256_add_pd(_mm256_mul_pd(u, vc), _mm256_mul_pd(v, vs));
-        _mm256_storeu_pd(fx + i, _mm256_mul_pd(r, c));
-        _mm256_storeu_pd(fy + i, _mm256_mul_pd(r, s));
+        // The same products and sums, in the same order, as the scalar version.
+        const __m256d x = _mm256_add_pd(_mm256_mul_pd(dx, vc), dys);
+        const __m256d y = _mm256_sub_pd(dyc, _mm256_mul_pd(dx, vs));
+        const __m256d ix = _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m256d iy = _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const int mask = _mm256_movemask_pd(_mm256_or_pd(UnsureLanes(x, ix), UnsureLanes(y, iy)));
+        for (int k = 0; k < 4; ++k) unsure[i + k] = (mask >> k) & 1;
+        const __m128i px = _mm_add_epi32(cx, _mm256_cvttpd_epi32(ix));
+        const __m128i py = _mm_add_epi32(cy, _mm256_cvttpd_epi32(iy));
+        const __m128i outside = _mm_or_si128(
+            _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), px),
+                         _mm_cmpgt_epi32(_mm_setzero_si128(), py)),
+            _mm_or_si128(_mm_cmpgt_epi32(w, px) ^ minusOne, _mm_cmpgt_epi32(h, py) ^ minusOne));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sx + i), _mm_or_si128(px, outside));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sy + i), _mm_andnot_si128(outside, py));
     }
-    for (; i < n; ++i) Turned(m, dx0 + i, dy, fx[i], fy[i]);
+    if (i < n) SureRunBase(m, dx0 + i, dy, n - i, f, sx + i, sy + i, unsure + i);
 }
 #endif
 
@@ -94,29 +152,41 @@ void MapRotatedRun(const RotationMapping& m, std::int64_t dx0, std::int64_t dy, 
         }
         return;
     }
+    const Frame frame{cx, cy, w, h};
+    constexpr double kFrameLimit = 1073741824.0;  // 2^30
+    const bool fast = std::fabs(static_cast<double>(dy)) <= kFastLimit &&
+                      std::fabs(static_cast<double>(dx0)) <= kFastLimit &&
+                      std::fabs(static_cast<double>(dx0 + n)) <= kFastLimit &&
+                      std::fabs(static_cast<double>(cx)) < kFrameLimit &&
+                      std::fabs(static_cast<double>(cy)) < kFrameLimit && w < kFrameLimit &&
+                      h < kFrameLimit;
     constexpr std::int32_t kChunk = 512;
-    double fx[kChunk], fy[kChunk];
+    unsigned char unsure[kChunk];
     for (std::int32_t i0 = 0; i0 < n; i0 += kChunk) {
         const std::int32_t k = n - i0 < kChunk ? n - i0 : kChunk;
         const double first = static_cast<double>(dx0 + i0);
+        if (!fast) std::fill(unsure, unsure + k, 1);
 #if VARNEL_X86_SIMD
-        if (WideVectors())
-            TurnedRunAvx2(m, first, static_cast<double>(dy), k, fx, fy);
-        else
+        else if (WideVectors())
+            SureRunAvx2(m, first, static_cast<double>(dy), k, frame, sx + i0, sy + i0, unsure);
 #endif
-            TurnedRunBase(m, first, static_cast<double>(dy), k, fx, fy);
+        else
+            SureRunBase(m, first, static_cast<double>(dy), k, frame, sx + i0, sy + i0, unsure);
         for (std::int32_t i = 0; i < k; ++i) {
-            std::int32_t& outX = sx[i0 + i];
-            std::int32_t& outY = sy[i0 + i];
-            outX = -1;
-            outY = 0;
-            // The centre gives 0 / 0, so NaN, and fails Usable like any other lost offset.
-            if (!Usable(fx[i]) || !Usable(fy[i])) continue;
-            const std::int64_t x = cx + static_cast<std::int64_t>(fx[i]);
-            const std::int64_t y = cy + static_cast<std::int64_t>(fy[i]);
-            if (x < 0 || x >= w || y < 0 || y >= h) continue;
-            outX = static_cast<std::int32_t>(x);
-            outY = static_cast<std::int32_t>(y);
+            if (!unsure[i]) continue;
+            double fx, fy;
+            Turned(m, static_cast<double>(dx0 + i0 + i), static_cast<double>(dy), fx, fy);
+            if (Usable(fx) && Usable(fy)) {
+                Place(frame, std::trunc(fx), std::trunc(fy), sx[i0 + i], sy[i0 + i]);
+            } else {
+                sx[i0 + i] = -1;
+                sy[i0 + i] = 0;
+            }
         }
+    }
+    // The centre has no source.
+    if (dy == 0 && dx0 <= 0 && dx0 + n > 0) {
+        sx[-dx0] = -1;
+        sy[-dx0] = 0;
     }
 }

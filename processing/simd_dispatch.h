@@ -18,6 +18,20 @@
 #endif
 #define VARNEL_VECTOR_INLINE inline __attribute__((always_inline))
 
+// Every function defined between these two lines is compiled for AVX2 (templates and their
+// helpers included); only code reached after a WideVectors() check may call into it.
+#if VARNEL_X86_SIMD && defined(__clang__)
+#define VARNEL_AVX2_REGION_BEGIN \
+    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define VARNEL_AVX2_REGION_END _Pragma("clang attribute pop")
+#elif VARNEL_X86_SIMD
+#define VARNEL_AVX2_REGION_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define VARNEL_AVX2_REGION_END _Pragma("GCC pop_options")
+#else
+#define VARNEL_AVX2_REGION_BEGIN
+#define VARNEL_AVX2_REGION_END
+#endif
+
 // True when the AVX2 versions may run: the processor has AVX2 and the tests have not switched
 // them off.
 bool WideVectors();

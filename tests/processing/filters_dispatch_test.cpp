@@ -182,7 +182,9 @@ TEST(FilterCodes, MedianWindowsBelowOneAndOversizedShiftsAreRefused) {
             << p1;
         EXPECT_EQ(RunFunction(*g, p, 31, ParseFunctionParams(p1, "")).status, FunctionStatus::kDone)
             << p1;
-        if (std::string(p1) != "1e308") EXPECT_EQ(PixelBytes(p), before) << p1;
+        if (std::string(p1) != "1e308") {
+            EXPECT_EQ(PixelBytes(p), before) << p1;
+        }
     }
 }
 

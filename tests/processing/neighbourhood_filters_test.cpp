@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,51 @@ TEST(Median, EqualsTheHistogramScanOnRandomPictures) {
             },
             [n](CPicture0& p) { filter_reference::Median(p, n); }, {.large = n <= 3 || n == 7});
         EXPECT_TRUE(diff.empty()) << "n " << n << ": " << diff;
+    }
+}
+
+// The 5 x 5 and 7 x 7 networks against every arrangement of 0 and 1 levels over sorted columns
+// (by the 0-1 principle, a min-max network that selects the median of all such inputs selects
+// it of all inputs): a row of columns whose counts of ones run through a de Bruijn sequence, so
+// that every n consecutive columns meet every combination of counts.
+std::vector<int> DeBruijn(int k, int n) {
+    std::vector<int> a(static_cast<std::size_t>(k * n), 0), sequence;
+    std::function<void(int, int)> db = [&](int t, int p) {
+        if (t > n) {
+            if (n % p == 0)
+                for (int j = 1; j <= p; ++j) sequence.push_back(a[static_cast<std::size_t>(j)]);
+            return;
+        }
+        a[static_cast<std::size_t>(t)] = a[static_cast<std::size_t>(t - p)];
+        db(t + 1, p);
+        for (int j = a[static_cast<std::size_t>(t - p)] + 1; j < k; ++j) {
+            a[static_cast<std::size_t>(t)] = j;
+            db(t + 1, t);
+        }
+    };
+    db(1, 1);
+    return sequence;
+}
+
+TEST(Median, NetworksSelectTheMedianOfEveryZeroOneWindow) {
+    for (int n : {5, 7}) {
+        std::vector<int> counts = DeBruijn(n + 1, n);
+        counts.insert(counts.end(), counts.begin(), counts.begin() + n - 1);  // wrap around
+        const int w = static_cast<int>(counts.size());
+        CPicture0 pic = MakePicture(8, w, n);
+        // Column x holds counts[x] ones, spread over its rows in an order that varies.
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < counts[static_cast<std::size_t>(x)]; ++k)
+                At(pic, x, (k * 3 + x) % n) = 1;
+        const CPicture0 before = testing_support::ClonePicture(pic);
+        ASSERT_TRUE(MedianFilter8(pic, n));
+        const int h = n / 2;
+        for (int x = h; x < w - h; ++x) {
+            int ones = 0;
+            for (int i = x - h; i <= x + h; ++i) ones += counts[static_cast<std::size_t>(i)];
+            ASSERT_EQ(At(pic, x, h), ones > n * n / 2 ? 1 : 0) << "n " << n << " column " << x;
+        }
+        EXPECT_EQ(At(pic, 0, h), At(before, 0, h));
     }
 }
 

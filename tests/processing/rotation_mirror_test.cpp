@@ -17,6 +17,7 @@
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
 #include "processing/rotation_mapping.h"
+#include "processing/simd_dispatch.h"
 
 namespace {
 
@@ -95,6 +96,33 @@ TEST(RotationMapping, NearRightAnglesMatchTheExactTurn) {
                     << degrees << " " << dx << "," << dy;
             }
     }
+}
+
+// Runs take most offsets from the plain turn and hand the undecided ones to the full
+// computation: every offset must equal the full computation's, on both vector widths.
+TEST(RotationMapping, RunsEqualTheFullComputationForEveryOffset) {
+    const double angles[] = {17,   45,  30,       60,         90,  180,   270,         -90,
+                             1e-7, 0.5, 89.99999, 12.3456789, 135, -33.3, 359.9999999, 1e-12};
+    std::vector<std::int32_t> sx(801), sy(801);
+    for (bool wide : {false, true}) {
+        SetWideVectors(wide);
+        for (double degrees : angles) {
+            const RotationMapping m = RotationFor(degrees);
+            for (std::int64_t dy = -300; dy <= 300; dy += 7) {
+                MapRotatedRun(m, -400, dy, 801, 5000, 5000, 10000, 10000, sx.data(), sy.data());
+                for (std::int64_t dx = -400; dx <= 400; ++dx) {
+                    std::int64_t ex = 0, ey = 0;
+                    const bool has = RotatedOffset(m, dx, dy, ex, ey);
+                    const std::size_t i = static_cast<std::size_t>(dx + 400);
+                    ASSERT_EQ(sx[i], has ? 5000 + ex : -1) << degrees << " " << dx << "," << dy;
+                    if (has) {
+                        ASSERT_EQ(sy[i], 5000 + ey) << degrees << " " << dx << "," << dy;
+                    }
+                }
+            }
+        }
+    }
+    SetWideVectors(true);
 }
 
 TEST(RotationMapping, NotANumberOrInfiniteAnglesMoveNothing) {

@@ -108,7 +108,6 @@ inline constexpr auto kColumnSort = [] {
 // Byte lanes: one byte at a time, for the ends of rows.
 struct ScalarLanes {
     using V = unsigned char;
-    static constexpr int kLanes = 1;
     static V Load(const unsigned char* p) { return *p; }
     static void Store(unsigned char* p, V v) { *p = v; }
     static V Min(V a, V b) { return a < b ? a : b; }

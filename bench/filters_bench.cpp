@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "processing/roberts_filter.h"
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
+#include "processing/row_parallel.h"
 #include "processing/shift_subtract.h"
 #include "processing/sobel_filter.h"
 
@@ -97,9 +99,12 @@ CGlobalState& MaskState() {
     return *g;
 }
 
-// Runs op on a fresh copy of the picture every iteration; only op is timed.
+// Runs op on a fresh copy of the picture every iteration; only op is timed. VARNEL_THREADS=n in
+// the environment caps the worker threads (1: the calling thread only), for per-core figures.
 template <typename Op>
 void RunOurs(benchmark::State& state, int bits, Op op) {
+    if (const char* threads = std::getenv("VARNEL_THREADS"))
+        SetProcessingThreads(std::atoi(threads));
     const CPicture0& original = Original(bits);
     CPicture0 pic;
     pic.nBpp = pic.nBitCount = bits;
@@ -154,6 +159,7 @@ cv::Mat AsMat(int bits) {
 
 template <typename Op>
 void RunPeer(benchmark::State& state, Op op) {
+    if (const char* threads = std::getenv("VARNEL_THREADS")) cv::setNumThreads(std::atoi(threads));
     const int bits = static_cast<int>(state.range(0));
     const cv::Mat src = AsMat(bits);
     cv::Mat dst;

@@ -1,6 +1,7 @@
 #include "processing/rotate_image.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,40 +11,72 @@
 #include "processing/region_copy.h"
 #include "processing/rotation_mapping.h"
 #include "processing/row_parallel.h"
+#include "processing/simd_dispatch.h"
 
 namespace {
 
+// Byte offsets in `src` of the sources of a run; a destination without a source reads its own
+// pixel, which `src` holds with its value before the operation.
+VARNEL_VECTOR_INLINE void SourceOffsetsImpl(const std::int32_t* sx, const std::int32_t* sy,
+                                            std::int32_t n, std::int32_t x0, std::int32_t y0,
+                                            std::int32_t stride, std::int32_t bpp, std::int32_t own,
+                                            std::int32_t* offsets) {
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t source = (sy[i] - y0) * stride + (sx[i] - x0) * bpp;
+        offsets[i] = sx[i] < 0 ? own + i * bpp : source;
+    }
+}
+
+void SourceOffsetsBase(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
+                       std::int32_t x0, std::int32_t y0, std::int32_t stride, std::int32_t bpp,
+                       std::int32_t own, std::int32_t* offsets) {
+    SourceOffsetsImpl(sx, sy, n, x0, y0, stride, bpp, own, offsets);
+}
+VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
+                                   std::int32_t x0, std::int32_t y0, std::int32_t stride,
+                                   std::int32_t bpp, std::int32_t own, std::int32_t* offsets) {
+    SourceOffsetsImpl(sx, sy, n, x0, y0, stride, bpp, own, offsets);
+}
+
 // Every pixel of `r` in `dst` takes the pixel of `src` at its source about (cx, cy) when that
-// source lies inside the w x h frame; `src` must hold every such source.
+// source lies inside the w x h frame; `src` must hold every such source and every pixel of `r`,
+// and be smaller than 2 GiB (pictures are capped far below).
 bool RotateInto(const PlacedBlock& src, const PixelBlock& dst, const PixelRect& r, std::int64_t cx,
                 std::int64_t cy, std::int64_t w, std::int64_t h, const BytePlanes& planes,
                 const RotationMapping& m) {
+    if (src.block.Size() > static_cast<std::size_t>(INT32_MAX)) return false;
     const std::int32_t n = r.Width();
     const std::int32_t bpp = dst.bytesPerPixel;
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 16);  // heavy per pixel
     std::unique_ptr<std::int32_t[]> scratch(
-        new (std::nothrow) std::int32_t[static_cast<std::size_t>(2) * n * bands.count]);
+        new (std::nothrow) std::int32_t[static_cast<std::size_t>(3) * n * bands.count]);
     if (!scratch) return false;
     const bool all = planes.All(dst);
+    const auto stride = static_cast<std::int32_t>(src.block.stride);
+    auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
+    const unsigned char* s = src.block.bits;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
-        std::int32_t* sx = scratch.get() + std::int64_t{2} * n * band;
+        std::int32_t* sx = scratch.get() + std::int64_t{3} * n * band;
         std::int32_t* sy = sx + n;
+        std::int32_t* offsets = sy + n;
         for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
             MapRotatedRun(m, r.x1 - cx, y - cy, n, cx, cy, w, h, sx, sy);
+            const auto own = static_cast<std::int32_t>(src.Pixel(r.x1, y) - s);
+            sourceOffsets(sx, sy, n, src.x0, src.y0, stride, bpp, own, offsets);
             unsigned char* out = dst.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
-            for (std::int32_t i = 0; i < n; ++i, out += bpp) {
-                if (sx[i] < 0) continue;
-                const unsigned char* in = src.Pixel(sx[i], sy[i]);
-                if (bpp == 1) {
-                    *out = *in;
-                } else if (all) {
+            if (bpp == 1) {
+                for (std::int32_t i = 0; i < n; ++i) out[i] = s[offsets[i]];
+            } else if (all) {
+                for (std::int32_t i = 0; i < n; ++i, out += 3) {
+                    const unsigned char* in = s + offsets[i];
                     out[0] = in[0];
                     out[1] = in[1];
                     out[2] = in[2];
-                } else {
-                    for (std::int32_t k = 0; k < planes.count; ++k)
-                        out[planes.offset[k]] = in[planes.offset[k]];
                 }
+            } else {
+                for (std::int32_t i = 0; i < n; ++i, out += 3)
+                    for (std::int32_t k = 0; k < planes.count; ++k)
+                        out[planes.offset[k]] = s[offsets[i] + planes.offset[k]];
             }
         }
     });

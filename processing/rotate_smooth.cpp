@@ -1,6 +1,7 @@
 #include "processing/rotate_smooth.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -9,11 +10,35 @@
 #include "processing/region_copy.h"
 #include "processing/rotation_mapping.h"
 #include "processing/row_parallel.h"
+#include "processing/simd_dispatch.h"
 
 namespace {
 
 constexpr std::int32_t kMargin = 100;
 
+// Byte offsets in the grown copy of the sources of a run of doubled positions; a position
+// without a source reads its own pixel (doubled position k of the run lies in pixel k / 2).
+VARNEL_VECTOR_INLINE void SourceOffsetsImpl(const std::int32_t* sx, const std::int32_t* sy,
+                                            std::int32_t n, std::int32_t stride, std::int32_t bpp,
+                                            std::int32_t own, std::int32_t* offsets) {
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::int32_t source = (sy[k] >> 1) * stride + (sx[k] >> 1) * bpp;
+        offsets[k] = sx[k] < 0 ? own + (k >> 1) * bpp : source;
+    }
+}
+
+void SourceOffsetsBase(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
+                       std::int32_t stride, std::int32_t bpp, std::int32_t own,
+                       std::int32_t* offsets) {
+    SourceOffsetsImpl(sx, sy, n, stride, bpp, own, offsets);
+}
+VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
+                                   std::int32_t stride, std::int32_t bpp, std::int32_t own,
+                                   std::int32_t* offsets) {
+    SourceOffsetsImpl(sx, sy, n, stride, bpp, own, offsets);
+}
+
+// Rows [first, last) of the rectangle; scratch holds 12 n int32 values.
 template <int bpp>
 void SmoothRows(const PixelBlock& px, const PixelRect& r, const PlacedBlock& grown,
                 std::int64_t centreX, std::int64_t centreY, const RotationMapping& m,
@@ -22,32 +47,30 @@ void SmoothRows(const PixelBlock& px, const PixelRect& r, const PlacedBlock& gro
     const std::int64_t w2 = 2 * std::int64_t{grown.block.width};
     const std::int64_t h2 = 2 * std::int64_t{grown.block.height};
     const std::int32_t x0 = grown.x0, y0 = grown.y0;
-    std::int32_t* sx[2] = {scratch, scratch + 2 * n};
-    std::int32_t* sy[2] = {scratch + 4 * n, scratch + 6 * n};
+    const auto stride = static_cast<std::int32_t>(grown.block.stride);
+    std::int32_t* sx = scratch;
+    std::int32_t* sy = scratch + 2 * n;
+    std::int32_t* offsets[2] = {scratch + 4 * n, scratch + 8 * n};
+    auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
+    const unsigned char* g = grown.block.bits;
     for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
         const std::int64_t p0 = 2 * std::int64_t{r.x1 - x0};
         const std::int64_t q = 2 * std::int64_t{y - y0};
-        for (int b = 0; b < 2; ++b)
-            MapRotatedRun(m, p0 - centreX, q + b - centreY, 2 * n, centreX, centreY, w2, h2, sx[b],
-                          sy[b]);
-        unsigned char* out = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
-        const unsigned char* own = grown.Pixel(r.x1, y);
-        for (std::int32_t i = 0; i < n; ++i, out += bpp, own += bpp) {
-            // The four doubled positions; a position without a source keeps its own value,
-            // which is this pixel's.
-            const unsigned char* in[4];
-            for (int b = 0; b < 2; ++b)
-                for (int a = 0; a < 2; ++a) {
-                    const std::int32_t k = 2 * i + a;
-                    in[2 * b + a] = sx[b][k] < 0
-                                        ? own
-                                        : grown.block.Row(sy[b][k] / 2) +
-                                              static_cast<std::int64_t>(sx[b][k] / 2) * bpp;
-                }
-            for (int c = 0; c < bpp; ++c)
-                out[c] =
-                    static_cast<unsigned char>((in[0][c] + in[1][c] + in[2][c] + in[3][c]) / 4);
+        const auto own = static_cast<std::int32_t>((y - y0) * std::int64_t{stride} +
+                                                   std::int64_t{r.x1 - x0} * bpp);
+        for (int b = 0; b < 2; ++b) {
+            MapRotatedRun(m, p0 - centreX, q + b - centreY, 2 * n, centreX, centreY, w2, h2, sx,
+                          sy);
+            sourceOffsets(sx, sy, 2 * n, stride, bpp, own, offsets[b]);
         }
+        unsigned char* out = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
+        const std::int32_t* lo = offsets[0];
+        const std::int32_t* hi = offsets[1];
+        for (std::int32_t i = 0; i < n; ++i, out += bpp)
+            for (int c = 0; c < bpp; ++c)
+                out[c] = static_cast<unsigned char>((g[lo[2 * i] + c] + g[lo[2 * i + 1] + c] +
+                                                     g[hi[2 * i] + c] + g[hi[2 * i + 1] + c]) /
+                                                    4);
     }
 }
 
@@ -61,6 +84,9 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
     const PixelRect grownRect{std::max(0, r.x1 - margin), std::max(0, r.y1 - margin),
                               std::min(px.width, r.x2 + margin),
                               std::min(px.height, r.y2 + margin)};
+    // Offsets into the copy are 32-bit (pictures are capped far below 2 GiB).
+    if (std::int64_t{grownRect.Width()} * px.bytesPerPixel * grownRect.Height() > INT32_MAX)
+        return false;
     RegionCopy grown;
     if (!grown.Take(px, grownRect)) return false;
     const std::int64_t centreX = 2 * std::int64_t{(r.x1 + r.x2) / 2 - grownRect.x1};
@@ -68,10 +94,10 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
     const std::int32_t n = r.Width();
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 64);  // heavy per pixel
     std::unique_ptr<std::int32_t[]> scratch(
-        new (std::nothrow) std::int32_t[static_cast<std::size_t>(8) * n * bands.count]);
+        new (std::nothrow) std::int32_t[static_cast<std::size_t>(12) * n * bands.count]);
     if (!scratch) return false;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
-        std::int32_t* s = scratch.get() + std::int64_t{8} * n * band;
+        std::int32_t* s = scratch.get() + std::int64_t{12} * n * band;
         if (px.bytesPerPixel == 1)
             SmoothRows<1>(px, r, grown.Placed(), centreX, centreY, m, s, first, last);
         else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "processing/simd_dispatch.h"
 
@@ -52,64 +53,67 @@ inline void Place(const Frame& f, double tx, double ty, std::int32_t& sx, std::i
     sy = inside ? static_cast<std::int32_t>(y) : 0;
 }
 
-// For the run: the sources of the sure destinations, and unsure[i] set where the full
-// computation must decide.
+// Whether the truncation of the plain turn v may differ from that of the full computation: v
+// lies within kSure of a nonzero integer (near 0, truncation gives 0 on both sides).
+inline bool Unsure(double v) {
+    const double nearest = std::nearbyint(v);
+    return !(std::fabs(v - nearest) > kSure) && nearest != 0.0;
+}
+
+// For the run: the sources of the sure destinations, and bit i % 4 of groups[i / 4] set where
+// the full computation must decide.
 void SureRunBase(const RotationMapping& m, double dx0, double dy, std::int32_t n, const Frame& f,
-                 std::int32_t* sx, std::int32_t* sy, unsigned char* unsure) {
+                 std::int32_t* sx, std::int32_t* sy, unsigned char* groups) {
     for (std::int32_t i = 0; i < n; ++i) {
         const double dx = dx0 + i;
         const double x = dx * m.c + dy * m.s, y = dy * m.c - dx * m.s;
-        const double ix = std::trunc(x), iy = std::trunc(y);
-        const double fx = std::fabs(x - ix), fy = std::fabs(y - iy);
-        unsure[i] = !(fx < 1.0 - kSure) || (ix != 0.0 && !(fx > kSure)) || !(fy < 1.0 - kSure) ||
-                    (iy != 0.0 && !(fy > kSure));
-        if (!unsure[i]) Place(f, ix, iy, sx[i], sy[i]);
+        if (i % 4 == 0) groups[i / 4] = 0;
+        if (Unsure(x) || Unsure(y))
+            groups[i / 4] = static_cast<unsigned char>(groups[i / 4] | (1 << (i % 4)));
+        else
+            Place(f, std::trunc(x), std::trunc(y), sx[i], sy[i]);
     }
 }
 
 #if VARNEL_X86_SIMD
-// The lanes whose truncation the plain turn cannot decide (as SureRunBase tests them).
-VARNEL_AVX2 inline __m256d UnsureLanes(__m256d v, __m256d iv) {
-    const __m256d f = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, iv));
-    const __m256d nearNext = _mm256_cmp_pd(f, _mm256_set1_pd(1.0 - kSure), _CMP_NLT_UQ);
-    const __m256d nearOwn = _mm256_and_pd(_mm256_cmp_pd(iv, _mm256_setzero_pd(), _CMP_NEQ_UQ),
-                                          _mm256_cmp_pd(f, _mm256_set1_pd(kSure), _CMP_NGT_UQ));
-    return _mm256_or_pd(nearNext, nearOwn);
+VARNEL_AVX2 inline __m256d UnsureLanes(__m256d v) {
+    const __m256d nearest = _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256d distance = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, nearest));
+    return _mm256_and_pd(_mm256_cmp_pd(distance, _mm256_set1_pd(kSure), _CMP_NGT_UQ),
+                         _mm256_cmp_pd(nearest, _mm256_setzero_pd(), _CMP_NEQ_UQ));
 }
 
 // Requires every offset and the frame below 2^30, so that int32 lanes hold them.
 VARNEL_AVX2 void SureRunAvx2(const RotationMapping& m, double dx0, double dy, std::int32_t n,
                              const Frame& f, std::int32_t* sx, std::int32_t* sy,
-                             unsigned char* unsure) {
+                             unsigned char* groups) {
     const __m256d vc = _mm256_set1_pd(m.c), vs = _mm256_set1_pd(m.s);
     const __m256d vdy = _mm256_set1_pd(dy);
     const __m256d dyc = _mm256_mul_pd(vdy, vc), dys = _mm256_mul_pd(vdy, vs);
     const __m256d four = _mm256_set1_pd(4.0);
     const __m128i cx = _mm_set1_epi32(static_cast<std::int32_t>(f.cx));
     const __m128i cy = _mm_set1_epi32(static_cast<std::int32_t>(f.cy));
-    const __m128i w = _mm_set1_epi32(static_cast<std::int32_t>(f.w));
-    const __m128i h = _mm_set1_epi32(static_cast<std::int32_t>(f.h));
-    const __m128i minusOne = _mm_set1_epi32(-1);
+    const __m128i lastX = _mm_set1_epi32(static_cast<std::int32_t>(f.w - 1));
+    const __m128i lastY = _mm_set1_epi32(static_cast<std::int32_t>(f.h - 1));
     __m256d dx = _mm256_add_pd(_mm256_set1_pd(dx0), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
     std::int32_t i = 0;
     for (; i + 4 <= n; i += 4, dx = _mm256_add_pd(dx, four)) {
         // The same products and sums, in the same order, as the scalar version.
         const __m256d x = _mm256_add_pd(_mm256_mul_pd(dx, vc), dys);
         const __m256d y = _mm256_sub_pd(dyc, _mm256_mul_pd(dx, vs));
-        const __m256d ix = _mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        const __m256d iy = _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-        const int mask = _mm256_movemask_pd(_mm256_or_pd(UnsureLanes(x, ix), UnsureLanes(y, iy)));
-        for (int k = 0; k < 4; ++k) unsure[i + k] = (mask >> k) & 1;
-        const __m128i px = _mm_add_epi32(cx, _mm256_cvttpd_epi32(ix));
-        const __m128i py = _mm_add_epi32(cy, _mm256_cvttpd_epi32(iy));
-        const __m128i outside = _mm_or_si128(
-            _mm_or_si128(_mm_cmpgt_epi32(_mm_setzero_si128(), px),
-                         _mm_cmpgt_epi32(_mm_setzero_si128(), py)),
-            _mm_or_si128(_mm_cmpgt_epi32(w, px) ^ minusOne, _mm_cmpgt_epi32(h, py) ^ minusOne));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sx + i), _mm_or_si128(px, outside));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sy + i), _mm_andnot_si128(outside, py));
+        groups[i / 4] = static_cast<unsigned char>(
+            _mm256_movemask_pd(_mm256_or_pd(UnsureLanes(x), UnsureLanes(y))));
+        const __m128i px = _mm_add_epi32(cx, _mm256_cvttpd_epi32(x));
+        const __m128i py = _mm_add_epi32(cy, _mm256_cvttpd_epi32(y));
+        // Inside when px <= w - 1 and py <= h - 1 as unsigned numbers (negatives are huge).
+        const __m128i inside = _mm_and_si128(_mm_cmpeq_epi32(_mm_max_epu32(px, lastX), lastX),
+                                             _mm_cmpeq_epi32(_mm_max_epu32(py, lastY), lastY));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(sx + i),
+            _mm_or_si128(_mm_and_si128(inside, px), _mm_andnot_si128(inside, _mm_set1_epi32(-1))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sy + i), _mm_and_si128(inside, py));
     }
-    if (i < n) SureRunBase(m, dx0 + i, dy, n - i, f, sx + i, sy + i, unsure + i);
+    if (i < n) SureRunBase(m, dx0 + i, dy, n - i, f, sx + i, sy + i, groups + i / 4);
 }
 #endif
 
@@ -161,26 +165,29 @@ void MapRotatedRun(const RotationMapping& m, std::int64_t dx0, std::int64_t dy, 
                       std::fabs(static_cast<double>(cy)) < kFrameLimit && w < kFrameLimit &&
                       h < kFrameLimit;
     constexpr std::int32_t kChunk = 512;
-    unsigned char unsure[kChunk];
+    unsigned char groups[kChunk / 4];
     for (std::int32_t i0 = 0; i0 < n; i0 += kChunk) {
         const std::int32_t k = n - i0 < kChunk ? n - i0 : kChunk;
         const double first = static_cast<double>(dx0 + i0);
-        if (!fast) std::fill(unsure, unsure + k, 1);
+        if (!fast) std::fill(groups, groups + (k + 3) / 4, 0x0F);
 #if VARNEL_X86_SIMD
         else if (WideVectors())
-            SureRunAvx2(m, first, static_cast<double>(dy), k, frame, sx + i0, sy + i0, unsure);
+            SureRunAvx2(m, first, static_cast<double>(dy), k, frame, sx + i0, sy + i0, groups);
 #endif
         else
-            SureRunBase(m, first, static_cast<double>(dy), k, frame, sx + i0, sy + i0, unsure);
-        for (std::int32_t i = 0; i < k; ++i) {
-            if (!unsure[i]) continue;
-            double fx, fy;
-            Turned(m, static_cast<double>(dx0 + i0 + i), static_cast<double>(dy), fx, fy);
-            if (Usable(fx) && Usable(fy)) {
-                Place(frame, std::trunc(fx), std::trunc(fy), sx[i0 + i], sy[i0 + i]);
-            } else {
-                sx[i0 + i] = -1;
-                sy[i0 + i] = 0;
+            SureRunBase(m, first, static_cast<double>(dy), k, frame, sx + i0, sy + i0, groups);
+        for (std::int32_t g = 0; g < (k + 3) / 4; ++g) {
+            if (groups[g] == 0) continue;  // the rare case
+            for (std::int32_t i = 4 * g; i < 4 * g + 4 && i < k; ++i) {
+                if (!((groups[g] >> (i % 4)) & 1)) continue;
+                double fx, fy;
+                Turned(m, static_cast<double>(dx0 + i0 + i), static_cast<double>(dy), fx, fy);
+                if (Usable(fx) && Usable(fy)) {
+                    Place(frame, std::trunc(fx), std::trunc(fy), sx[i0 + i], sy[i0 + i]);
+                } else {
+                    sx[i0 + i] = -1;
+                    sy[i0 + i] = 0;
+                }
             }
         }
     }

@@ -138,6 +138,12 @@ TEST(MaskFilter, EqualsThePlainFloatLoopOnRandomPictures) {
         {-3, {1, 1, 1, 0, 0, 0, -1, -1, -1}},
         {0, {-1, 0, 1, -2, 0, 2, -1, 0, 1}},
         {3.0f, {1e30f, 0, 0, 0, -1e30f, 0, 0, 0, 1}},
+        // Integer kernels summed in 16-bit lanes up to 128 in absolute weight, in floats beyond.
+        {1, {128, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {-7, {-1, 2, -3, 4, -5, 6, -7, 8, -9}},
+        {5, {64, 0, 0, 0, -64, 0, 0, 0, 0}},
+        {5, {64, 0, 0, 0, -65, 0, 0, 0, 0}},
+        {0.5f, {2, 0, 0, 0, 1.5f, 0, 0, 0, -2}},
     };
     for (const auto& m : masks) {
         auto g = StateWithMask(m.divisor, m.kernel);

@@ -7,11 +7,21 @@
 #include <cstdlib>
 #include <limits>
 
+#include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
+#include "processing/contour.h"
 #include "processing/differentiate.h"
+#include "processing/gradient_magnitude.h"
 #include "processing/invert_picture.h"
+#include "processing/median_filter.h"
+#include "processing/mirror.h"
+#include "processing/roberts_filter.h"
 #include "processing/rotate90.h"
+#include "processing/rotate_image.h"
+#include "processing/rotate_smooth.h"
 #include "processing/running_mean.h"
+#include "processing/shift_subtract.h"
+#include "processing/sobel_filter.h"
 #include "processing/thresholds.h"
 
 namespace {
@@ -114,39 +124,110 @@ bool RunInvert(CGlobalState&, CPicture0& pic, const FunctionParams&) {
     return true;
 }
 
+// The twins by CPicture0::nBpp; other bit counts change nothing.
+template <typename F8, typename F24>
+bool ByDepth(CPicture0& pic, F8 run8, F24 run24) {
+    if (pic.nBpp == 8) return run8();
+    if (pic.nBpp == 24) return run24();
+    return true;
+}
+
+bool RunContour(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
+    double threshold = 0;  // the automatic threshold; the panel does not show it
+    const auto t = static_cast<double>(p.p1i);
+    return ByDepth(pic, [&] { return ContourOnRoi8(pic, threshold, t); },
+                   [&] { return ContourOnRoi24(pic, threshold, t); });
+}
+
+bool RunRotate(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
+    return ByDepth(pic, [&] { return RotateImage8(pic, p.p1d); },
+                   [&] { return RotateImage24(pic, p.p1d); });
+}
+
+bool RunRotateSmooth(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
+    return ByDepth(pic, [&] { return RotateImageSmooth8(pic, p.p1d); },
+                   [&] { return RotateImageSmooth24(pic, p.p1d); });
+}
+
+bool RunMirrorY(CGlobalState&, CPicture0& pic, const FunctionParams&) {
+    MirrorY8(pic);
+    MirrorY24(pic);
+    return true;
+}
+
+bool RunMirrorX(CGlobalState&, CPicture0& pic, const FunctionParams&) {
+    MirrorX8(pic);
+    MirrorX24(pic);
+    return true;
+}
+
+template <int record>
+const char* CheckMaskRecord(const CGlobalState& g, const CPicture0&, const FunctionParams&) {
+    return MaskRecordRefusal(g, record);
+}
+
+template <int record>
+bool RunMaskFilter(CGlobalState& g, CPicture0& pic, const FunctionParams&) {
+    return ApplyMaskFilter(g, pic, record) != MaskFilterResult::kNoMemory;
+}
+
+bool RunMedian(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
+    return ByDepth(pic, [&] { return MedianFilter8(pic, p.p1i); },
+                   [&] { return MedianFilter24(pic, p.p1i); });
+}
+
+bool RunRoberts(CGlobalState&, CPicture0& pic, const FunctionParams&) {
+    return ByDepth(pic, [&] { return RobertsFilter8(pic); }, [&] { return RobertsFilter24(pic); });
+}
+
+bool RunSobel(CGlobalState&, CPicture0& pic, const FunctionParams&) {
+    return ByDepth(pic, [&] { return SobelFilter8(pic); }, [&] { return SobelFilter24(pic); });
+}
+
+bool RunGradient(CGlobalState&, CPicture0& pic, const FunctionParams&) {
+    return ByDepth(pic, [&] { return Gradient5x5OnRoi8(pic); },
+                   [&] { return Gradient5x5OnRoi24(pic); });
+}
+
+// The check has refused every |P2| as large as the picture, so the shift fits.
+template <int dxSign, int dySign>
+bool RunShift(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
+    return ShiftSubtract(pic, dxSign * p.p2i, dySign * p.p2i, 1.5f);
+}
+
 constexpr ProcessingFunction kFunctions[] = {
     {10, nullptr, RunThreshold},
     {11, nullptr, RunBand},
     {12, nullptr, RunDifferentiate},
-    {13, nullptr, nullptr},  // contour
-    {30, nullptr, nullptr},  // rotation by any angle
-    {31, nullptr, nullptr},  // smooth rotation by any angle
+    {13, nullptr, RunContour},
+    {30, nullptr, RunRotate},
+    {31, nullptr, RunRotateSmooth},
     {32, nullptr, RunTurnClockwise},
     {33, nullptr, RunTurnCounterClockwise},
-    {34, nullptr, nullptr},  // mirror Y
-    {35, nullptr, nullptr},  // mirror X
+    {34, nullptr, RunMirrorY},
+    {35, nullptr, RunMirrorX},
     {65, CheckSmoothingWidth, RunBoxSmoothing},
-    {70, nullptr, nullptr},  // mask filters 70..77
-    {71, nullptr, nullptr},
-    {72, nullptr, nullptr},
-    {73, nullptr, nullptr},
-    {74, nullptr, nullptr},
-    {75, nullptr, nullptr},
-    {76, nullptr, nullptr},
-    {77, nullptr, nullptr},
-    {90, CheckMedianWindow, nullptr},  // median
-    {91, nullptr, nullptr},            // Roberts
-    {92, nullptr, nullptr},            // Sobel
-    {93, nullptr, nullptr},            // 5 x 5 gradient
+    {70, nullptr, RunMaskFilter<0>, CheckMaskRecord<0>},
+    {71, nullptr, RunMaskFilter<1>, CheckMaskRecord<1>},
+    {72, nullptr, RunMaskFilter<2>, CheckMaskRecord<2>},
+    {73, nullptr, RunMaskFilter<3>, CheckMaskRecord<3>},
+    {74, nullptr, RunMaskFilter<4>, CheckMaskRecord<4>},
+    {75, nullptr, RunMaskFilter<5>, CheckMaskRecord<5>},
+    {76, nullptr, RunMaskFilter<6>, CheckMaskRecord<6>},
+    {77, nullptr, RunMaskFilter<7>, CheckMaskRecord<7>},
+    {90, CheckMedianWindow, RunMedian},
+    {91, nullptr, RunRoberts},
+    {92, nullptr, RunSobel},
+    {93, nullptr, RunGradient},
     {94, nullptr, RunInvert},
-    {110, CheckShift<1, 0>, nullptr},  // shifted-image subtraction 110..117
-    {111, CheckShift<1, 0>, nullptr},
-    {112, CheckShift<0, 1>, nullptr},
-    {113, CheckShift<0, 1>, nullptr},
-    {114, CheckShift<1, 1>, nullptr},
-    {115, CheckShift<1, 1>, nullptr},
-    {116, CheckShift<1, 1>, nullptr},
-    {117, CheckShift<1, 1>, nullptr},
+    {110, CheckShift<1, 0>, RunShift<1, 0>},
+    {111, CheckShift<1, 0>, RunShift<-1, 0>},
+    {112, CheckShift<0, 1>, RunShift<0, 1>},
+    {113, CheckShift<0, 1>, RunShift<0, -1>},
+    {114, CheckShift<1, 1>, RunShift<1, 1>},
+    {115, CheckShift<1, 1>, RunShift<1, -1>},
+    {116, CheckShift<1, 1>, RunShift<-1, 1>},
+    {117, CheckShift<1, 1>, RunShift<-1, -1>},
 };
 
 }  // namespace
@@ -171,9 +252,21 @@ FunctionOutcome CheckFunction(const CPicture0& pic, std::int32_t code, const Fun
     return {};
 }
 
+FunctionOutcome CheckFunction(const CGlobalState& g, const CPicture0& pic, std::int32_t code,
+                              const FunctionParams& p) {
+    FunctionOutcome outcome = CheckFunction(pic, code, p);
+    if (outcome.status != FunctionStatus::kDone) return outcome;
+    const ProcessingFunction* f = FindProcessingFunction(code);
+    if (f->checkState) {
+        if (const char* refusal = f->checkState(g, pic, p))
+            return {FunctionStatus::kRejected, refusal};
+    }
+    return outcome;
+}
+
 FunctionOutcome RunFunction(CGlobalState& g, CPicture0& pic, std::int32_t code,
                             const FunctionParams& p) {
-    FunctionOutcome outcome = CheckFunction(pic, code, p);
+    FunctionOutcome outcome = CheckFunction(g, pic, code, p);
     if (outcome.status != FunctionStatus::kDone) return outcome;
     if (!FindProcessingFunction(code)->run(g, pic, p))
         return {FunctionStatus::kNoMemory, kNoMemoryText};

@@ -1,9 +1,9 @@
 #pragma once
 // The processing panel's function codes, each with the routine it runs and a check of its
-// parameters. The panel reads P1 and P2, sets the processing rectangle, asks CheckFunction
-// (showing the refusal text and stopping when there is one), pushes its undo snapshot, calls
-// RunFunction, and rebuilds the display copy afterwards; the undo and display steps are the
-// panel's, not this module's.
+// parameters. The panel reads P1 and P2, sets the processing rectangle, asks CheckFunction with
+// the state block (showing the refusal text and stopping when there is one), pushes its undo
+// snapshot, calls RunFunction, and rebuilds the display copy afterwards; the undo and display
+// steps are the panel's, not this module's.
 
 #include <cstdint>
 #include <span>
@@ -46,14 +46,21 @@ struct ProcessingFunction {
     // Runs the 8-bit or the 24-bit routine by CPicture0::nBpp; false when out of memory.
     // nullptr while the routine is not there yet.
     bool (*run)(CGlobalState& g, CPicture0& pic, const FunctionParams& p);
+    // The refusal text when the state block lacks what the routine needs (the mask filters'
+    // table record), else nullptr. May be nullptr.
+    const char* (*checkState)(const CGlobalState& g, const CPicture0& pic,
+                              const FunctionParams& p) = nullptr;
 };
 
 // Every function code of the panel's tree, in tree order.
 std::span<const ProcessingFunction> ProcessingFunctions();
 const ProcessingFunction* FindProcessingFunction(std::int32_t code);
 
-// Whether RunFunction would run the code's routine (kDone), and if not, why.
+// Whether RunFunction would run the code's routine (kDone), and if not, why. The first form
+// checks the parameters only; the second also what the routine needs from the state block.
 FunctionOutcome CheckFunction(const CPicture0& pic, std::int32_t code, const FunctionParams& p);
+FunctionOutcome CheckFunction(const CGlobalState& g, const CPicture0& pic, std::int32_t code,
+                              const FunctionParams& p);
 // Checks, then runs the code's routine on the picture.
 FunctionOutcome RunFunction(CGlobalState& g, CPicture0& pic, std::int32_t code,
                             const FunctionParams& p);

@@ -151,18 +151,13 @@ TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
     EXPECT_EQ(PixelBytes(pic), before);
 }
 
-TEST(RunFunction, CodesStillToComeSayTheyAreNotAvailable) {
-    auto state = std::make_unique<CGlobalState>();
-    const int later[] = {13, 30, 31, 34, 35,  70,  71,  72,  73,  74,  75,  76, 77,
-                         90, 91, 92, 93, 110, 111, 112, 113, 114, 115, 116, 117};
-    for (int code : later) {
-        CPicture0 pic = Sample(8);
-        const auto before = PixelBytes(pic);
-        const FunctionOutcome outcome =
-            RunFunction(*state, pic, code, ParseFunctionParams("3", "2"));
-        EXPECT_EQ(outcome.status, FunctionStatus::kNotAvailable) << "code " << code;
-        EXPECT_EQ(outcome.message, kNotAvailableText);
-        EXPECT_EQ(PixelBytes(pic), before);
+// Every code of the tree has its routine now; none answers "not available".
+TEST(RunFunction, EveryCodeOfTheTreeHasItsRoutine) {
+    for (const ProcessingFunction& f : ProcessingFunctions()) {
+        EXPECT_NE(f.run, nullptr) << "code " << f.code;
+        EXPECT_NE(CheckFunction(Sample(8), f.code, ParseFunctionParams("3", "2")).status,
+                  FunctionStatus::kNotAvailable)
+            << "code " << f.code;
     }
 }
 
@@ -189,7 +184,6 @@ TEST(ProcessingFunctions, HoldEveryCodeOfTheTreeOnce) {
     for (int code : tree) EXPECT_EQ(FindProcessingFunction(code)->code, code);
 }
 
-// The checks of codes whose routines come later are in place already.
 TEST(ProcessingFunctions, LaterCodesRefuseParametersTheirRoutinesCannotUse) {
     const CPicture0 pic = testing_support::MakePicture(8, 20, 10);
     struct Case {

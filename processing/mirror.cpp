@@ -1,0 +1,101 @@
+#include "processing/mirror.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "processing/pixel_block.h"
+#include "processing/row_parallel.h"
+#include "processing/simd_dispatch.h"
+
+namespace {
+
+// Exchanges the n pixels from `left` with the n pixels that end at `right` (exclusive), in
+// opposite order. Both sides are read before either is written.
+template <int bpp>
+VARNEL_VECTOR_INLINE void SwapReversedImpl(unsigned char* left, unsigned char* right,
+                                           std::int64_t n) {
+    constexpr std::int64_t kChunk = 256;
+    unsigned char a[kChunk * bpp], b[kChunk * bpp];
+    for (std::int64_t i0 = 0; i0 < n; i0 += kChunk) {
+        const std::int64_t m = std::min(kChunk, n - i0);
+        unsigned char* l = left + i0 * bpp;
+        unsigned char* r = right - (i0 + m) * bpp;  // the mirror image of l's m pixels
+        for (std::int64_t i = 0; i < m; ++i)
+            for (int c = 0; c < bpp; ++c) {
+                a[i * bpp + c] = r[(m - 1 - i) * bpp + c];
+                b[i * bpp + c] = l[(m - 1 - i) * bpp + c];
+            }
+        std::memcpy(l, a, static_cast<std::size_t>(m * bpp));
+        std::memcpy(r, b, static_cast<std::size_t>(m * bpp));
+    }
+}
+
+template <int bpp>
+void SwapReversedBase(unsigned char* left, unsigned char* right, std::int64_t n) {
+    SwapReversedImpl<bpp>(left, right, n);
+}
+template <int bpp>
+VARNEL_AVX2 void SwapReversedAvx2(unsigned char* left, unsigned char* right, std::int64_t n) {
+    SwapReversedImpl<bpp>(left, right, n);
+}
+
+void MirrorColumns(const PixelBlock& px, const PixelRect& r) {
+    if (r.Empty()) return;
+    const std::int32_t bpp = px.bytesPerPixel;
+    const std::int64_t half = r.Width() / 2;
+    auto* swap = bpp == 1 ? (WideVectors() ? SwapReversedAvx2<1> : SwapReversedBase<1>)
+                          : (WideVectors() ? SwapReversedAvx2<3> : SwapReversedBase<3>);
+    ParallelRows(r.Height(), static_cast<std::int64_t>(r.Width()) * bpp,
+                 [&](std::int32_t first, std::int32_t last) {
+                     for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
+                         unsigned char* row = px.Row(y);
+                         swap(row + static_cast<std::int64_t>(r.x1) * bpp,
+                              row + static_cast<std::int64_t>(r.x2) * bpp, half);
+                     }
+                 });
+}
+
+void MirrorRows(const PixelBlock& px, const PixelRect& r) {
+    if (r.Empty()) return;
+    const std::int64_t offset = static_cast<std::int64_t>(r.x1) * px.bytesPerPixel;
+    const std::int64_t bytes = static_cast<std::int64_t>(r.Width()) * px.bytesPerPixel;
+    ParallelRows(r.Height() / 2, 2 * bytes, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t k = first; k < last; ++k)
+            std::swap_ranges(px.Row(r.y1 + k) + offset, px.Row(r.y1 + k) + offset + bytes,
+                             px.Row(r.y2 - 1 - k) + offset);
+    });
+}
+
+void Mirror(CPicture0& pic, std::int32_t bits, bool columns, bool useRect) {
+    const PixelBlock px = PicturePixels(pic);
+    if (!px || (bits != 0 && px.bytesPerPixel * 8 != bits)) return;
+    const PixelRect r = WorkRect(pic, px, useRect);
+    if (columns)
+        MirrorColumns(px, r);
+    else
+        MirrorRows(px, r);
+}
+
+}  // namespace
+
+void MirrorY8(CPicture0& pic) {
+    Mirror(pic, 8, true, true);
+}
+void MirrorY24(CPicture0& pic) {
+    Mirror(pic, 24, true, true);
+}
+void MirrorX8(CPicture0& pic) {
+    Mirror(pic, 8, false, true);
+}
+void MirrorX24(CPicture0& pic) {
+    Mirror(pic, 24, false, true);
+}
+void MirrorRectY(CPicture0& pic) {
+    Mirror(pic, 0, true, true);
+}
+void MirrorPictureY(CPicture0& pic) {
+    Mirror(pic, 0, true, false);
+}
+void MirrorPictureX(CPicture0& pic) {
+    Mirror(pic, 0, false, false);
+}

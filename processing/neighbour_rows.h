@@ -1,0 +1,26 @@
+#pragma once
+// Runs a neighbourhood operation in place without copying the whole pixel block. Output row y
+// is computed from the rows y - below .. y + above as they were before the operation; the rows
+// are split into bands on the worker threads. Within a band every finished output row waits in
+// a small ring until no later row of the band reads its old values; the rows a band reads from
+// its neighbouring bands are copied before any band starts. So every result comes from the
+// values before the operation, as with a snapshot, whatever the number of threads.
+
+#include <cstdint>
+#include <functional>
+
+#include "processing/pixel_block.h"
+
+// rows[k] is the old row y - below + k (the whole row, from byte 0); out is a whole-row scratch
+// row whose bytes [begin, end) hold the old bytes of row y on entry. The kernel leaves its
+// results in out[begin, end), which then replace those bytes of row y.
+using NeighbourRowKernel =
+    std::function<void(std::int32_t y, const unsigned char* const* rows, unsigned char* out)>;
+
+// Computes the rows yFirst <= y < yLast, which with their neighbours must lie inside the block
+// (0 <= yFirst - below, yLast + above <= height). False when the scratch memory cannot be had;
+// nothing is changed then. costPerByte weighs the split into bands (1 for a few operations per
+// byte; more for heavier kernels, so that smaller pictures are split too).
+bool RunNeighbourRows(const PixelBlock& px, std::int32_t yFirst, std::int32_t yLast,
+                      std::int32_t below, std::int32_t above, std::int64_t begin, std::int64_t end,
+                      const NeighbourRowKernel& kernel, std::int64_t costPerByte = 1);

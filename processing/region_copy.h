@@ -1,0 +1,29 @@
+#pragma once
+// A packed copy of one rectangle of a pixel block, for operations that read pixels from
+// anywhere in a region while they write into it (the rotations).
+
+#include <cstdint>
+
+#include "processing/pixel_block.h"
+#include "processing/scratch_memory.h"
+
+// Pixels of a block seen through their picture coordinates: pixel (x, y) of the picture is pixel
+// (x - x0, y - y0) of the block.
+struct PlacedBlock {
+    PixelBlock block;
+    std::int32_t x0 = 0, y0 = 0;
+    const unsigned char* Pixel(std::int64_t x, std::int64_t y) const {
+        return block.Row(static_cast<std::int32_t>(y - y0)) + (x - x0) * block.bytesPerPixel;
+    }
+};
+
+class RegionCopy {
+  public:
+    // Copies the rectangle (inside the block, not empty); false when the memory cannot be had.
+    bool Take(const PixelBlock& px, const PixelRect& r);
+    const PlacedBlock& Placed() const { return placed_; }
+
+  private:
+    ScratchArray<unsigned char> bytes_;
+    PlacedBlock placed_;
+};

@@ -1,0 +1,66 @@
+#include "processing/roberts_filter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "processing/capped_root.h"
+#include "processing/neighbour_rows.h"
+#include "processing/pixel_block.h"
+#include "processing/simd_dispatch.h"
+
+namespace {
+
+VARNEL_VECTOR_INLINE void RobertsRowImpl(const unsigned char* row, const unsigned char* above,
+                                         unsigned char* out, std::int64_t begin, std::int64_t end,
+                                         std::int64_t step) {
+    for (std::int64_t i = begin; i < end; ++i) {
+        const std::int32_t a = row[i], b = row[i + step], c = above[i], d = above[i + step];
+        const std::int32_t s = (d - a) * (d - a) + (b - c) * (b - c);
+        out[i] = static_cast<unsigned char>(CappedRoot(s));
+    }
+}
+
+void RobertsRowBase(const unsigned char* row, const unsigned char* above, unsigned char* out,
+                    std::int64_t begin, std::int64_t end, std::int64_t step) {
+    RobertsRowImpl(row, above, out, begin, end, step);
+}
+VARNEL_AVX2 void RobertsRowAvx2(const unsigned char* row, const unsigned char* above,
+                                unsigned char* out, std::int64_t begin, std::int64_t end,
+                                std::int64_t step) {
+    RobertsRowImpl(row, above, out, begin, end, step);
+}
+
+bool Roberts(CPicture0& pic, std::int32_t bits) {
+    const PixelBlock px = PicturePixels(pic);
+    if (!px || px.bytesPerPixel * 8 != bits) return true;
+    const PixelRect r = WorkRect(pic, px, true);
+    const std::int32_t x1 = std::max(r.x1, 1), x2 = std::min(r.x2, px.width - 1);
+    const std::int32_t y1 = std::max(r.y1, 1), y2 = std::min(r.y2, px.height - 1);
+    if (r.Empty() || x1 >= x2 || y1 >= y2) return true;
+    const std::int32_t bpp = px.bytesPerPixel;
+    const std::int64_t begin = static_cast<std::int64_t>(x1) * bpp;
+    const std::int64_t end = static_cast<std::int64_t>(x2) * bpp;
+    auto* row = WideVectors() ? RobertsRowAvx2 : RobertsRowBase;
+    return RunNeighbourRows(
+        px, y1, y2, 0, 1, begin, end,
+        [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {
+            row(rows[0], rows[1], out, begin, end, bpp);
+        },
+        2);
+}
+
+}  // namespace
+
+std::int32_t RobertsLevel(std::int32_t sumOfSquares) {
+    const auto s = static_cast<float>(sumOfSquares);
+    const auto g = static_cast<float>(std::sqrt(static_cast<double>(s)));
+    return g > 255.0f ? 255 : static_cast<std::int32_t>(g);
+}
+
+bool RobertsFilter8(CPicture0& pic) {
+    return Roberts(pic, 8);
+}
+
+bool RobertsFilter24(CPicture0& pic) {
+    return Roberts(pic, 24);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Runs a fast routine and its plain version on copies of the same random pictures (8 and 24
+// bits, every channel view, random rectangles, and pictures large enough to be split over the
+// worker threads) and reports the first differing byte. Every picture runs on one thread and on
+// all of them, with and without the wide vector loops.
+
+#include <functional>
+#include <string>
+
+#include "picture/picture0.h"
+
+namespace filter_compare {
+
+struct Options {
+    bool large = true;       // include pictures of several hundred pixels a side
+    bool only8 = false;      // 8-bit pictures only
+    bool wholeRect = false;  // the processing rectangle on the whole picture
+    int minSide = 1;         // smallest width and height
+};
+
+// Empty when every byte agreed, else a description of the first difference.
+std::string Compare(const std::function<void(CPicture0&)>& fast,
+                    const std::function<void(CPicture0&)>& plain, const Options& options = {});
+
+// The first differing byte of two pictures, as text; empty when they are equal.
+std::string FirstDifference(const CPicture0& got, const CPicture0& expected);
+
+}  // namespace filter_compare

@@ -1,0 +1,191 @@
+// The function table's codes of the neighbourhood filters, rotations, mirrors, edge operations
+// and shifted subtraction: each reaches its routine with its arguments, and parameters or mask
+// records the routines cannot use are refused with a message before anything changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "picture/global_state.h"
+#include "processing/apply_mask_filter.h"
+#include "processing/contour.h"
+#include "processing/function_dispatch.h"
+#include "processing/gradient_magnitude.h"
+#include "processing/median_filter.h"
+#include "processing/mirror.h"
+#include "processing/picture_fixture.h"
+#include "processing/roberts_filter.h"
+#include "processing/rotate_image.h"
+#include "processing/rotate_smooth.h"
+#include "processing/shift_subtract.h"
+#include "processing/sobel_filter.h"
+
+namespace {
+
+using testing_support::PixelBytes;
+
+CPicture0 Sample(int bits) {
+    CPicture0 pic = testing_support::MakePicture(bits, 29, 23);
+    testing_support::Fill(pic, [](int x, int y, int c) {
+        return x < 20 ? 9 * x + 4 * y + 30 * c : (x * 131 + y * 71 + c * 29) % 256;
+    });
+    testing_support::SetRect(pic, 2, 1, 27, 21);
+    return pic;
+}
+
+// Records 0..7 hold distinct kernels, so that each code's record shows.
+std::unique_ptr<CGlobalState> StateWithMasks() {
+    auto g = std::make_unique<CGlobalState>();
+    g->pMaskFilters.Allocate(kMaskFilterCount);
+    for (int k = 0; k < 8; ++k) {
+        MaskFilter& m = g->pMaskFilters[static_cast<std::size_t>(k)];
+        m.fDivisor = static_cast<float>(k + 1);
+        std::fill(std::begin(m.fKernel), std::end(m.fKernel), 1.0f);
+        m.fKernel[k] = 5.0f;
+    }
+    return g;
+}
+
+struct RouteCase {
+    int code;
+    int bits;
+    const char* p1;
+    const char* p2;
+    std::function<void(CGlobalState&, CPicture0&)> expected;
+    std::function<void(CGlobalState&, CPicture0&)> other;
+};
+
+TEST(FilterCodes, EachCodeReachesItsRoutineWithItsArguments) {
+    double t = 0;
+    const RouteCase cases[] = {
+        {13, 8, "40.7", "", [&](CGlobalState&, CPicture0& p) { ContourOnRoi8(p, t, 40.0); },
+         [&](CGlobalState&, CPicture0& p) { ContourOnRoi8(p, t, 3.0); }},
+        {13, 24, "0", "", [&](CGlobalState&, CPicture0& p) { ContourOnRoi24(p, t, 0.0); },
+         [&](CGlobalState&, CPicture0& p) { ContourOnRoi24(p, t, 60.0); }},
+        {30, 8, "17.5", "", [](CGlobalState&, CPicture0& p) { RotateImage8(p, 17.5); },
+         [](CGlobalState&, CPicture0& p) { RotateImage8(p, 17.0); }},
+        {30, 24, "-33", "", [](CGlobalState&, CPicture0& p) { RotateImage24(p, -33); },
+         [](CGlobalState&, CPicture0& p) { RotateImage24(p, 33); }},
+        {31, 8, "17.5", "", [](CGlobalState&, CPicture0& p) { RotateImageSmooth8(p, 17.5); },
+         [](CGlobalState&, CPicture0& p) { RotateImage8(p, 17.5); }},
+        {31, 24, "40", "", [](CGlobalState&, CPicture0& p) { RotateImageSmooth24(p, 40); },
+         [](CGlobalState&, CPicture0& p) { RotateImageSmooth24(p, 41); }},
+        {34, 8, "", "", [](CGlobalState&, CPicture0& p) { MirrorY8(p); },
+         [](CGlobalState&, CPicture0& p) { MirrorX8(p); }},
+        {35, 24, "", "", [](CGlobalState&, CPicture0& p) { MirrorX24(p); },
+         [](CGlobalState&, CPicture0& p) { MirrorY24(p); }},
+        {70, 8, "", "", [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 0); },
+         [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 1); }},
+        {77, 24, "", "", [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 7); },
+         [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 6); }},
+        {90, 8, "5", "", [](CGlobalState&, CPicture0& p) { MedianFilter8(p, 5); },
+         [](CGlobalState&, CPicture0& p) { MedianFilter8(p, 3); }},
+        {90, 24, "3.9", "", [](CGlobalState&, CPicture0& p) { MedianFilter24(p, 3); },
+         [](CGlobalState&, CPicture0& p) { MedianFilter24(p, 4); }},
+        {91, 8, "", "", [](CGlobalState&, CPicture0& p) { RobertsFilter8(p); },
+         [](CGlobalState&, CPicture0& p) { SobelFilter8(p); }},
+        {92, 24, "", "", [](CGlobalState&, CPicture0& p) { SobelFilter24(p); },
+         [](CGlobalState&, CPicture0& p) { RobertsFilter24(p); }},
+        {93, 8, "", "", [](CGlobalState&, CPicture0& p) { Gradient5x5OnRoi8(p); },
+         [](CGlobalState&, CPicture0& p) { SobelFilter8(p); }},
+        {110, 8, "", "-5", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -5, 0, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 5, 0, 1.5f); }},
+        {111, 8, "", "-5", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 5, 0, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -5, 0, 1.5f); }},
+        {112, 24, "", "2", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, 2, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, -2, 1.5f); }},
+        {113, 8, "", "2", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, -2, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, 2, 1.5f); }},
+        {114, 8, "", "3", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 3, 3, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 3, -3, 1.5f); }},
+        {115, 24, "", "3", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 3, -3, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -3, -3, 1.5f); }},
+        {116, 8, "", "1", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -1, 1, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 1, 1, 1.5f); }},
+        {117, 8, "", "1", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -1, -1, 1.5f); },
+         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -1, 1, 1.5f); }},
+    };
+    auto g = StateWithMasks();
+    for (const RouteCase& c : cases) {
+        CPicture0 viaTable = Sample(c.bits), direct = Sample(c.bits), other = Sample(c.bits);
+        const FunctionOutcome outcome =
+            RunFunction(*g, viaTable, c.code, ParseFunctionParams(c.p1, c.p2));
+        EXPECT_EQ(outcome.status, FunctionStatus::kDone) << "code " << c.code;
+        EXPECT_TRUE(outcome.message.empty());
+        c.expected(*g, direct);
+        c.other(*g, other);
+        ASSERT_NE(PixelBytes(direct), PixelBytes(other)) << "the case cannot tell, code " << c.code;
+        EXPECT_EQ(PixelBytes(viaTable), PixelBytes(direct))
+            << "code " << c.code << ", " << c.bits << " bits";
+    }
+}
+
+TEST(FilterCodes, UnusableMaskRecordsAreRefusedWithAMessage) {
+    auto unloaded = std::make_unique<CGlobalState>();
+    auto blank = std::make_unique<CGlobalState>();
+    blank->pMaskFilters.Allocate(kMaskFilterCount);  // a missing file leaves every record zero
+    for (int code = 70; code <= 77; ++code)
+        for (const CGlobalState* g : {unloaded.get(), blank.get()}) {
+            CPicture0 pic = Sample(8);
+            const auto before = PixelBytes(pic);
+            const FunctionOutcome check = CheckFunction(*g, pic, code, FunctionParams{});
+            EXPECT_EQ(check.status, FunctionStatus::kRejected) << code;
+            const FunctionOutcome run =
+                RunFunction(*const_cast<CGlobalState*>(g), pic, code, FunctionParams{});
+            EXPECT_EQ(run.status, FunctionStatus::kRejected) << code;
+            EXPECT_EQ(run.message, g == unloaded.get() ? kMaskTableMissingText : kMaskEmptyText);
+            EXPECT_EQ(PixelBytes(pic), before) << code;
+        }
+}
+
+TEST(FilterCodes, MedianWindowsBelowOneAndOversizedShiftsAreRefused) {
+    auto g = StateWithMasks();
+    struct Case {
+        int code;
+        const char* p1;
+        const char* p2;
+        const char* refusal;
+    } cases[] = {
+        {90, "0", "", kMedianWindowText},
+        {90, "-7", "", kMedianWindowText},
+        {90, "-2147483648", "", kMedianWindowText},
+        {90, "", "", kMedianWindowText},
+        {110, "", "29", kShiftTooLargeText},
+        {111, "", "-29", kShiftTooLargeText},
+        {112, "", "23", kShiftTooLargeText},
+        {113, "", "99999999999", kShiftTooLargeText},
+        {115, "", "-2147483648", kShiftTooLargeText},
+        {116, "", "23", kShiftTooLargeText},
+        {117, "", "-2147483648", kShiftTooLargeText},
+    };
+    for (const Case& c : cases) {
+        CPicture0 pic = Sample(24);
+        const auto before = PixelBytes(pic);
+        const FunctionOutcome outcome =
+            RunFunction(*g, pic, c.code, ParseFunctionParams(c.p1, c.p2));
+        EXPECT_EQ(outcome.status, FunctionStatus::kRejected) << c.code << " " << c.p1 << c.p2;
+        EXPECT_EQ(outcome.message, c.refusal);
+        EXPECT_EQ(PixelBytes(pic), before);
+    }
+    // Shifts just inside the picture run (and 28 columns of 29 leave a band of one).
+    CPicture0 pic = Sample(8);
+    EXPECT_EQ(RunFunction(*g, pic, 110, ParseFunctionParams("", "28")).status,
+              FunctionStatus::kDone);
+    EXPECT_EQ(RunFunction(*g, pic, 112, ParseFunctionParams("", "-22")).status,
+              FunctionStatus::kDone);
+    // Rotation angles of any text run; a turn by nothing leaves the picture as it was.
+    for (const char* p1 : {"0", "", "360", "nan", "inf", "1e308"}) {
+        CPicture0 p = Sample(8);
+        const auto before = PixelBytes(p);
+        EXPECT_EQ(RunFunction(*g, p, 30, ParseFunctionParams(p1, "")).status, FunctionStatus::kDone)
+            << p1;
+        EXPECT_EQ(RunFunction(*g, p, 31, ParseFunctionParams(p1, "")).status, FunctionStatus::kDone)
+            << p1;
+        if (std::string(p1) != "1e308") {
+            EXPECT_EQ(PixelBytes(p), before) << p1;
+        }
+    }
+}
+
+}  // namespace

@@ -45,6 +45,20 @@ std::int32_t HeldPoints(const CFig& fig) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(fig.nPoints, 0, held));
 }
 
+// Length of the polyline through the first `points` points, and the box's width, height and
+// area.
+void MeasureOutline(CFig& fig, std::int32_t points) {
+    double perimeter = 0;
+    for (std::int32_t i = 0; i + 1 < points; ++i) {
+        perimeter += PointDistance(fig.pPoints[i].x, fig.pPoints[i].y, fig.pPoints[i + 1].x,
+                                   fig.pPoints[i + 1].y);
+    }
+    fig.fPerimeter = static_cast<float>(perimeter);
+    fig.nWidth = AbsDiff(fig.nX2, fig.nX1);
+    fig.nHeight = AbsDiff(fig.nY2, fig.nY1);
+    fig.fArea = static_cast<float>(std::int64_t{fig.nWidth} * fig.nHeight);
+}
+
 void SetEllipseMeasures(CFig& fig) {
     double perimeter = 0, area = 0;
     EllipseMeasures(fig.nWidth, fig.nHeight, perimeter, area);
@@ -84,15 +98,7 @@ bool CreateFigure(CGlobalState& g, const CPicture0& pic) {
     if (!fig.pPoints.Allocate(kBoxPoints)) return false;
     fig.nPoints = static_cast<std::int32_t>(kBoxPoints);
     WriteBoxOutline(fig);
-    double perimeter = 0;
-    for (std::size_t i = 0; i + 1 < kBoxPoints; ++i) {
-        perimeter += PointDistance(fig.pPoints[i].x, fig.pPoints[i].y, fig.pPoints[i + 1].x,
-                                   fig.pPoints[i + 1].y);
-    }
-    fig.fPerimeter = static_cast<float>(perimeter);
-    fig.nWidth = AbsDiff(fig.nX2, fig.nX1);
-    fig.nHeight = AbsDiff(fig.nY2, fig.nY1);
-    fig.fArea = static_cast<float>(std::int64_t{fig.nWidth} * fig.nHeight);
+    MeasureOutline(fig, static_cast<std::int32_t>(kBoxPoints));
     switch (type) {
         case kFigEllipse:
             SetEllipseMeasures(fig);
@@ -176,16 +182,7 @@ void UpdateFigureGeometry(CFig& fig, std::int32_t vertex) {
         fig.pPoints.size() >= kBoxPoints) {
         WriteBoxOutline(fig);
     }
-    const std::int32_t held = HeldPoints(fig);
-    double perimeter = 0;
-    for (std::int32_t i = 0; i + 1 < held; ++i) {
-        perimeter += PointDistance(fig.pPoints[i].x, fig.pPoints[i].y, fig.pPoints[i + 1].x,
-                                   fig.pPoints[i + 1].y);
-    }
-    fig.fPerimeter = static_cast<float>(perimeter);
-    fig.nWidth = AbsDiff(fig.nX2, fig.nX1);
-    fig.nHeight = AbsDiff(fig.nY2, fig.nY1);
-    fig.fArea = static_cast<float>(std::int64_t{fig.nWidth} * fig.nHeight);
+    MeasureOutline(fig, HeldPoints(fig));
     switch (fig.nType) {
         case kFigEllipse:
             SetEllipseMeasures(fig);

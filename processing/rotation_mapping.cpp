@@ -30,12 +30,12 @@ bool Usable(double f) {
     return std::fabs(f) < kOffsetLimit;
 }  // false for NaN
 
-// Most offsets are found without the square root and the divisions: the plain turn
-// X = dx C + dy S (and Y = dy C - dx S) differs from r c (r s) by less than 1e-9 for offsets up to
-// 2^20 (a few roundings of quantities no larger than |dx| + |dy|), so wherever X lies farther than
-// kSure from every integer, trunc(X) is trunc(r c). The other destinations (turns by
-// right angles meet many) take the full computation. Either way the result is that of r c and
-// r s exactly.
+// Most offsets are found without the square root and the divisions. The plain turn
+// X = dx C + dy S (and Y = dy C - dx S) differs from the computed r c (r s) by less than 2e-9 for
+// offsets up to 2^20: r cancels out of r (dx / r C + dy / r S), leaving a few roundings of
+// quantities no larger than |dx| + |dy|. So wherever X lies farther than kSure from every
+// integer, trunc(X) is trunc(r c). The other destinations (turns by right angles meet many)
+// take the full computation. Either way the result is that of r c and r s exactly.
 constexpr double kSure = 1e-6;
 constexpr double kFastLimit = 1048576.0;  // 2^20
 

@@ -83,9 +83,7 @@ bool RunNeighbourRows(const PixelBlock& px, std::int32_t yFirst, std::int32_t yL
         };
         auto compute = [&](std::int32_t y) {
             for (std::int32_t k = 0; k < window; ++k) band.rows[k] = oldRow(y - below + k);
-            unsigned char* out = slot(y);
-            std::memcpy(out + begin, px.Row(y) + begin, static_cast<std::size_t>(span));
-            kernel(y, band.rows, out);
+            kernel(y, band.rows, slot(y));
         };
         if (upward) {
             for (std::int32_t y = band.first; y < band.last; ++y) {

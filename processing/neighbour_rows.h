@@ -12,8 +12,8 @@
 #include "processing/pixel_block.h"
 
 // rows[k] is the old row y - below + k (the whole row, from byte 0); out is a whole-row scratch
-// row whose bytes [begin, end) hold the old bytes of row y on entry. The kernel leaves its
-// results in out[begin, end), which then replace those bytes of row y.
+// row. The kernel writes every byte of out[begin, end) (a byte it leaves alone it copies from
+// rows[below]), and those bytes then replace the bytes of row y.
 using NeighbourRowKernel =
     std::function<void(std::int32_t y, const unsigned char* const* rows, unsigned char* out)>;
 

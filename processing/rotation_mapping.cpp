@@ -30,12 +30,12 @@ bool Usable(double f) {
     return std::fabs(f) < kOffsetLimit;
 }  // false for NaN
 
-// Most offsets are found without the square root and the divisions: the plain turn
-// X = dx C + dy S (and Y = dy C - dx S) differs from r c (r s) by less than 1e-9 for offsets up to
-// 2^20 (a few roundings of quantities no larger than |dx| + |dy|), so wherever X lies farther than
-// kSure from every nonzero integer, trunc(X) is trunc(r c). The other destinations (turns by
-// right angles meet many) take the full computation. Either way the result is that of r c and
-// r s exactly.
+// Most offsets are found without the square root and the divisions. The plain turn
+// X = dx C + dy S (and Y = dy C - dx S) differs from the computed r c (r s) by less than 2e-9 for
+// offsets up to 2^20: r cancels out of r (dx / r C + dy / r S), leaving a few roundings of
+// quantities no larger than |dx| + |dy|. So wherever X lies farther than kSure from every
+// integer, trunc(X) is trunc(r c). The other destinations (turns by right angles meet many)
+// take the full computation. Either way the result is that of r c and r s exactly.
 constexpr double kSure = 1e-6;
 constexpr double kFastLimit = 1048576.0;  // 2^20
 
@@ -54,10 +54,10 @@ inline void Place(const Frame& f, double tx, double ty, std::int32_t& sx, std::i
 }
 
 // Whether the truncation of the plain turn v may differ from that of the full computation: v
-// lies within kSure of a nonzero integer (near 0, truncation gives 0 on both sides).
+// lies within kSure of an integer. (Near 0 both sides truncate to 0, but so few destinations
+// lie there that testing for it costs more than computing them in full.)
 inline bool Unsure(double v) {
-    const double nearest = std::nearbyint(v);
-    return !(std::fabs(v - nearest) > kSure) && nearest != 0.0;
+    return !(std::fabs(v - std::nearbyint(v)) > kSure);
 }
 
 // For the run: the sources of the sure destinations, and bit i % 4 of groups[i / 4] set where
@@ -79,39 +79,46 @@ void SureRunBase(const RotationMapping& m, double dx0, double dy, std::int32_t n
 VARNEL_AVX2 inline __m256d UnsureLanes(__m256d v) {
     const __m256d nearest = _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d distance = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, nearest));
-    return _mm256_and_pd(_mm256_cmp_pd(distance, _mm256_set1_pd(kSure), _CMP_NGT_UQ),
-                         _mm256_cmp_pd(nearest, _mm256_setzero_pd(), _CMP_NEQ_UQ));
+    return _mm256_cmp_pd(distance, _mm256_set1_pd(kSure), _CMP_NGT_UQ);
 }
 
-// Requires every offset and the frame below 2^30, so that int32 lanes hold them.
+// Requires every offset and the frame below 2^30, so that int32 lanes hold them. Eight
+// destinations a step: two groups of four in doubles, their sources together in int32 lanes.
 VARNEL_AVX2 void SureRunAvx2(const RotationMapping& m, double dx0, double dy, std::int32_t n,
                              const Frame& f, std::int32_t* sx, std::int32_t* sy,
                              unsigned char* groups) {
     const __m256d vc = _mm256_set1_pd(m.c), vs = _mm256_set1_pd(m.s);
     const __m256d vdy = _mm256_set1_pd(dy);
     const __m256d dyc = _mm256_mul_pd(vdy, vc), dys = _mm256_mul_pd(vdy, vs);
-    const __m256d four = _mm256_set1_pd(4.0);
-    const __m128i cx = _mm_set1_epi32(static_cast<std::int32_t>(f.cx));
-    const __m128i cy = _mm_set1_epi32(static_cast<std::int32_t>(f.cy));
-    const __m128i lastX = _mm_set1_epi32(static_cast<std::int32_t>(f.w - 1));
-    const __m128i lastY = _mm_set1_epi32(static_cast<std::int32_t>(f.h - 1));
+    const __m256d four = _mm256_set1_pd(4.0), eight = _mm256_set1_pd(8.0);
+    const __m256i cx = _mm256_set1_epi32(static_cast<std::int32_t>(f.cx));
+    const __m256i cy = _mm256_set1_epi32(static_cast<std::int32_t>(f.cy));
+    const __m256i lastX = _mm256_set1_epi32(static_cast<std::int32_t>(f.w - 1));
+    const __m256i lastY = _mm256_set1_epi32(static_cast<std::int32_t>(f.h - 1));
+    const __m256i none = _mm256_set1_epi32(-1);
     __m256d dx = _mm256_add_pd(_mm256_set1_pd(dx0), _mm256_set_pd(3.0, 2.0, 1.0, 0.0));
     std::int32_t i = 0;
-    for (; i + 4 <= n; i += 4, dx = _mm256_add_pd(dx, four)) {
+    for (; i + 8 <= n; i += 8, dx = _mm256_add_pd(dx, eight)) {
+        const __m256d dx2 = _mm256_add_pd(dx, four);
         // The same products and sums, in the same order, as the scalar version.
-        const __m256d x = _mm256_add_pd(_mm256_mul_pd(dx, vc), dys);
-        const __m256d y = _mm256_sub_pd(dyc, _mm256_mul_pd(dx, vs));
+        const __m256d x0 = _mm256_add_pd(_mm256_mul_pd(dx, vc), dys);
+        const __m256d y0 = _mm256_sub_pd(dyc, _mm256_mul_pd(dx, vs));
+        const __m256d x1 = _mm256_add_pd(_mm256_mul_pd(dx2, vc), dys);
+        const __m256d y1 = _mm256_sub_pd(dyc, _mm256_mul_pd(dx2, vs));
         groups[i / 4] = static_cast<unsigned char>(
-            _mm256_movemask_pd(_mm256_or_pd(UnsureLanes(x), UnsureLanes(y))));
-        const __m128i px = _mm_add_epi32(cx, _mm256_cvttpd_epi32(x));
-        const __m128i py = _mm_add_epi32(cy, _mm256_cvttpd_epi32(y));
+            _mm256_movemask_pd(_mm256_or_pd(UnsureLanes(x0), UnsureLanes(y0))));
+        groups[i / 4 + 1] = static_cast<unsigned char>(
+            _mm256_movemask_pd(_mm256_or_pd(UnsureLanes(x1), UnsureLanes(y1))));
+        const __m256i tx = _mm256_set_m128i(_mm256_cvttpd_epi32(x1), _mm256_cvttpd_epi32(x0));
+        const __m256i ty = _mm256_set_m128i(_mm256_cvttpd_epi32(y1), _mm256_cvttpd_epi32(y0));
+        const __m256i px = _mm256_add_epi32(cx, tx), py = _mm256_add_epi32(cy, ty);
         // Inside when px <= w - 1 and py <= h - 1 as unsigned numbers (negatives are huge).
-        const __m128i inside = _mm_and_si128(_mm_cmpeq_epi32(_mm_max_epu32(px, lastX), lastX),
-                                             _mm_cmpeq_epi32(_mm_max_epu32(py, lastY), lastY));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(sx + i),
-            _mm_or_si128(_mm_and_si128(inside, px), _mm_andnot_si128(inside, _mm_set1_epi32(-1))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sy + i), _mm_and_si128(inside, py));
+        const __m256i inside =
+            _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(px, lastX), lastX),
+                             _mm256_cmpeq_epi32(_mm256_max_epu32(py, lastY), lastY));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sx + i),
+                            _mm256_blendv_epi8(none, px, inside));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sy + i), _mm256_and_si256(inside, py));
     }
     if (i < n) SureRunBase(m, dx0 + i, dy, n - i, f, sx + i, sy + i, groups + i / 4);
 }

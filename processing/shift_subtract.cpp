@@ -1,6 +1,7 @@
 #include "processing/shift_subtract.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
@@ -12,6 +13,30 @@ VARNEL_VECTOR_INLINE void ShiftRowImpl(const unsigned char* row, const unsigned 
                                        unsigned char* out, std::int64_t begin, std::int64_t end,
                                        float k) {
     for (std::int64_t i = begin; i < end; ++i) out[i] = ShiftLevel(row[i], other[i], k);
+}
+
+// For a factor k whose double 2k is an integer of at most 100 in size (the panel's 1.5 among
+// them), (a - b) k + 128 is a half-integer computed exactly in floats, and twice it,
+// (a - b) 2k + 256, is an integer below 2^15: the level is that halved and limited, in 16-bit
+// lanes (tested against the float steps for every pair of levels).
+VARNEL_VECTOR_INLINE void HalfStepRowImpl(const unsigned char* row, const unsigned char* other,
+                                          unsigned char* out, std::int64_t begin, std::int64_t end,
+                                          std::int16_t twiceK) {
+    for (std::int64_t i = begin; i < end; ++i) {
+        const auto twice = static_cast<std::int16_t>((row[i] - other[i]) * twiceK + 256);
+        const std::int16_t level = static_cast<std::int16_t>(twice >> 1);
+        out[i] = static_cast<unsigned char>(level < 0 ? 0 : (level > 255 ? 255 : level));
+    }
+}
+
+void HalfStepRowBase(const unsigned char* row, const unsigned char* other, unsigned char* out,
+                     std::int64_t begin, std::int64_t end, std::int16_t twiceK) {
+    HalfStepRowImpl(row, other, out, begin, end, twiceK);
+}
+VARNEL_AVX2 void HalfStepRowAvx2(const unsigned char* row, const unsigned char* other,
+                                 unsigned char* out, std::int64_t begin, std::int64_t end,
+                                 std::int16_t twiceK) {
+    HalfStepRowImpl(row, other, out, begin, end, twiceK);
 }
 
 void ShiftRowBase(const unsigned char* row, const unsigned char* other, unsigned char* out,
@@ -40,6 +65,16 @@ bool Shift(CPicture0& pic, std::int32_t bits, std::int32_t dx, std::int32_t dy, 
     const std::int64_t begin = std::int64_t{x1} * bpp, end = std::int64_t{x2} * bpp;
     const std::int64_t offset = std::int64_t{dx} * bpp;
     const std::int32_t below = dy < 0 ? -dy : 0, above = dy > 0 ? dy : 0;
+    const float twiceK = 2.0f * k;
+    if (std::fabs(twiceK) <= 100.0f && std::trunc(twiceK) == twiceK) {
+        auto* row = WideVectors() ? HalfStepRowAvx2 : HalfStepRowBase;
+        const auto k2 = static_cast<std::int16_t>(twiceK);
+        return RunNeighbourRows(
+            px, y1, y2, below, above, begin, end,
+            [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {
+                row(rows[below], rows[below + dy] + offset, out, begin, end, k2);
+            });
+    }
     auto* row = WideVectors() ? ShiftRowAvx2 : ShiftRowBase;
     return RunNeighbourRows(
         px, y1, y2, below, above, begin, end,

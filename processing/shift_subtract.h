@@ -26,3 +26,10 @@ inline unsigned char ShiftLevel(std::int32_t a, std::int32_t b, float k) {
     v = v < 255.0f ? v : 255.0f;
     return static_cast<unsigned char>(static_cast<std::int32_t>(v));
 }
+
+// The level as the routines compute it for a factor k with 2k an integer of at most 100 in
+// size: ((a - b) 2k + 256) / 2 (arithmetic shift), limited to 0..255. Equal to ShiftLevel.
+inline unsigned char HalfStepShiftLevel(std::int32_t a, std::int32_t b, std::int32_t twiceK) {
+    const std::int32_t level = ((a - b) * twiceK + 256) >> 1;
+    return static_cast<unsigned char>(level < 0 ? 0 : (level > 255 ? 255 : level));
+}

@@ -25,14 +25,14 @@ TEST(NeighbourRows, EveryRowSeesTheOldRowsWhateverTheBands) {
                 bits[i] = static_cast<unsigned char>(i * 7 + i / 600);
             before = bits;
             const PixelBlock px{bits.data(), stride, w, h, 1};
-            // Output: the sum of the column over the window, and a mark of the row count.
+            // Output: the sum of the column over the window, plus three times the old level.
             ASSERT_TRUE(RunNeighbourRows(
                 px, r.first, r.last, r.below, r.above, 10, 590,
                 [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {
                     for (int x = 10; x < 590; ++x) {
                         int sum = 0;
                         for (int k = 0; k <= r.below + r.above; ++k) sum += rows[k][x];
-                        out[x] = static_cast<unsigned char>(sum + 3 * out[x]);
+                        out[x] = static_cast<unsigned char>(sum + 3 * rows[r.below][x]);
                     }
                 },
                 8));

@@ -108,12 +108,24 @@ TEST(ShiftSubtract, ShiftsAsLargeAsThePictureAndOtherDepthsChangeNothing) {
     EXPECT_EQ(PixelBytes(pic), before);
 }
 
+// Factors whose double is a small integer take integer arithmetic: it must give the float
+// steps' level for every pair of levels.
+TEST(ShiftSubtract, HalfStepFactorsEqualTheFloatStepsForEveryPair) {
+    for (int twiceK = -100; twiceK <= 100; ++twiceK)
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ(HalfStepShiftLevel(a, b, twiceK),
+                          ShiftLevel(a, b, static_cast<float>(twiceK) / 2))
+                    << twiceK << " " << a << " " << b;
+}
+
 TEST(ShiftSubtract, EqualsThePlainVersionOnRandomPictures) {
     const struct {
         int dx, dy;
         float k;
     } cases[] = {{1, 0, 1.5f},  {-3, 0, 1.5f}, {0, 2, 1.5f},   {0, -1, 1.5f},  {2, 2, 1.5f},
-                 {5, -4, 1.5f}, {-1, 7, 1.5f}, {-2, -2, 1.5f}, {1, 1, -0.37f}, {3, 0, 1e20f}};
+                 {5, -4, 1.5f}, {-1, 7, 1.5f}, {-2, -2, 1.5f}, {1, 1, -0.37f}, {3, 0, 1e20f},
+                 {2, 1, 50.0f}, {1, 0, 50.5f}, {-1, 1, -3.5f}, {0, 0, 0.0f}};
     for (const auto& c : cases) {
         const std::string diff = filter_compare::Compare(
             [&](CPicture0& p) { ASSERT_TRUE(ShiftSubtract(p, c.dx, c.dy, c.k)); },

@@ -233,7 +233,9 @@ TEST_F(Canvas, TextLiesInItsCellInItsColour) {
     EXPECT_GT(CountSet(), 60);
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
-            if (Set(x, y)) ASSERT_EQ(At(x, y), kRed) << x << "," << y;  // no smoothing
+            if (Set(x, y)) {
+                ASSERT_EQ(At(x, y), kRed) << x << "," << y;  // no smoothing
+            }
         }
     }
 }

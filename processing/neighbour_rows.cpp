@@ -103,3 +103,15 @@ bool RunNeighbourRows(const PixelBlock& px, std::int32_t yFirst, std::int32_t yL
     });
     return true;
 }
+
+InnerBand InnerBandOf(const PixelRect& r, const PixelBlock& px) {
+    InnerBand band;
+    const std::int32_t x1 = std::max(r.x1, 1), x2 = std::min(r.x2, px.width - 1);
+    const std::int32_t y1 = std::max(r.y1, 1), y2 = std::min(r.y2, px.height - 1);
+    if (r.Empty() || x1 >= x2 || y1 >= y2) return band;
+    band.y1 = y1;
+    band.y2 = y2;
+    band.begin = static_cast<std::int64_t>(x1) * px.bytesPerPixel;
+    band.end = static_cast<std::int64_t>(x2) * px.bytesPerPixel;
+    return band;
+}

@@ -24,3 +24,12 @@ using NeighbourRowKernel =
 bool RunNeighbourRows(const PixelBlock& px, std::int32_t yFirst, std::int32_t yLast,
                       std::int32_t below, std::int32_t above, std::int64_t begin, std::int64_t end,
                       const NeighbourRowKernel& kernel, std::int64_t costPerByte = 1);
+
+// The work rectangle less a one-pixel border of the picture, as byte offsets within a row: the
+// part a 3 x 3 (or smaller) operation may write. Empty (false) when nothing is left.
+struct InnerBand {
+    std::int32_t y1 = 0, y2 = 0;
+    std::int64_t begin = 0, end = 0;  // bytes [begin, end) of each row
+    explicit operator bool() const { return y1 < y2 && begin < end; }
+};
+InnerBand InnerBandOf(const PixelRect& r, const PixelBlock& px);

@@ -36,16 +36,13 @@ VARNEL_AVX2 void SobelRowAvx2(const unsigned char* const* rows, unsigned char* o
 bool Sobel(CPicture0& pic, std::int32_t bits) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel * 8 != bits) return true;
-    const PixelRect r = WorkRect(pic, px, true);
-    const std::int32_t x1 = std::max(r.x1, 1), x2 = std::min(r.x2, px.width - 1);
-    const std::int32_t y1 = std::max(r.y1, 1), y2 = std::min(r.y2, px.height - 1);
-    if (r.Empty() || x1 >= x2 || y1 >= y2) return true;
+    const InnerBand band = InnerBandOf(WorkRect(pic, px, true), px);
+    if (!band) return true;
     const std::int32_t bpp = px.bytesPerPixel;
-    const std::int64_t begin = static_cast<std::int64_t>(x1) * bpp;
-    const std::int64_t end = static_cast<std::int64_t>(x2) * bpp;
+    const std::int64_t begin = band.begin, end = band.end;
     auto* row = WideVectors() ? SobelRowAvx2 : SobelRowBase;
     return RunNeighbourRows(
-        px, y1, y2, 1, 1, begin, end,
+        px, band.y1, band.y2, 1, 1, begin, end,
         [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {
             row(rows, out, begin, end, bpp);
         },

@@ -19,6 +19,10 @@ struct PlacedBlock {
 
 class RegionCopy {
   public:
+    // The copy is followed by this many zero bytes, so that a 32-bit load at any of its pixels
+    // stays inside the allocation.
+    static constexpr std::int64_t kSpareBytes = 4;
+
     // Copies the rectangle (inside the block, not empty); false when the memory cannot be had.
     bool Take(const PixelBlock& px, const PixelRect& r);
     const PlacedBlock& Placed() const { return placed_; }

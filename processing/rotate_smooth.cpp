@@ -8,6 +8,7 @@
 
 #include "processing/pixel_block.h"
 #include "processing/region_copy.h"
+#include "processing/rotate_smooth_run.h"
 #include "processing/rotation_mapping.h"
 #include "processing/row_parallel.h"
 #include "processing/simd_dispatch.h"
@@ -38,39 +39,44 @@ VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* s
     SourceOffsetsImpl(sx, sy, n, stride, bpp, own, offsets);
 }
 
-// Rows [first, last) of the rectangle; scratch holds 12 n int32 values.
+// Pixels [x, x + n) of row y of the copy, position by position: the mapped runs of the two
+// doubled rows, then the means. scratch holds 12 n int32 values.
 template <int bpp>
-void SmoothRows(const PixelBlock& px, const PixelRect& r, const PlacedBlock& grown,
-                std::int64_t centreX, std::int64_t centreY, const RotationMapping& m,
-                std::int32_t* scratch, std::int32_t first, std::int32_t last) {
-    const std::int32_t n = r.Width();
-    const std::int64_t w2 = 2 * std::int64_t{grown.block.width};
-    const std::int64_t h2 = 2 * std::int64_t{grown.block.height};
-    const std::int32_t x0 = grown.x0, y0 = grown.y0;
-    const auto stride = static_cast<std::int32_t>(grown.block.stride);
+void SmoothRun(const SmoothFrame& f, const RotationMapping& m, std::int32_t x, std::int32_t y,
+               std::int32_t n, std::int32_t* scratch, unsigned char* out) {
+    const std::int64_t w2 = 2 * std::int64_t{f.width}, h2 = 2 * std::int64_t{f.height};
     std::int32_t* sx = scratch;
     std::int32_t* sy = scratch + 2 * n;
     std::int32_t* offsets[2] = {scratch + 4 * n, scratch + 8 * n};
     auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
-    const unsigned char* g = grown.block.bits;
+    const std::int32_t own = y * f.stride + x * bpp;
+    for (int b = 0; b < 2; ++b) {
+        MapRotatedRun(m, 2 * std::int64_t{x} - f.centreX, 2 * std::int64_t{y} + b - f.centreY,
+                      2 * n, f.centreX, f.centreY, w2, h2, sx, sy);
+        sourceOffsets(sx, sy, 2 * n, f.stride, bpp, own, offsets[b]);
+    }
+    const unsigned char* g = f.bits;
+    const std::int32_t* lo = offsets[0];
+    const std::int32_t* hi = offsets[1];
+    for (std::int32_t i = 0; i < n; ++i, out += bpp)
+        for (int c = 0; c < bpp; ++c)
+            out[c] = static_cast<unsigned char>((g[lo[2 * i] + c] + g[lo[2 * i + 1] + c] +
+                                                 g[hi[2 * i] + c] + g[hi[2 * i + 1] + c]) /
+                                                4);
+}
+
+// Rows [first, last) of the rectangle: eight pixels at a time where the wide loop runs, the rest
+// position by position.
+template <int bpp>
+void SmoothRows(const PixelBlock& px, const PixelRect& r, const PlacedBlock& grown,
+                const SmoothFrame& f, bool wide, std::int32_t* scratch, std::int32_t first,
+                std::int32_t last) {
+    const std::int32_t n = r.Width();
     for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
-        const std::int64_t p0 = 2 * std::int64_t{r.x1 - x0};
-        const std::int64_t q = 2 * std::int64_t{y - y0};
-        const auto own = static_cast<std::int32_t>((y - y0) * std::int64_t{stride} +
-                                                   std::int64_t{r.x1 - x0} * bpp);
-        for (int b = 0; b < 2; ++b) {
-            MapRotatedRun(m, p0 - centreX, q + b - centreY, 2 * n, centreX, centreY, w2, h2, sx,
-                          sy);
-            sourceOffsets(sx, sy, 2 * n, stride, bpp, own, offsets[b]);
-        }
         unsigned char* out = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
-        const std::int32_t* lo = offsets[0];
-        const std::int32_t* hi = offsets[1];
-        for (std::int32_t i = 0; i < n; ++i, out += bpp)
-            for (int c = 0; c < bpp; ++c)
-                out[c] = static_cast<unsigned char>((g[lo[2 * i] + c] + g[lo[2 * i + 1] + c] +
-                                                     g[hi[2 * i] + c] + g[hi[2 * i + 1] + c]) /
-                                                    4);
+        const std::int32_t x = r.x1 - grown.x0, row = y - grown.y0;
+        const std::int32_t done = wide ? SmoothRunWide(f, x, row, n, out) : 0;
+        if (done < n) SmoothRun<bpp>(f, f.m, x + done, row, n - done, scratch, out + done * bpp);
     }
 }
 
@@ -89,8 +95,17 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
         return false;
     RegionCopy grown;
     if (!grown.Take(px, grownRect)) return false;
-    const std::int64_t centreX = 2 * std::int64_t{(r.x1 + r.x2) / 2 - grownRect.x1};
-    const std::int64_t centreY = 2 * std::int64_t{(r.y1 + r.y2) / 2 - grownRect.y1};
+    const PlacedBlock& placed = grown.Placed();
+    SmoothFrame f;
+    f.bits = placed.block.bits;
+    f.stride = static_cast<std::int32_t>(placed.block.stride);
+    f.bytesPerPixel = px.bytesPerPixel;
+    f.width = placed.block.width;
+    f.height = placed.block.height;
+    f.centreX = 2 * std::int64_t{(r.x1 + r.x2) / 2 - grownRect.x1};
+    f.centreY = 2 * std::int64_t{(r.y1 + r.y2) / 2 - grownRect.y1};
+    f.m = m;
+    const bool wide = SmoothRunsWide(f);
     const std::int32_t n = r.Width();
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 64);  // heavy per pixel
     std::unique_ptr<std::int32_t[]> scratch(
@@ -99,9 +114,9 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
         std::int32_t* s = scratch.get() + std::int64_t{12} * n * band;
         if (px.bytesPerPixel == 1)
-            SmoothRows<1>(px, r, grown.Placed(), centreX, centreY, m, s, first, last);
+            SmoothRows<1>(px, r, placed, f, wide, s, first, last);
         else
-            SmoothRows<3>(px, r, grown.Placed(), centreX, centreY, m, s, first, last);
+            SmoothRows<3>(px, r, placed, f, wide, s, first, last);
     });
     return true;
 }

@@ -226,6 +226,20 @@ TEST(RotateImageSmooth, EqualsTheDoubledPlanesOnRandomPictures) {
     }
 }
 
+// Long rows go eight pixels at a time: runs with sources of every sign, runs crossing the copy's
+// edges, and right angles, where many positions land on whole pixels and take the full mapping.
+TEST(RotateImageSmooth, EqualsTheDoubledPlanesOnLargerPictures) {
+    for (double degrees : {17.0, 90.0, -135.0, 180.0, 0.001, 269.99}) {
+        const std::string diff = filter_compare::Compare(
+            [degrees](CPicture0& p) {
+                ASSERT_TRUE(p.nBpp == 8 ? RotateImageSmooth8(p, degrees)
+                                        : RotateImageSmooth24(p, degrees));
+            },
+            [degrees](CPicture0& p) { filter_reference::RotateSmooth(p, degrees); });
+        EXPECT_TRUE(diff.empty()) << degrees << ": " << diff;
+    }
+}
+
 // With the margin whole and x1 + x2, y1 + y2 even, the plain rotation's centre is the doubled
 // plane's centre: the result is that of the planes turned about (W, H).
 TEST(RotateImageSmooth, TurnsAboutTheDoubledPlanesCentreWhenTheMarginIsWhole) {

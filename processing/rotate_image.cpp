@@ -10,6 +10,7 @@
 #include "processing/pixel_block.h"
 #include "processing/region_copy.h"
 #include "processing/rotation_mapping.h"
+#include "processing/rotation_run.h"
 #include "processing/row_parallel.h"
 #include "processing/simd_dispatch.h"
 
@@ -38,46 +39,68 @@ VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* s
     SourceOffsetsImpl(sx, sy, n, x0, y0, stride, bpp, own, offsets);
 }
 
+// Pixels [x, x + n) of row y, position by position. scratch holds 3 n int32 values.
+void RotateRun(const PlacedBlock& src, const PixelBlock& dst, const RotationFrame& f,
+               const BytePlanes& planes, bool all, std::int32_t x, std::int32_t y, std::int32_t n,
+               std::int32_t* scratch) {
+    std::int32_t* sx = scratch;
+    std::int32_t* sy = sx + n;
+    std::int32_t* offsets = sy + n;
+    const std::int32_t bpp = dst.bytesPerPixel;
+    const unsigned char* s = src.block.bits;
+    auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
+    MapRotatedRun(f.m, x - f.centreX, y - f.centreY, n, f.centreX, f.centreY, f.width, f.height, sx,
+                  sy);
+    sourceOffsets(sx, sy, n, src.x0, src.y0, f.stride, bpp, f.Offset(x, y), offsets);
+    unsigned char* out = dst.Row(y) + static_cast<std::int64_t>(x) * bpp;
+    if (bpp == 1) {
+        for (std::int32_t i = 0; i < n; ++i) out[i] = s[offsets[i]];
+    } else if (all) {
+        for (std::int32_t i = 0; i < n; ++i, out += 3) {
+            const unsigned char* in = s + offsets[i];
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+    } else {
+        for (std::int32_t i = 0; i < n; ++i, out += 3)
+            for (std::int32_t k = 0; k < planes.count; ++k)
+                out[planes.offset[k]] = s[offsets[i] + planes.offset[k]];
+    }
+}
+
 // Every pixel of `r` in `dst` takes the pixel of `src` at its source about (cx, cy) when that
 // source lies inside the w x h frame; `src` must hold every such source and every pixel of `r`,
-// and be smaller than 2 GiB (pictures are capped far below).
+// and be smaller than 2 GiB (pictures are capped far below). `spare`: 4 bytes follow `src`, so
+// that the wide loop may read whole words.
 bool RotateInto(const PlacedBlock& src, const PixelBlock& dst, const PixelRect& r, std::int64_t cx,
                 std::int64_t cy, std::int64_t w, std::int64_t h, const BytePlanes& planes,
-                const RotationMapping& m) {
+                const RotationMapping& m, bool spare) {
     if (src.block.Size() > static_cast<std::size_t>(INT32_MAX)) return false;
     const std::int32_t n = r.Width();
-    const std::int32_t bpp = dst.bytesPerPixel;
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 16);  // heavy per pixel
     std::unique_ptr<std::int32_t[]> scratch(
         new (std::nothrow) std::int32_t[static_cast<std::size_t>(3) * n * bands.count]);
     if (!scratch) return false;
     const bool all = planes.All(dst);
-    const auto stride = static_cast<std::int32_t>(src.block.stride);
-    auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
-    const unsigned char* s = src.block.bits;
+    RotationFrame f;
+    f.bits = src.block.bits;
+    f.stride = static_cast<std::int32_t>(src.block.stride);
+    f.bytesPerPixel = dst.bytesPerPixel;
+    f.width = static_cast<std::int32_t>(std::min<std::int64_t>(w, INT32_MAX));
+    f.height = static_cast<std::int32_t>(std::min<std::int64_t>(h, INT32_MAX));
+    f.x0 = src.x0;
+    f.y0 = src.y0;
+    f.centreX = cx;
+    f.centreY = cy;
+    f.m = m;
+    const bool wide = spare && (all || dst.bytesPerPixel == 1) && RotationRunsWide(f);
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
-        std::int32_t* sx = scratch.get() + std::int64_t{3} * n * band;
-        std::int32_t* sy = sx + n;
-        std::int32_t* offsets = sy + n;
+        std::int32_t* s = scratch.get() + std::int64_t{3} * n * band;
         for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
-            MapRotatedRun(m, r.x1 - cx, y - cy, n, cx, cy, w, h, sx, sy);
-            const auto own = static_cast<std::int32_t>(src.Pixel(r.x1, y) - s);
-            sourceOffsets(sx, sy, n, src.x0, src.y0, stride, bpp, own, offsets);
-            unsigned char* out = dst.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
-            if (bpp == 1) {
-                for (std::int32_t i = 0; i < n; ++i) out[i] = s[offsets[i]];
-            } else if (all) {
-                for (std::int32_t i = 0; i < n; ++i, out += 3) {
-                    const unsigned char* in = s + offsets[i];
-                    out[0] = in[0];
-                    out[1] = in[1];
-                    out[2] = in[2];
-                }
-            } else {
-                for (std::int32_t i = 0; i < n; ++i, out += 3)
-                    for (std::int32_t k = 0; k < planes.count; ++k)
-                        out[planes.offset[k]] = s[offsets[i] + planes.offset[k]];
-            }
+            unsigned char* out = dst.Row(y) + static_cast<std::int64_t>(r.x1) * dst.bytesPerPixel;
+            const std::int32_t done = wide ? RotationRunWide(f, r.x1, y, n, out) : 0;
+            if (done < n) RotateRun(src, dst, f, planes, all, r.x1 + done, y, n - done, s);
         }
     });
     return true;
@@ -112,7 +135,7 @@ bool RotateInPlace(const PixelBlock& px, const PixelRect& r, std::int64_t cx, st
     if (area.Empty()) return true;
     RegionCopy before;
     if (!before.Take(px, area)) return false;
-    return RotateInto(before.Placed(), px, r, cx, cy, px.width, px.height, planes, m);
+    return RotateInto(before.Placed(), px, r, cx, cy, px.width, px.height, planes, m, true);
 }
 
 bool RotateOnRect(CPicture0& pic, std::int32_t bits, ChannelRule rule, double degrees) {
@@ -165,5 +188,5 @@ bool PreviewRotation(const CGlobalState&, CPicture0& pic, double degrees) {
     const BytePlanes all =
         src.bytesPerPixel == 1 ? BytePlanes{1, {0, 0, 0}} : BytePlanes{3, {0, 1, 2}};
     return RotateInto(PlacedBlock{src, 0, 0}, adj, WholeRect(adj), src.width / 2, src.height / 2,
-                      src.width, src.height, all, m);
+                      src.width, src.height, all, m, false);
 }

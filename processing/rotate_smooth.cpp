@@ -8,8 +8,8 @@
 
 #include "processing/pixel_block.h"
 #include "processing/region_copy.h"
-#include "processing/rotate_smooth_run.h"
 #include "processing/rotation_mapping.h"
+#include "processing/rotation_run.h"
 #include "processing/row_parallel.h"
 #include "processing/simd_dispatch.h"
 
@@ -42,7 +42,7 @@ VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* s
 // Pixels [x, x + n) of row y of the copy, position by position: the mapped runs of the two
 // doubled rows, then the means. scratch holds 12 n int32 values.
 template <int bpp>
-void SmoothRun(const SmoothFrame& f, const RotationMapping& m, std::int32_t x, std::int32_t y,
+void SmoothRun(const RotationFrame& f, const RotationMapping& m, std::int32_t x, std::int32_t y,
                std::int32_t n, std::int32_t* scratch, unsigned char* out) {
     const std::int64_t w2 = 2 * std::int64_t{f.width}, h2 = 2 * std::int64_t{f.height};
     std::int32_t* sx = scratch;
@@ -69,13 +69,13 @@ void SmoothRun(const SmoothFrame& f, const RotationMapping& m, std::int32_t x, s
 // position by position.
 template <int bpp>
 void SmoothRows(const PixelBlock& px, const PixelRect& r, const PlacedBlock& grown,
-                const SmoothFrame& f, bool wide, std::int32_t* scratch, std::int32_t first,
+                const RotationFrame& f, bool wide, std::int32_t* scratch, std::int32_t first,
                 std::int32_t last) {
     const std::int32_t n = r.Width();
     for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
         unsigned char* out = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
         const std::int32_t x = r.x1 - grown.x0, row = y - grown.y0;
-        const std::int32_t done = wide ? SmoothRunWide(f, x, row, n, out) : 0;
+        const std::int32_t done = wide ? RotationRunWide(f, x, row, n, out) : 0;
         if (done < n) SmoothRun<bpp>(f, f.m, x + done, row, n - done, scratch, out + done * bpp);
     }
 }
@@ -96,7 +96,7 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
     RegionCopy grown;
     if (!grown.Take(px, grownRect)) return false;
     const PlacedBlock& placed = grown.Placed();
-    SmoothFrame f;
+    RotationFrame f;
     f.bits = placed.block.bits;
     f.stride = static_cast<std::int32_t>(placed.block.stride);
     f.bytesPerPixel = px.bytesPerPixel;
@@ -104,8 +104,9 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
     f.height = placed.block.height;
     f.centreX = 2 * std::int64_t{(r.x1 + r.x2) / 2 - grownRect.x1};
     f.centreY = 2 * std::int64_t{(r.y1 + r.y2) / 2 - grownRect.y1};
+    f.doubled = true;
     f.m = m;
-    const bool wide = SmoothRunsWide(f);
+    const bool wide = RotationRunsWide(f);
     const std::int32_t n = r.Width();
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 64);  // heavy per pixel
     std::unique_ptr<std::int32_t[]> scratch(

@@ -1,4 +1,4 @@
-#include "processing/rotate_smooth_run.h"
+#include "processing/rotation_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,29 +10,32 @@
 #include <immintrin.h>
 #endif
 
-std::int32_t SmoothSource(const SmoothFrame& f, std::int64_t x2, std::int64_t y2,
-                          std::int32_t own) {
+std::int32_t RotationSource(const RotationFrame& f, std::int64_t gx, std::int64_t gy,
+                            std::int32_t own) {
     std::int64_t sdx = 0, sdy = 0;
-    if (!RotatedOffset(f.m, x2 - f.centreX, y2 - f.centreY, sdx, sdy)) return own;
+    if (!RotatedOffset(f.m, gx - f.centreX, gy - f.centreY, sdx, sdy)) return own;
+    const int grid = f.doubled ? 2 : 1;
     const std::int64_t sx = f.centreX + sdx, sy = f.centreY + sdy;
-    if (sx < 0 || sx >= 2 * std::int64_t{f.width} || sy < 0 || sy >= 2 * std::int64_t{f.height})
+    if (sx < 0 || sx >= grid * std::int64_t{f.width} || sy < 0 ||
+        sy >= grid * std::int64_t{f.height})
         return own;
-    return static_cast<std::int32_t>((sy >> 1) * f.stride + (sx >> 1) * f.bytesPerPixel);
+    return f.doubled ? f.Offset(sx >> 1, sy >> 1) : f.Offset(sx, sy);
 }
 
-// The wide loop finds sources in fixed point with 14 fraction bits, in 32-bit lanes.
+// The wide loops find sources in fixed point with 14 fraction bits, in 32-bit lanes.
 //
-// For pixel (x, y) of the copy the four positions are (2x + a, 2y + b), a, b in {0, 1}, at the
-// offsets dx = 2x + a - centreX, dy = 2y + b - centreY from the centre. The plain turn of
-// position (0, 0), X = dx C + dy S, rounded to a multiple of 2^-14 by adding 1.5 x 2^38 in
-// double precision, leaves F = round(2^14 X) in the low 32 bits of the sum; the other three
+// Pixel (x, y) has one grid position (x, y) in the plain rotation and four, (2x + a, 2y + b) with
+// a, b in {0, 1}, in the smooth one; its offsets from the centre are dx, dy (+ a, + b). The plain
+// turn of position (0, 0), X = dx C + dy S, rounded to a multiple of 2^-14 by adding 1.5 x 2^38
+// in double precision, leaves F = round(2^14 X) in the low 32 bits of the sum; the other three
 // positions add round(2^14 (a C + b S)). Each F is within 1.001 of 2^14 times the exact r c of
 // the mapping (0.5 for each rounding; the plain turn and r c differ by less than 2e-9), so where
 // F mod 2^14 lies in [2, 2^14 - 2] no integer lies between F / 2^14 and r c, and
 //   trunc(r c) = floor(F / 2^14) + [F < 0]
-//   source pixel = (centreX + trunc(r c)) >> 1 = centreX / 2 + ((F + [F < 0] 2^14) >> 15).
+//   plain:  source pixel = centreX + trunc(r c) = (F + [F < 0] 2^14 + 2^14 centreX) >> 14
+//   smooth: source pixel = (centreX + trunc(r c)) >> 1 = (the same sum) >> 15.
 // The same for Y = dy C - dx S with b C - a S. The other positions (about 1 in 2,700, and every
-// one whose turn lands on whole pixels) take SmoothSource.
+// one whose turn lands on whole pixels) take RotationSource.
 namespace {
 
 constexpr double kUnit = 16384.0;                // 2^14
@@ -44,19 +47,19 @@ constexpr int kLanePixel[8] = {0, 1, 4, 5, 2, 3, 6, 7};
 
 }  // namespace
 
-bool SmoothRunsWide(const SmoothFrame& f) {
+bool RotationRunsWide(const RotationFrame& f) {
 #if VARNEL_X86_SIMD
     if (!WideVectors() || f.m.identity || !std::isfinite(f.m.c) || !std::isfinite(f.m.s))
         return false;
     if (f.width < 1 || f.height < 1 || f.width > 32767 || f.height > 32767) return false;
-    if (f.centreX < 0 || f.centreY < 0 || f.centreX > 2 * std::int64_t{f.width} ||
-        f.centreY > 2 * std::int64_t{f.height})
-        return false;
-    // |X|, |Y| <= |dx| + |dy|; the lanes hold F plus the centre.
-    const std::int64_t maxDx = std::max(f.centreX, 2 * std::int64_t{f.width} - f.centreX) + 1;
-    const std::int64_t maxDy = std::max(f.centreY, 2 * std::int64_t{f.height} - f.centreY) + 1;
+    const std::int64_t gridW = (f.doubled ? 2 : 1) * std::int64_t{f.width};
+    const std::int64_t gridH = (f.doubled ? 2 : 1) * std::int64_t{f.height};
+    if (f.centreX < 0 || f.centreY < 0 || f.centreX > gridW || f.centreY > gridH) return false;
+    // |X|, |Y| <= |dx| + |dy|; the lanes hold F, its sign's correction and the centre.
+    const std::int64_t maxDx = std::max(f.centreX, gridW - f.centreX) + 1;
+    const std::int64_t maxDy = std::max(f.centreY, gridH - f.centreY) + 1;
     const std::int64_t maxF = (maxDx + maxDy + 2) * 16384 + 16384;
-    return maxF + std::max(f.centreX, f.centreY) / 2 * 32768 < kLaneLimit;
+    return maxF + std::max(f.centreX, f.centreY) * 16384 < kLaneLimit;
 #else
     (void)f;
     return false;
@@ -67,19 +70,15 @@ bool SmoothRunsWide(const SmoothFrame& f) {
 
 namespace {
 
-// Per position (a, b) and axis: the rounded step from position (0, 0) plus the centre (for the
-// sums), and its negation (for the sign of F).
+// Per position and axis: the rounded step from position (0, 0) plus the centre, and the step's
+// negation (for the sign of F).
 struct AxisStep {
     __m256i withCentre, negated;
 };
 
-struct Steps {
-    AxisStep x[4], y[4];
-};
-
 VARNEL_AVX2 inline AxisStep MakeStep(double step, std::int64_t centre) {
     const auto fixed = static_cast<std::int32_t>(std::nearbyint(step * kUnit));
-    return {_mm256_set1_epi32(fixed + static_cast<std::int32_t>(centre / 2 * 32768)),
+    return {_mm256_set1_epi32(fixed + static_cast<std::int32_t>(centre * 16384)),
             _mm256_set1_epi32(-fixed)};
 }
 
@@ -90,7 +89,7 @@ VARNEL_AVX2 inline __m256i LowWords(__m256d a, __m256d b) {
 }
 
 // F of the position plus the centre; sets the lanes of `unsure` whose F lies within 1 of a whole
-// pixel (those need the full mapping).
+// grid step (those need the full mapping).
 VARNEL_AVX2 inline __m256i Stepped(__m256i f00, const AxisStep& step, __m256i& unsure) {
     const __m256i g = _mm256_add_epi32(f00, step.withCentre);
     const __m256i fraction =
@@ -100,43 +99,42 @@ VARNEL_AVX2 inline __m256i Stepped(__m256i f00, const AxisStep& step, __m256i& u
 }
 
 // The source pixel coordinate of one axis.
+template <int shift>
 VARNEL_AVX2 inline __m256i SourcePixel(__m256i f00, const AxisStep& step, __m256i& unsure) {
     const __m256i g = Stepped(f00, step, unsure);
     const __m256i negative = _mm256_cmpgt_epi32(step.negated, f00);
     return _mm256_srai_epi32(
-        _mm256_add_epi32(g, _mm256_and_si256(negative, _mm256_set1_epi32(16384))), 15);
+        _mm256_add_epi32(g, _mm256_and_si256(negative, _mm256_set1_epi32(16384))), shift);
 }
 
 // The same where f00 already carries the sign's correction, known for the whole group.
+template <int shift>
 VARNEL_AVX2 inline __m256i SurePixel(__m256i f00, const AxisStep& step, __m256i& unsure) {
-    return _mm256_srai_epi32(Stepped(f00, step, unsure), 15);
+    return _mm256_srai_epi32(Stepped(f00, step, unsure), shift);
 }
 
 struct Lanes {
-    __m256i lastX, lastY, stride;
+    __m256i lastX, lastY, stride, base;
 };
 
-// Byte offsets of the sources of one position (a, b) of the eight pixels. `sure`: every source
-// lies inside the copy and F's sign is known for the group, its correction already in fx, fy.
-template <int bpp, bool sure>
+// Byte offsets of the sources of one position of the eight pixels. `sure`: every source lies
+// inside the frame and F's sign is known for the group, its correction already in fx, fy.
+template <int bpp, int shift, bool sure>
 VARNEL_AVX2 inline __m256i Offsets(__m256i fx, __m256i fy, const AxisStep& sx, const AxisStep& sy,
                                    const Lanes& l, __m256i own, __m256i& unsure) {
+    const __m256i px = sure ? SurePixel<shift>(fx, sx, unsure) : SourcePixel<shift>(fx, sx, unsure);
+    const __m256i py = sure ? SurePixel<shift>(fy, sy, unsure) : SourcePixel<shift>(fy, sy, unsure);
+    __m256i column = px;
+    if constexpr (bpp == 3) column = _mm256_add_epi32(px, _mm256_add_epi32(px, px));
+    const __m256i offset =
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(py, l.stride), column), l.base);
     if constexpr (sure) {
-        const __m256i px = SurePixel(fx, sx, unsure);
-        const __m256i py = SurePixel(fy, sy, unsure);
-        __m256i column = px;
-        if constexpr (bpp == 3) column = _mm256_add_epi32(px, _mm256_add_epi32(px, px));
-        return _mm256_add_epi32(_mm256_mullo_epi32(py, l.stride), column);
+        return offset;
     } else {
-        const __m256i px = SourcePixel(fx, sx, unsure);
-        const __m256i py = SourcePixel(fy, sy, unsure);
         // Inside when px <= width - 1 and py <= height - 1 as unsigned numbers.
         const __m256i inside =
             _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(px, l.lastX), l.lastX),
                              _mm256_cmpeq_epi32(_mm256_max_epu32(py, l.lastY), l.lastY));
-        __m256i column = px;
-        if constexpr (bpp == 3) column = _mm256_add_epi32(px, _mm256_add_epi32(px, px));
-        const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(py, l.stride), column);
         return _mm256_blendv_epi8(own, offset, inside);
     }
 }
@@ -192,40 +190,68 @@ VARNEL_AVX2 inline std::int32_t FixedOf(double v) {
     return _mm_cvtsi128_si32(low);
 }
 
-template <int bpp>
-VARNEL_AVX2 std::int32_t SmoothRunAvx2(const SmoothFrame& f, std::int32_t x, std::int32_t y,
-                                       std::int32_t n, unsigned char* out) {
+// Eight 24-bit pixels, one a lane in order, each in the low three bytes, to out (24 bytes).
+VARNEL_AVX2 inline void StoreEight24(__m256i pixels, unsigned char* out) {
+    const __m256i packed = _mm256_shuffle_epi8(
+        pixels, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
+                                 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+    const __m128i first = _mm256_castsi256_si128(packed);
+    const __m128i second = _mm256_extracti128_si256(packed, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);  // 12 bytes and 4 more
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), second);
+    const std::int32_t last = _mm_extract_epi32(second, 2);
+    std::memcpy(out + 20, &last, 4);
+}
+
+// The four bytes at each of the eight offsets of o (in lane order), the pixels in order.
+VARNEL_AVX2 inline __m256i Words(const unsigned char* bits, const std::uint32_t* o) {
+    const auto word = [bits](std::uint32_t at) {
+        std::int32_t v;
+        std::memcpy(&v, bits + at, 4);
+        return v;
+    };
+    return _mm256_setr_epi32(word(o[0]), word(o[1]), word(o[4]), word(o[5]), word(o[2]), word(o[3]),
+                             word(o[6]), word(o[7]));
+}
+
+// positions: 1 (plain) or 4 (smooth, on the doubled grid).
+template <int bpp, int positions>
+VARNEL_AVX2 std::int32_t RunAvx2(const RotationFrame& f, std::int32_t x, std::int32_t y,
+                                 std::int32_t n, unsigned char* out) {
+    constexpr bool smooth = positions == 4;
+    constexpr int grid = smooth ? 2 : 1;
+    constexpr int shift = smooth ? 15 : 14;
     const double c = f.m.c, s = f.m.s;
-    Steps steps;
-    for (int k = 0; k < 4; ++k) {
+    AxisStep stepX[positions], stepY[positions];
+    for (int k = 0; k < positions; ++k) {
         const int a = k & 1, b = k >> 1;
-        steps.x[k] = MakeStep(a * c + b * s, f.centreX);
-        steps.y[k] = MakeStep(b * c - a * s, f.centreY);
+        stepX[k] = MakeStep(a * c + b * s, f.centreX);
+        stepY[k] = MakeStep(b * c - a * s, f.centreY);
     }
     const Lanes lanes{_mm256_set1_epi32(f.width - 1), _mm256_set1_epi32(f.height - 1),
-                      _mm256_set1_epi32(f.stride)};
-    const double dy = static_cast<double>(2 * std::int64_t{y} - f.centreY);
-    const double dx0 = static_cast<double>(2 * std::int64_t{x} - f.centreX);
+                      _mm256_set1_epi32(f.stride), _mm256_set1_epi32(f.Offset(0, 0))};
+    const double dy = static_cast<double>(grid * std::int64_t{y} - f.centreY);
+    const double dx0 = static_cast<double>(grid * std::int64_t{x} - f.centreX);
 
-    // The sure spans. Position (0, 0) at X of [-centreX + 3, 2 width - centreX - 4] keeps the
-    // sources of all four positions inside (they differ from it by at most 1.5); |X| >= 2 keeps
-    // their signs.
+    // The sure spans. Position (0, 0) at X of [-centreX + 3, grid width - centreX - 4] keeps the
+    // sources of all positions inside (they differ from it by at most 1.5); |X| >= 2 keeps their
+    // signs.
     const double dyS = dy * s, dyC = dy * c;
     const auto fx = [&](std::int32_t i) {
-        return static_cast<double>(FixedOf((dx0 + 2.0 * i) * c + dyS));
+        return static_cast<double>(FixedOf((dx0 + grid * static_cast<double>(i)) * c + dyS));
     };
     const auto fy = [&](std::int32_t i) {
-        return static_cast<double>(FixedOf(dyC - (dx0 + 2.0 * i) * s));
+        return static_cast<double>(FixedOf(dyC - (dx0 + grid * static_cast<double>(i)) * s));
     };
     const double x0 = dx0 * c + dyS, y0 = dyC - dx0 * s;
     const double lowX = static_cast<double>(3 - f.centreX);
-    const double highX = static_cast<double>(2 * std::int64_t{f.width} - f.centreX - 4);
+    const double highX = static_cast<double>(grid * std::int64_t{f.width} - f.centreX - 4);
     const double lowY = static_cast<double>(3 - f.centreY);
-    const double highY = static_cast<double>(2 * std::int64_t{f.height} - f.centreY - 4);
-    SureSpan xs[2] = {AxisSpan(x0, 2 * c, lowX, std::min(highX, -2.0), n, fx),
-                      AxisSpan(x0, 2 * c, std::max(lowX, 2.0), highX, n, fx)};
-    SureSpan ys[2] = {AxisSpan(y0, -2 * s, lowY, std::min(highY, -2.0), n, fy),
-                      AxisSpan(y0, -2 * s, std::max(lowY, 2.0), highY, n, fy)};
+    const double highY = static_cast<double>(grid * std::int64_t{f.height} - f.centreY - 4);
+    SureSpan xs[2] = {AxisSpan(x0, grid * c, lowX, std::min(highX, -2.0), n, fx),
+                      AxisSpan(x0, grid * c, std::max(lowX, 2.0), highX, n, fx)};
+    SureSpan ys[2] = {AxisSpan(y0, -grid * s, lowY, std::min(highY, -2.0), n, fy),
+                      AxisSpan(y0, -grid * s, std::max(lowY, 2.0), highY, n, fy)};
     xs[0].correctX = 16384;
     ys[0].correctY = 16384;
     SureSpan spans[4];
@@ -239,9 +265,10 @@ VARNEL_AVX2 std::int32_t SmoothRunAvx2(const SmoothFrame& f, std::int32_t x, std
     const __m256d vc = _mm256_set1_pd(c), vs = _mm256_set1_pd(s);
     const __m256d vdyS = _mm256_set1_pd(dyS), vdyC = _mm256_set1_pd(dyC);
     const __m256d rounder = _mm256_set1_pd(kRounder);
-    const __m256d sixteen = _mm256_set1_pd(16.0);
-    __m256d dxA = _mm256_add_pd(_mm256_set1_pd(dx0), _mm256_set_pd(6.0, 4.0, 2.0, 0.0));
-    const std::int32_t ownRow = y * f.stride + x * bpp;
+    const __m256d half = _mm256_set1_pd(4.0 * grid), whole = _mm256_set1_pd(8.0 * grid);
+    __m256d dxA =
+        _mm256_add_pd(_mm256_set1_pd(dx0), _mm256_set_pd(3.0 * grid, 2.0 * grid, 1.0 * grid, 0.0));
+    const std::int32_t ownRow = f.Offset(x, y);
     __m256i own = _mm256_add_epi32(
         _mm256_set1_epi32(ownRow),
         _mm256_setr_epi32(0, bpp, 4 * bpp, 5 * bpp, 2 * bpp, 3 * bpp, 6 * bpp, 7 * bpp));
@@ -249,7 +276,7 @@ VARNEL_AVX2 std::int32_t SmoothRunAvx2(const SmoothFrame& f, std::int32_t x, std
     const unsigned char* const bits = f.bits;
     const std::int32_t groups = n / 8;
     for (std::int32_t g = 0; g < groups; ++g) {
-        const __m256d dxB = _mm256_add_pd(dxA, _mm256_set1_pd(8.0));
+        const __m256d dxB = _mm256_add_pd(dxA, half);
         const __m256d xA = _mm256_add_pd(_mm256_mul_pd(dxA, vc), vdyS);
         const __m256d xB = _mm256_add_pd(_mm256_mul_pd(dxB, vc), vdyS);
         const __m256d yA = _mm256_sub_pd(vdyC, _mm256_mul_pd(dxA, vs));
@@ -259,97 +286,83 @@ VARNEL_AVX2 std::int32_t SmoothRunAvx2(const SmoothFrame& f, std::int32_t x, std
         const SureSpan* sure = nullptr;
         for (int k = 0; k < spanCount; ++k)
             if (spans[k].first <= 8 * g && 8 * g + 8 <= spans[k].last) sure = &spans[k];
-        __m256i offsets[4], unsure[4];
+        __m256i offsets[positions], unsure[positions];
         __m256i anyUnsure = _mm256_setzero_si256();
         if (sure) {
             fx00 = _mm256_add_epi32(fx00, _mm256_set1_epi32(sure->correctX));
             fy00 = _mm256_add_epi32(fy00, _mm256_set1_epi32(sure->correctY));
         }
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < positions; ++k) {
             unsure[k] = _mm256_setzero_si256();
-            offsets[k] =
-                sure ? Offsets<bpp, true>(fx00, fy00, steps.x[k], steps.y[k], lanes, own, unsure[k])
-                     : Offsets<bpp, false>(fx00, fy00, steps.x[k], steps.y[k], lanes, own,
-                                           unsure[k]);
+            offsets[k] = sure ? Offsets<bpp, shift, true>(fx00, fy00, stepX[k], stepY[k], lanes,
+                                                          own, unsure[k])
+                              : Offsets<bpp, shift, false>(fx00, fy00, stepX[k], stepY[k], lanes,
+                                                           own, unsure[k]);
             anyUnsure = _mm256_or_si256(anyUnsure, unsure[k]);
         }
+        alignas(32) std::uint32_t at[positions][8];
+        for (int k = 0; k < positions; ++k)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at[k]), offsets[k]);
         if (!_mm256_testz_si256(anyUnsure, anyUnsure)) {
-            alignas(32) std::int32_t fixed[8];
-            for (int k = 0; k < 4; ++k) {
-                int mask = _mm256_movemask_ps(_mm256_castsi256_ps(unsure[k]));
-                if (mask == 0) continue;
-                _mm256_store_si256(reinterpret_cast<__m256i*>(fixed), offsets[k]);
-                for (; mask != 0; mask &= mask - 1) {
+            for (int k = 0; k < positions; ++k) {
+                for (int mask = _mm256_movemask_ps(_mm256_castsi256_ps(unsure[k])); mask != 0;
+                     mask &= mask - 1) {
                     const int lane = __builtin_ctz(static_cast<unsigned>(mask));
                     const std::int64_t px = std::int64_t{x} + 8 * g + kLanePixel[lane];
-                    fixed[lane] = SmoothSource(f, 2 * px + (k & 1), 2 * std::int64_t{y} + (k >> 1),
-                                               ownRow + static_cast<std::int32_t>(px - x) * bpp);
+                    at[k][lane] = static_cast<std::uint32_t>(
+                        RotationSource(f, grid * px + (k & 1), grid * std::int64_t{y} + (k >> 1),
+                                       ownRow + static_cast<std::int32_t>(px - x) * bpp));
                 }
-                offsets[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(fixed));
             }
         }
         // Scalar loads: faster than the gather instructions on the processors that have them.
-        alignas(32) std::uint32_t at[4][8];
-        for (int k = 0; k < 4; ++k)
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at[k]), offsets[k]);
-        if constexpr (bpp == 1) {
+        if constexpr (bpp == 1 && !smooth) {
+            for (int p = 0; p < 8; ++p) out[p] = bits[at[0][kLanePixel[p]]];
+        } else if constexpr (bpp == 1) {
             for (int p = 0; p < 8; ++p) {
                 const int lane = kLanePixel[p];
                 out[p] = static_cast<unsigned char>((bits[at[0][lane]] + bits[at[1][lane]] +
                                                      bits[at[2][lane]] + bits[at[3][lane]]) >>
                                                     2);
             }
+        } else if constexpr (!smooth) {
+            StoreEight24(Words(bits, at[0]), out);
         } else {
-            // The four bytes at each source, pixels in order; bytes 0 and 2 are summed in one
-            // lane, byte 1 in another (byte 3 belongs to the next pixel).
-            const auto word = [bits](std::uint32_t at) {
-                std::int32_t v;
-                std::memcpy(&v, bits + at, 4);
-                return v;
-            };
+            // Bytes 0 and 2 are summed in one lane, byte 1 in another (byte 3 is not ours).
             const __m256i outerMask = _mm256_set1_epi32(0x00FF00FF);
             const __m256i byteMask = _mm256_set1_epi32(0xFF);
             __m256i outer = _mm256_setzero_si256(), middle = _mm256_setzero_si256();
             for (int k = 0; k < 4; ++k) {
-                const std::uint32_t* o = at[k];
-                const __m256i v = _mm256_setr_epi32(word(o[0]), word(o[1]), word(o[4]), word(o[5]),
-                                                    word(o[2]), word(o[3]), word(o[6]), word(o[7]));
+                const __m256i v = Words(bits, at[k]);
                 outer = _mm256_add_epi32(outer, _mm256_and_si256(v, outerMask));
                 middle =
                     _mm256_add_epi32(middle, _mm256_and_si256(_mm256_srli_epi32(v, 8), byteMask));
             }
-            const __m256i mean =
-                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(outer, 2), outerMask),
-                                _mm256_slli_epi32(_mm256_srli_epi32(middle, 2), 8));
-            const __m256i packed = _mm256_shuffle_epi8(
-                mean, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1,
-                                       2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
-            const __m128i first = _mm256_castsi256_si128(packed);
-            const __m128i second = _mm256_extracti128_si256(packed, 1);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);  // 12 bytes and 4 more
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), second);
-            const std::int32_t last = _mm_extract_epi32(second, 2);
-            std::memcpy(out + 20, &last, 4);
+            StoreEight24(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(outer, 2), outerMask),
+                                         _mm256_slli_epi32(_mm256_srli_epi32(middle, 2), 8)),
+                         out);
         }
         out += 8 * bpp;
         own = _mm256_add_epi32(own, ownStep);
-        dxA = _mm256_add_pd(dxA, sixteen);
+        dxA = _mm256_add_pd(dxA, whole);
     }
     return groups * 8;
 }
 
 }  // namespace
 
-std::int32_t SmoothRunWide(const SmoothFrame& f, std::int32_t x, std::int32_t y, std::int32_t n,
-                           unsigned char* out) {
-    return f.bytesPerPixel == 1 ? SmoothRunAvx2<1>(f, x, y, n, out)
-                                : SmoothRunAvx2<3>(f, x, y, n, out);
+std::int32_t RotationRunWide(const RotationFrame& f, std::int32_t x, std::int32_t y, std::int32_t n,
+                             unsigned char* out) {
+    if (f.doubled)
+        return f.bytesPerPixel == 1 ? RunAvx2<1, 4>(f, x, y, n, out)
+                                    : RunAvx2<3, 4>(f, x, y, n, out);
+    return f.bytesPerPixel == 1 ? RunAvx2<1, 1>(f, x, y, n, out) : RunAvx2<3, 1>(f, x, y, n, out);
 }
 
 #else
 
-std::int32_t SmoothRunWide(const SmoothFrame&, std::int32_t, std::int32_t, std::int32_t,
-                           unsigned char*) {
+std::int32_t RotationRunWide(const RotationFrame&, std::int32_t, std::int32_t, std::int32_t,
+                             unsigned char*) {
     return 0;
 }
 

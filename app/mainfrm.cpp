@@ -254,7 +254,7 @@ void CMainFrame::BuildSidePanel() {
     page2_ = new CPage2;
     page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4;
-    page5_ = new CPage5;
+    page5_ = new CPage5(G(), app_.Doc(), app_.Router());
     tab1->addTab(page1_, QStringLiteral("Обработка "));
     tab1->addTab(page2_, QStringLiteral("Список"));
     tab1->addTab(page3_, QStringLiteral("Прямоуг."));

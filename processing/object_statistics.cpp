@@ -34,7 +34,6 @@ long double SizeOf(const CObjRect& obj, std::int32_t kind) {
     }
 }
 
-
 }  // namespace
 
 void ObjectGeometry(const CObjRect& obj, std::int32_t* w, std::int32_t* h, float* diameter) {

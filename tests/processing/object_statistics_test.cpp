@@ -24,7 +24,9 @@ CObjRect Obj(int x1, int y1, int x2, int y2, int s1 = 0, int s2 = 0) {
     return r;
 }
 
-CObjRect OfWidth(int w) { return Obj(10, 20, 10 + w, 25); }
+CObjRect OfWidth(int w) {
+    return Obj(10, 20, 10 + w, 25);
+}
 
 CPicture0 WithList(const std::vector<CObjRect>& list) {
     CPicture0 pic;
@@ -104,8 +106,7 @@ TEST(ObjectStatistics, DiameterOfThreeByFourIsFive) {
         // Squares beyond 32 bits still sum exactly.
         {Obj(0, 0, 50000, 50000), 50000, 50000, static_cast<float>(std::sqrt(5e9))},
         // A damaged record's corners wrap instead of overflowing.
-        {Obj(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0), -1, 0,
-         1.0f},
+        {Obj(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0), -1, 0, 1.0f},
     };
     for (const Case& c : cases) {
         std::int32_t w = -9, h = -9;
@@ -174,8 +175,7 @@ TEST(ObjectStatistics, LargestWidthTenInTenIntervals) {
     EXPECT_EQ(g.fIntervalWidth, 1.05f);
     const float one = 1.0f / 12 * 100;
     const float three = 3.0f / 12 * 100;  // widths 9, 10 and 10
-    EXPECT_EQ(Percent(g),
-              (std::vector<float>{one, one, one, one, one, one, one, one, one, three}));
+    EXPECT_EQ(Percent(g), (std::vector<float>{one, one, one, one, one, one, one, one, one, three}));
 }
 
 TEST(ObjectStatistics, IntervalsNarrowerThanOneSizeShareIt) {

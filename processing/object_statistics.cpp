@@ -64,21 +64,27 @@ void ObjectStatistics(const CPicture0& pic, CGist2& rec) {
         return;
     }
 
+    // Every size is an int32 or a float, so a double holds it exactly.
+    std::vector<double> size(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        size[i] = static_cast<double>(SizeOf(list[i], kind));
+    }
+
     float sum = 0;
-    for (const CObjRect& obj : list) sum = static_cast<float>(sum + SizeOf(obj, kind));
+    for (double v : size) sum = static_cast<float>(sum + static_cast<long double>(v));
     const float mean = sum / static_cast<float>(n);
 
     float squares = 0;
-    for (const CObjRect& obj : list) {
-        const long double d = SizeOf(obj, kind) - mean;
+    for (double v : size) {
+        const long double d = static_cast<long double>(v) - mean;
         squares = static_cast<float>(squares + static_cast<float>(d * d));
     }
     rec.fMean = mean;
     rec.fStdDev = static_cast<float>(std::sqrt(static_cast<double>(squares) / n));
     if (!laidOut) return;
 
-    float top = static_cast<float>(SizeOf(list[0], kind));
-    for (const CObjRect& obj : list) top = std::max(top, static_cast<float>(SizeOf(obj, kind)));
+    float top = static_cast<float>(size[0]);
+    for (double v : size) top = std::max(top, static_cast<float>(v));
     const float topHalf = top + 0.5f;
     const std::int64_t lastEntry = std::max<std::int64_t>(0, static_cast<std::int64_t>(topHalf));
     const float width = topHalf / static_cast<float>(intervals);
@@ -92,15 +98,17 @@ void ObjectStatistics(const CPicture0& pic, CGist2& rec) {
         edge[b] = static_cast<std::int64_t>(static_cast<long double>(b) * width);
     }
     std::vector<std::int64_t> count(static_cast<std::size_t>(intervals), 0);
-    for (const CObjRect& obj : list) {
+    for (double v : size) {
         // Integer part of the size; an int32 above 2^24 may lie past the float top.
-        const auto size = static_cast<std::int64_t>(SizeOf(obj, kind));
-        const std::int64_t j = std::clamp<std::int64_t>(size, 0, lastEntry);
+        const std::int64_t j = std::clamp<std::int64_t>(static_cast<std::int64_t>(v), 0, lastEntry);
         std::int32_t b = intervals - 1;
         if (width > 0) {
-            // The last edge not above j; the edges never fall when the width is positive.
-            const auto it = std::upper_bound(edge.begin(), edge.end(), j);
-            b = std::min<std::int32_t>(static_cast<std::int32_t>(it - edge.begin()) - 1, b);
+            // The last edge not above j (the edges never fall when the width is positive):
+            // j / width lands on it or next to it.
+            const double guess = static_cast<double>(j) / width;
+            if (guess < b) b = static_cast<std::int32_t>(guess);
+            while (b > 0 && edge[b] > j) --b;
+            while (b < intervals - 1 && edge[b + 1] <= j) ++b;
         }
         ++count[b];
     }

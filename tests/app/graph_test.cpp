@@ -412,6 +412,19 @@ TEST_F(GraphPlot, CurveFollowsTheOffsetAndStopsAtTheDataEnd) {
     EXPECT_EQ(PixelAt(image, 500, kY0), black);  // the last value repeated to the count
 }
 
+// Mended: a negative offset would read before the data; those places stay empty.
+TEST_F(GraphPlot, NegativeOffsetLeavesTheFirstPlacesEmpty) {
+    const float data[] = {40, 40, 40, 40, 40, 40};
+    g_.fXStep = 1;
+    g_.fYStep = 40;
+    g_.nXOffset = -3;
+    const ColorRef black = g_.clrPalette[0];
+    const QImage image = Plot([&](auto& dc) { g_.DrawCurve(dc, data, 6, 0, 1); });
+    for (int x = 60; x < 63; ++x) EXPECT_NE(PixelAt(image, x, kY0 - 10), black) << x;
+    for (int x = 63; x < 66; ++x) EXPECT_EQ(PixelAt(image, x, kY0 - 10), black) << x;
+    EXPECT_NE(PixelAt(image, 66, kY0 - 10), black);  // index 3 + 3 is past the data
+}
+
 TEST_F(GraphPlot, PaletteIndexOutsideTheTableDrawsInTheFirstColour) {
     const float data[] = {50};
     const QImage image = Plot([&](auto& dc) { g_.DrawStepHistogram(dc, data, 2.625f, 1, 99, 0); });

@@ -1,6 +1,7 @@
 #include "processing/convert_to_8bit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
@@ -31,6 +32,7 @@ void ConvertPixelsTo8(const PixelBlock& src24, const PixelBlock& dst8, std::int3
                     PixelByteRow(in, out, width, 2);
                     break;
             }
+            std::memset(out + width, 0, static_cast<std::size_t>(dst8.stride - width));
         }
     });
 }
@@ -43,7 +45,8 @@ bool ConvertTo8Bit(CPicture0& pic) {
     platform::OwnedArray<platform::BitmapInfo> header;
     platform::ByteBuffer bits;
     const std::int64_t s8 = platform::DibStride(8, pic.nWidth);
-    if (!header.Allocate(1) || !bits.Allocate(static_cast<std::size_t>(s8 * pic.nHeight)))
+    if (!header.Allocate(1) ||
+        !bits.AllocateForOverwrite(static_cast<std::size_t>(s8 * pic.nHeight)))
         return false;
     ClearUndo(pic);
     pic.pDispInfo.Reset();

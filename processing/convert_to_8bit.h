@@ -9,7 +9,7 @@
 
 // One 8-bit value per pixel of a 24-bit block into an 8-bit block of the same size: the grey
 // value in channel view 4, the green byte in view 2, the blue byte in view 3, the red byte
-// otherwise (the RGB view gives its red component).
+// otherwise (the RGB view gives its red component). The row padding of the 8-bit block becomes 0.
 void ConvertPixelsTo8(const PixelBlock& src24, const PixelBlock& dst8, std::int32_t channel);
 
 // Only when CPicture0::nBitCount is 24 and the pixels are all there: the undo history is cleared;

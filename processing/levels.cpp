@@ -1,7 +1,5 @@
 #include "processing/levels.h"
 
-#include <cstring>
-
 #include "picture/work_rect.h"
 #include "processing/byte_map.h"
 #include "processing/display_source.h"
@@ -15,9 +13,9 @@ bool ApplyLevelsToDisplay(CPicture0& pic, const LevelsParams& levels) {
     const PixelBlock src = DisplaySource(pic);
     if (!src) return true;
     // A copy sized for another picture or layout is replaced, never overrun.
-    if (pic.pAdjustedBits.size() < src.Size() && !pic.pAdjustedBits.Allocate(src.Size()))
+    if (pic.pAdjustedBits.size() < src.Size() &&
+        !pic.pAdjustedBits.AllocateForOverwrite(src.Size()))
         return false;
-    std::memcpy(pic.pAdjustedBits.data(), src.bits, src.Size());
     const PixelBlock adj{pic.pAdjustedBits.data(), src.stride, src.width, src.height,
                          src.bytesPerPixel};
     const PictureRect w = GetWorkRect(pic, levels.useRoi != 0);
@@ -27,7 +25,7 @@ bool ApplyLevelsToDisplay(CPicture0& pic, const LevelsParams& levels) {
         planes = BytePlanes{1, {0, 0, 0}};
     else if (pic.nChannel == 0)
         planes = BytePlanes{3, {0, 1, 2}};
-    ApplyByteMap(adj, r, planes, map);
+    CopyWithByteMap(src, adj, r, planes, map);
     return true;
 }
 

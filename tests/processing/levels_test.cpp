@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/display_copy.h"
+#include "processing/byte_map.h"
 #include "processing/filter_compare.h"
 #include "processing/levels_table.h"
 #include "processing/picture_fixture.h"
@@ -363,6 +364,32 @@ TEST(ApplyLevelsToDisplay, SameBytesAsThePlainLoop) {
             [p, asPicture](CPicture0& pic) { asPicture(pic, false, p); });
         EXPECT_TRUE(diff.empty()) << diff;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The one-pass copy gives what a copy followed by the in-place map gives, for every set of
+// changed bytes and rectangles that reach past the block.
+TEST(CopyWithByteMap, SameAsACopyThenTheMap) {
+    LevelsTable map;
+    BuildLevelsMap(Levels(10, 240, 250, 5, 1.3f, 7), map);
+    const BytePlanes planeSets[] = {{}, {1, {1, 0, 0}}, {2, {0, 2, 0}}, {3, {0, 1, 2}}};
+    const PixelRect rects[] = {{0, 0, 23, 9}, {3, 2, 17, 8}, {-5, -5, 50, 50}, {4, 4, 4, 9}};
+    for (const BytePlanes& planes : planeSets)
+        for (const PixelRect& r : rects) {
+            CPicture0 pic = MakePicture(24, 23, 9);
+            testing_support::FillRandom(pic, 12);
+            CPicture0 expected = testing_support::ClonePicture(pic);
+            ApplyByteMap(PicturePixels(expected), r, planes, map);
+            platform::ByteBuffer out;
+            ASSERT_TRUE(out.Allocate(pic.pBits.size()));
+            const PixelBlock dst = BlockOver(out, 24, 23, 9);
+            CopyWithByteMap(PicturePixels(pic), dst, r, planes, map);
+            ASSERT_EQ(0, std::memcmp(out.data(), expected.pBits.data(), out.size()))
+                << planes.count << " bytes, rect " << r.x1 << "," << r.y1;
+        }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "picture/object_draw.h"
 #include "picture/varneldoc.h"
 #include "picture/visible_rect.h"
+#include "processing/levels.h"
 
 void InstallViewEngine() {
     CVarnelView::Engine e;
@@ -22,6 +23,9 @@ void InstallViewEngine() {
     e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
                                int cx, int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
     e.updateDisplayCopy = [](CPicture0& pic) { UpdateDisplayCopy(pic); };
+    e.applyLevelsToDisplay = [](CPicture0& pic, const LevelsParams& levels) {
+        ApplyLevelsToDisplay(pic, levels);
+    };
     e.computeVisibleRect = [](CPicture0& pic, int w, int h) { ComputeVisibleRect(pic, w, h); };
     CVarnelView::InstallDefaultEngine(std::move(e));
 }

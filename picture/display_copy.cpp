@@ -2,108 +2,11 @@
 
 #include <algorithm>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VARNEL_SIMD_ROWS 1
-#endif
-
+#include "picture/bgr_rows.h"
 #include "picture/dib_header.h"
 #include "picture/reduced_work_buffer.h"
 
 namespace {
-
-constexpr float kGreyRed = 0.3f;
-constexpr float kGreyGreen = 0.59f;
-constexpr float kGreyBlue = 0.11f;
-
-// Grey of a channel copy: blue first, then green, then red (the order changes some results).
-inline std::uint8_t ChannelGrey(const std::uint8_t* bgr) {
-    float v = kGreyBlue * bgr[0] + kGreyGreen * bgr[1] + kGreyRed * bgr[2];
-    if (v > 255.0f) v = 255.0f;
-    return static_cast<std::uint8_t>(static_cast<int>(v));
-}
-
-#ifdef VARNEL_SIMD_ROWS
-// pshufb masks: lane i of part j picks byte k of pixel i from the j-th 16 bytes of 16 pixels
-// (-128: a zero byte).
-constexpr std::int8_t Z = -128;
-alignas(16) constexpr std::int8_t kPick[3][3][16] = {
-    {{0, 3, 6, 9, 12, 15, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
-     {Z, Z, Z, Z, Z, Z, 2, 5, 8, 11, 14, Z, Z, Z, Z, Z},
-     {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 1, 4, 7, 10, 13}},
-    {{1, 4, 7, 10, 13, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
-     {Z, Z, Z, Z, Z, 0, 3, 6, 9, 12, 15, Z, Z, Z, Z, Z},
-     {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 2, 5, 8, 11, 14}},
-    {{2, 5, 8, 11, 14, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
-     {Z, Z, Z, Z, Z, 1, 4, 7, 10, 13, Z, Z, Z, Z, Z, Z},
-     {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 0, 3, 6, 9, 12, 15}},
-};
-
-// Byte k (0 blue, 1 green, 2 red) of 16 pixels from the 48 bytes that hold them.
-__attribute__((target("ssse3"))) inline __m128i Plane16(const std::uint8_t* p, int k) {
-    const auto mask = [k](int j) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(kPick[k][j]));
-    };
-    const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i a2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    return _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a0, mask(0)), _mm_shuffle_epi8(a1, mask(1))),
-                        _mm_shuffle_epi8(a2, mask(2)));
-}
-
-// One byte of each pixel, 16 pixels at a time. Returns how many pixels it did; the caller
-// finishes the row.
-__attribute__((target("ssse3"))) std::int32_t PlaneRowSsse3(const std::uint8_t* src,
-                                                            std::uint8_t* dst, std::int32_t width,
-                                                            int k) {
-    std::int32_t c = 0;
-    for (; c + 16 <= width; c += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + c), Plane16(src + 3 * c, k));
-    }
-    return c;
-}
-
-// Grey values, 16 at a time with the same float operations lane by lane (convert, three
-// products, blue + green then + red, min with 255, truncate), so every result equals
-// ChannelGrey's. Returns how many pixels it did; the caller finishes the row.
-__attribute__((target("avx2"))) std::int32_t GreyRowAvx2(const std::uint8_t* src, std::uint8_t* dst,
-                                                         std::int32_t width) {
-    const __m256 wBlue = _mm256_set1_ps(kGreyBlue);
-    const __m256 wGreen = _mm256_set1_ps(kGreyGreen);
-    const __m256 wRed = _mm256_set1_ps(kGreyRed);
-    const __m256 top = _mm256_set1_ps(255.0f);
-    std::int32_t c = 0;
-    for (; c + 16 <= width; c += 16) {
-        const std::uint8_t* p = src + 3 * c;
-        const __m128i plane[3] = {Plane16(p, 0), Plane16(p, 1), Plane16(p, 2)};
-        __m128i words[2];
-        for (int half = 0; half < 2; ++half) {
-            __m256 f[3];
-            for (int k = 0; k < 3; ++k) {
-                const __m128i bytes = half == 0 ? plane[k] : _mm_srli_si128(plane[k], 8);
-                f[k] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
-            }
-            __m256 v = _mm256_add_ps(_mm256_mul_ps(wBlue, f[0]), _mm256_mul_ps(wGreen, f[1]));
-            v = _mm256_add_ps(v, _mm256_mul_ps(wRed, f[2]));
-            const __m256i n = _mm256_cvttps_epi32(_mm256_min_ps(v, top));
-            words[half] =
-                _mm_packs_epi32(_mm256_castsi256_si128(n), _mm256_extracti128_si256(n, 1));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + c), _mm_packus_epi16(words[0], words[1]));
-    }
-    return c;
-}
-
-bool HaveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
-
-bool HaveSsse3() {
-    static const bool have = __builtin_cpu_supports("ssse3");
-    return have;
-}
-#endif
 
 bool HasPixels(const CPicture0& pic) {
     if (pic.nWidth <= 0 || pic.nHeight <= 0) return false;
@@ -167,13 +70,12 @@ void ChannelRow(const std::uint8_t* src, std::uint8_t* dst, std::int32_t width, 
                 const std::int32_t* cols) {
     if (channel == 4) {
         if (cols) {
-            for (std::int32_t c = 0; c < width; ++c) dst[c] = ChannelGrey(src + 3 * cols[c]);
+            for (std::int32_t c = 0; c < width; ++c)
+                dst[c] = GreyOf<GreyOrder::kBlueFirst>(src + 3 * cols[c]);
         } else {
             std::int32_t c = 0;
-#ifdef VARNEL_SIMD_ROWS
-            if (HaveAvx2()) c = GreyRowAvx2(src, dst, width);
-#endif
-            for (; c < width; ++c) dst[c] = ChannelGrey(src + 3 * c);
+            if (RowsHaveAvx2()) c = GreyRowWide(src, dst, width, GreyOrder::kBlueFirst);
+            for (; c < width; ++c) dst[c] = GreyOf<GreyOrder::kBlueFirst>(src + 3 * c);
         }
         return;
     }
@@ -182,9 +84,7 @@ void ChannelRow(const std::uint8_t* src, std::uint8_t* dst, std::int32_t width, 
         for (std::int32_t c = 0; c < width; ++c) dst[c] = src[3 * cols[c] + offset];
     } else {
         std::int32_t c = 0;
-#ifdef VARNEL_SIMD_ROWS
-        if (HaveSsse3()) c = PlaneRowSsse3(src, dst, width, offset);
-#endif
+        if (RowsHaveSsse3()) c = PlaneRowWide(src, dst, width, offset);
         for (; c < width; ++c) dst[c] = src[3 * c + offset];
     }
 }
@@ -287,7 +187,5 @@ void RgbToGrey(const std::uint8_t* pixels, std::int32_t stride, std::int32_t x, 
                std::uint8_t* out) {
     const std::uint8_t* p =
         pixels + static_cast<std::int64_t>(y) * stride + 3 * static_cast<std::int64_t>(x);
-    float v = kGreyRed * p[2] + kGreyGreen * p[1] + kGreyBlue * p[0];
-    if (v > 255.0f) v = 255.0f;
-    *out = static_cast<std::uint8_t>(static_cast<int>(v));
+    *out = GreyOf<GreyOrder::kRedFirst>(p);
 }

@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "picture/bgr_rows.h"
+
 // The grey value of a blue, green, red pixel: 0.3 R + 0.59 G + 0.11 B with 32-bit float weights,
 // summed in that order in 32-bit float, limited to 255, truncated; (255, 255, 255) gives 255.
 inline std::uint8_t GreyOfPixel(const unsigned char* bgr) {
-    float v = 0.3f * bgr[2] + 0.59f * bgr[1] + 0.11f * bgr[0];
-    if (v > 255.0f) v = 255.0f;
-    return static_cast<std::uint8_t>(static_cast<int>(v));
+    return GreyOf<GreyOrder::kRedFirst>(bgr);
 }
 
 // out[x] = GreyOfPixel of pixel x, for `width` pixels.

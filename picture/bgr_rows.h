@@ -1,0 +1,29 @@
+#pragma once
+// Rows of 24-bit (blue, green, red) pixels turned into 8-bit rows: one byte of each pixel, or a
+// grey value, with wide kernels that give the same bytes as the plain per-pixel forms.
+
+#include <cstdint>
+
+// The two grey sums in use, 0.3 R + 0.59 G + 0.11 B with 32-bit float weights and sums: the
+// display's grey view adds blue, green, red; the conversion to 8 bits and the brightness
+// histograms add red, green, blue. The order changes some results, so each keeps its own.
+enum class GreyOrder { kBlueFirst, kRedFirst };
+
+template <GreyOrder order>
+inline std::uint8_t GreyOf(const std::uint8_t* bgr) {
+    float v = order == GreyOrder::kBlueFirst ? 0.11f * bgr[0] + 0.59f * bgr[1] + 0.3f * bgr[2]
+                                             : 0.3f * bgr[2] + 0.59f * bgr[1] + 0.11f * bgr[0];
+    if (v > 255.0f) v = 255.0f;
+    return static_cast<std::uint8_t>(static_cast<int>(v));
+}
+
+// Whether the processor runs the wide kernels below.
+bool RowsHaveSsse3();
+bool RowsHaveAvx2();
+
+// Sixteen pixels at a time; each returns how many pixels it wrote (a multiple of 16) and the
+// caller finishes the row. PlaneRowWide needs SSSE3 (byte k: 0 blue, 1 green, 2 red),
+// GreyRowWide AVX2 (the same float operations lane by lane as GreyOf).
+std::int32_t PlaneRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k);
+std::int32_t GreyRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width,
+                         GreyOrder order);

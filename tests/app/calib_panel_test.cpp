@@ -16,6 +16,7 @@
 #include "picture/scale_table_file.h"
 #include "platform/commands.h"
 #include "platform/text.h"
+#include "support/scale_maker.h"
 
 namespace {
 
@@ -60,16 +61,7 @@ class CalibPanelTest : public ::testing::Test {
     int redraws = 0;
 };
 
-CScale0 Row(int pixels, float value, const char* unit, int w = 0, int h = 0, int objective = 0) {
-    CScale0 r;
-    r.nPixels = pixels;
-    r.fValue = value;
-    platform::SetFixedUtf8(r.szUnit, unit);
-    r.w = w;
-    r.h = h;
-    r.nObjective = objective;
-    return r;
-}
+using testing_support::ScaleRow;
 
 TEST_F(CalibPanelTest, OpensOnItsTabWithBothGridsAndTheCurrentScale) {
     QTabWidget* tab = h.Frame().TabControl(platform::kCtlTab1);
@@ -172,7 +164,8 @@ TEST_F(CalibPanelTest, ParamsToDialogShowsTheStateScale) {
 // ---- variant 1: scale rows ----
 
 TEST_F(CalibPanelTest, TheCurrentRecordIsStarredAndAClickMakesARowCurrent) {
-    SetRows({Row(10, 1, "a", 768, 576, 10), Row(20, 2.345f, "мкм"), Row(30, 3, "c")});
+    SetRows(
+        {ScaleRow(10, 1, "a", 768, 576, 10), ScaleRow(20, 2.345f, "мкм"), ScaleRow(30, 3, "c")});
     G().nCurScale = 1;
     Page().FillScaleGrid();
     ASSERT_EQ(G1().RowCount(), 4);
@@ -198,7 +191,7 @@ TEST_F(CalibPanelTest, TheCurrentRecordIsStarredAndAClickMakesARowCurrent) {
 }
 
 TEST_F(CalibPanelTest, AnEditOfARecordRebuildsTheRecordsFromTheGrid) {
-    SetRows({Row(10, 1, "a"), Row(20, 2, "b")});
+    SetRows({ScaleRow(10, 1, "a"), ScaleRow(20, 2, "b")});
     Page().FillScaleGrid();
     // A real in-place edit: the editor is opened, typed into and committed.
     G1().setCurrentCell(1, 5);
@@ -263,7 +256,8 @@ TEST_F(CalibPanelTest, SaveNamesGetTheExtensionOnlyWithoutOne) {
 }
 
 TEST_F(CalibPanelTest, LoadsAndSavesAScaleFileRoundTrip) {
-    std::vector<CScale0> rows = {Row(100, 50, "мкм", 768, 576, 10), Row(3, 0.126f, "mm", 1, 2, 4)};
+    std::vector<CScale0> rows = {ScaleRow(100, 50, "мкм", 768, 576, 10),
+                                 ScaleRow(3, 0.126f, "mm", 1, 2, 4)};
     ASSERT_TRUE(WriteSclFile(File("in.scl"), rows));
     h.Ui().files.push_back(File("in.scl"));
     Click(CPage5::kCtlLoadScales);
@@ -290,10 +284,10 @@ TEST_F(CalibPanelTest, LoadsAndSavesAScaleFileRoundTrip) {
 }
 
 TEST_F(CalibPanelTest, BadScaleFilesAreRefusedWithAMessageAndChangeNothing) {
-    SetRows({Row(10, 1, "keep")});
+    SetRows({ScaleRow(10, 1, "keep")});
     Page().FillScaleGrid();
     std::vector<std::uint8_t> good =
-        SerializeScl(std::vector<CScale0>{Row(1, 1, "a"), Row(2, 2, "b")});
+        SerializeScl(std::vector<CScale0>{ScaleRow(1, 1, "a"), ScaleRow(2, 2, "b")});
     auto withCount = [&](std::int32_t n) {
         auto b = good;
         std::memcpy(b.data(), &n, 4);
@@ -333,7 +327,7 @@ TEST_F(CalibPanelTest, BadScaleFilesAreRefusedWithAMessageAndChangeNothing) {
 }
 
 TEST_F(CalibPanelTest, AFailedSaveIsReported) {
-    SetRows({Row(10, 1, "a")});
+    SetRows({ScaleRow(10, 1, "a")});
     Page().FillScaleGrid();
     const std::string path = File("no/such/folder/t.scl");
     h.Ui().files.push_back(path);
@@ -344,7 +338,7 @@ TEST_F(CalibPanelTest, AFailedSaveIsReported) {
 
 TEST_F(CalibPanelTest, TheCurrentRowBecomesTheCurrentScaleAndDeleteRemovesIt) {
     AddPicture();
-    SetRows({Row(10, 1, "a"), Row(250, 12.5f, "мкм")});
+    SetRows({ScaleRow(10, 1, "a"), ScaleRow(250, 12.5f, "мкм")});
     Page().FillScaleGrid();
     emit G1().CellClicked(2, 3);
     Click(CPage5::kCtlScaleToCurrent);

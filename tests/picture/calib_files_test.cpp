@@ -8,6 +8,7 @@
 #include "picture/objective_table_file.h"
 #include "picture/scale_table_file.h"
 #include "platform/text.h"
+#include "support/scale_maker.h"
 #include "support/test_support.h"
 
 namespace {
@@ -32,21 +33,12 @@ void PutI32(Bytes& b, std::size_t at, std::int32_t v) {
         b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-CScale0 Row(int pixels, float value, const char* unit, int w, int h, int objective) {
-    CScale0 r;
-    r.nPixels = pixels;
-    r.fValue = value;
-    platform::SetFixedUtf8(r.szUnit, unit);
-    r.w = w;
-    r.h = h;
-    r.nObjective = objective;
-    return r;
-}
+using testing_support::ScaleRow;
 
 TEST(SclFile, TwoRowsAre324BytesFieldByFieldAndReadBack) {
-    CScale0 a = Row(100, 50.0f, "мкм", 768, 576, 10);
+    CScale0 a = ScaleRow(100, 50.0f, "мкм", 768, 576, 10);
     a.reserved32[127] = 0x5A;  // bytes the panel does not fill travel unchanged
-    const CScale0 b = Row(7, 0.25f, "mm", 1, 2, 40);
+    const CScale0 b = ScaleRow(7, 0.25f, "mm", 1, 2, 40);
     const Bytes bytes = SerializeScl(std::vector<CScale0>{a, b});
     ASSERT_EQ(bytes.size(), 324u);
     EXPECT_EQ(I32At(bytes, 0), 2);
@@ -73,8 +65,8 @@ TEST(SclFile, AnEmptyTableIsFourBytes) {
 }
 
 TEST(SclFile, RefusesACountThatDoesNotFitTheFile) {
-    const Bytes good =
-        SerializeScl(std::vector<CScale0>{Row(1, 1, "a", 0, 0, 0), Row(2, 2, "b", 0, 0, 0)});
+    const Bytes good = SerializeScl(
+        std::vector<CScale0>{ScaleRow(1, 1, "a", 0, 0, 0), ScaleRow(2, 2, "b", 0, 0, 0)});
     struct Case {
         const char* name;
         Bytes bytes;
@@ -90,7 +82,7 @@ TEST(SclFile, RefusesACountThatDoesNotFitTheFile) {
         {"count too big", more}, {"short", shortOne},        {"trailing", longOne},
     };
     for (const Case& c : cases) {
-        std::vector<CScale0> out(1, Row(9, 9, "x", 9, 9, 9));
+        std::vector<CScale0> out(1, ScaleRow(9, 9, "x", 9, 9, 9));
         const platform::FileStatus st = ParseScl(c.bytes, out);
         EXPECT_FALSE(st) << c.name;
         EXPECT_FALSE(st.message.empty()) << c.name;
@@ -102,7 +94,7 @@ TEST(SclFile, RefusesACountThatDoesNotFitTheFile) {
 TEST(SclFile, WritesAndReadsAFile) {
     testing_support::TempDir dir;
     const std::string path = (dir.Path() / "t.scl").string();
-    const std::vector<CScale0> rows = {Row(3, 1.5f, "um", 4, 5, 6)};
+    const std::vector<CScale0> rows = {ScaleRow(3, 1.5f, "um", 4, 5, 6)};
     ASSERT_TRUE(WriteSclFile(path, rows));
     std::vector<CScale0> out;
     ASSERT_TRUE(ReadSclFile(path, out));

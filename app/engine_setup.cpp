@@ -7,6 +7,7 @@
 #include "picture/fig_draw.h"
 #include "picture/magnifier.h"
 #include "picture/object_draw.h"
+#include "picture/snapshot_file.h"
 #include "picture/varneldoc.h"
 #include "picture/visible_rect.h"
 #include "processing/levels.h"
@@ -28,6 +29,8 @@ void InstallViewEngine() {
     };
     e.computeVisibleRect = [](CPicture0& pic, int w, int h) { ComputeVisibleRect(pic, w, h); };
     CVarnelView::InstallDefaultEngine(std::move(e));
+    SetSnapshotLevelsStep(
+        [](CPicture0& pic, const LevelsParams& levels) { ApplyLevelsToDisplay(pic, levels); });
 }
 
 void InstallFigureBuilders(CVarnelDoc& doc) {

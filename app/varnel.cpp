@@ -13,7 +13,9 @@
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
 #include "panels/page1a.h"
+#include "panels/page3.h"
 #include "panels/page4.h"
+#include "panels/page5.h"
 #include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
@@ -97,6 +99,10 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     shell.clearRubberBand = [this] {
         CVarnelView* view = frame_->View();
         view->nBandX1 = view->nBandY1 = view->nBandX2 = view->nBandY2 = 0;
+    };
+    shell.paramsToDialogs = [this] {
+        if (frame_->Page3()) frame_->Page3()->ParamsToDialog(*state_);
+        if (frame_->Page5()) frame_->Page5()->ParamsToDialog(*state_);
     };
     doc_->SetShell(shell);
     RegisterCommands();

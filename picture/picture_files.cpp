@@ -27,4 +27,9 @@ void RegisterPictureFileCommands(platform::CommandRouter& router, CVarnelDoc& do
         needPicture);
     router.Register(Route::Document, platform::kCmdTakeWorkPicture,
                     [&doc] { doc.AddAviFramePicture(); });
+    router.Register(Route::Document, platform::kCmdOpenIdfx, [&doc] { doc.OnOpenIdfx(); });
+    router.Register(
+        Route::Document, platform::kCmdSaveIdfx, [&doc] { doc.OnSaveIdfx(); }, needPicture);
+    router.Register(Route::Document, platform::kCmdOpenParams, [&doc] { doc.OnOpenParams(); });
+    router.Register(Route::Document, platform::kCmdSaveParams, [&doc] { doc.OnSaveParams(); });
 }

@@ -28,6 +28,7 @@ bool IsBmpFrameName(std::string_view name);
 platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
                                     const std::string& name);
 
-// Registers the document's picture-file commands 57603, 32811 and 34520 and their update
-// handlers (the saves need a picture).
+// Registers the document's file commands 57603, 32811, 34520, the *.idfx commands 32910 and
+// 32911 and the parameter-file commands 33910 and 33911, and their update handlers (the picture
+// saves need a picture).
 void RegisterPictureFileCommands(platform::CommandRouter& router, CVarnelDoc& doc);

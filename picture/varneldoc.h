@@ -24,6 +24,7 @@ public:
         std::function<void()> refillPictureTable;   // when that panel is visible
         std::function<void()> refillFigureTable;    // when that panel is visible
         std::function<void()> clearRubberBand;      // the view's dragged rectangle
+        std::function<void()> paramsToDialogs;      // the panels show the parameters read
     };
 
     // What the figure module provides to the add-figure command: build the figure from the
@@ -101,6 +102,13 @@ public:
     // 34520: the work picture (a grabbed camera or video frame) becomes the only picture.
     // False (nothing changes) when the work picture holds no valid frame.
     bool AddAviFramePicture();
+
+    // 32910 "Открыть *.idfx ...", 32911 "Сохранить *.idfx ...": a picture with its figures.
+    void OnOpenIdfx();
+    void OnSaveIdfx();
+    // 33910 / 33911: the parameter record from and to a *.par file.
+    void OnOpenParams();
+    void OnSaveParams();
 
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "picture/global_state.h"
+#include "picture/param_file.h"
 #include "picture/startup_files.h"
 #include "platform/text.h"
 #include "support/test_support.h"
@@ -105,6 +107,65 @@ TEST(MaskTable, ShortFileLeavesTheRestZero) {
     EXPECT_EQ(back[1].fKernel[0], 1.0f);
     EXPECT_EQ(back[1].fKernel[1], 0.0f);
     EXPECT_EQ(back[5].fDivisor, 0.0f);
+}
+
+}  // namespace
+
+// ---- parameter files opened and saved by the operator ----
+
+namespace {
+
+TEST(ParamCommandFile, TakesAWholeRecordAndRefusesOneThatCannotBeUsed) {
+    const std::vector<std::uint8_t> sound = SerializeParamRecord(Sample());
+    ParamRecord p;
+    ASSERT_TRUE(ParseParamFile(sound, p));
+    EXPECT_EQ(SerializeParamRecord(p), sound);
+
+    std::vector<std::uint8_t> longer = sound;
+    longer.resize(300, 0xEE);
+    ParamRecord q;
+    ASSERT_TRUE(ParseParamFile(longer, q));
+    EXPECT_EQ(SerializeParamRecord(q), sound);
+
+    auto with = [&](std::size_t off, auto v) {
+        std::vector<std::uint8_t> b = sound;
+        std::memcpy(&b[off], &v, 4);
+        return b;
+    };
+    const std::pair<const char*, std::vector<std::uint8_t>> bad[] = {
+        {"empty", {}},
+        {"short", std::vector<std::uint8_t>(sound.begin(), sound.begin() + 139)},
+        {"0 pixels", with(84, std::int32_t{0})},
+        {"negative pixels", with(84, std::int32_t{-5})},
+        {"value 0", with(88, 0.0f)},
+        {"value NaN", with(88, std::nanf(""))},
+        {"value infinite", with(88, HUGE_VALF)},
+        {"print scale 0", with(136, 0.0f)},
+    };
+    for (const auto& [what, bytes] : bad) {
+        ParamRecord r = Sample();
+        r.nThresholdStart = 4242;
+        const platform::FileStatus st = ParseParamFile(bytes, r);
+        EXPECT_FALSE(st) << what;
+        EXPECT_FALSE(st.message.empty()) << what;
+        EXPECT_EQ(r.nThresholdStart, 4242) << what;
+    }
+}
+
+TEST(ParamCommandFile, UnitNameStaysTerminated) {
+    std::vector<std::uint8_t> b = SerializeParamRecord(Sample());
+    for (int i = 92; i < 100; ++i) b[i] = 'x';
+    ParamRecord p;
+    ASSERT_TRUE(ParseParamFile(b, p));
+    EXPECT_EQ(platform::FixedView(p.szScaleUnit), "xxxxxxx");
+}
+
+TEST(ParamCommandFile, SaveNameRule) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/set", "/d/set.par"}, {"/d/set.txt", "/d/set.txt"}, {"/d/set.par", "/d/set.par"},
+        {"/d/s.bmp1", "/d/s.bmp1.par"}, {"ab", "ab.par"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(WithParExtension(in), out) << in;
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// .idfx files: one picture with its figures. A 172-byte header (width, height, bits per pixel,
+// scale value, calibrated flag, scale pixels, figure count, 144 reserved bytes), the pixel rows
+// bottom-up at the picture's stride, then each figure's 476-byte record and its points
+// (fig_io.h). Little-endian, no signature.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/fig.h"
+#include "picture/picture0.h"
+#include "platform/binio.h"
+#include "platform/byte_source.h"
+#include "platform/owned_array.h"
+
+constexpr std::size_t kIdfxHeaderSize = 172;
+constexpr std::size_t kIdfxReservedSize = 144;
+
+inline constexpr const char* kIdfxFilter = "IDFX Files (*.idfx)|*.idfx|All Files (*.*)|*.*||";
+
+// What an .idfx file holds, read whole before any picture changes.
+struct IdfxContents {
+    std::int32_t nWidth = 0;
+    std::int32_t nHeight = 0;
+    std::int32_t nBpp = 0;
+    float fScaleValue = 0;
+    std::int32_t bCalibrated = 0;
+    std::int32_t nScalePixels = 0;
+    platform::ByteBuffer pixels;  // stride x height
+    std::vector<CFig> figs;
+};
+
+// The bytes of the file for a picture and its figures (the reserved bytes are zero). False when
+// the picture has no 8- or 24-bit pixels of its size.
+bool SerializeIdfx(const CPicture0& pic, std::vector<std::uint8_t>& out);
+
+// Reads a whole file. The header is checked first (8 or 24 bits, a size within the picture caps,
+// pixel rows and at least 476 bytes per counted figure present), then every figure's points
+// against the bytes left. On failure `out` is unchanged and the message holds the operator's
+// reason (Russian).
+platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out);
+
+// The save command's name rule: ".idfx" is appended unless the fifth character from the end is
+// a dot (so "pic.jpeg" is kept and "pic.bmp" becomes "pic.bmp.idfx").
+std::string WithIdfxExtension(std::string path);

@@ -1,0 +1,38 @@
+#include "picture/param_file.h"
+
+#include <cmath>
+
+namespace {
+
+bool UsablePositive(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
+
+platform::FileStatus Fault(std::string why) {
+    platform::FileStatus st;
+    st.message = std::move(why);
+    return st;
+}
+
+}  // namespace
+
+platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out) {
+    if (bytes.size() < static_cast<std::size_t>(kParamRecordSize))
+        return Fault("размер файла " + std::to_string(bytes.size()) + " байт, а должен быть " +
+                     std::to_string(kParamRecordSize));
+    ParamRecord p;
+    OverlayParamRecord(p, bytes.first(kParamRecordSize));
+    // Calibrated values are divided by the scale: a file that would divide by zero is refused.
+    if (p.nScalePixels < 1 || !UsablePositive(p.fScaleValue)) return Fault("недопустимый масштаб");
+    if (!UsablePositive(p.fPrintScale)) return Fault("недопустимый масштаб печати");
+    p.szScaleUnit[sizeof p.szScaleUnit - 1] = 0;
+    out = p;
+    platform::FileStatus ok;
+    ok.ok = true;
+    return ok;
+}
+
+std::string WithParExtension(std::string path) {
+    if (path.size() < 4 || path[path.size() - 4] != '.') path += ".par";
+    return path;
+}

@@ -1,0 +1,171 @@
+#include "picture/snapshot_file.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "picture/dib_header.h"
+#include "picture/display_copy.h"
+#include "picture/load_hooks.h"
+#include "picture/zoom_index.h"
+#include "platform/input_file.h"
+#include "platform/text.h"
+#include "platform/ui_services.h"
+
+namespace {
+
+platform::FileStatus Fault(std::string why) {
+    platform::FileStatus st;
+    st.message = std::move(why);
+    return st;
+}
+
+platform::FileStatus Ok() {
+    platform::FileStatus st;
+    st.ok = true;
+    return st;
+}
+
+std::uint64_t PixelBytes(std::int32_t bits, std::int32_t width, std::int32_t height) {
+    return static_cast<std::uint64_t>(platform::DibStride(bits, width)) *
+           static_cast<std::uint64_t>(height);
+}
+
+bool IsZoomStep(float zoom) {
+    for (float z : kZoomValues)
+        if (zoom == z) return true;
+    return false;
+}
+
+std::function<void(CPicture0&, const LevelsParams&)>& LevelsStep() {
+    static std::function<void(CPicture0&, const LevelsParams&)> step;
+    return step;
+}
+
+class WaitCursor {
+  public:
+    WaitCursor() { platform::Ui().SetWaitCursor(true); }
+    ~WaitCursor() { platform::Ui().SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+CPicture0* CurrentPicture(CGlobalState& g) {
+    if (!g.pPictures || g.nCurPicture < 0 || g.nCurPicture >= g.nPictures) return nullptr;
+    return &g.pPictures[g.nCurPicture];
+}
+
+}  // namespace
+
+void SetSnapshotLevelsStep(std::function<void(CPicture0&, const LevelsParams&)> step) {
+    LevelsStep() = std::move(step);
+}
+
+bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out) {
+    if ((pic.nBpp != 8 && pic.nBpp != 24) || !PictureSizeAllowed(pic.nBpp, pic.nWidth, pic.nHeight))
+        return false;
+    const std::uint64_t pixels = PixelBytes(pic.nBpp, pic.nWidth, pic.nHeight);
+    if (pic.pBits.size() < pixels) return false;
+    platform::ByteWriter w;
+    w.I32(pic.nWidth);
+    w.I32(pic.nHeight);
+    w.I32(pic.nBpp);
+    w.I32(pic.nX0);
+    w.I32(pic.nY0);
+    w.F32(pic.fZoom);
+    w.Bytes(pic.pBits.data(), static_cast<std::size_t>(pixels));
+    out = w.Take();
+    return true;
+}
+
+platform::FileStatus ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
+                                  platform::ByteBuffer& pixels) {
+    const std::uint64_t size = file.Size();
+    std::array<std::uint8_t, kSnapshotHeaderSize> head{};
+    if (size < kSnapshotHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
+        return Fault("файл короче заголовка (24 байт)");
+    platform::ByteReader r(head);
+    SnapshotHeader h;
+    h.nWidth = r.I32();
+    h.nHeight = r.I32();
+    h.nBpp = r.I32();
+    h.nX0 = r.I32();
+    h.nY0 = r.I32();
+    h.fZoom = r.F32();
+    if (h.nBpp != 8 && h.nBpp != 24)
+        return Fault("глубина цвета " + std::to_string(h.nBpp) + " бит, а должна быть 8 или 24");
+    if (!PictureSizeAllowed(h.nBpp, h.nWidth, h.nHeight))
+        return Fault("недопустимый размер изображения " + std::to_string(h.nWidth) + " x " +
+                     std::to_string(h.nHeight));
+    // The display divides by the zoom and sizes its copies by it: only the view's steps pass.
+    if (!IsZoomStep(h.fZoom)) return Fault("недопустимый масштаб просмотра");
+    const std::uint64_t need = PixelBytes(h.nBpp, h.nWidth, h.nHeight);
+    if (size - kSnapshotHeaderSize < need)
+        return Fault("для изображения нужно " + std::to_string(kSnapshotHeaderSize + need) +
+                     " байт, а в файле " + std::to_string(size));
+    platform::ByteBuffer bits;
+    if (!bits.AllocateForOverwrite(static_cast<std::size_t>(need)))
+        return Fault("не хватает памяти");
+    if (file.ReadAt(kSnapshotHeaderSize, bits.data(), bits.size()) != bits.size() ||
+        file.ReadFailed())
+        return Fault("ошибка чтения файла");
+    header = h;
+    pixels = std::move(bits);
+    return Ok();
+}
+
+std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index) {
+    std::string dir(platform::FixedView(g.szProgramDir));
+    if (!dir.empty() && dir.back() == '/') dir.pop_back();
+    char name[32];
+    std::snprintf(name, sizeof name, "/Par/pic%.2d.sav", static_cast<int>(index));
+    return dir + name;
+}
+
+platform::FileStatus SavePictureFile(const CPicture0& pic, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!SerializeSnapshot(pic, bytes)) return Fault("нет изображения");
+    return platform::WriteFileAtomic(path, bytes);
+}
+
+platform::FileStatus SaveCurrentPicture(CGlobalState& g) {
+    CPicture0* pic = CurrentPicture(g);
+    if (!pic) return Fault("нет изображения");
+    const std::int32_t index = g.nCurPicture;
+    const std::string path = SnapshotFilePath(g, index);
+    WaitCursor wait;
+    platform::FileStatus st = SavePictureFile(*pic, path);
+    if (st) pic->nSnapshotMark = index + 100;
+    return st;
+}
+
+platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path) {
+    platform::InputFile file;
+    if (platform::FileStatus opened = file.Open(path); !opened) return opened;
+    SnapshotHeader h;
+    platform::ByteBuffer bits;
+    if (platform::FileStatus st = ReadSnapshot(file, h, bits); !st) return st;
+
+    CPicture0 fresh;
+    fresh.nWidth = h.nWidth;
+    fresh.nHeight = h.nHeight;
+    fresh.nBpp = h.nBpp;
+    fresh.nBitCount = h.nBpp;
+    fresh.fZoom = h.fZoom;
+    fresh.pBits = std::move(bits);
+    if (!BuildDibHeader(g, fresh) || !AllocAdjustedBuffer(fresh)) return Fault("не хватает памяти");
+    UpdateDisplayCopy(fresh);
+    ComputeLoadedVisibleRect(g, fresh);
+    fresh.bAdjusted = g.bLevelsPreview;
+    pic = std::move(fresh);
+    if (pic.bAdjusted && LevelsStep()) LevelsStep()(pic, g.levels);
+    return Ok();
+}
+
+platform::FileStatus RestoreCurrentPicture(CGlobalState& g) {
+    CPicture0* pic = CurrentPicture(g);
+    if (!pic) return Fault("нет изображения");
+    if (pic->nSnapshotMark != g.nCurPicture + 100) return Fault("нет снимка изображения");
+    WaitCursor wait;
+    return LoadPictureFile(g, *pic, SnapshotFilePath(g, g.nCurPicture));
+}

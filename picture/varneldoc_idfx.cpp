@@ -1,0 +1,95 @@
+// The document's picture-with-figures files (*.idfx).
+#include <filesystem>
+
+#include "picture/bmp_read.h"
+#include "picture/dib_header.h"
+#include "picture/idfx_file.h"
+#include "picture/load_hooks.h"
+#include "picture/varneldoc.h"
+#include "platform/commands.h"
+#include "platform/input_file.h"
+#include "platform/text.h"
+#include "platform/ui_services.h"
+
+void CVarnelDoc::OnOpenIdfx() {
+    platform::FileDialogSpec spec;
+    spec.filter = kIdfxFilter;
+    spec.overwritePrompt = false;
+    const auto path = platform::Ui().ChooseOpenFile(spec);
+    if (!path) return;
+    platform::InputFile file;
+    if (!file.Open(*path)) {
+        platform::Ui().MessageBox("Не удается открыть файл\n" + *path, {}, platform::MsgButtons::Ok,
+                                  platform::MsgIcon::Warning);
+        return;
+    }
+    // The whole file is read and checked before the document changes.
+    IdfxContents c;
+    if (const platform::FileStatus st = ReadIdfx(file, c); !st) {
+        platform::Ui().MessageBox("Неверный файл *.idfx: " + st.message + ".\n" + *path, {},
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        return;
+    }
+    file.Close();
+
+    g_.picWork = CPicture0{};
+    CPicture0& pic = g_.picWork;
+    platform::SetFixedUtf8(pic.szPath, std::filesystem::path(*path).stem().string());
+    platform::SetFixedUtf8(pic.szName, FileTitle(*path));
+    pic.fZoom = 1.0f;
+    pic.nWidth = c.nWidth;
+    pic.nHeight = c.nHeight;
+    pic.nBpp = c.nBpp;
+    pic.nBitCount = c.nBpp;
+    pic.bCalibrated = c.bCalibrated;
+    pic.pBits = std::move(c.pixels);
+    if (!BuildWorkDibHeader(g_) || !AllocAdjustedBuffer(pic)) {
+        g_.picWork = CPicture0{};
+        platform::Ui().MessageBox("Не хватает памяти");
+        return;
+    }
+    // The current scale and figure colours replace the file's; its calibrated flag stays.
+    pic.nScalePixels = g_.params.nScalePixels;
+    pic.fScaleValue = g_.params.fScaleValue;
+    pic.clrFigure = g_.params.clrFigure;
+    pic.clrFigureText = g_.params.clrFigureText;
+    for (CFig& fig : c.figs) {
+        fig.clrLine = pic.clrFigure;
+        fig.clrText = pic.clrFigureText;
+    }
+    pic.figs = std::move(c.figs);
+    pic.nCurFig = pic.figs.empty() ? 0 : static_cast<std::int32_t>(pic.figs.size()) - 1;
+    pic.bJustLoaded = 1;
+    ComputeLoadedVisibleRect(g_, pic);
+    AppendLoadedPicture();
+    title_ = FileTitle(*path);
+
+    g_.bDrawMode = 0;
+    g_.nCurPicture = g_.nPictures - 1;
+    RefillPictureTable();
+    if (shell_.refillFigureTable) shell_.refillFigureTable();
+    Send(platform::kCmdRedraw);
+    CheckRadio(platform::kCmdZoom1to1, platform::kCmdZoom4to1, platform::kCmdZoom1to1);
+    SetChecked(platform::kCmdDrawMode, false);
+}
+
+void CVarnelDoc::OnSaveIdfx() {
+    if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
+    platform::FileDialogSpec spec;
+    spec.filter = kIdfxFilter;
+    spec.overwritePrompt = true;
+    const auto chosen = platform::Ui().ChooseSaveFile(spec);
+    if (!chosen) return;
+    const std::string path = WithIdfxExtension(*chosen);
+    // The picture may have gone while the chooser was open.
+    if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
+    std::vector<std::uint8_t> bytes;
+    platform::FileStatus st;
+    if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
+        st.message = "no pixels";
+    else
+        st = platform::WriteFileAtomic(path, bytes);
+    if (!st)
+        platform::Ui().MessageBox("Не удается сохранить файл\n" + path + "\n" + st.message, {},
+                                  platform::MsgButtons::Ok, platform::MsgIcon::Error);
+}

@@ -1,7 +1,5 @@
 #include "processing/pseudo_palette_init.h"
 
-#include "processing/palette_band.h"
-
 namespace {
 
 // 256 intervals of 2 units; colour i carries (i + 1) modulo 256 in the channel channelOf(i)

@@ -238,6 +238,21 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
     ApplyPen();
     ApplyBrush();
     ApplyRop();
+    // The engine drops the far corner pixel of a one-pixel outline that starts outside the
+    // device; a box cut to one pixel beyond the device draws the same visible pixels without it.
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    if (pen_.style == PenStyle::Solid && pen_.width <= 1 && painter_.device() &&
+        painter_.transform().type() <= QTransform::TxTranslate && right - left >= 2 &&
+        bottom - top >= 2) {
+        const QRect device = painter_.transform().inverted().mapRect(
+            QRect(0, 0, painter_.device()->width(), painter_.device()->height()));
+        left = std::max(left, device.left() - 1);
+        top = std::max(top, device.top() - 1);
+        right = std::min(right, device.left() + device.width() + 1);
+        bottom = std::min(bottom, device.top() + device.height() + 1);
+        if (right - left < 2 || bottom - top < 2) return;  // wholly outside
+    }
     painter_.drawRect(ShapeBox(left, top, right, bottom));
 }
 

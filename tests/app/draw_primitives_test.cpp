@@ -175,6 +175,23 @@ TEST_F(Canvas, FilledRectangleBoundsAndColours) {
     EXPECT_EQ(At(11, 13), kBlue);
 }
 
+// A rectangle that starts outside the image keeps the same bottom edge as one inside it.
+TEST_F(Canvas, FilledRectanglePartlyOutsideKeepsItsEdges) {
+    FillRectangle(*dc_, -15, 12, 30, 22, kRed, kBlue);
+    FillRectangle(*dc_, 100, 100, 170, 130, kRed, kBlue);
+    Done();
+    for (int x : {0, 5, 29}) {
+        EXPECT_TRUE(Set(x, 12)) << x;
+        EXPECT_TRUE(Set(x, 21)) << x;
+        EXPECT_FALSE(Set(x, 22)) << x;
+    }
+    EXPECT_FALSE(Set(30, 17));
+    EXPECT_EQ(At(29, 17), kRed);
+    EXPECT_EQ(At(100, 100), kRed);
+    EXPECT_EQ(At(159, 119), kBlue);
+    EXPECT_EQ(At(150, 100), kRed);
+}
+
 TEST_F(Canvas, FilledCircleAndXorCircleUndoesItself) {
     FillCircle(*dc_, 50, 50, 10, kRed, kBlue);
     EXPECT_EQ(dc_->GetRop2(), platform::Rop2::CopyPen);

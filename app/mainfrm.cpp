@@ -20,6 +20,8 @@
 #include "panels/page3.h"
 #include "panels/page4.h"
 #include "panels/page5.h"
+#include "panels/page3b.h"
+#include "panels/param1.h"
 #include "picture/codec_load.h"
 #include "picture/load_hooks.h"
 #include "platform/commands.h"
@@ -62,6 +64,7 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     startup_ = LoadStartupState(G(), QDir::currentPath().toStdString());
     BindCodecLibrary(G());
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
+    UseImageFunctionsWindow();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -113,6 +116,21 @@ CMainFrame::~CMainFrame() {
 }
 
 CGlobalState& CMainFrame::G() { return app_.State(); }
+
+void CMainFrame::UseImageFunctionsWindow() {
+    // The image-functions window is ours; hooks given at start-up take its place.
+    if (!hooks_.makeImageFunctions)
+        hooks_.makeImageFunctions = [](QWidget* parent) { return new CParam1(parent); };
+    if (!hooks_.refreshImageFunctionPages)
+        hooks_.refreshImageFunctionPages = [this] {
+            if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window())) w->RefreshPages();
+        };
+    if (!hooks_.statisticsPageVisible)
+        hooks_.statisticsPageVisible = [this] {
+            auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
+            return w && w->Page3b()->isVisible();
+        };
+}
 
 // ---- status bar ----
 

@@ -156,6 +156,7 @@ private:
                     const std::function<void()>& addSlot);
     QAction* BindButton(QAction* action, int id);
     void PressAtStart();
+    void UseImageFunctionsWindow();
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);

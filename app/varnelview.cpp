@@ -64,9 +64,12 @@ CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRout
     PlaceScrollBars();
 
     RegisterCommands();
+    doc_.SetSaveWithDrawing(
+        [this](const std::string& path) { return SavePictureWithDrawing(g_, path); });
 }
 
 CVarnelView::~CVarnelView() {
+    doc_.SetSaveWithDrawing({});
     router_.UnregisterRoute(platform::Route::View);
     if (g_pView == this) g_pView = nullptr;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "picture/global_state.h"
+#include "platform/codec/codec_status.h"
 
 class CVarnelDoc;
 class QScrollBar;
@@ -86,6 +87,13 @@ public:
     void ComposeScene();
     const QImage& Scene() const { return scene_; }
     QImage& MutableScene() { return scene_; }
+
+    // Renders the current picture with its objects (when shown) and figures into the scene
+    // and saves the picture's pixel size at its position (width rounded down to a multiple of
+    // 4) to the path, the format by its extension. The bitmap stays in hReportBitmap and its
+    // size in nReportImageWidth/Height. Nothing happens without a picture; a failure to copy
+    // or write is returned. The next paint composes the whole scene again.
+    platform::CodecStatus SavePictureWithDrawing(CGlobalState& g, const std::string& path);
 
     // Commands of the view.
     void OnRedrawView();                 // 32772
@@ -189,6 +197,10 @@ private:
 
 // The one view, reached by the document, the report and the panels.
 extern CVarnelView* g_pView;
+
+// The report's first image: the current picture rendered as SavePictureWithDrawing does,
+// saved to CGlobalState::szReportImage1.
+platform::CodecStatus ExportPictureImage(CGlobalState& g);
 
 // "%.2f %s на пиксель" at (10, 10), 18 pixels high, red, when the current scale is shown.
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g);

@@ -94,9 +94,11 @@ public:
     platform::CodecStatus LoadImageFrame(const std::string& path, const std::string& name);
     // 57603 "Сохранить как ...": the current picture through the codec layer.
     void OnFileSave();
-    // 32811 "Сохранить с рисунком ...": the view's renderer, once one is set.
+    // 32811 "Сохранить с рисунком ...": the view's renderer, once one is set; a file that
+    // cannot be written is reported.
     void OnSaveWithDrawing();
-    void SetSaveWithDrawing(std::function<bool(const std::string& path)> render) {
+    void SetSaveWithDrawing(
+        std::function<platform::CodecStatus(const std::string& path)> render) {
         saveWithDrawing_ = std::move(render);
     }
     // 34520: the work picture (a grabbed camera or video frame) becomes the only picture.
@@ -133,7 +135,7 @@ private:
     CGlobalState& g_;
     Shell shell_;
     std::string title_;
-    std::function<bool(const std::string&)> saveWithDrawing_;
+    std::function<platform::CodecStatus(const std::string&)> saveWithDrawing_;
     FigureBuilders figureBuilders_;
     std::vector<CPicture0> pictures_;
     std::vector<CGist> gists_;

@@ -54,6 +54,13 @@ platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
     return platform::CodecOk();
 }
 
+void ReportSaveFailure(const std::string& path, const platform::CodecStatus& st) {
+    if (st.Ok()) return;
+    platform::Ui().MessageBox(
+        "Не удается сохранить файл\n" + path + "\n" + platform::CodecStatusText(st), {},
+        platform::MsgButtons::Ok, platform::MsgIcon::Error);
+}
+
 }  // namespace
 
 bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
@@ -141,11 +148,7 @@ void CVarnelDoc::OnFileSave() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st = SavePicture(g_, pictures_[g_.nCurPicture], *path);
-    if (!st.Ok())
-        platform::Ui().MessageBox(
-            "Не удается сохранить файл\n" + *path + "\n" + platform::CodecStatusText(st), {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    ReportSaveFailure(*path, SavePicture(g_, pictures_[g_.nCurPicture], *path));
 }
 
 void CVarnelDoc::OnSaveWithDrawing() {
@@ -160,7 +163,7 @@ void CVarnelDoc::OnSaveWithDrawing() {
     spec.defaultExt = "bmp";
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
-    if (path) saveWithDrawing_(*path);
+    if (path) ReportSaveFailure(*path, saveWithDrawing_(*path));
 }
 
 bool CVarnelDoc::AddAviFramePicture() {

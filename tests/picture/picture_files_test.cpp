@@ -332,11 +332,23 @@ TEST_F(PictureFiles, SaveWithDrawingSaysItIsNotAvailableYet) {
     std::string rendered;
     doc_.SetSaveWithDrawing([&](const std::string& path) {
         rendered = path;
-        return true;
+        return platform::CodecOk();
     });
     ui_.files.push_back(dir_.Str() + "/w.png");
     router_.Send(platform::kCmdSaveWithDrawing);
     EXPECT_EQ(rendered, dir_.Str() + "/w.png");
+    EXPECT_EQ(ui_.messages.size(), 1u);
+
+    // A renderer that cannot write its file is reported with the layer's reason.
+    doc_.SetSaveWithDrawing([](const std::string&) {
+        return platform::CodecFail(platform::CodecCode::kWriteFailed, "No space left on device");
+    });
+    ui_.files.push_back(dir_.Str() + "/x.png");
+    router_.Send(platform::kCmdSaveWithDrawing);
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].rfind("Не удается сохранить файл\n" + dir_.Str() + "/x.png\n", 0),
+              0u);
+    EXPECT_NE(ui_.messages[1].find("No space left on device"), std::string::npos);
 }
 
 TEST_F(PictureFiles, GrabbedFrameBecomesTheOnlyPicture) {

@@ -1,0 +1,149 @@
+// The image-functions window: made by the main window on first use, its three tabbed pages,
+// closing that only hides it, and the refresh of live previews before pictures change.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+#include "app_harness.h"
+#include "panels/page1b.h"
+#include "panels/page2b.h"
+#include "panels/page3b.h"
+#include "panels/param1.h"
+#include "platform/commands.h"
+
+namespace {
+
+class ImageFunctionsWindow : public ::testing::Test {
+  protected:
+    CParam1* Open() {
+        h.Router().Send(platform::kCmdImageFunctions);
+        return qobject_cast<CParam1*>(h.Frame().ImageFunctions().Window());
+    }
+    // Page visibility in tab order.
+    static std::vector<bool> Shown(const CParam1& w) {
+        return {w.Page1b()->isVisible(), w.Page2b()->isVisible(), w.Page3b()->isVisible()};
+    }
+
+    AppHarness h;
+};
+
+TEST_F(ImageFunctionsWindow, FirstCommandMakesItWithTheHistogramPageShown) {
+    EXPECT_FALSE(h.Frame().ImageFunctions().Exists());
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), &h.Frame());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Функции обработки изображений"));
+    EXPECT_EQ(w->pos(), QPoint(600, 60));
+    EXPECT_EQ(w->size(), CParam1::kSize);
+
+    QTabWidget* tab = w->findChild<QTabWidget*>(QStringLiteral("1002"));
+    ASSERT_EQ(tab, w->TabControl());
+    ASSERT_EQ(tab->count(), 3);
+    const QString texts[] = {QStringLiteral("Гистограмма"),
+                             QStringLiteral("Псевдоцвета и регулировки"),
+                             QStringLiteral("Статистика")};
+    QWidget* pages[] = {w->Page1b(), w->Page2b(), w->Page3b()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tab->tabText(i), texts[i]) << i;
+        EXPECT_EQ(tab->widget(i), pages[i]) << i;
+    }
+    EXPECT_EQ(CPage1b::kTemplateId, 141);
+    EXPECT_EQ(CPage2b::kTemplateId, 172);
+    EXPECT_EQ(CPage3b::kTemplateId, 1201);
+    EXPECT_EQ(Shown(*w), (std::vector<bool>{true, false, false}));
+    auto* cancel = w->findChild<QPushButton*>(QStringLiteral("2"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isVisible());
+    QCheckBox* adjust = w->Page2b()->findChild<QCheckBox*>(QStringLiteral("1001"));
+    ASSERT_NE(adjust, nullptr);
+    EXPECT_EQ(adjust->text(), QStringLiteral("Регулировка"));
+}
+
+TEST_F(ImageFunctionsWindow, SwitchingTabsShowsOnlyTheSelectedPage) {
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->TabControl()->setCurrentIndex(2);
+    EXPECT_EQ(Shown(*w), (std::vector<bool>{false, false, true}));
+    w->TabControl()->setCurrentIndex(1);
+    EXPECT_EQ(Shown(*w), (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(ImageFunctionsWindow, ClosingHidesItAndItComesBackWithTheLastPage) {
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->TabControl()->setCurrentIndex(2);
+    // The close box, Esc and Cancel all end in OnCancel through reject().
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(h.Frame().ImageFunctions().Exists());
+    w->show();
+    w->findChild<QPushButton*>(QStringLiteral("2"))->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(Open(), w);  // the same window, shown again
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Shown(*w), (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(ImageFunctionsWindow, ClosingWithTheLevelsPreviewOnRecomputesItOnce) {
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->Page1b()->m_bLevelsPreview = 1;
+    QSignalSpy spy(w->Page1b(), &CPage1b::levelsPreviewSwitched);
+    w->OnCancel();
+    ASSERT_EQ(spy.count(), 1);  // switched off by the window, on again by the toggle
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    EXPECT_EQ(w->Page1b()->m_bLevelsPreview, 1);
+    EXPECT_FALSE(w->isVisible());
+
+    // Hidden, the window leaves its pages alone.
+    w->RefreshPages();
+    EXPECT_EQ(spy.count(), 1);
+    // A picture change while it is shown refreshes through the main window.
+    Open();
+    h.Frame().ResetModesAndRefreshPages();
+    EXPECT_EQ(spy.count(), 2);
+    // With the preview off nothing is recomputed.
+    w->Page1b()->m_bLevelsPreview = 0;
+    w->RefreshPages();
+    EXPECT_EQ(spy.count(), 2);
+}
+
+TEST_F(ImageFunctionsWindow, ClosingOnThePseudoColourPageSwitchesTheAdjustmentOff) {
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    // The levels preview of a hidden page is not touched.
+    w->Page1b()->m_bLevelsPreview = 1;
+    QSignalSpy levels(w->Page1b(), &CPage1b::levelsPreviewSwitched);
+    w->TabControl()->setCurrentIndex(1);
+    QCheckBox* adjust = w->Page2b()->AdjustBox();
+    adjust->setChecked(true);
+    QSignalSpy spy(w->Page2b(), &CPage2b::adjustmentSwitched);
+    w->OnCancel();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    EXPECT_FALSE(adjust->isChecked());
+    EXPECT_EQ(w->Page2b()->m_bAdjust, 0);
+    EXPECT_EQ(levels.count(), 0);
+    EXPECT_EQ(w->Page1b()->m_bLevelsPreview, 1);
+}
+
+TEST_F(ImageFunctionsWindow, ScaleUnitsRefillTheStatisticsTableOnlyWhenItsPageIsShown) {
+    int fills = 0;
+    h.Frame().MutableHooks().fillStatisticsTable = [&fills] { ++fills; };
+    h.AddPicture(8, 16, 16);
+    h.Router().Send(platform::kCmdScaleUnits);
+    EXPECT_EQ(fills, 0);  // no window yet
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    h.Router().Send(platform::kCmdScalePixels);
+    EXPECT_EQ(fills, 0);  // the histogram page is shown
+    w->TabControl()->setCurrentIndex(2);
+    h.Router().Send(platform::kCmdScaleUnits);
+    EXPECT_EQ(fills, 1);
+}
+
+}  // namespace

@@ -6,10 +6,11 @@
 
 #include "platform/owned_array.h"
 
-// A covered pixel, relative to the record's (nLeft, nBottom).
+// A covered pixel, relative to the record's (nLeft, nBottom). Trivial, so that a list about to
+// be filled whole is not cleared first.
 struct PolygonPixel {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
+    std::int32_t x;
+    std::int32_t y;
 };
 
 struct PolygonFill {

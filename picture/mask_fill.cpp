@@ -75,7 +75,7 @@ class Filler {
 
     std::int32_t Run(std::int32_t x, std::int32_t y, std::int32_t d, std::int32_t pl,
                      std::int32_t pr) {
-        if (!Push(x, y, d, pl, pr)) return 0;
+        if (!Push(x, y, d < 0 ? -1 : 1, pl, pr)) return 0;
         std::int32_t last = 0;
         while (!stack_.empty()) {
             const std::size_t top = stack_.size() - 1;
@@ -83,8 +83,9 @@ class Filler {
             while (!descended && stack_[top].loop < 3) {
                 Span& s = stack_[top];
                 const std::int32_t row = s.loop == 0 ? s.y + s.d : s.y - s.d;
-                const std::int32_t end = s.loop == 0 ? s.r : s.loop == 1 ? s.parentLeft - 1 : s.r;
-                if (s.i > end) {
+                // Loop 1 stops before the parent's left end; positions past the mask are closed.
+                const bool done = s.loop == 1 ? s.i >= std::min(s.parentLeft, w_) : s.i > s.r;
+                if (done) {
                     NextLoop(s);
                     continue;
                 }
@@ -124,7 +125,7 @@ class Filler {
 
     void NextLoop(Span& s) const {
         ++s.loop;
-        s.i = s.loop == 1 ? s.l : s.parentRight;
+        s.i = s.loop == 1 ? s.l : std::max(s.parentRight, 0);
     }
 
     // Finds and fills the span through (x, y); false when it runs into a side border.

@@ -15,9 +15,9 @@ void DrawLineInMask(unsigned char* mask, std::int32_t stride, std::int32_t heigh
                     std::int32_t y1, std::int32_t x2, std::int32_t y2, unsigned char value);
 
 // Fills the span through (x, y) and, from it, row y + d over the whole span and row y - d beyond
-// the parent span [parentLeft, parentRight]. Returns the right end of the span through (x, y),
-// or 0 when the fill failed (also for a start outside the mask); a failed fill may leave part of
-// the region filled.
+// the parent span [parentLeft, parentRight]; only the sign of d counts (0 goes up). Returns the
+// right end of the span through (x, y), or 0 when the fill failed (also for a start outside the
+// mask); a failed fill may leave part of the region filled.
 std::int32_t ScanlineFill(unsigned char* mask, std::int32_t w, std::int32_t h, std::int32_t x,
                           std::int32_t y, std::int32_t d, std::int32_t parentLeft,
                           std::int32_t parentRight, unsigned char boundary, unsigned char fill);

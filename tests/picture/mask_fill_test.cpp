@@ -172,6 +172,13 @@ TEST(ScanlineFill, ReturnsTheRightEndOfTheFirstSpan) {
     EXPECT_EQ(ToRows(m)[1], "#######");
     EXPECT_EQ(m.At(1, 1), 9);
     EXPECT_EQ(ScanlineFill(m.bytes.data(), m.w, m.h, 3, -1, 1, 3, 3, kOn, 9), 0);
+    // A far direction and a parent span beyond the mask stay within it.
+    Mask box = FromRows({"#####", "#...#", "#...#", "#####"});
+    EXPECT_EQ(ScanlineFill(box.bytes.data(), box.w, box.h, 2, 1, 7,
+                           std::numeric_limits<std::int32_t>::max(),
+                           std::numeric_limits<std::int32_t>::min(), kOn, kOn),
+              3);
+    EXPECT_EQ(ToRows(box), (std::vector<std::string>{"#####", "#####", "#####", "#####"}));
     EXPECT_EQ(ScanlineFill(m.bytes.data(), 0, m.h, 3, 1, 1, 3, 3, kOn, 9), 0);
 }
 

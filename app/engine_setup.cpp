@@ -1,6 +1,7 @@
 #include "app/engine_setup.h"
 
 #include "app/varnelview.h"
+#include "picture/contour_fill.h"
 #include "picture/display_copy.h"
 #include "picture/draw_picture.h"
 #include "picture/fig_create.h"
@@ -36,5 +37,6 @@ void InstallViewEngine() {
 void InstallFigureBuilders(CVarnelDoc& doc) {
     CVarnelDoc::FigureBuilders b;
     b.create = [](CGlobalState& g) { return CreateCurrentFigure(g); };
+    b.fillClosed = [](CGlobalState& g) { return FillClosedContour(g); };
     doc.SetFigureBuilders(std::move(b));
 }

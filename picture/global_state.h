@@ -17,6 +17,7 @@
 #include "picture/objective_table.h"
 #include "picture/param_record.h"
 #include "picture/picture0.h"
+#include "picture/polygon_fill.h"
 #include "picture/pseudo_palette.h"
 #include "picture/scale0.h"
 #include "picture/work_areas.h"
@@ -141,7 +142,7 @@ struct CGlobalState {
     std::int32_t nContourIndex = 0;
     platform::ColorRef clrTable[kColourTableSize] = {};
     std::int32_t bObjCrosses = 0;
-    CObjRect objPolygon;
+    PolygonFill objPolygon;
     std::int32_t nSavedObjects = 0;
     platform::OwnedArray<CObjRect> pSavedObjects;
     std::uint64_t nSavedObjectsTag = 0;  // objListTag of the picture the saved copy came from

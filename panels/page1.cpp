@@ -75,14 +75,6 @@ QRect DialogRect(int x, int y, int w, int h) {
     return QRect(px(x), py(y), px(w), py(h));
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { platform::Ui().SetWaitCursor(true); }
-    ~WaitCursor() { platform::Ui().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 // Whether the pixels still equal the snapshot that the run pushed first.
 bool SameAsLastSnapshot(const CPicture0& pic) {
     const int k = pic.nUndo - 1;
@@ -191,7 +183,7 @@ void CPage1::OnButtonRun() {
 
     FunctionOutcome outcome;
     {
-        const WaitCursor wait;
+        const platform::WaitCursor wait;
         StartTimer(g_);
         const bool saved = PushUndo(pic);
         outcome = RunFunction(g_, pic, code, params);

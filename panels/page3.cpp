@@ -90,14 +90,6 @@ QString RctFault(const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize
 }
 
 // The wait cursor for the life of a search.
-class WaitCursor {
-  public:
-    WaitCursor() { platform::Ui().SetWaitCursor(true); }
-    ~WaitCursor() { platform::Ui().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void Tell(const QString& text) {
     platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
                               platform::MsgIcon::Warning);
@@ -349,7 +341,7 @@ void CPage3::Search(bool series) {
     FindResult result;
     std::uint32_t ms = 0;
     {
-        const WaitCursor wait;
+        const platform::WaitCursor wait;
         stopwatch_.Start();
         result = series ? FindObjectsThresholdSeries(g_, *pic) : FindObjectsOneThreshold(g_, *pic);
         ms = stopwatch_.ElapsedMs();

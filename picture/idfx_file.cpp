@@ -15,8 +15,7 @@ platform::FileStatus Fault(std::string why) {
 }
 
 std::uint64_t PixelBytes(std::int32_t bits, std::int32_t width, std::int32_t height) {
-    return static_cast<std::uint64_t>(platform::DibStride(bits, width)) *
-           static_cast<std::uint64_t>(height);
+    return static_cast<std::uint64_t>(PictureRowsBytes(bits, width, height));
 }
 
 }  // namespace

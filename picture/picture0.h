@@ -23,6 +23,12 @@ constexpr bool PictureSizeAllowed(std::int64_t bits, std::int64_t width, std::in
            platform::DibStride(bits, width) * height <= kMaxPictureBytes;
 }
 
+// The bytes of the rows of a picture of this size and depth; 0 when a side is not positive.
+constexpr std::int64_t PictureRowsBytes(std::int64_t bits, std::int64_t width,
+                                        std::int64_t height) {
+    return width <= 0 || height <= 0 ? 0 : platform::DibStride(bits, width) * height;
+}
+
 struct CPicture0 {
     char szPath[260] = {};
     char szName[260] = {};

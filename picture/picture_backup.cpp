@@ -8,8 +8,7 @@
 namespace {
 
 std::int64_t PixelBytes(const CPicture0& pic) {
-    if (pic.nWidth <= 0 || pic.nHeight <= 0) return 0;
-    return pic.Stride(pic.nBitCount) * pic.nHeight;
+    return PictureRowsBytes(pic.nBitCount, pic.nWidth, pic.nHeight);
 }
 
 }  // namespace

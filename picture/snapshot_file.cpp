@@ -27,8 +27,7 @@ platform::FileStatus Ok() {
 }
 
 std::uint64_t PixelBytes(std::int32_t bits, std::int32_t width, std::int32_t height) {
-    return static_cast<std::uint64_t>(platform::DibStride(bits, width)) *
-           static_cast<std::uint64_t>(height);
+    return static_cast<std::uint64_t>(PictureRowsBytes(bits, width, height));
 }
 
 bool IsZoomStep(float zoom) {
@@ -41,14 +40,6 @@ std::function<void(CPicture0&, const LevelsParams&)>& LevelsStep() {
     static std::function<void(CPicture0&, const LevelsParams&)> step;
     return step;
 }
-
-class WaitCursor {
-  public:
-    WaitCursor() { platform::Ui().SetWaitCursor(true); }
-    ~WaitCursor() { platform::Ui().SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CPicture0* CurrentPicture(CGlobalState& g) {
     if (!g.pPictures || g.nCurPicture < 0 || g.nCurPicture >= g.nPictures) return nullptr;
@@ -133,7 +124,7 @@ platform::FileStatus SaveCurrentPicture(CGlobalState& g) {
     if (!pic) return Fault("нет изображения");
     const std::int32_t index = g.nCurPicture;
     const std::string path = SnapshotFilePath(g, index);
-    WaitCursor wait;
+    platform::WaitCursor wait;
     platform::FileStatus st = SavePictureFile(*pic, path);
     if (st) pic->nSnapshotMark = index + 100;
     return st;
@@ -166,6 +157,6 @@ platform::FileStatus RestoreCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
     if (!pic) return Fault("нет изображения");
     if (pic->nSnapshotMark != g.nCurPicture + 100) return Fault("нет снимка изображения");
-    WaitCursor wait;
+    platform::WaitCursor wait;
     return LoadPictureFile(g, *pic, SnapshotFilePath(g, g.nCurPicture));
 }

@@ -24,7 +24,7 @@ struct FileDialogSpec {
 };
 
 class UiServices {
-public:
+  public:
     virtual ~UiServices() = default;
     // Texts are UTF-8.
     virtual int MessageBox(std::string_view text, std::string_view caption = {},
@@ -40,6 +40,15 @@ public:
 // The services in use. Never null: a silent default answers Cancel/OK until one is installed.
 UiServices& Ui();
 void SetUi(UiServices* services);
+
+// The wait cursor for the life of a scope.
+class WaitCursor {
+  public:
+    WaitCursor() { Ui().SetWaitCursor(true); }
+    ~WaitCursor() { Ui().SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // "Name (*.a)|*.a|All (*.*)|*.*||" -> "Name (*.a);;All (*.*)"
 std::string DialogFilterToQt(std::string_view filter);

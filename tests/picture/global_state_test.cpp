@@ -81,8 +81,11 @@ TEST(ColourTable, TwoListsDifferOnlyAtPosition15) {
     EXPECT_EQ(g->clrTable[15], platform::Rgb(255, 255, 32));
     EXPECT_EQ(g->clrTable[40], platform::Rgb(32, 32, 32));
     EXPECT_EQ(g->clrTable[24], platform::Rgb(32, 128, 64));
-    for (int i = 0; i < 25; ++i)
-        if (i != 15) EXPECT_EQ(g->clrTable[i], g->clrTable[25 + i]) << i;
+    for (int i = 0; i < 25; ++i) {
+        if (i != 15) {
+            EXPECT_EQ(g->clrTable[i], g->clrTable[25 + i]) << i;
+        }
+    }
     for (int i = 50; i < 64; ++i) EXPECT_EQ(g->clrTable[i], 0u);
 }
 

@@ -90,3 +90,12 @@ struct CPicture0 {
     // Row length of a buffer in this picture's layout at the given bit depth.
     std::int64_t Stride(int bits) const { return platform::DibStride(bits, nWidth); }
 };
+
+// The bytes of an 8- or 24-bit picture's rows for a file, or -1 when the picture cannot be
+// written (another depth, a size beyond the caps, or fewer pixel bytes than its size needs).
+inline std::int64_t PixelBytesToWrite(const CPicture0& pic) {
+    if ((pic.nBpp != 8 && pic.nBpp != 24) || !PictureSizeAllowed(pic.nBpp, pic.nWidth, pic.nHeight))
+        return -1;
+    const std::int64_t bytes = PictureRowsBytes(pic.nBpp, pic.nWidth, pic.nHeight);
+    return pic.pBits.size() < static_cast<std::uint64_t>(bytes) ? -1 : bytes;
+}

@@ -53,10 +53,9 @@ void SetSnapshotLevelsStep(std::function<void(CPicture0&, const LevelsParams&)> 
 }
 
 bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out) {
-    if ((pic.nBpp != 8 && pic.nBpp != 24) || !PictureSizeAllowed(pic.nBpp, pic.nWidth, pic.nHeight))
-        return false;
-    const std::uint64_t pixels = PixelBytes(pic.nBpp, pic.nWidth, pic.nHeight);
-    if (pic.pBits.size() < pixels) return false;
+    const std::int64_t rows = PixelBytesToWrite(pic);
+    if (rows < 0) return false;
+    const auto pixels = static_cast<std::uint64_t>(rows);
     platform::ByteWriter w;
     w.I32(pic.nWidth);
     w.I32(pic.nHeight);

@@ -12,6 +12,7 @@
 
 #include "platform/codec/codec_session.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/damaged_pictures.h"
 
 namespace {
 
@@ -116,6 +117,26 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int n) {
     return n;
 }
 
+// A 5 x 4 frame at (3, 2) on a 12 x 9 screen with background colour 2.
+Bytes PlacedGif() {
+    Bytes out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, AppendGif, &err);
+    EGifSetGifVersion(gif, true);
+    GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(gif, 12, 9, 8, 2, map);
+    EGifPutImageDesc(gif, 3, 2, 5, 4, false, nullptr);
+    GifPixelType line[5];
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) line[x] = static_cast<GifPixelType>((x + y) % 4);
+        EGifPutLine(gif, line, 5);
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return out;
+}
+
 Bytes RawGif(bool interlaced) {
     Bytes out;
     int err = 0;
@@ -196,5 +217,11 @@ int main(int argc, char** argv) {
     fs::remove(tmp);
     Put(codecDir / "plain.gif", RawGif(false));
     Put(codecDir / "interlaced.gif", RawGif(true));
+    Put(codecDir / "placed.gif", PlacedGif());
+    // Headers claiming far more than their files hold.
+    for (const testing_support::DamagedPicture& p : testing_support::DamagedPictures()) {
+        Put(codecDir / p.name, p.bytes);
+        if (p.name.ends_with(".bmp")) Put(bmpDir / p.name, p.bytes);
+    }
     return 0;
 }

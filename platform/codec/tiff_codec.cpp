@@ -131,6 +131,65 @@ struct Layout {
     std::uint64_t scanline = 0;
 };
 
+// The bytes of the strips or tiles the file holds, each as far as the file goes. Data is
+// counted once however many strips point at it.
+std::uint64_t StripBytes(TIFF* t, std::uint64_t fileSize) {
+    const std::uint64_t count = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    // The offsets are in the file: there are no more of them with data than it has bytes.
+    const std::uint64_t listed = std::min(count, fileSize);
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < listed && total < fileSize; ++i) {
+        const std::uint64_t at = TIFFGetStrileOffset(t, static_cast<std::uint32_t>(i));
+        const std::uint64_t bytes = TIFFGetStrileByteCount(t, static_cast<std::uint32_t>(i));
+        if (at < fileSize) total += std::min(bytes, fileSize - at);
+    }
+    return std::min(total, fileSize);
+}
+
+// The fewest bytes of strips or tiles a picture of this layout takes in its compression. Plain
+// data may lack up to half of its rows (they are filled); deflate gives at most 1032 bytes a
+// byte, LZW 2731 (a code of w bits stands for at most 2^w bytes), PackBits 64 (a run of 128 in
+// two bytes); JPEG spends a bit at least on every 8 x 8 block, the fax codings on every row.
+// Other codings are allowed 65536 bytes a byte.
+std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    const std::uint64_t w = lay.width, h = lay.height;
+    switch (compression) {
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+            return (h + 7) / 8;
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return (w + 7) / 8 * ((h + 7) / 8) / 8;
+        default:
+            break;
+    }
+    std::uint64_t raw = (w * lay.spp * lay.bps + 7) / 8 * h;
+    std::uint16_t subX = 1, subY = 1;
+    if (lay.photometric == PHOTOMETRIC_YCBCR && lay.spp == 3 &&
+        TIFFGetFieldDefaulted(t, TIFFTAG_YCBCRSUBSAMPLING, &subX, &subY) && subX && subY) {
+        // Each subX x subY block holds its luma samples and one sample of each chroma.
+        const std::uint64_t blocks = (w + subX - 1) / subX * ((h + subY - 1) / subY);
+        raw = (blocks * (std::uint64_t{subX} * subY + 2) * lay.bps + 7) / 8;
+    }
+    switch (compression) {
+        case COMPRESSION_NONE:
+            return (raw + 1) / 2;
+        case COMPRESSION_LZW:
+            return raw / 2731;
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+            return raw / 1032;
+        case COMPRESSION_PACKBITS:
+            return raw / 64;
+        default:
+            return raw / 65536;
+    }
+}
+
 CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
@@ -202,8 +261,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
                                       static_cast<std::uint8_t>(red[i] >> shift), 0};
         info.paletteEntries = entries;
     }
-    (void)m;
-    return CodecOk();
+    return CheckClaimAgainstFile(info, StripBytes(t, m.size), LeastTiffBytes(t, lay));
 }
 
 std::uint8_t High(const std::uint8_t* line, std::size_t sample) {

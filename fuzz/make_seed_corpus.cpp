@@ -117,41 +117,24 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int n) {
     return n;
 }
 
-// A 5 x 4 frame at (3, 2) on a 12 x 9 screen with background colour 2.
-Bytes PlacedGif() {
+// Two 9 x 9 frames, or (placed) one 5 x 4 frame at (3, 2) on a 12 x 9 screen with background
+// colour 2.
+Bytes RawGif(bool interlaced, bool placed = false) {
     Bytes out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
     EGifSetGifVersion(gif, true);
     GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     ColorMapObject* map = GifMakeMapObject(4, colours);
-    EGifPutScreenDesc(gif, 12, 9, 8, 2, map);
-    EGifPutImageDesc(gif, 3, 2, 5, 4, false, nullptr);
-    GifPixelType line[5];
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 5; ++x) line[x] = static_cast<GifPixelType>((x + y) % 4);
-        EGifPutLine(gif, line, 5);
-    }
-    EGifCloseFile(gif, &err);
-    GifFreeMapObject(map);
-    return out;
-}
-
-Bytes RawGif(bool interlaced) {
-    Bytes out;
-    int err = 0;
-    GifFileType* gif = EGifOpen(&out, AppendGif, &err);
-    EGifSetGifVersion(gif, true);
-    GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    ColorMapObject* map = GifMakeMapObject(4, colours);
-    EGifPutScreenDesc(gif, 9, 9, 8, 0, map);
-    for (int frame = 0; frame < 2; ++frame) {
-        EGifPutImageDesc(gif, 0, 0, 9, 9, interlaced && frame == 0, map);
+    EGifPutScreenDesc(gif, placed ? 12 : 9, 9, 8, placed ? 2 : 0, map);
+    const int w = placed ? 5 : 9, h = placed ? 4 : 9;
+    for (int frame = 0; frame < (placed ? 1 : 2); ++frame) {
+        EGifPutImageDesc(gif, placed ? 3 : 0, placed ? 2 : 0, w, h, interlaced && frame == 0, map);
         GifPixelType line[9];
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
                 line[x] = static_cast<GifPixelType>((x * x + y + frame) % 4);
-            EGifPutLine(gif, line, 9);
+            EGifPutLine(gif, line, w);
         }
     }
     EGifCloseFile(gif, &err);
@@ -217,7 +200,7 @@ int main(int argc, char** argv) {
     fs::remove(tmp);
     Put(codecDir / "plain.gif", RawGif(false));
     Put(codecDir / "interlaced.gif", RawGif(true));
-    Put(codecDir / "placed.gif", PlacedGif());
+    Put(codecDir / "placed.gif", RawGif(false, true));
     // Headers claiming far more than their files hold.
     for (const testing_support::DamagedPicture& p : testing_support::DamagedPictures()) {
         Put(codecDir / p.name, p.bytes);

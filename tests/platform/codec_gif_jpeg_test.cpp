@@ -27,8 +27,17 @@ GifColorType GifColour(int i, int frame) {
                         static_cast<GifByteType>(200 - i * 20), static_cast<GifByteType>(i * 7)};
 }
 
-// Two frames; the first with a local table of 8 colours when asked, else the global one of 4.
-std::vector<std::uint8_t> MakeGif(int width, int height, bool interlaced, bool localTable) {
+// One frame of width x height at (left, top) on a canvas, with the global table of 4 colours
+// (or a local one of 8) and the given background index; and a second frame when asked.
+struct PlacedGif {
+    int canvasWidth, canvasHeight, left, top, width, height;
+    bool interlaced = false;
+    bool localTable = false;
+    int background = 3;
+    bool secondFrame = false;  // a second frame of the canvas's size after it
+};
+
+std::vector<std::uint8_t> MakePlacedGif(const PlacedGif& p) {
     std::vector<std::uint8_t> out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
@@ -38,28 +47,38 @@ std::vector<std::uint8_t> MakeGif(int width, int height, bool interlaced, bool l
     for (int i = 0; i < 8; ++i) local[i] = GifColour(i, 1);
     ColorMapObject* globalMap = GifMakeMapObject(4, global);
     ColorMapObject* localMap = GifMakeMapObject(8, local);
-    EGifPutScreenDesc(gif, width, height, 8, 0, globalMap);
-    const int colours = localTable ? 8 : 4;
-    EGifPutImageDesc(gif, 0, 0, width, height, interlaced, localTable ? localMap : nullptr);
-    std::vector<GifPixelType> line(width);
+    EGifPutScreenDesc(gif, p.canvasWidth, p.canvasHeight, 8, p.background, globalMap);
+    EGifPutImageDesc(gif, p.left, p.top, p.width, p.height, p.interlaced,
+                     p.localTable ? localMap : nullptr);
+    const int colours = p.localTable ? 8 : 4;
+    std::vector<GifPixelType> line(p.width);
     const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
-        for (int top = interlaced ? starts[pass] : 0; top < height;
-             top += interlaced ? steps[pass] : 1) {
-            for (int x = 0; x < width; ++x) line[x] = GifIndex(x, top, colours, 0);
-            EGifPutLine(gif, line.data(), width);
+    for (int pass = 0; pass < (p.interlaced ? 4 : 1); ++pass)
+        for (int y = p.interlaced ? starts[pass] : 0; y < p.height;
+             y += p.interlaced ? steps[pass] : 1) {
+            for (int x = 0; x < p.width; ++x) line[x] = GifIndex(x, y, colours, 0);
+            EGifPutLine(gif, line.data(), p.width);
         }
-    // The second frame names a table of its own: giflib's writer loses the first frame's
-    // table copy when the next frame has none.
-    EGifPutImageDesc(gif, 0, 0, width, height, false, globalMap);
-    for (int top = 0; top < height; ++top) {
-        for (int x = 0; x < width; ++x) line[x] = GifIndex(x, top, 4, 1);
-        EGifPutLine(gif, line.data(), width);
+    if (p.secondFrame) {
+        // It names a table of its own: giflib's writer loses the first frame's table copy when
+        // the next frame has none.
+        line.resize(p.canvasWidth);
+        EGifPutImageDesc(gif, 0, 0, p.canvasWidth, p.canvasHeight, false, globalMap);
+        for (int y = 0; y < p.canvasHeight; ++y) {
+            for (int x = 0; x < p.canvasWidth; ++x) line[x] = GifIndex(x, y, 4, 1);
+            EGifPutLine(gif, line.data(), p.canvasWidth);
+        }
     }
     EGifCloseFile(gif, &err);
     GifFreeMapObject(globalMap);
     GifFreeMapObject(localMap);
     return out;
+}
+
+// Two frames of the canvas's size; the first with a local table of 8 colours when asked, else
+// the global one of 4.
+std::vector<std::uint8_t> MakeGif(int width, int height, bool interlaced, bool localTable) {
+    return MakePlacedGif({width, height, 0, 0, width, height, interlaced, localTable, 0, true});
 }
 
 std::vector<std::uint8_t> ExpectedGif(int width, int height, int colours) {
@@ -106,43 +125,6 @@ TEST(GifDecoder, CutFileKeepsTheLinesThatArrived) {
     const std::vector<std::uint8_t> want = ExpectedGif(200, 200, 4);
     EXPECT_TRUE(std::equal(d.rows.end() - 200, d.rows.end(), want.end() - 200));  // top line
     EXPECT_TRUE(std::all_of(d.rows.begin(), d.rows.begin() + 200, [](auto v) { return v == 0; }));
-}
-
-// One frame of width x height at (left, top) on a canvas, with the global table of 4 colours
-// (or a local one of 8) and the given background index.
-struct PlacedGif {
-    int canvasWidth, canvasHeight, left, top, width, height;
-    bool interlaced = false;
-    bool localTable = false;
-    int background = 3;
-};
-
-std::vector<std::uint8_t> MakePlacedGif(const PlacedGif& p) {
-    std::vector<std::uint8_t> out;
-    int err = 0;
-    GifFileType* gif = EGifOpen(&out, AppendGif, &err);
-    EGifSetGifVersion(gif, true);
-    GifColorType global[4], local[8];
-    for (int i = 0; i < 4; ++i) global[i] = GifColour(i, 0);
-    for (int i = 0; i < 8; ++i) local[i] = GifColour(i, 1);
-    ColorMapObject* globalMap = GifMakeMapObject(4, global);
-    ColorMapObject* localMap = GifMakeMapObject(8, local);
-    EGifPutScreenDesc(gif, p.canvasWidth, p.canvasHeight, 8, p.background, globalMap);
-    EGifPutImageDesc(gif, p.left, p.top, p.width, p.height, p.interlaced,
-                     p.localTable ? localMap : nullptr);
-    const int colours = p.localTable ? 8 : 4;
-    std::vector<GifPixelType> line(p.width);
-    const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < (p.interlaced ? 4 : 1); ++pass)
-        for (int y = p.interlaced ? starts[pass] : 0; y < p.height;
-             y += p.interlaced ? steps[pass] : 1) {
-            for (int x = 0; x < p.width; ++x) line[x] = GifIndex(x, y, colours, 0);
-            EGifPutLine(gif, line.data(), p.width);
-        }
-    EGifCloseFile(gif, &err);
-    GifFreeMapObject(globalMap);
-    GifFreeMapObject(localMap);
-    return out;
 }
 
 // The canvas rows bottom-up: the background, the frame at its place, zero padding.

@@ -206,5 +206,6 @@ int main(int argc, char** argv) {
         Put(codecDir / p.name, p.bytes);
         if (p.name.ends_with(".bmp")) Put(bmpDir / p.name, p.bytes);
     }
+    Put(codecDir / "junk-g4.tif", testing_support::DamagedTiff(4, 1, 0, 4000));
     return 0;
 }

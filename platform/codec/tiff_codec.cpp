@@ -190,6 +190,45 @@ std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
     }
 }
 
+// Fax codings and the rarer ones can hold a very large picture in a few bytes, so their bound
+// says little. A picture of theirs beyond what deflate could give from the file is read through
+// once, a row at a time, before a picture of its size is made: it must hold at least half of
+// its rows.
+CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
+                                   const ImageInfo& info) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+        case COMPRESSION_NONE:
+        case COMPRESSION_LZW:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_PACKBITS:
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return CodecOk();
+        default:
+            break;
+    }
+    const std::uint64_t bytes = static_cast<std::uint64_t>(info.PixelBytes());
+    if (lay.mode == Mode::kRgba || bytes <= kSmallPictureBytes || bytes / 1032 <= m.size)
+        return CodecOk();
+    std::vector<std::uint8_t> line;
+    try {
+        line.resize(static_cast<std::size_t>(lay.scanline));
+    } catch (const std::bad_alloc&) {
+        return CodecFail(CodecCode::kNoMemory);
+    }
+    for (std::uint32_t y = 0; y < lay.height; ++y) {
+        if (TIFFReadScanline(t, line.data(), y, 0) >= 0) continue;
+        if (y >= (lay.height + 1) / 2) break;
+        return CodecFail(CodecCode::kCorrupt, "данные изображения " + std::to_string(lay.width) +
+                                                  " x " + std::to_string(lay.height) +
+                                                  " обрываются на строке " + std::to_string(y));
+    }
+    return CodecOk();
+}
+
 CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
@@ -391,7 +430,8 @@ CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     TiffHandle t = Open(m, "r");
     if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
     Layout lay;
-    return ReadLayout(t.get(), m, lay, info);
+    if (CodecStatus st = ReadLayout(t.get(), m, lay, info); !st.Ok()) return st;
+    return ReadThroughLooseCoding(t.get(), m, lay, info);
 }
 
 CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,

@@ -29,6 +29,17 @@ TEST(PictureClaims, TinyDamagedFilesAreRefusedWhenLoaded) {
     }
 }
 
+// Fax coding can hold a blank 30000 x 30000 page in 4 KB: such a file is read through a row
+// at a time before the picture is made, and refused when its data breaks off early.
+TEST(PictureClaims, FaxCodedJunkIsReadThroughBeforeThePictureIsMade) {
+    platform::CodecSession session;
+    const platform::CodecStatus st =
+        session.LoadBytes(testing_support::DamagedTiff(COMPRESSION_CCITTFAX4, 1, 0, 4000));
+    EXPECT_EQ(st.code, CodecCode::kCorrupt);
+    EXPECT_NE(st.detail.find("обрываются на строке"), std::string::npos) << st.detail;
+    EXPECT_FALSE(session.HasImage());
+}
+
 // A file cut inside its rows still loads with the rest filled, but only while it holds at least
 // half of them (above the size where refusing saves anything).
 TEST(PictureClaims, PlainRowsMayLackAtMostHalf) {

@@ -91,9 +91,11 @@ inline std::vector<std::uint8_t> DamagedGif(std::uint16_t frameWidth = 30000,
     return w.Take();
 }
 
-// A 30000 x 30000 TIFF with one strip of 16 bytes in the given compression (138 bytes).
+// A 30000 x 30000 TIFF with one strip of junk in the given compression (138 bytes with the
+// 16 bytes of strip).
 inline std::vector<std::uint8_t> DamagedTiff(std::uint16_t compression, std::uint16_t bits = 8,
-                                             std::uint16_t photometric = 1) {
+                                             std::uint16_t photometric = 1,
+                                             std::uint32_t stripBytes = 16) {
     platform::ByteWriter w;
     w.Bytes("II*\0", 4);
     w.U32(8);
@@ -102,7 +104,7 @@ inline std::vector<std::uint8_t> DamagedTiff(std::uint16_t compression, std::uin
         std::uint32_t value;
     } entries[] = {{256, 4, 30000},       {257, 4, 30000},       {258, 3, bits},
                    {259, 3, compression}, {262, 3, photometric}, {273, 4, 8 + 2 + 9 * 12 + 4},
-                   {277, 3, 1},           {278, 4, 30000},       {279, 4, 16}};
+                   {277, 3, 1},           {278, 4, 30000},       {279, 4, stripBytes}};
     w.U16(9);
     for (const auto& e : entries) {
         w.U16(e.tag);
@@ -116,7 +118,7 @@ inline std::vector<std::uint8_t> DamagedTiff(std::uint16_t compression, std::uin
         }
     }
     w.U32(0);
-    for (int i = 0; i < 16; ++i) w.U8(static_cast<std::uint8_t>(i * 17));
+    for (std::uint32_t i = 0; i < stripBytes; ++i) w.U8(static_cast<std::uint8_t>(i * 17));
     return w.Take();
 }
 

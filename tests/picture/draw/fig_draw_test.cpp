@@ -1,6 +1,6 @@
 // Figures on a surface, checked by pixels: outlines by type, labels where the label lines say,
 // the contour being drawn, and the magnifier lenses.
-#include "picture/fig_draw.h"
+#include "picture/draw/fig_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "picture/dib_header.h"
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"

@@ -1,11 +1,11 @@
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "picture/draw_primitives.h"
-#include "picture/fig_draw.h"
-#include "picture/object_draw.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/fig_draw.h"
+#include "picture/draw/object_draw.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "processing/grey_rows.h"
 
 #include "picture/bgr_rows.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 void GreyRow(const unsigned char* bgr, unsigned char* out, std::int32_t width) {
     std::int32_t x = 0;

@@ -1,4 +1,4 @@
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 #include <atomic>
 

@@ -1,6 +1,8 @@
 #include "platform/simd_dispatch.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -13,13 +15,20 @@ bool ProcessorHasAvx2() {
 #endif
 }
 
+// VARNEL_NO_AVX2 set to anything but empty or 0.
+bool SwitchedOffByEnvironment() {
+    const char* v = std::getenv("VARNEL_NO_AVX2");
+    return v && *v && std::string_view(v) != "0";
+}
+
 std::atomic<bool> gAllowed{true};
 
 }  // namespace
 
 bool WideVectors() {
-    static const bool has = ProcessorHasAvx2();
-    return has && gAllowed.load(std::memory_order_relaxed);
+    // Read once, before the first kernel runs.
+    static const bool usable = ProcessorHasAvx2() && !SwitchedOffByEnvironment();
+    return usable && gAllowed.load(std::memory_order_relaxed);
 }
 
 void SetWideVectors(bool allowed) {

@@ -1,6 +1,6 @@
 #pragma once
-// The object finder's test picture: 4096 x 4096, 8 bits, blobs of mixed size and brightness on a
-// dark, slightly noisy ground; the same picture every time.
+// The object finder's test picture: 4096 x 4096 (or another square side), 8 bits, blobs of
+// mixed size and brightness on a dark, slightly noisy ground; the same picture every time.
 
 #include <cstdint>
 
@@ -15,15 +15,15 @@ constexpr int kBlobSide = 4096;
 // One blob per cell of a grid with the given spacing, jittered by up to 2 pixels: discs of
 // radius 1..12 and, every fifth, a rectangle of up to 25 x 13; levels 80..250 on a ground of
 // 25..34. Spacing 29 gives 19,881 blobs; spacing 16 gives 65,536, more than a list holds.
-inline CPicture0 BlobPicture(int spacing = 29) {
+inline CPicture0 BlobPicture(int spacing = 29, int side = kBlobSide) {
     CPicture0 pic;
     pic.nBpp = 8;
     pic.nBitCount = 8;
-    pic.nWidth = kBlobSide;
-    pic.nHeight = kBlobSide;
+    pic.nWidth = side;
+    pic.nHeight = side;
     pic.fZoom = 1.0f;
-    const std::int64_t stride = platform::DibStride(8, kBlobSide);
-    pic.pBits.Allocate(static_cast<std::size_t>(stride * kBlobSide));
+    const std::int64_t stride = platform::DibStride(8, side);
+    pic.pBits.Allocate(static_cast<std::size_t>(stride * side));
     std::uint32_t seed = 12345;
     auto next = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -34,8 +34,8 @@ inline CPicture0 BlobPicture(int spacing = 29) {
     }
     const int maxRadius = spacing / 2 - 3 < 12 ? spacing / 2 - 3 : 12;
     int k = 0;
-    for (int gy = spacing / 2; gy + spacing / 2 <= kBlobSide; gy += spacing) {
-        for (int gx = spacing / 2; gx + spacing / 2 <= kBlobSide; gx += spacing, ++k) {
+    for (int gy = spacing / 2; gy + spacing / 2 <= side; gy += spacing) {
+        for (int gx = spacing / 2; gx + spacing / 2 <= side; gx += spacing, ++k) {
             const int r = 1 + next(static_cast<std::uint32_t>(maxRadius));
             const int cx = gx + next(5) - 2;
             const int cy = gy + next(5) - 2;
@@ -51,8 +51,8 @@ inline CPicture0 BlobPicture(int spacing = 29) {
             }
         }
     }
-    pic.nRoiX2 = kBlobSide;
-    pic.nRoiY2 = kBlobSide;
+    pic.nRoiX2 = side;
+    pic.nRoiY2 = side;
     EnsureObjectBlock(pic);
     return pic;
 }

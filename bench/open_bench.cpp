@@ -1,10 +1,14 @@
 // Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
-// header, display copy), beside cv::imread of the same file in the same run; and the resident
-// size of the program with one such picture, after runs of an operation with their undo
-// snapshots, and after the picture is deleted. Files live in memory (/dev/shm) where there is one.
+// header, display copy), beside cv::imread of the same file in the same iterations, both on one
+// thread and timed by their CPU time (steadier than wall time on a shared machine; page faults
+// count as system time); and the resident size of the program with one such
+// picture, after runs of an operation with their undo snapshots, and after the picture is
+// deleted. Files live in memory (/dev/shm) where there is one.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -66,29 +70,62 @@ struct Document {
     Document() { BindCodecLibrary(*g); }
 };
 
-// Open and delete: both sides make and free the picture's memory every time.
-void OpenOurs(benchmark::State& state, PictureFormat format, const char* ext) {
+// CPU seconds of the calling thread (system time, page faults among it, included).
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Our open (then delete) and cv::imread (then release) of the same file, alternately in the
+// same iterations (the order flips every time), so both meet the same machine load: the time
+// shown is ours; "Mpixel/s" and "peer Mpixel/s" give both rates from their mean CPU times.
+void Open(benchmark::State& state, PictureFormat format, const char* ext) {
     const std::string& path = PictureFile(format, ext);
     Document d;
     std::string why;
-    for (auto _ : state) {
+    auto ours = [&] {
         if (!d.doc.Serialize(path, why)) state.SkipWithError(why.c_str());
         d.doc.DeleteAllPictures();
-    }
-    SetPixelRate(state, std::int64_t{kBenchSide} * kBenchSide);
-}
-
+    };
 #ifdef VARNEL_HAVE_OPENCV
-void OpenPeer(benchmark::State& state, PictureFormat format, const char* ext) {
-    const std::string& path = PictureFile(format, ext);
-    for (auto _ : state) {
+    auto peer = [&] {
         cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
         if (m.empty()) state.SkipWithError("imread failed");
         benchmark::DoNotOptimize(m.data);
-    }
-    SetPixelRate(state, std::int64_t{kBenchSide} * kBenchSide);
-}
+    };
+#else
+    auto peer = [] {};
 #endif
+    double oursTotal = 0, peerTotal = 0, oursWall = 0, peerWall = 0;
+    bool peerFirst = false;
+    for (auto _ : state) {
+        double t = 0, tPeer = 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isPeer = (k == 0) == peerFirst;
+            const auto w0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadSeconds();
+            if (isPeer)
+                peer();
+            else
+                ours();
+            (isPeer ? tPeer : t) = ThreadSeconds() - t0;
+            (isPeer ? peerWall : oursWall) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        }
+        peerFirst = !peerFirst;
+        state.SetIterationTime(t);
+        oursTotal += t;
+        peerTotal += tPeer;
+    }
+    const double pixels = double{kBenchSide} * kBenchSide * static_cast<double>(state.iterations());
+    state.counters["Mpixel/s"] = oursTotal > 0 ? pixels / oursTotal / 1e6 : 0;
+    state.counters["wall_ms"] = oursWall / static_cast<double>(state.iterations()) * 1e3;
+#ifdef VARNEL_HAVE_OPENCV
+    state.counters["peer Mpixel/s"] = peerTotal > 0 ? pixels / peerTotal / 1e6 : 0;
+    state.counters["peer_wall_ms"] = peerWall / static_cast<double>(state.iterations()) * 1e3;
+#endif
+}
 
 // The resident size in MB (/proc/self/statm).
 double ResidentMb() {
@@ -145,19 +182,11 @@ void Register() {
     };
     for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kJpeg, "jpg"},
                          Kind{PictureFormat::kBmp, "bmp"}, Kind{PictureFormat::kTiff, "tif"}}) {
-        const std::string name = std::string("Open24_") + k.ext;
-        benchmark::RegisterBenchmark((name + "/varnel").c_str(),
-                                     [k](benchmark::State& s) { OpenOurs(s, k.format, k.ext); })
-            ->UseRealTime()
-            ->MinTime(1.0)
+        benchmark::RegisterBenchmark((std::string("Open24_") + k.ext).c_str(),
+                                     [k](benchmark::State& s) { Open(s, k.format, k.ext); })
+            ->UseManualTime()
+            ->MinTime(2.0)
             ->Unit(benchmark::kMillisecond);
-#ifdef VARNEL_HAVE_OPENCV
-        benchmark::RegisterBenchmark((name + "/opencv").c_str(),
-                                     [k](benchmark::State& s) { OpenPeer(s, k.format, k.ext); })
-            ->UseRealTime()
-            ->MinTime(1.0)
-            ->Unit(benchmark::kMillisecond);
-#endif
     }
 }
 

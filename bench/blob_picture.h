@@ -2,6 +2,8 @@
 // The object finder's test picture: 4096 x 4096 (or another square side), 8 bits, blobs of
 // mixed size and brightness on a dark, slightly noisy ground; the same picture every time.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
 #include "picture/picture0.h"
@@ -11,6 +13,16 @@
 namespace bench_pictures {
 
 constexpr int kBlobSide = 4096;
+
+// The finder's cases and their peer's, as (side, spacing): spacing 41 keeps every list below its
+// capacity from 1,024 to 8,192 a side; at 4,096, spacing 29 gives 19,881 blobs and spacing 16
+// gives 65,536, more than a list holds.
+inline void FinderSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "spacing"});
+    for (int side : {1024, 2048, 4096, 8192}) b->Args({side, 41});
+    b->Args({4096, 29});
+    b->Args({4096, 16});
+}
 
 // One blob per cell of a grid with the given spacing, jittered by up to 2 pixels: discs of
 // radius 1..12 and, every fifth, a rectangle of up to 25 x 13; levels 80..250 on a ground of

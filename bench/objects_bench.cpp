@@ -35,16 +35,9 @@ void BM_FindObjects(benchmark::State& state) {
     state.counters["objects"] = pic.nObjects;
     SetPixelRate(state, Pixels(pic));
 }
-// Spacing 29: 19,881 blobs at 4,096; spacing 16: 65,536 blobs, more than a list holds.
 BENCHMARK(BM_FindObjects)
     ->Name("FindObjects/varnel")
-    ->ArgNames({"side", "spacing"})
-    ->Args({1024, 41})
-    ->Args({2048, 41})
-    ->Args({4096, 41})
-    ->Args({8192, 41})
-    ->Args({4096, 29})
-    ->Args({4096, 16})
+    ->Apply(bench_pictures::FinderSizes)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,26 +29,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::PictureFormat;
-
-struct Folder {
-    fs::path path;
-    Folder() {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path = base / ("varnel-open-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 // The bench picture in the format, written once by our encoder.
 const std::string& PictureFile(PictureFormat format, const char* ext) {
-    static const Folder folder;
     static std::map<std::string, std::string> files;
     std::string& path = files[ext];
     if (path.empty()) {
@@ -58,7 +41,7 @@ const std::string& PictureFile(PictureFormat format, const char* ext) {
         const platform::EncodeInput in{
             pic.pBits.data(), pic.pBits.size(), pic.nWidth, pic.nHeight, 24, nullptr};
         platform::EncodePicture(format, in, bytes);
-        path = (folder.path / (std::string("open24.") + ext)).string();
+        path = (BenchFileDir() / (std::string("open24.") + ext)).string();
         platform::WriteFileAtomic(path, bytes);
     }
     return path;

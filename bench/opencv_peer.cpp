@@ -33,13 +33,7 @@ void BM_OpenCV_ThresholdConnectedComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCV_ThresholdConnectedComponents)
     ->Name("FindObjects/opencv")
-    ->ArgNames({"side", "spacing"})
-    ->Args({1024, 41})
-    ->Args({2048, 41})
-    ->Args({4096, 41})
-    ->Args({8192, 41})
-    ->Args({4096, 29})
-    ->Args({4096, 16})
+    ->Apply(bench_pictures::FinderSizes)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

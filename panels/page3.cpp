@@ -11,13 +11,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
+#include "picture/param_file.h"
 #include "picture/processing_rect.h"
 #include "platform/binio.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/object_filters.h"
 #include "processing/object_finder.h"
@@ -70,23 +71,6 @@ bool ParseDialogInt(const QString& text, std::int32_t& value) {
     if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
     value = static_cast<std::int32_t>(v);
     return true;
-}
-
-// Why ParseRct refused a file, for the operator.
-// `fileSize` is the file's whole size; only its first bytes may have been read.
-QString RctFault(const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize) {
-    if (bytes.size() < 4) return QStringLiteral("файл короче 4 байт");
-    const std::int32_t n =
-        static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                  std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
-    if (n < 0 || n > kMaxObjects) {
-        return QStringLiteral("число объектов %1 вне пределов 0..%2").arg(n).arg(kMaxObjects);
-    }
-    const qulonglong need = 4 + qulonglong{kObjRectSize} * static_cast<qulonglong>(n);
-    return QStringLiteral("для %1 объектов нужно %2 байт, а в файле %3")
-        .arg(n)
-        .arg(need)
-        .arg(static_cast<qulonglong>(fileSize));
 }
 
 // The wait cursor for the life of a search.
@@ -278,6 +262,15 @@ bool CPage3::UpdateData(bool saveAndValidate) {
             edit->selectAll();
             return false;
         }
+        // The same limits as a parameter file's.
+        for (const ParamLimit& limit : kParamLimits) {
+            const std::int32_t v = this->*f.member;
+            if (limit.field != f.field || (v >= limit.lo && v <= limit.hi)) continue;
+            Tell(QStringLiteral("Введите целое число от %1 до %2.").arg(limit.lo).arg(limit.hi));
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
     }
     ReadCheckBoxes();
     return true;
@@ -321,10 +314,7 @@ void CPage3::Redraw() {
 }
 
 std::string CPage3::RctSavePath(const std::string& chosen) {
-    // Characters, not bytes: a Cyrillic three-letter extension counts as three.
-    const std::u32string name = QString::fromStdString(chosen).toStdU32String();
-    if (name.size() >= 4 && name[name.size() - 4] == U'.') return chosen;
-    return chosen + ".rct";
+    return platform::WithExtension(chosen, ".rct");
 }
 
 // ---- searches ----
@@ -468,28 +458,12 @@ void CPage3::OnLoadObjects() {
     // The picture may have changed while the chooser was open.
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
-    std::vector<std::uint8_t> bytes;
-    // One byte past the largest sound file shows a file that is too long.
-    if (!platform::ReadFileBytes(*path, bytes, kRctMaxFileSize + 1)) {
-        Tell(QStringLiteral("Не удается открыть файл\n") + QString::fromStdString(*path));
-        return;
-    }
     // Nothing changes unless the whole file is sound.
-    std::vector<CObjRect> records;
-    if (!ParseRct(bytes, records)) {
-        std::error_code ec;
-        std::uintmax_t size = std::filesystem::file_size(*path, ec);
-        if (ec) size = bytes.size();
-        Tell(QStringLiteral("Неверный файл объектов: ") + RctFault(bytes, size) +
-             QStringLiteral(".\n") + QString::fromStdString(*path));
-        return;
-    }
-    if (!EnsureObjectBlock(*pic)) {
-        Tell(QString::fromUtf8(kNoMemory));
-        return;
-    }
-    std::copy(records.begin(), records.end(), pic->pObjects.begin());
-    pic->nObjects = static_cast<std::int32_t>(records.size());
+    const platform::FileStatus st = LoadObjectListFile(*path, *pic);
+    if (!st.message.empty())
+        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
+             QString::fromStdString(*path));
+    if (!st) return;
     ShowCount(QStringLiteral("Qrect: %1"), *pic);
     Redraw();
 }

@@ -3,6 +3,8 @@
 // files, and the objects the view draws.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +176,27 @@ TEST_F(ObjectPanelTest, ParametersGoToTheStateBlockAndComeBack) {
     EXPECT_EQ(redraws, 0);
     SetEdit(CPage3::kCtlAreaMax, QStringLiteral("99999999999"));  // beyond 32 bits
     EXPECT_FALSE(Page().DialogToParams(h.G()));
+
+    // Fields outside the limits a parameter file keeps are refused the same way: a series of
+    // 2^31 - 1 thresholds or a step of 0 would freeze the search.
+    SetEdit(CPage3::kCtlAreaMax, QStringLiteral("11"));
+    const std::tuple<int, const char*, const char*> limits[] = {
+        {CPage3::kCtlThresholdStep, "0", "Введите целое число от 1 до 255."},
+        {CPage3::kCtlThresholdCount, "2147483647", "Введите целое число от 0 до 255."},
+        {CPage3::kCtlAreaMin, "-2", "Введите целое число от -1 до 2147483647."},
+        {CPage3::kCtlAreaMax, "-1", "Введите целое число от 0 до 2147483647."},
+    };
+    for (const auto& [id, text, why] : limits) {
+        const QString before = Page().Edit(id)->text();
+        SetEdit(id, QString::fromUtf8(text));
+        h.Ui().messages.clear();
+        Click(CPage3::kCtlFindSeries);
+        EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{why})) << text;
+        EXPECT_EQ(h.G().params.nDelta, -3) << text;
+        EXPECT_EQ(redraws, 0) << text;
+        SetEdit(id, before);
+    }
+    h.Ui().messages.clear();
 
     // A parameter file read later is shown by the page.
     h.G().params.nThresholdStart = 123;

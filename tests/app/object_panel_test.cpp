@@ -432,6 +432,27 @@ TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
               0u);
 }
 
+// A list from a larger picture keeps what lies inside this one and says how many it left out;
+// a box with corners at the ends of the int32 range never reaches the page's functions.
+TEST_F(ObjectPanelTest, ObjectsOutsideThePictureAreLeftOutOnLoading) {
+    AddDrawn(kThreeBlobs);
+    const auto path = h.Folder() / "wide.rct";
+    WriteBytes(path, SerializeRct(std::vector<CObjRect>{
+                         Box(1, 1, 2, 2, 0, 1, 1),
+                         Box(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 1, 1),
+                         Box(0, 0, 500, 1, 0, 1, 1)}));
+    h.Ui().files.push_back(path.string());
+    Click(CPage3::kCtlLoad);
+    EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{"Объекты вне изображения пропущены: 2.\n" +
+                                                         path.string()}));
+    EXPECT_EQ(Xs(Pic()), (std::vector<int>{1}));
+    EXPECT_EQ(Info(), QStringLiteral("Qrect: 1"));
+    SetEdit(CPage3::kCtlAreaMin, QStringLiteral("-1"));
+    SetEdit(CPage3::kCtlAreaMax, QStringLiteral("1000"));
+    DoubleClick(CPage3::kFnFilterArea);
+    EXPECT_EQ(Xs(Pic()), (std::vector<int>{1}));
+}
+
 TEST_F(ObjectPanelTest, ABadFileChangesNothing) {
     AddDrawn(kThreeBlobs);
     SetList(Pic(), {Box(1, 1, 2, 2, 0, 1, 1)});

@@ -49,6 +49,11 @@ constexpr ParamField kFields[] = {
     {CPage3::kCtlManualWidth, &CPage3::m_nManualObjWidth, &ParamRecord::nManualObjWidth},
 };
 
+// The fields only a series of thresholds uses.
+bool IsSeriesField(std::int32_t ParamRecord::*field) {
+    return field == &ParamRecord::nThresholdStep || field == &ParamRecord::nThresholdCount;
+}
+
 // The four check boxes and their members.
 struct FlagField {
     int id;
@@ -80,6 +85,20 @@ void Tell(const QString& text) {
 }
 
 const char* const kNoMemory = "Не хватает памяти";
+
+// Whether a field the operator typed keeps a parameter file's limits; if not, says so and puts
+// the caret on it.
+bool WithinLimits(CPage3& page, const ParamField& f) {
+    for (const ParamLimit& limit : kParamLimits) {
+        const std::int32_t v = page.*f.member;
+        if (limit.field != f.field || (v >= limit.lo && v <= limit.hi)) continue;
+        Tell(QStringLiteral("Введите целое число от %1 до %2.").arg(limit.lo).arg(limit.hi));
+        page.Edit(f.id)->setFocus();
+        page.Edit(f.id)->selectAll();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -262,15 +281,8 @@ bool CPage3::UpdateData(bool saveAndValidate) {
             edit->selectAll();
             return false;
         }
-        // The same limits as a parameter file's.
-        for (const ParamLimit& limit : kParamLimits) {
-            const std::int32_t v = this->*f.member;
-            if (limit.field != f.field || (v >= limit.lo && v <= limit.hi)) continue;
-            Tell(QStringLiteral("Введите целое число от %1 до %2.").arg(limit.lo).arg(limit.hi));
-            edit->setFocus();
-            edit->selectAll();
-            return false;
-        }
+        // The areas every search and filter use keep a parameter file's limits.
+        if (!IsSeriesField(f.field) && !WithinLimits(*this, f)) return false;
     }
     ReadCheckBoxes();
     return true;
@@ -280,8 +292,12 @@ void CPage3::ReadCheckBoxes() {
     for (const FlagField& f : kFlags) this->*f.member = CheckBox(f.id)->isChecked() ? 1 : 0;
 }
 
-bool CPage3::DialogToParams(CGlobalState& g) {
+bool CPage3::DialogToParams(CGlobalState& g, bool series) {
     if (!UpdateData(true)) return false;
+    // A series also keeps the limits of its count and step.
+    if (series)
+        for (const ParamField& f : kFields)
+            if (IsSeriesField(f.field) && !WithinLimits(*this, f)) return false;
     for (const ParamField& f : kFields) g.params.*f.field = this->*f.member;
     return true;
 }
@@ -322,7 +338,7 @@ std::string CPage3::RctSavePath(const std::string& chosen) {
 void CPage3::Search(bool series) {
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
-    if (!DialogToParams(g_)) return;
+    if (!DialogToParams(g_, series)) return;
     SetProcessingRect(g_, *pic, g_.bMarkedArea);
     if (!EnsureObjectBlock(*pic)) {
         Tell(QString::fromUtf8(kNoMemory));

@@ -385,7 +385,8 @@ TEST(ObjectPanelNames, SaveNameKeepsAThreeLetterExtension) {
 
 TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
     AddDrawn(kThreeBlobs);
-    SetList(Pic(), {Box(1, 2, 3, 4, 4, 1, 1), Box(5, 6, 7, 8, 4, 3, 0)});
+    // Both inside the 10 x 6 picture, as a loaded list must be.
+    SetList(Pic(), {Box(1, 2, 3, 4, 4, 1, 1), Box(5, 1, 7, 5, 4, 3, 0)});
     const auto dir = h.Folder();
     h.Ui().files.push_back((dir / "two").string());
     Click(CPage3::kCtlSave);
@@ -418,7 +419,7 @@ TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
     h.Ui().files.push_back((dir / "two.rct").string());
     Click(CPage3::kCtlLoad);
     EXPECT_EQ(Xs(Pic()), (std::vector<int>{1, 5}));
-    EXPECT_EQ(Pic().pObjects[1].y2, 8);
+    EXPECT_EQ(Pic().pObjects[1].y2, 5);
     EXPECT_EQ(Info(), QStringLiteral("Qrect: 2"));
     EXPECT_EQ(redraws, 2);
 

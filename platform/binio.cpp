@@ -137,6 +137,7 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
     ::close(fd);
     FileStatus ok;
     ok.ok = true;
+    ok.fileSize = size;
     return ok;
 }
 

@@ -64,6 +64,7 @@ private:
 struct FileStatus {
     bool ok = false;
     bool missing = false;  // the file does not exist
+    std::uint64_t fileSize = 0;  // ReadFileBytes: the whole file's size, however much was read
     std::string message;
     explicit operator bool() const { return ok; }
 };

@@ -416,6 +416,32 @@ std::int32_t IsInsideFoundObject(const CPicture0& pic, std::int32_t x, std::int3
     return 0;
 }
 
+std::vector<std::int32_t> SeriesThresholds(const ParamRecord& p) {
+    std::vector<std::int32_t> out;
+    const std::int64_t start = p.nThresholdStart, step = p.nThresholdStep;
+    const std::int64_t count = p.nThresholdCount;
+    if (count <= 0) return out;
+    // Thresholds past 1..255 split nothing. Only the indexes whose threshold lies inside are
+    // visited, so a huge count costs no more than 255 steps.
+    std::int64_t first = 0, last = count - 1;
+    if (step == 0) {
+        last = 0;  // one threshold, searched once
+    } else if (step > 0) {
+        first = std::max<std::int64_t>(first, (1 - start + step - 1) / step);
+        if (255 - start < 0) return out;
+        last = std::min(last, (255 - start) / step);
+    } else {
+        first = std::max<std::int64_t>(first, (start - 255 - step - 1) / -step);
+        if (start - 1 < 0) return out;
+        last = std::min(last, (start - 1) / -step);
+    }
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t t = start + i * step;
+        if (t >= 1 && t <= 255) out.push_back(static_cast<std::int32_t>(t));
+    }
+    return out;
+}
+
 FindResult FindObjectsOneThreshold(const CGlobalState& g, CPicture0& pic) {
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     if (!g.bObjAppend) pic.nObjects = 0;
@@ -426,12 +452,7 @@ FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     pic.nObjects = 0;
     const ParamRecord& p = g.params;
-    std::vector<std::int32_t> thresholds;
-    for (std::int32_t i = 0; i < p.nThresholdCount; ++i) {
-        const std::int64_t t = std::int64_t{p.nThresholdStart} + std::int64_t{i} * p.nThresholdStep;
-        // Thresholds past 0..255 split nothing; skipping them also keeps t within int32.
-        if (t > 0 && t <= 255) thresholds.push_back(static_cast<std::int32_t>(t));
-    }
+    const std::vector<std::int32_t> thresholds = SeriesThresholds(p);
     const int bits = pic.nBpp;
     if (thresholds.empty() || (bits != 8 && bits != 24) || !PixelsFit(pic, bits)) {
         return FindResult::kDone;

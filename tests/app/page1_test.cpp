@@ -292,8 +292,6 @@ TEST_F(Page1Test, RefusalsAndLaterCodesSaySoAndChangeNothing) {
         {65, "", "", kSmoothingWidthText},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (const ProcessingFunction& f : ProcessingFunctions())
-        if (!f.run) all.push_back({f.code, "3", "2", kNotAvailableText});
     AddTwins(8);
     SetParams("100", "");
     Run(94);

@@ -151,12 +151,12 @@ TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
     EXPECT_EQ(PixelBytes(pic), before);
 }
 
-// Every code of the tree has its routine now; none answers "not available".
 TEST(RunFunction, EveryCodeOfTheTreeHasItsRoutine) {
     for (const ProcessingFunction& f : ProcessingFunctions()) {
-        EXPECT_NE(f.run, nullptr) << "code " << f.code;
+        EXPECT_NE(f.run8, nullptr) << "code " << f.code;
+        EXPECT_NE(f.run24, nullptr) << "code " << f.code;
         EXPECT_NE(CheckFunction(Sample(8), f.code, ParseFunctionParams("3", "2")).status,
-                  FunctionStatus::kNotAvailable)
+                  FunctionStatus::kNoFunction)
             << "code " << f.code;
     }
 }

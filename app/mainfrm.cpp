@@ -99,8 +99,6 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     BuildViewBar();
     BuildSidePanel();
     BuildMenus();
-    // The codec layer; a failure is reported by the binder and start-up goes on.
-    if (hooks_.bindCodecLibrary) hooks_.bindCodecLibrary(G());
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();

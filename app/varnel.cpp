@@ -26,8 +26,6 @@
 
 namespace {
 
-CVarnelApp* g_app = nullptr;
-
 CVarnelApp::PictureOpener& Opener() {
     static CVarnelApp::PictureOpener opener;
     return opener;
@@ -40,11 +38,9 @@ QPrinter& Printer() {
 
 }  // namespace
 
-CVarnelApp* TheApp() { return g_app; }
-
 void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(opener); }
 
-CVarnelApp::CVarnelApp() { g_app = this; }
+CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
     pump_.reset();
@@ -56,7 +52,6 @@ CVarnelApp::~CVarnelApp() {
         ui_.reset();
     }
     if (g_pState == state_.get()) g_pState = nullptr;
-    if (g_app == this) g_app = nullptr;
 }
 
 bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {

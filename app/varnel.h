@@ -57,7 +57,6 @@ public:
     platform::QtCommandBridge& Bridge() { return *bridge_; }
     CMainFrame* MainFrame() { return frame_.get(); }
     RecentFileList& Recent() { return recent_; }
-    IdlePump& Pump() { return *pump_; }
 
     static void SetPictureOpener(PictureOpener opener);
 
@@ -73,6 +72,3 @@ private:
     std::unique_ptr<IdlePump> pump_;
     RecentFileList recent_;
 };
-
-// The application object of the running program.
-CVarnelApp* TheApp();

@@ -72,8 +72,9 @@ FunctionOutcome RunFunction(CGlobalState& g, CPicture0& pic, std::int32_t code,
     FunctionOutcome outcome = CheckFunction(g, pic, code, p);
     if (outcome.status != FunctionStatus::kDone) return outcome;
     const ProcessingFunction* f = FindProcessingFunction(code);
-    const ProcessingFunction::Routine run =
-        pic.nBpp == 8 ? f->run8 : pic.nBpp == 24 ? f->run24 : nullptr;
+    ProcessingFunction::Routine run = nullptr;
+    if (pic.nBpp == 8) run = f->run8;
+    if (pic.nBpp == 24) run = f->run24;
     if (run && !run(g, pic, p)) return {FunctionStatus::kNoMemory, kNoMemoryText};
     return outcome;
 }

@@ -103,8 +103,6 @@ CMainFrame::CMainFrame(FrameHost& app)
     BuildViewBar();
     BuildSidePanel();
     BuildMenus();
-    // The codec layer; a failure is reported by the binder and start-up goes on.
-    if (hooks_.bindCodecLibrary) hooks_.bindCodecLibrary(G());
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();

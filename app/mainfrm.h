@@ -38,8 +38,7 @@ public:
     // What the frame asks of the windows and engines that other modules provide. Each may be
     // empty: the frame then does what it does when that window does not exist.
     struct Hooks {
-        // Start-up: bind the codec layer into the state block; start the video-file engine.
-        std::function<void(CGlobalState&)> bindCodecLibrary;
+        // Start-up: start the video-file engine.
         std::function<void(CGlobalState&)> initVideoEngine;
         // The floating windows' makers (a plain placeholder window when empty).
         FloatingWindow::Factory makeImageFunctions;

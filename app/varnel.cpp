@@ -21,8 +21,6 @@
 
 namespace {
 
-CVarnelApp* g_app = nullptr;
-
 CVarnelApp::PictureOpener& Opener() {
     static CVarnelApp::PictureOpener opener;
     return opener;
@@ -35,11 +33,9 @@ QPrinter& Printer() {
 
 }  // namespace
 
-CVarnelApp* TheApp() { return g_app; }
-
 void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(opener); }
 
-CVarnelApp::CVarnelApp() { g_app = this; }
+CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
     pump_.reset();
@@ -51,7 +47,6 @@ CVarnelApp::~CVarnelApp() {
         ui_.reset();
     }
     if (g_pState == state_.get()) g_pState = nullptr;
-    if (g_app == this) g_app = nullptr;
 }
 
 bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {

@@ -58,7 +58,6 @@ public:
     platform::QtCommandBridge& Bridge() override { return *bridge_; }
     CMainFrame* MainFrame() { return frame_.get(); }
     RecentFileList& Recent() override { return recent_; }
-    IdlePump& Pump() { return *pump_; }
 
     static void SetPictureOpener(PictureOpener opener);
 
@@ -74,6 +73,3 @@ private:
     std::unique_ptr<IdlePump> pump_;
     RecentFileList recent_;
 };
-
-// The application object of the running program.
-CVarnelApp* TheApp();

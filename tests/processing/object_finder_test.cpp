@@ -48,6 +48,10 @@ struct Case8 {
     std::vector<Rec> expected;
 };
 
+void PrintTo(const Case8& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Finder8 : public testing::TestWithParam<Case8> {};
 
 TEST_P(Finder8, FindsExactRecords) {
@@ -533,6 +537,11 @@ struct Component {
     }
     bool operator==(const Component&) const = default;
 };
+
+void PrintTo(const Component& c, std::ostream* os) {
+    *os << "{x " << c.x1 << ".." << c.x2 << ", y " << c.y1 << ".." << c.y2 << ", " << c.pixels
+        << " pixels}";
+}
 
 // Labels the pixels for which `in` holds by breadth-first search over 4-neighbours.
 template <typename In>

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/error_text.h"
+
 namespace platform {
 
 bool ByteReader::Take(std::size_t n) {
@@ -98,7 +100,7 @@ namespace {
 FileStatus Fail(const std::string& what, const std::string& path, int err) {
     FileStatus s;
     s.missing = err == ENOENT;
-    s.message = what + " " + path + ": " + std::strerror(err);
+    s.message = what + " " + path + ": " + ErrorReason(err);
     return s;
 }
 }  // namespace
@@ -107,14 +109,14 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
                          std::size_t maxBytes) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open", path, errno);
+    if (fd < 0) return Fail("Не удается открыть файл", path, errno);
     struct stat st {};
     const bool statOk = ::fstat(fd, &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
         // errno is only meaningful when fstat failed; a stale value must not say "missing".
         const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return Fail("not a regular file", path, err);
+        return Fail("Не удается прочитать", path, err);
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     const std::size_t want = size < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
@@ -127,7 +129,7 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
             const int err = errno;
             ::close(fd);
             out.clear();
-            return Fail("cannot read", path, err);
+            return Fail("Ошибка чтения файла", path, err);
         }
         if (n == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
@@ -143,7 +145,7 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
     std::random_device rd;
     const std::string tmp = path + ".tmp" + std::to_string(rd() % 1000000);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail("cannot create", tmp, errno);
+    if (fd < 0) return Fail("Не удается создать временный файл", tmp, errno);
     std::size_t put = 0;
     while (put < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
@@ -152,7 +154,7 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
             const int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
-            return Fail("cannot write", tmp, err);
+            return Fail("Ошибка записи файла", tmp, err);
         }
         put += static_cast<std::size_t>(n);
     }
@@ -161,12 +163,12 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
     if (::close(fd) != 0 && synced) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
-        return Fail("cannot flush", tmp, err);
+        return Fail("Ошибка записи файла на диск", tmp, err);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return Fail("cannot replace", path, err);
+        return Fail("Не удается заменить файл", path, err);
     }
     FileStatus ok;
     ok.ok = true;

@@ -42,7 +42,7 @@ CodecStatus CodecSession::Load(const std::string& path) {
     const FileStatus st = ReadFileBytes(path, bytes, kMaxPictureFileBytes + 1);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
     if (bytes.size() > kMaxPictureFileBytes)
-        return CodecFail(CodecCode::kTooLarge, "file above 2 GiB");
+        return CodecFail(CodecCode::kTooLarge, "файл больше 2 Гбайт");
     return LoadBytes(std::move(bytes));
 }
 
@@ -93,7 +93,7 @@ void CodecSession::Destroy() {
 CodecStatus CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!table || count < 0 || count > 256) return CodecFail(CodecCode::kBadArgument);
-    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "no colour table");
+    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
     std::copy(info_.palette, info_.palette + count, table);
     return CodecOk();
 }
@@ -145,7 +145,7 @@ CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
         default:
             break;
     }
-    return CodecFail(CodecCode::kUnsupported, "the file name must end in .bmp, .jpg, .tif or .png");
+    return CodecFail(CodecCode::kUnsupported, "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
 }
 
 CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {

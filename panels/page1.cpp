@@ -10,6 +10,7 @@
 #include "picture/processing_rect.h"
 #include "picture/stopwatch.h"
 #include "picture/undo_history.h"
+#include "platform/c_number.h"
 #include "platform/commands.h"
 #include "platform/ui_services.h"
 #include "processing/function_dispatch.h"
@@ -174,7 +175,7 @@ void CPage1::OnButtonRun() {
 
     // Parameters a routine cannot use, and routines still to come, are refused before anything
     // changes: no snapshot, no time.
-    const FunctionOutcome check = CheckFunction(pic, code, params);
+    const FunctionOutcome check = CheckFunction(g_, pic, code, params);
     if (check.status == FunctionStatus::kNoFunction) return;
     if (check.status != FunctionStatus::kDone) {
         platform::Ui().MessageBox(check.message);
@@ -194,7 +195,7 @@ void CPage1::OnButtonRun() {
             DropLastSnapshot(pic);
             SetInfo(QString::fromUtf8(kUnchangedText));
         } else {
-            SetInfo(QString::asprintf("T: %.3f сек ", seconds));
+            SetInfo(QString::fromStdString(platform::FormatC("T: %.3f сек ", seconds)));
             UpdateDisplayCopy(pic);
             // The result goes into the slot above the top, where a redo finds it.
             if (PushUndo(pic)) --pic.nUndo;

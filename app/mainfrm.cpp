@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QStatusBar>
 #include <map>
 
@@ -14,6 +17,7 @@
 #include "app/side_panel.h"
 #include "app/varnel.h"
 #include "app/varnelview.h"
+#include "app/window_fit.h"
 #include "panels/page1.h"
 #include "panels/page1a.h"
 #include "panels/page2.h"
@@ -24,6 +28,7 @@
 #include "panels/param1.h"
 #include "picture/codec_load.h"
 #include "picture/load_hooks.h"
+#include "platform/c_number.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 
@@ -65,6 +70,7 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     BindCodecLibrary(G());
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
+    UseOwnPanels();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -129,6 +135,13 @@ void CMainFrame::UseImageFunctionsWindow() {
         hooks_.statisticsPageVisible = [this] {
             auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
             return w && w->Page3b()->isVisible();
+        };
+}
+
+void CMainFrame::UseOwnPanels() {
+    if (!hooks_.showObjectCount)
+        hooks_.showObjectCount = [this](int count) {
+            page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
         };
 }
 
@@ -330,6 +343,36 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     PlaceFrameSlider();
 }
 
+// ---- the start place ----
+
+void CMainFrame::PlaceAtStart() {
+    FitToScreen();
+    fitPending_ = true;
+    // Later moves and sizes are the operator's.
+    QTimer::singleShot(2000, this, [this] { fitPending_ = false; });
+}
+
+void CMainFrame::FitToScreen() {
+    const QScreen* s = screen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect client = FitWindowToScreen(QPoint(0, 0), QSize(1280, 1024), frame,
+                                           s ? s->availableGeometry() : QRect());
+    move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    resize(client.size());
+    fittedFrame_ = frame;
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type t = event->type();
+    if (fitPending_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) &&
+        windowHandle() && windowHandle()->frameMargins() != fittedFrame_) {
+        fitPending_ = false;
+        FitToScreen();
+    }
+    return handled;
+}
+
 // ---- menus ----
 
 QMenu* CMainFrame::Menu(const QString& title) const {
@@ -366,7 +409,8 @@ void CMainFrame::BuildMenus() {
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
     file->addSeparator();
-    add(file, QStringLiteral("E&xit"), platform::kCmdAppExit);
+    add(file, QStringLiteral("E&xit"), platform::kCmdAppExit)
+        ->setStatusTip(QStringLiteral("Завершение работы программы"));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Редактирование"));
     add(edit, QStringLiteral("Копировать"), platform::kCmdEditCopy,
@@ -410,6 +454,7 @@ void CMainFrame::RefreshRecentFiles() {
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        a->setStatusTip(QStringLiteral("Открыть этот документ"));
         connect(a, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
     }
 }

@@ -17,7 +17,7 @@
 #include "app/startup.h"
 #include "app/toolbar_tables.h"
 
-class CVarnelApp;
+class FrameHost;
 class CVarnelView;
 class CExtendedBar;
 class SidePanel;
@@ -72,7 +72,7 @@ public:
     // Hooks every new main window starts with.
     static void InstallDefaultHooks(Hooks hooks);
 
-    explicit CMainFrame(CVarnelApp& app);
+    explicit CMainFrame(FrameHost& app);
     ~CMainFrame() override;
 
     Hooks& MutableHooks() { return hooks_; }
@@ -83,6 +83,9 @@ public:
     // smaller where the window with its frame would reach past the screen's available area.
     // Fitted again when the window manager has put its frame around the shown window.
     void PlaceAtStart();
+    // Gives the document the steps it takes in the windows: refilling the visible tables,
+    // clearing the view's rubber band, showing the parameters read on the panels.
+    void ConnectDocument();
 
     // Status bar pane 0..3.
     void SetPaneText(int pane, const QString& text);
@@ -182,7 +185,7 @@ private:
     void FitToScreen();
     CGlobalState& G();
 
-    CVarnelApp& app_;
+    FrameHost& app_;
     Hooks hooks_;
     bool fitPending_ = false;  // the frame the window manager adds may still come
     QMargins fittedFrame_;

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QStatusBar>
 #include <map>
 
@@ -15,6 +18,7 @@
 #include "app/scroll_request.h"
 #include "app/side_panel.h"
 #include "app/varnelview.h"
+#include "app/window_fit.h"
 #include "panels/page1.h"
 #include "panels/page1a.h"
 #include "panels/page2.h"
@@ -27,6 +31,7 @@
 #include "picture/global_state.h"
 #include "picture/load_hooks.h"
 #include "picture/varneldoc.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
@@ -69,6 +74,7 @@ CMainFrame::CMainFrame(FrameHost& app)
     BindCodecLibrary(G());
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
+    UseOwnPanels();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -150,6 +156,13 @@ void CMainFrame::UseImageFunctionsWindow() {
         hooks_.statisticsPageVisible = [this] {
             auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
             return w && w->Page3b()->isVisible();
+        };
+}
+
+void CMainFrame::UseOwnPanels() {
+    if (!hooks_.showObjectCount)
+        hooks_.showObjectCount = [this](int count) {
+            page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
         };
 }
 
@@ -351,6 +364,36 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     PlaceFrameSlider();
 }
 
+// ---- the start place ----
+
+void CMainFrame::PlaceAtStart() {
+    FitToScreen();
+    fitPending_ = true;
+    // Later moves and sizes are the operator's.
+    QTimer::singleShot(2000, this, [this] { fitPending_ = false; });
+}
+
+void CMainFrame::FitToScreen() {
+    const QScreen* s = screen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect client = FitWindowToScreen(QPoint(0, 0), QSize(1280, 1024), frame,
+                                           s ? s->availableGeometry() : QRect());
+    move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    resize(client.size());
+    fittedFrame_ = frame;
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type t = event->type();
+    if (fitPending_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) &&
+        windowHandle() && windowHandle()->frameMargins() != fittedFrame_) {
+        fitPending_ = false;
+        FitToScreen();
+    }
+    return handled;
+}
+
 // ---- menus ----
 
 QMenu* CMainFrame::Menu(const QString& title) const {
@@ -387,7 +430,8 @@ void CMainFrame::BuildMenus() {
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
     file->addSeparator();
-    add(file, QStringLiteral("E&xit"), platform::kCmdAppExit);
+    add(file, QStringLiteral("E&xit"), platform::kCmdAppExit)
+        ->setStatusTip(QStringLiteral("Завершение работы программы"));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Редактирование"));
     add(edit, QStringLiteral("Копировать"), platform::kCmdEditCopy,
@@ -431,6 +475,7 @@ void CMainFrame::RefreshRecentFiles() {
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        a->setStatusTip(QStringLiteral("Открыть этот документ"));
         connect(a, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
     }
 }

@@ -10,7 +10,9 @@
 #include "app/engine_setup.h"
 #include "app/cursors.h"
 #include "app/idle_pump.h"
+#include "app/idle_rules.h"
 #include "app/mainfrm.h"
+#include "app/qt_translations.h"
 #include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
@@ -47,12 +49,14 @@ CVarnelApp::~CVarnelApp() {
         ui_.reset();
     }
     if (g_pState == state_.get()) g_pState = nullptr;
+    if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
 }
 
 bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // The settings (recent files, window state) live under the program's key.
     QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
+    if (!qtTranslator_) qtTranslator_ = InstallQtTranslations();
     recent_.Load();
 
     state_ = std::make_unique<CGlobalState>();
@@ -84,12 +88,11 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     if (!args.isEmpty()) OpenDocumentFile(args.front());
 
     frame_->show();
-    frame_->move(0, 0);
-    frame_->resize(1280, 1024);
+    frame_->PlaceAtStart();
 
     LoadCursors(*state_);
 
-    pump_ = std::make_unique<IdlePump>(*state_, router_, [this] { bridge_->UpdateAll(); });
+    pump_ = std::make_unique<IdlePump>(*state_, [this](long count) { return OnIdle(count); });
     pump_->Install();
     // Buttons show their state from the first frame, not from the first idle pass.
     bridge_->UpdateAll();
@@ -114,6 +117,17 @@ void CVarnelApp::RegisterCommands() {
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });
 }
 
+bool CVarnelApp::OnIdle(long /*count*/) {
+    const IdleStep step = ChooseIdleCommand(*state_);
+    if (step.command == 0) {
+        // The framework's own idle work: menus and buttons show their state.
+        if (bridge_) bridge_->UpdateAll();
+        return false;
+    }
+    router_.Send(step.command);
+    return true;
+}
+
 void CVarnelApp::OnAppAbout() {
     CAboutDlg dlg(frame_.get());
     dlg.exec();
@@ -121,14 +135,23 @@ void CVarnelApp::OnAppAbout() {
 
 void CVarnelApp::OnHelpContents() {
     const std::string path = std::string(platform::FixedView(state_->szProgramDir)) + "/Varnel.html";
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        platform::Ui().MessageBox("Файл справки не найден\n" + path, {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Warning);
+    const QFileInfo file(QString::fromStdString(path));
+    auto tell = [](const std::string& text) {
+        platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    };
+    if (!file.isFile()) {
+        tell("Файл справки не найден\n" + path);
         return;
     }
+    if (!file.isReadable()) {
+        tell("Файл справки не читается: нет прав доступа\n" + path);
+        return;
+    }
+    // The file is there: what failed is the desktop's viewer for it.
     if (!platform::Ui().ShellOpen(path))
-        platform::Ui().MessageBox("Не удается открыть файл справки\n" + path, {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        tell("Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
+             "а он не установлен или не назначен\n" +
+             path);
 }
 
 void CVarnelApp::OnFileOpen() {

@@ -12,6 +12,7 @@
 #include "picture/processing_rect.h"
 #include "picture/stopwatch.h"
 #include "picture/undo_history.h"
+#include "platform/c_number.h"
 #include "platform/commands.h"
 #include "platform/ui_services.h"
 #include "processing/function_dispatch.h"
@@ -135,9 +136,9 @@ void CPage1::OnButtonRun() {
     CPicture0& pic = g_.pPictures[g_.nCurPicture];
     SetProcessingRect(g_, pic, g_.bMarkedArea);
 
-    // Parameters a routine cannot use are refused before anything changes: no snapshot, no
-    // time.
-    const FunctionOutcome check = CheckFunction(pic, code, params);
+    // Parameters a routine cannot use, and what it needs from the state block, are refused
+    // before anything changes: no snapshot, no time.
+    const FunctionOutcome check = CheckFunction(g_, pic, code, params);
     if (check.status == FunctionStatus::kNoFunction) return;
     if (check.status != FunctionStatus::kDone) {
         platform::Ui().MessageBox(check.message);
@@ -157,7 +158,7 @@ void CPage1::OnButtonRun() {
             DropLastSnapshot(pic);
             SetInfo(QString::fromUtf8(kUnchangedText));
         } else {
-            SetInfo(QString::asprintf("T: %.3f сек ", seconds));
+            SetInfo(QString::fromStdString(platform::FormatC("T: %.3f сек ", seconds)));
             UpdateDisplayCopy(pic);
             // The result goes into the slot above the top, where a redo finds it.
             if (PushUndo(pic)) --pic.nUndo;

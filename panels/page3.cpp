@@ -16,6 +16,7 @@
 #include "picture/param_file.h"
 #include "picture/processing_rect.h"
 #include "platform/binio.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/text.h"
@@ -309,7 +310,7 @@ void CPage3::ParamsToDialog(const CGlobalState& g) {
 
 void CPage3::SetInfoLine(const QString& text) {
     m_strInfo = text;
-    info_->setText(m_strInfo);
+    UpdateData(false);
 }
 
 // ---- helpers ----
@@ -352,9 +353,8 @@ void CPage3::Search(bool series) {
         result = series ? FindObjectsThresholdSeries(g_, *pic) : FindObjectsOneThreshold(g_, *pic);
         ms = stopwatch_.ElapsedMs();
     }
-    m_strInfo = QStringLiteral("T: %1 сек Qrect: %2")
-                    .arg(QString::number(ms / 1000.0, 'f', 3))
-                    .arg(ObjectListCount(*pic));
+    m_strInfo = QString::fromStdString(
+        platform::FormatC("T: %.3f сек Qrect: %d", ms / 1000.0, ObjectListCount(*pic)));
     UpdateData(false);
     Redraw();
     if (result == FindResult::kListFull) {

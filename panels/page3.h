@@ -77,7 +77,8 @@ class CPage3 : public QWidget {
     // document calls it after a parameter file is opened.
     void ParamsToDialog(const CGlobalState& g);
 
-    // The info line; the view writes the count into it after placing an object by hand.
+    // The info line, then the controls shown from the members; the view writes the count into
+    // it after placing an object by hand.
     void SetInfoLine(const QString& text);
     QString InfoLine() const { return m_strInfo; }
 

@@ -19,6 +19,7 @@
 #include "picture/scale_table_file.h"
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/text.h"
@@ -270,6 +271,14 @@ void CPage5::OnSetCurrentScale() {
         Edit(kCtlPixels)->selectAll();
         return;
     }
+    // A value of 0 or below makes every calibrated measure 0 or negative, and a parameter file
+    // written with it could not be read back.
+    if (!(m_fValue > 0) || !std::isfinite(m_fValue)) {
+        Tell(QStringLiteral("Значение масштаба должно быть больше 0."));
+        Edit(kCtlValue)->setFocus();
+        Edit(kCtlValue)->selectAll();
+        return;
+    }
     g_.params.nScalePixels = m_nPixels;
     g_.params.fScaleValue = m_fValue;
     pic->nScalePixels = m_nPixels;
@@ -296,7 +305,8 @@ void CPage5::FillScaleGrid() {
         grid1_->SetText(row, kColObjective, QString::asprintf("%d", s.nObjective));
         grid1_->SetText(row, kColUnit, Cp1251Text(platform::FixedView(s.szUnit)));
         grid1_->SetText(row, kColPixels, QString::asprintf("%d", s.nPixels));
-        grid1_->SetText(row, kColValue, QString::asprintf("%.2f", static_cast<double>(s.fValue)));
+        grid1_->SetText(row, kColValue,
+                        QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(s.fValue))));
     }
     grid1_->Redraw();
 }
@@ -421,7 +431,8 @@ void CPage5::FillObjectiveGrid() {
         for (int k = 0; k < columns; ++k) {
             const float v = row.fUnitsPerPixel[k];
             if (v > 0)
-                grid2_->SetText(gridRow, k + 2, QString::asprintf("%.2f", static_cast<double>(v)));
+                grid2_->SetText(gridRow, k + 2,
+                                QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(v))));
         }
         for (int c = 0; c < grid2_->columnCount(); ++c) {
             const bool selected = r == g_.nObjectiveRow && c == g_.nObjectiveCol + 2;

@@ -91,7 +91,7 @@ void CVarnelDoc::OnSaveIdfx() {
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st;
     if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
-        st.message = "no pixels";
+        st.message = "у изображения нет точек";
     else
         st = platform::WriteFileAtomic(path, bytes);
     if (!st)

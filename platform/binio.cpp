@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/error_text.h"
+
 namespace platform {
 
 bool ByteReader::Take(std::size_t n) {
@@ -99,7 +101,7 @@ namespace {
 FileStatus Fail(const std::string& what, const std::string& path, int err) {
     FileStatus s;
     s.missing = err == ENOENT;
-    s.message = what + " " + path + ": " + std::strerror(err);
+    s.message = what + " " + path + ": " + ErrorReason(err);
     return s;
 }
 }  // namespace
@@ -108,14 +110,14 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
                          std::size_t maxBytes) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open", path, errno);
+    if (fd < 0) return Fail("Не удается открыть файл", path, errno);
     struct stat st {};
     const bool statOk = ::fstat(fd, &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
         // errno is only meaningful when fstat failed; a stale value must not say "missing".
         const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return Fail("not a regular file", path, err);
+        return Fail("Не удается прочитать", path, err);
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     const std::size_t want = size < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
@@ -128,7 +130,7 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
             const int err = errno;
             ::close(fd);
             out.clear();
-            return Fail("cannot read", path, err);
+            return Fail("Ошибка чтения файла", path, err);
         }
         if (n == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
@@ -192,10 +194,10 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
     std::string target;
     int resolveErr = 0;
     if (!ResolveSaveTarget(path, target, resolveErr))
-        return Fail("cannot follow", path, resolveErr);
+        return Fail("Не удается найти файл по ссылке", path, resolveErr);
     std::string tmp;
     const int fd = CreateTemporaryBeside(target, tmp);
-    if (fd < 0) return Fail("cannot create a temporary file beside", target, errno);
+    if (fd < 0) return Fail("Не удается создать временный файл рядом с", target, errno);
     // An existing file keeps its permission bits; a new one gets the usual 0666 less the umask.
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
@@ -203,7 +205,7 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        return Fail("cannot set the permissions of", tmp, err);
+        return Fail("Не удается установить права доступа файла", tmp, err);
     }
     std::size_t put = 0;
     while (put < bytes.size()) {
@@ -213,7 +215,7 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
             const int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
-            return Fail("cannot write", tmp, err);
+            return Fail("Ошибка записи файла", tmp, err);
         }
         put += static_cast<std::size_t>(n);
     }
@@ -222,12 +224,12 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
     if (::close(fd) != 0 && synced) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
-        return Fail("cannot flush", tmp, err);
+        return Fail("Ошибка записи файла на диск", tmp, err);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return Fail("cannot replace", target, err);
+        return Fail("Не удается заменить файл", target, err);
     }
     FileStatus ok;
     ok.ok = true;

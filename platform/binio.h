@@ -59,8 +59,8 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
-// Result of a file operation; message is a short English diagnostic with the system's cause
-// (the UI shows its own Russian text and may add this).
+// Result of a file operation; message says in Russian what failed on which path and the
+// system's cause (the UI shows its own text and may add this).
 struct FileStatus {
     bool ok = false;
     bool missing = false;  // the file does not exist

@@ -44,13 +44,13 @@ CodecStatus CodecSession::Load(const std::string& path) {
     const FileStatus st = in.Open(path);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
     if (in.Size() > kMaxPictureFileBytes)
-        return CodecFail(CodecCode::kTooLarge, "file above 2 GiB");
+        return CodecFail(CodecCode::kTooLarge, "файл больше 2 Гбайт");
     const auto size = static_cast<std::size_t>(in.Size());
     ByteBuffer bytes;
     if (!bytes.AllocateForOverwrite(size)) return CodecFail(CodecCode::kNoMemory);
     // A file that shrank meanwhile is taken as far as it goes.
     const std::size_t got = in.ReadAt(0, bytes.data(), size);
-    if (in.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "cannot read " + path);
+    if (in.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "не удается прочитать " + path);
     return TakeFile(std::move(bytes), got);
 }
 
@@ -110,7 +110,7 @@ void CodecSession::Destroy() {
 CodecStatus CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!table || count < 0 || count > 256) return CodecFail(CodecCode::kBadArgument);
-    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "no colour table");
+    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
     std::copy(info_.palette, info_.palette + count, table);
     return CodecOk();
 }
@@ -162,7 +162,7 @@ CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
         default:
             break;
     }
-    return CodecFail(CodecCode::kUnsupported, "the file name must end in .bmp, .jpg, .tif or .png");
+    return CodecFail(CodecCode::kUnsupported, "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
 }
 
 CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {

@@ -93,7 +93,7 @@ CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, Gif
             }
             continue;
         }
-        return CodecFail(CodecCode::kCorrupt, "GIF without a picture");
+        return CodecFail(CodecCode::kCorrupt, "в файле GIF нет изображения");
     }
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
         return CodecFail(CodecCode::kCorrupt, GifError(gif->Error));
@@ -158,14 +158,14 @@ CodecStatus ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                       std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     GifMemory m{};
     GifHandle gif;
     ImageInfo again;
     GifFrame f;
     if (CodecStatus st = OpenFirstFrame(file, m, gif, again, f); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height)
-        return CodecFail(CodecCode::kBadArgument, "GIF changed since its header was read");
+        return CodecFail(CodecCode::kBadArgument, "файл GIF изменился после чтения заголовка");
 
     const std::int64_t stride = info.Stride();
     const std::int32_t h = info.height;

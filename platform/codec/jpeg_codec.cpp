@@ -132,7 +132,7 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
                        std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     tjhandle h = Decompressor();
     if (!h) return CodecFail(CodecCode::kNoMemory);
     const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;

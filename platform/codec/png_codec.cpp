@@ -225,11 +225,11 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
             case Refusal::kSize:
                 return CheckImageSize(job.headerBits, job.headerWidth, job.headerHeight);
             case Refusal::kPalette:
-                return CodecFail(CodecCode::kCorrupt, "PNG without a usable colour table");
+                return CodecFail(CodecCode::kCorrupt, "в файле PNG нет пригодной таблицы цветов");
             case Refusal::kRowLayout:
-                return CodecFail(CodecCode::kUnsupported, "PNG row layout");
+                return CodecFail(CodecCode::kUnsupported, "PNG: такое расположение строк не поддерживается");
             case Refusal::kBufferSize:
-                return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+                return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
             case Refusal::kClaim:
                 return CheckClaimAgainstFile(info, job.dataHave, job.dataNeed);
         }
@@ -253,12 +253,12 @@ CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 
 CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                       std::size_t dstSize) {
-    if (!dst) return CodecFail(CodecCode::kBadArgument, "no pixel buffer");
+    if (!dst) return CodecFail(CodecCode::kBadArgument, "нет буфера точек");
     ImageInfo again;
     CodecStatus st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&
         (again.width != info.width || again.height != info.height || again.bits != info.bits))
-        return CodecFail(CodecCode::kBadArgument, "PNG changed since its header was read");
+        return CodecFail(CodecCode::kBadArgument, "файл PNG изменился после чтения заголовка");
     return st;
 }
 

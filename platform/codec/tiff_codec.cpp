@@ -233,7 +233,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
         !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &lay.height))
-        return CodecFail(CodecCode::kCorrupt, "TIFF without a picture size");
+        return CodecFail(CodecCode::kCorrupt, "в файле TIFF нет размера изображения");
     std::uint16_t planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
     std::uint16_t format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &lay.spp);
@@ -275,7 +275,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
         lay.scanline = TIFFScanlineSize64(t);
         const std::uint64_t expect =
             (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
-        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF row size");
+        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF: неверный размер строки");
     }
 
     info.width = static_cast<std::int32_t>(lay.width);
@@ -287,7 +287,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     } else if (lay.mode == Mode::kPalette) {
         std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
         if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
-            return CodecFail(CodecCode::kCorrupt, "TIFF palette file without a colour map");
+            return CodecFail(CodecCode::kCorrupt, "TIFF с палитрой без таблицы цветов");
         const int entries = 1 << bps;
         // Some writers store 8-bit values in the 16-bit map.
         bool eightBit = true;
@@ -437,7 +437,7 @@ CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                        std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     TiffMemory m;
     m.data = file.data();
@@ -448,7 +448,7 @@ CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info
     ImageInfo again;
     if (CodecStatus st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
-        return CodecFail(CodecCode::kBadArgument, "TIFF changed since its header was read");
+        return CodecFail(CodecCode::kBadArgument, "файл TIFF изменился после чтения заголовка");
     if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
     return ReadRows(t.get(), m, lay, info, dst);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "app/varnel.h"
 #include "picture/startup_files.h"
 #include "platform/commands.h"
+#include "platform/qt/qt_command_bridge.h"
 #include "platform/scripted_ui.h"
 #include "res/resources.h"
 #include "support/test_support.h"
@@ -108,6 +110,43 @@ TEST_F(AppStartup, HelpOpensThePageOrSaysItIsMissing) {
     app.Router().Send(platform::kCmdHelpContents);
     ASSERT_EQ(ui_.opened.size(), 1u);
     EXPECT_EQ(ui_.opened[0], std::string(app.State().szProgramDir) + "/Varnel.html");
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    // The page is there but no viewer takes it: that is what the operator is told.
+    ui_.shellOpenResult = false;
+    app.Router().Send(platform::kCmdHelpContents);
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].rfind("Не найдена программа для просмотра справки", 0), 0u)
+        << ui_.messages[1];
+    // A folder of that name is no help file.
+    std::filesystem::remove(dir_.Path() / "Varnel.html");
+    std::filesystem::create_directory(dir_.Path() / "Varnel.html");
+    app.Router().Send(platform::kCmdHelpContents);
+    ASSERT_EQ(ui_.messages.size(), 3u);
+    EXPECT_EQ(ui_.messages[2].rfind("Файл справки не найден", 0), 0u);
+}
+
+TEST_F(AppStartup, OnIdleSendsOneStepOfTheFirstRunningModeElseUpdatesTheButtons) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
+    CGlobalState& g = app.State();
+    int steps = 0;
+    app.Router().Register(platform::Route::Document, platform::kCmdPlayFramesStep,
+                          [&] { ++steps; });
+    g.bFrameList = 1;
+    g.bFramesRunning = 1;
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_TRUE(app.OnIdle(1));
+    EXPECT_EQ(steps, 2);
+    g.bFramesRunning = 0;
+    g.bFrameList = 0;
+    // With no mode running the buttons take their state from the update pass.
+    QAction* zeroOffsets = app.Bridge().ActionsFor(platform::kCmdResetOrigin).front();
+    EXPECT_FALSE(app.OnIdle(0));
+    EXPECT_FALSE(zeroOffsets->isEnabled());
+    ASSERT_TRUE(app.Doc().AddNewPicture(8, 4, 4));
+    EXPECT_FALSE(app.OnIdle(0));
+    EXPECT_TRUE(zeroOffsets->isEnabled());
+    EXPECT_EQ(steps, 2);
 }
 
 TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {

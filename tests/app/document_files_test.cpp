@@ -148,6 +148,9 @@ TEST_F(DocumentFiles, SaveIdfxNameRuleAndAFailedWriteIsReported) {
     h.Router().Send(platform::kCmdSaveIdfx);
     ASSERT_EQ(h.Ui().messages.size(), 1u);
     EXPECT_NE(h.Ui().messages[0].find("Не удается сохранить файл"), std::string::npos);
+    // The reason is the operator's language too.
+    EXPECT_NE(h.Ui().messages[0].find(": файл или папка не найдены"), std::string::npos)
+        << h.Ui().messages[0];
     // Cancel writes nothing and says nothing.
     h.Router().Send(platform::kCmdSaveIdfx);
     EXPECT_EQ(h.Ui().messages.size(), 1u);

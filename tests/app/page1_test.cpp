@@ -16,7 +16,11 @@
 
 #include "app_harness.h"
 #include "picture/display_copy.h"
+#include "picture/mask_filter.h"
+#include "picture/startup_files.h"
+#include "platform/binio.h"
 #include "platform/commands.h"
+#include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
 #include "processing/function_dispatch.h"
@@ -282,6 +286,37 @@ TEST_F(Page1Test, RefusalsSaySoAndChangeNothing) {
         EXPECT_EQ(Page().InfoText(), info);
         EXPECT_EQ(h.Ui().waitDepth, 0);
     }
+}
+
+TEST_F(Page1Test, AnEmptyMaskRecordIsRefusedAndChangesNothing) {
+    // The table as start-up reads it from a file whose fourth record has no weights.
+    const std::string path = MaskFilePath(h.G());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(path, bytes, kMaskFileSize));
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kMaskFileSize));
+    std::fill_n(bytes.begin() + 3 * kMaskFilterSize + 36, 9 * 4, 0);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, bytes));
+    ASSERT_TRUE(ReadMaskFile(h.G(), path));
+    AddTwins(8);
+    SetParams("100", "");
+    Run(94);
+    Run(94);
+    ASSERT_TRUE(h.View().CanUndoStep());
+    h.Router().Send(platform::kCmdUndo);  // level 1, the second run's result kept for redo
+    const QString info = Page().InfoText();
+    const Pixels before = PixelsOf(Pic(0));
+    Run(73);
+    ASSERT_EQ(h.Ui().messages.size(), 1u);
+    EXPECT_EQ(h.Ui().messages[0], kMaskEmptyText);
+    EXPECT_EQ(PixelsOf(Pic(0)), before);
+    EXPECT_EQ(Pic(0).nUndo, 1);
+    EXPECT_TRUE(Pic(0).bUndoValid[2]) << "the redo step stays";
+    EXPECT_EQ(Page().InfoText(), info);
+    EXPECT_TRUE(h.View().CanRedoStep());
+    // Its neighbour with weights runs.
+    Run(72);
+    EXPECT_EQ(h.Ui().messages.size(), 1u);
+    EXPECT_EQ(Pic(0).nUndo, 2);
 }
 
 TEST_F(Page1Test, ThresholdInTheGreyViewSaysNothingChanged) {

@@ -376,14 +376,15 @@ TEST_F(PictureFiles, SaveWithDrawingSaysItIsNotAvailableYet) {
 
     // A renderer that cannot write its file is reported with the layer's reason.
     doc_.SetSaveWithDrawing([](const std::string&) {
-        return platform::CodecFail(platform::CodecCode::kWriteFailed, "No space left on device");
+        return platform::CodecFail(platform::CodecCode::kWriteFailed,
+                                   "Ошибка записи файла x.png: нет места на диске");
     });
     ui_.files.push_back(dir_.Str() + "/x.png");
     router_.Send(platform::kCmdSaveWithDrawing);
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].rfind("Не удается сохранить файл\n" + dir_.Str() + "/x.png\n", 0),
               0u);
-    EXPECT_NE(ui_.messages[1].find("No space left on device"), std::string::npos);
+    EXPECT_NE(ui_.messages[1].find(": нет места на диске"), std::string::npos);
 }
 
 TEST_F(PictureFiles, GrabbedFrameBecomesTheOnlyPicture) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -118,7 +120,8 @@ TEST(Files, FailuresAreReportedWithTheirCause) {
     const platform::FileStatus missing = platform::ReadFileBytes((dir.Path() / "none").string(), out);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
-    EXPECT_NE(missing.message.find("No such file"), std::string::npos);
+    const std::string none = (dir.Path() / "none").string();
+    EXPECT_EQ(missing.message, "Не удается открыть файл " + none + ": файл или папка не найдены");
 
     const platform::FileStatus folder = platform::ReadFileBytes(dir.Str(), out);
     EXPECT_FALSE(folder.ok);
@@ -127,6 +130,28 @@ TEST(Files, FailuresAreReportedWithTheirCause) {
     const platform::FileStatus badDir =
         platform::WriteFileAtomic((dir.Path() / "no" / "such" / "x").string(), out);
     EXPECT_FALSE(badDir.ok);
+    // The operator reads every reason in Russian: no Latin letters outside the paths.
+    for (const platform::FileStatus* st : {&missing, &folder, &badDir}) {
+        std::string text = st->message;
+        for (const std::string& path : {dir.Str()}) {
+            for (std::size_t at; (at = text.find(path)) != std::string::npos;) {
+                const std::size_t end = text.find(':', at);
+                text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+            }
+        }
+        EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << st->message;
+    }
+    EXPECT_NE(folder.message.find("это папка, а не файл"), std::string::npos) << folder.message;
+    EXPECT_NE(badDir.message.find("файл или папка не найдены"), std::string::npos);
+}
+
+TEST(Files, SystemErrorsReadInRussian) {
+    EXPECT_EQ(platform::ErrorReason(ENOSPC), "нет места на диске");
+    EXPECT_EQ(platform::ErrorReason(EACCES), "нет прав доступа");
+    EXPECT_EQ(platform::ErrorReason(EROFS), "диск доступен только для чтения");
+    EXPECT_EQ(platform::ErrorReason(12345), "системная ошибка 12345");
 }
 
 TEST(Files, ReadStopsAtTheLimit) {

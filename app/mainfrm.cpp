@@ -26,6 +26,7 @@
 #include "picture/load_hooks.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
+#include "video/camera_window.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     BindCodecLibrary(G());
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
+    UseCameraWindow();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -129,6 +131,23 @@ void CMainFrame::UseImageFunctionsWindow() {
         hooks_.statisticsPageVisible = [this] {
             auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
             return w && w->Page3b()->isVisible();
+        };
+}
+
+void CMainFrame::UseCameraWindow() {
+    // The camera window is ours; hooks given at start-up take its place.
+    auto window = [this] { return qobject_cast<CVideo*>(camera_.Window()); };
+    if (!hooks_.makeCamera)
+        hooks_.makeCamera = [this](QWidget* parent) { return new CVideo(G(), parent); };
+    if (!hooks_.cameraGrabFrame)
+        hooks_.cameraGrabFrame = [this, window] { return window() ? window()->GrabFrame(G()) : 0; };
+    if (!hooks_.cameraStopRecording)
+        hooks_.cameraStopRecording = [window] {
+            if (window()) window()->OnStopRecording();
+        };
+    if (!hooks_.cameraSetStatus)
+        hooks_.cameraSetStatus = [window](const QString& text) {
+            if (window()) window()->SetStatus(text);
         };
 }
 

@@ -157,6 +157,7 @@ private:
     QAction* BindButton(QAction* action, int id);
     void PressAtStart();
     void UseImageFunctionsWindow();
+    void UseCameraWindow();
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);

@@ -6,14 +6,11 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "video/camera_layout.h"
+
 namespace {
 
 using camera::CameraControlId;
-
-// Dialog units of the template in pixels (the dialog font's 6 x 13 base units).
-QRect Dlu(int x, int y, int w, int h) {
-    return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
-}
 
 // The sliders in the order of their ids, with their labels and rows (dialog units).
 struct RowSpec {
@@ -43,24 +40,25 @@ CCameraProperty::CCameraProperty(QWidget* parent)
     setObjectName(QStringLiteral("CCameraProperty"));
     setWindowTitle(QStringLiteral("Свойство камеры"));
     setModal(false);
-    setFixedSize(Dlu(0, 0, 321, 233).size());
+    setFont(CameraDialogFont(font()));
+    setFixedSize(CameraDlu(0, 0, 321, 233).size());
     for (int i = 0; i < camera::kCameraControlCount; ++i) {
         const RowSpec& spec = kRowSpecs[i];
         Row& row = rows_[i];
         row.id = spec.id;
         row.control = spec.control;
         auto* label = new QLabel(QString::fromUtf8(spec.label), this);
-        label->setGeometry(Dlu(8, spec.y + 5, 100, 8));
+        label->setGeometry(CameraDlu(8, spec.y + 5, 100, 8));
         row.slider = new QSlider(Qt::Horizontal, this);
         row.slider->setObjectName(QStringLiteral("slider%1").arg(row.id));
-        row.slider->setGeometry(Dlu(115, spec.y, 192, 19));
+        row.slider->setGeometry(CameraDlu(115, spec.y, 192, 19));
         row.slider->setTickPosition(QSlider::TicksAbove);
         row.slider->setRange(0, 100);
         row.slider->setEnabled(false);
         row.autoBox = new QCheckBox(this);
         row.autoBox->setObjectName(QStringLiteral("auto%1").arg(row.id));
         row.autoBox->setToolTip(QStringLiteral("Авто"));
-        row.autoBox->setGeometry(Dlu(309, spec.y + 4, 10, 10));
+        row.autoBox->setGeometry(CameraDlu(309, spec.y + 4, 10, 10));
         row.autoBox->setVisible(false);
         connect(row.slider, &QSlider::valueChanged, this,
                 [this, &row](int value) { OnSliderMoved(row, value); });
@@ -73,12 +71,12 @@ CCameraProperty::CCameraProperty(QWidget* parent)
     }
     // Enter and Escape keep the default OK and Cancel; the buttons are not shown.
     auto* ok = new QPushButton(QStringLiteral("ОК"), this);
-    ok->setGeometry(Dlu(7, 212, 50, 14));
+    ok->setGeometry(CameraDlu(7, 212, 50, 14));
     ok->setDefault(true);
     ok->hide();
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    cancel->setGeometry(Dlu(264, 212, 50, 14));
+    cancel->setGeometry(CameraDlu(264, 212, 50, 14));
     cancel->hide();
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     throttle_.setSingleShot(true);

@@ -20,6 +20,7 @@
 #include "video/camera_bitmap.h"
 #include "video/camera_frame.h"
 #include "video/camera_graph.h"
+#include "video/camera_layout.h"
 #include "video/camera_preview.h"
 #include "video/camera_property.h"
 #include "video/camera_v4l2_controls.h"
@@ -29,11 +30,6 @@ namespace {
 // How often a recording's deadline and its stop are checked.
 constexpr int kRecordingCheckMs = 50;
 constexpr int kMaxFileNameChars = 127;
-
-// Dialog units of the template in pixels (the dialog font's 6 x 13 base units).
-QRect Dlu(int x, int y, int w, int h) {
-    return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
-}
 
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
@@ -48,7 +44,8 @@ CVideo::CVideo(CGlobalState& g, QWidget* parent)
     setObjectName(QStringLiteral("CVideo"));
     setWindowTitle(QStringLiteral("Подключение к камере"));
     setModal(false);
-    resize(Dlu(0, 0, 423, 222).size());
+    setFont(CameraDialogFont(font()));
+    resize(CameraDlu(0, 0, 423, 222).size());
     camera::CameraGraph::Events events;
     events.frameArrived = [this] { ShowFrame(); };
     events.recordingFinished = [this](bool ok, const std::string& why) {
@@ -88,66 +85,66 @@ void CVideo::BuildControls() {
         l->setGeometry(r);
         return l;
     };
-    connect(button(kCtlDeviceList, "Список устройств", Dlu(7, 7, 96, 16)), &QPushButton::clicked,
-            this, &CVideo::OnDeviceList);
+    connect(button(kCtlDeviceList, "Список устройств", CameraDlu(7, 7, 96, 16)),
+            &QPushButton::clicked, this, &CVideo::OnDeviceList);
     devicesCombo_ = new QComboBox(this);
     devicesCombo_->setObjectName(QStringLiteral("combo1005"));
-    devicesCombo_->setGeometry(Dlu(219, 9, 195, 12));
+    devicesCombo_->setGeometry(CameraDlu(219, 9, 195, 12));
     devicesCombo_->setEditable(true);
     devicesCombo_->setInsertPolicy(QComboBox::NoInsert);
     connect(devicesCombo_, &QComboBox::activated, this, &CVideo::OnSelChangeDevice);
-    connect(button(kCtlConnect, "Подключиться", Dlu(219, 34, 65, 16)), &QPushButton::clicked, this,
-            &CVideo::OnConnect);
+    connect(button(kCtlConnect, "Подключиться", CameraDlu(219, 34, 65, 16)), &QPushButton::clicked,
+            this, &CVideo::OnConnect);
     formatsCombo_ = new QComboBox(this);
     formatsCombo_->setObjectName(QStringLiteral("combo1006"));
-    formatsCombo_->setGeometry(Dlu(295, 35, 121, 12));
+    formatsCombo_->setGeometry(CameraDlu(295, 35, 121, 12));
     connect(formatsCombo_, &QComboBox::activated, this, &CVideo::OnSelChangeFormat);
     previewBox_ = new QGroupBox(this);
     previewBox_->setObjectName(QStringLiteral("group1007"));
-    previewBox_->setGeometry(Dlu(7, 33, 209, 160));
+    previewBox_->setGeometry(CameraDlu(7, 33, 209, 160));
     preview_ = new CameraPreview(previewBox_);
     PlacePreview();
-    connect(button(kCtlStart, "Старт", Dlu(219, 57, 65, 15)), &QPushButton::clicked, this,
+    connect(button(kCtlStart, "Старт", CameraDlu(219, 57, 65, 15)), &QPushButton::clicked, this,
             &CVideo::OnStart);
-    connect(button(kCtlStop, "Стоп", Dlu(296, 57, 65, 16)), &QPushButton::clicked, this,
+    connect(button(kCtlStop, "Стоп", CameraDlu(296, 57, 65, 16)), &QPushButton::clicked, this,
             &CVideo::OnStop);
     // "Свойства 1" and "Сохранить кадр" are made without the visible style: nothing shows them.
-    connect(button(kCtlProperties1, "Свойства 1", Dlu(366, 57, 50, 14), false),
+    connect(button(kCtlProperties1, "Свойства 1", CameraDlu(366, 57, 50, 14), false),
             &QPushButton::clicked, this, &CVideo::ToggleCameraProperty);
-    connect(button(kCtlSaveFrame, "Сохранить кадр", Dlu(220, 77, 65, 16), false),
+    connect(button(kCtlSaveFrame, "Сохранить кадр", CameraDlu(220, 77, 65, 16), false),
             &QPushButton::clicked, this, &CVideo::OnSaveFrame);
-    connect(button(kCtlProperties, "Свойства", Dlu(366, 78, 50, 14)), &QPushButton::clicked, this,
-            &CVideo::OnProperties);
+    connect(button(kCtlProperties, "Свойства", CameraDlu(366, 78, 50, 14)), &QPushButton::clicked,
+            this, &CVideo::OnProperties);
     auto* timedBox = new QGroupBox(QStringLiteral("Заппись файла по времени"), this);
-    timedBox->setGeometry(Dlu(219, 98, 197, 59));
+    timedBox->setGeometry(CameraDlu(219, 98, 197, 59));
     timedBox->lower();
-    status_ = label("", Dlu(224, 110, 181, 8));
+    status_ = label("", CameraDlu(224, 110, 181, 8));
     status_->setObjectName(QStringLiteral("static1068"));
-    label("Продолжительность записи (сек)", Dlu(229, 126, 114, 8));
+    label("Продолжительность записи (сек)", CameraDlu(229, 126, 114, 8));
     seconds_ = new QLineEdit(QStringLiteral("5"), this);
     seconds_->setObjectName(QStringLiteral("edit1030"));
-    seconds_->setGeometry(Dlu(229, 138, 70, 14));
+    seconds_->setGeometry(CameraDlu(229, 138, 70, 14));
     seconds_->setValidator(new QIntValidator(0, 24 * 3600, seconds_));
-    connect(button(kCtlTimedRecording, "Запись", Dlu(361, 140, 50, 14)), &QPushButton::clicked,
-            this, &CVideo::OnTimedRecording);
-    label("Имя файла", Dlu(221, 164, 39, 8));
+    connect(button(kCtlTimedRecording, "Запись", CameraDlu(361, 140, 50, 14)),
+            &QPushButton::clicked, this, &CVideo::OnTimedRecording);
+    label("Имя файла", CameraDlu(221, 164, 39, 8));
     fileName_ = new QLineEdit(QStringLiteral("1.avi"), this);
     fileName_->setObjectName(QStringLiteral("edit1065"));
-    fileName_->setGeometry(Dlu(265, 161, 151, 14));
+    fileName_->setGeometry(CameraDlu(265, 161, 151, 14));
     fileName_->setMaxLength(kMaxFileNameChars);
-    connect(button(kCtlStartRecording, "Начать запись", Dlu(223, 179, 62, 14)),
+    connect(button(kCtlStartRecording, "Начать запись", CameraDlu(223, 179, 62, 14)),
             &QPushButton::clicked, this, &CVideo::OnStartRecording);
-    connect(button(kCtlStopRecording, "Остановить запись", Dlu(292, 179, 77, 14)),
+    connect(button(kCtlStopRecording, "Остановить запись", CameraDlu(292, 179, 77, 14)),
             &QPushButton::clicked, this, &CVideo::OnStopRecording);
     compress_ = new QCheckBox(QStringLiteral("Использовать сжатие"), this);
     compress_->setObjectName(QStringLiteral("check1063"));
-    compress_->setGeometry(Dlu(7, 201, 91, 10));
+    compress_->setGeometry(CameraDlu(7, 201, 91, 10));
     connect(compress_, &QCheckBox::clicked, this, &CVideo::OnUseCompression);
     compressorsCombo_ = new QComboBox(this);
     compressorsCombo_->setObjectName(QStringLiteral("combo1008"));
-    compressorsCombo_->setGeometry(Dlu(111, 201, 188, 12));
+    compressorsCombo_->setGeometry(CameraDlu(111, 201, 188, 12));
     compressorsCombo_->setEnabled(false);
-    connect(button(kCtlStreamProperties, "Свойства  потока", Dlu(337, 201, 79, 14)),
+    connect(button(kCtlStreamProperties, "Свойства  потока", CameraDlu(337, 201, 79, 14)),
             &QPushButton::clicked, this, &CVideo::OnStreamProperties);
 
     Enable({kCtlConnect, kCtlStart, kCtlStop, kCtlProperties1, kCtlProperties, kCtlStartRecording,

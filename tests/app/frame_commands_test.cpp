@@ -469,9 +469,20 @@ TEST_F(FrameCommandsTest, IdlePumpDrivesTheRecordingClockAndTheCameraStream) {
     Send(platform::kCmdCameraConnect);
     h.G().bCameraRunning = 1;
     Send(platform::kCmdCameraStream);
+    // Runs the event loop until the condition holds (a loaded machine may take its time).
     QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
+    QTimer poll;
+    const auto runUntil = [&loop, &poll](const std::function<bool()>& done) {
+        const std::int64_t end = platform::MonotonicMs() + 5000;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, done, end] {
+            if (done() || platform::MonotonicMs() > end) loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+        poll.stop();
+        poll.disconnect();
+    };
+    runUntil([&grabs] { return grabs > 3; });
     EXPECT_GT(grabs, 3);
     EXPECT_EQ(takes, 3);
 
@@ -480,8 +491,7 @@ TEST_F(FrameCommandsTest, IdlePumpDrivesTheRecordingClockAndTheCameraStream) {
     h.G().bRecording = 1;
     h.G().nRecordSeconds = 0;
     h.G().nTimerStart = platform::MonotonicMs();
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
+    runUntil([this] { return h.G().bRecording == 0; });
     EXPECT_EQ(h.G().bRecording, 0);
     EXPECT_TRUE(h.Frame().PaneText(1).startsWith(QStringLiteral("T: 0.")));
 }

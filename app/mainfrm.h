@@ -17,7 +17,7 @@
 #include "app/startup.h"
 #include "app/toolbar_tables.h"
 
-class CVarnelApp;
+class FrameHost;
 class CVarnelView;
 class CExtendedBar;
 class SidePanel;
@@ -72,13 +72,16 @@ public:
     // Hooks every new main window starts with.
     static void InstallDefaultHooks(Hooks hooks);
 
-    explicit CMainFrame(CVarnelApp& app);
+    explicit CMainFrame(FrameHost& app);
     ~CMainFrame() override;
 
     Hooks& MutableHooks() { return hooks_; }
     CVarnelView* View() const { return view_; }
     const StartupOutcome& Startup() const { return startup_; }
     void RefreshRecentFiles();
+    // Gives the document the steps it takes in the windows: refilling the visible tables,
+    // clearing the view's rubber band, showing the parameters read on the panels.
+    void ConnectDocument();
 
     // Status bar pane 0..3.
     void SetPaneText(int pane, const QString& text);
@@ -164,7 +167,7 @@ private:
     void PlaceFrameSlider();
     CGlobalState& G();
 
-    CVarnelApp& app_;
+    FrameHost& app_;
     Hooks hooks_;
     StartupOutcome startup_;
     CVarnelView* view_ = nullptr;

@@ -9,7 +9,7 @@
 
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
-#include "picture/draw_picture.h"
+#include "picture/draw/draw_picture.h"
 #include "picture/undo_history.h"
 #include "platform/qt/device_context.h"
 

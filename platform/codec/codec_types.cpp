@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "picture/picture0.h"
+#include "platform/picture_limits.h"
 
 namespace platform {
 

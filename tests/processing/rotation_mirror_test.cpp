@@ -17,7 +17,7 @@
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
 #include "processing/rotation_mapping.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 

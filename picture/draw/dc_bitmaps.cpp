@@ -1,4 +1,4 @@
-#include "picture/dc_bitmaps.h"
+#include "picture/draw/dc_bitmaps.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The pseudo-colour bar drawn into a memory image and read back by pixels.
-#include "picture/palette_bar.h"
+#include "picture/draw/palette_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Drawing pictures into a memory surface (QImage + QPainter), checked pixel by pixel.
-#include "picture/draw_picture.h"
+#include "picture/draw/draw_picture.h"
 
 #include <gtest/gtest.h>
 

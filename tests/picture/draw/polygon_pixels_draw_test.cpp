@@ -1,4 +1,4 @@
-#include "picture/polygon_pixels_draw.h"
+#include "picture/draw/polygon_pixels_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,19 @@
 #pragma once
 // The magnifier lenses of the view: the round lens of mouse mode 3 and the square zoom area of
 // mouse mode 4 show the picture's own pixels CGlobalState::fLensZoom times enlarged around a
-// view point, with the objects and figures over them; the mapping from a point of a placed zoom
-// area back to a picture pixel; the line primitives the lenses draw with; the fragment hit test.
+// view point, with the objects and figures over them, and the line primitives the lenses draw
+// with. Their arithmetic without drawing is picture/lens_geometry.h.
 
 #include <cstdint>
 
 #include "picture/global_state.h"
+#include "picture/lens_geometry.h"
 #include "picture/picture0.h"
 #include "platform/dib.h"
 
 namespace platform {
 class DeviceContext;
 }
-
-// No lens is shown while the lens centre's x is this.
-constexpr std::int32_t kNoLens = -10000;
 
 // The picture's pixels around the view point (cx, cy), a block of 2 hw x 2 hh picture pixels
 // (CGlobalState::nLensHalfWidth, nLensHalfHeight) drawn fLensZoom times enlarged and centred on
@@ -34,12 +32,6 @@ void DrawRoundMagnifier(platform::DeviceContext& dc, CGlobalState& g, CPicture0&
 void DrawSquareMagnifier(platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
                          std::int32_t cx, std::int32_t cy);
 
-// A view point of a zoom area with origin (x0, y0) and integer factor f to a picture pixel:
-// x = (sx - x0) / f, y = height - 1 - (sy - y0) / f (divisions truncated), both limited to the
-// picture. With f below 1 the outputs are left as they are.
-void ZoomAreaToImage(const CPicture0& pic, std::int32_t f, std::int32_t x0, std::int32_t y0,
-                     std::int32_t sx, std::int32_t sy, std::int32_t& x, std::int32_t& y);
-
 // One line; style 0 solid, 1 dashed. The twin serves the lens grid.
 void DrawOverlayLine(platform::DeviceContext& dc, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                      std::int32_t y2, std::int32_t width, platform::ColorRef colour,
@@ -52,9 +44,6 @@ void DrawOverlayLineTwin(platform::DeviceContext& dc, std::int32_t x1, std::int3
 void DrawRectOutline(platform::DeviceContext& dc, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                      std::int32_t y2, std::int32_t width, platform::ColorRef colour,
                      std::int32_t style);
-
-// 1 when (x, y) lies strictly inside the picture's fragment in the view, else 0.
-std::int32_t HitTestFragment(const CPicture0& pic, std::int32_t x, std::int32_t y);
 
 // At a picture scale of 4 or more: 1-pixel lines between the enlarged pixels across the
 // picture's displayed rectangle.

@@ -1,4 +1,4 @@
-#include "picture/object_draw.h"
+#include "picture/draw/object_draw.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,9 +1,9 @@
-#include "picture/palette_bar.h"
+#include "picture/draw/palette_bar.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "picture/draw_primitives.h"
+#include "picture/draw/draw_primitives.h"
 
 namespace {
 

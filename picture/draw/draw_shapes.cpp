@@ -1,7 +1,7 @@
 // Shape primitives: ellipses, rectangles, circles, round rectangles. Hollow shapes select the
 // null brush only while they draw.
-#include "picture/draw_primitives.h"
-#include "picture/draw_scopes.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/draw_scopes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Text primitives: the records' CP1251 text is turned into Unicode here, once.
 #include <string>
 
-#include "picture/draw_primitives.h"
-#include "picture/draw_scopes.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/draw_scopes.h"
 #include "platform/text.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Line primitives: lines, crosses, frames, dimension lines and arcs.
 #include <cmath>
 
-#include "picture/draw_primitives.h"
-#include "picture/draw_scopes.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/draw_scopes.h"
 
 namespace {
 

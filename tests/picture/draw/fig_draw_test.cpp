@@ -1,6 +1,6 @@
 // Figures on a surface, checked by pixels: outlines by type, labels where the label lines say,
 // the contour being drawn, and the magnifier lenses.
-#include "picture/fig_draw.h"
+#include "picture/draw/fig_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "picture/dib_header.h"
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"
@@ -233,44 +233,6 @@ TEST_F(FigureDrawing, SquareZoomAreaHasADashedFrame) {
     EXPECT_LT(top, 78);
     EXPECT_EQ(image.pixel(120, 100), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(20, 20), qRgb(255, 255, 255));
-}
-
-TEST(ZoomArea, PointsMapBackToPicturePixelsWithinThePicture) {
-    CPicture0 pic;
-    pic.nWidth = 50;
-    pic.nHeight = 40;
-    struct Case {
-        int f, sx, sy, x, y;
-    };
-    const Case cases[] = {
-        {2, 100, 200, 0, 39}, {2, 101, 200, 0, 39},   {2, 102, 203, 1, 38},
-        {2, 50, 150, 0, 39},  {2, 1000, 1000, 49, 0}, {1, 110, 210, 10, 29},
-    };
-    for (const Case& c : cases) {
-        std::int32_t x = -1, y = -1;
-        ZoomAreaToImage(pic, c.f, 100, 200, c.sx, c.sy, x, y);
-        EXPECT_EQ(x, c.x) << c.sx;
-        EXPECT_EQ(y, c.y) << c.sy;
-    }
-    std::int32_t x = -7, y = -7;
-    ZoomAreaToImage(pic, 0, 100, 200, 150, 250, x, y);
-    EXPECT_EQ(x, -7);
-    EXPECT_EQ(y, -7);
-}
-
-TEST(FragmentHit, StrictlyInsideTheFragment) {
-    CPicture0 pic;
-    pic.fZoom = 2.0f;
-    pic.nFragX = 10;
-    pic.nFragY = 20;
-    pic.nFragWidth = 5;
-    pic.nFragHeight = 5;
-    EXPECT_EQ(HitTestFragment(pic, 11, 21), 1);
-    EXPECT_EQ(HitTestFragment(pic, 19, 29), 1);
-    EXPECT_EQ(HitTestFragment(pic, 10, 21), 0);
-    EXPECT_EQ(HitTestFragment(pic, 20, 21), 0);
-    pic.nFragWidth = pic.nFragHeight = 0;
-    EXPECT_EQ(HitTestFragment(pic, 10, 20), 0);
 }
 
 TEST_F(FigureDrawing, PixelGridAtFourTimesAndAbove) {

@@ -1,6 +1,6 @@
 // Drawing primitives checked by pixels in a memory image. Text needs the fonts of a GUI
 // application, so these run in the QApplication test program.
-#include "picture/draw_primitives.h"
+#include "picture/draw/draw_primitives.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "picture/fig_draw.h"
+#include "picture/draw/fig_draw.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 
-#include "picture/draw_primitives.h"
+#include "picture/draw/draw_primitives.h"
 #include "picture/fig_calibrate.h"
 #include "picture/fig_labels.h"
 #include "picture/fig_mapping.h"

@@ -1,4 +1,4 @@
-#include "picture/draw_picture.h"
+#include "picture/draw/draw_picture.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "picture/draw_primitives.h"
-#include "picture/fig_draw.h"
-#include "picture/object_draw.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/fig_draw.h"
+#include "picture/draw/object_draw.h"
 
 namespace {
 
@@ -83,17 +83,6 @@ void DrawSquareMagnifier(platform::DeviceContext& dc, CGlobalState& g, CPicture0
     }
 }
 
-void ZoomAreaToImage(const CPicture0& pic, std::int32_t f, std::int32_t x0, std::int32_t y0,
-                     std::int32_t sx, std::int32_t sy, std::int32_t& x, std::int32_t& y) {
-    if (f < 1) return;
-    const std::int64_t ix = (std::int64_t{sx} - x0) / f;
-    const std::int64_t iy = std::int64_t{pic.nHeight} - 1 - (std::int64_t{sy} - y0) / f;
-    x = static_cast<std::int32_t>(
-        std::max<std::int64_t>(0, std::min<std::int64_t>(ix, pic.nWidth - 1)));
-    y = static_cast<std::int32_t>(
-        std::max<std::int64_t>(0, std::min<std::int64_t>(iy, pic.nHeight - 1)));
-}
-
 void DrawOverlayLine(platform::DeviceContext& dc, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                      std::int32_t y2, std::int32_t width, platform::ColorRef colour,
                      std::int32_t style) {
@@ -113,15 +102,6 @@ void DrawRectOutline(platform::DeviceContext& dc, std::int32_t x1, std::int32_t 
     DrawOverlayLine(dc, x2, y1, x2, y2, width, colour, style);
     DrawOverlayLine(dc, x2, y2, x1, y2, width, colour, style);
     DrawOverlayLine(dc, x1, y2, x1, y1, width, colour, style);
-}
-
-std::int32_t HitTestFragment(const CPicture0& pic, std::int32_t x, std::int32_t y) {
-    const float z = pic.fZoom;
-    const std::int64_t right =
-        Trunc(static_cast<float>(pic.nFragX) + static_cast<float>(pic.nFragWidth) * z);
-    const std::int64_t bottom =
-        Trunc(static_cast<float>(pic.nFragY) + static_cast<float>(pic.nFragHeight) * z);
-    return pic.nFragX < x && x < right && pic.nFragY < y && y < bottom ? 1 : 0;
 }
 
 void DrawPixelGrid(platform::DeviceContext& dc, const CPicture0& pic, platform::ColorRef colour) {

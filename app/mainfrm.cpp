@@ -35,6 +35,7 @@
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
+#include "video/camera_window.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ CMainFrame::CMainFrame(FrameHost& app)
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
     UseOwnPanels();
+    UseCameraWindow();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -163,6 +165,23 @@ void CMainFrame::UseOwnPanels() {
     if (!hooks_.showObjectCount)
         hooks_.showObjectCount = [this](int count) {
             page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
+        };
+}
+
+void CMainFrame::UseCameraWindow() {
+    // The camera window is ours; hooks given at start-up take its place.
+    auto window = [this] { return qobject_cast<CVideo*>(camera_.Window()); };
+    if (!hooks_.makeCamera)
+        hooks_.makeCamera = [this](QWidget* parent) { return new CVideo(G(), parent); };
+    if (!hooks_.cameraGrabFrame)
+        hooks_.cameraGrabFrame = [this, window] { return window() ? window()->GrabFrame(G()) : 0; };
+    if (!hooks_.cameraStopRecording)
+        hooks_.cameraStopRecording = [window] {
+            if (window()) window()->OnStopRecording();
+        };
+    if (!hooks_.cameraSetStatus)
+        hooks_.cameraSetStatus = [window](const QString& text) {
+            if (window()) window()->SetStatus(text);
         };
 }
 

@@ -177,6 +177,7 @@ private:
     void PressAtStart();
     void UseImageFunctionsWindow();
     void UseOwnPanels();
+    void UseCameraWindow();
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);

@@ -53,6 +53,9 @@ std::vector<AviEncoder> ListAviEncoders(std::int32_t width, std::int32_t height)
         if (!av_codec_is_encoder(codec) || codec->type != AVMEDIA_TYPE_VIDEO) continue;
         if (codec->id == AV_CODEC_ID_RAWVIDEO || Avoided(codec->name)) continue;
         if (codec->capabilities & (AV_CODEC_CAP_EXPERIMENTAL | AV_CODEC_CAP_HARDWARE)) continue;
+        // Encoders of graphics hardware want its frames and device (and some leak when they
+        // cannot have them).
+        if (avcodec_get_hw_config(codec, 0)) continue;
         if (!avi || avformat_query_codec(avi, codec->id, FF_COMPLIANCE_NORMAL) != 1) continue;
         if (!OpensAt(codec, width, height)) continue;
         list.push_back({codec->name, codec->long_name ? codec->long_name : codec->name});

@@ -24,7 +24,9 @@ QLineEdit* AddEdit(QWidget* parent, int id, QRect where, bool readOnly) {
 
 void AddLabel(QWidget* parent, const char* text, QRect where) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setGeometry(where);
+    // The desktop font is wider than the template's: the label takes its text's width.
+    label->move(where.topLeft());
+    label->adjustSize();
 }
 
 bool ReadInt(QLineEdit* edit, std::int32_t& value) {

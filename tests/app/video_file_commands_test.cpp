@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -15,6 +16,7 @@
 #include "platform/text.h"
 #include "support/bmp_builder.h"
 #include "video/avi_compression_dialog.h"
+#include "video/avi_encoders.h"
 #include "video/avi_writer.h"
 #include "video/davi_dialog.h"
 
@@ -141,6 +143,27 @@ TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {
         ASSERT_EQ(h.G().nPictures, 1);
         EXPECT_EQ(h.G().nVideoFrame, k);
         EXPECT_EQ(h.G().pPictures[0].pBits[0], 20 * k);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With VARNEL_SCREENSHOT_DAVI=<file.png> the dialog's picture is kept for a look.
+TEST(VideoFileCommands, ParametersDialogHasTheTemplateSize) {
+    AppHarness h;
+    h.G().nFrames = 12;
+    h.AddPicture(24, 640, 480);
+    CDavi dlg(h.G(), &h.Frame());
+    dlg.OnInitDialog();
+    const QPixmap shot = dlg.grab();
+    EXPECT_EQ(shot.size(), QSize(279, 152));  // 186 x 94 dialog units
+    const QByteArray keep = qgetenv("VARNEL_SCREENSHOT_DAVI");
+    if (!keep.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(keep)));
+        AviCompressionDialog list(ListAviEncoders(640, 480), &h.Frame());
+        EXPECT_TRUE(list.grab().save(QString::fromLocal8Bit(keep) + QStringLiteral(".list.png")));
     }
 }
 

@@ -5,9 +5,12 @@
 #include <cstdlib>
 
 #include "peer_report.h"
+#include "platform/heap_tuning.h"
 #include "processing/row_parallel.h"
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    platform::KeepLargeBlocksInHeap();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

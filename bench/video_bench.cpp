@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/varneldoc.h"
 #include "video/avi_maker.h"
 #include "video/avi_writer.h"
 #include "video/video_engine.h"
@@ -83,6 +84,32 @@ void SeekVarnel(benchmark::State& state, const Source& s, bool random) {
         static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
 }
 
+// The road of the frame slider: seek, grab, and the document takes the frame as its picture.
+void StepIntoDocument(benchmark::State& state, const Source& s, bool random) {
+    CGlobalState g;
+    CVarnelDoc doc(g);
+    InitVideoEngine(g);
+    std::int32_t seconds = 0, frames = 0;
+    if (OpenVideoFile(g, FileOf(s), seconds, frames) != 0) {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    const std::vector<int> order = RandomOrder(1024);
+    std::size_t i = 0;
+    int next = 0;
+    for (auto _ : state) {
+        const int k = random ? order[i++ % order.size()] : next;
+        next = (next + 1) % frames;
+        SeekVideoFrame(g, k);
+        if (GrabVideoFrame(g) != 1 || !doc.AddAviFramePicture()) {
+            state.SkipWithError("no frame");
+            break;
+        }
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
+}
+
 void WriteVarnel(benchmark::State& state, const char* encoder) {
     const std::string path = Folder() + "/written.avi";
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, kW) * kH));
@@ -115,7 +142,10 @@ void SeekOpenCV(benchmark::State& state, const Source& s, bool random) {
             cap.set(cv::CAP_PROP_POS_FRAMES, 0);
         }
         next = (next + 1) % kFileFrames;
-        benchmark::DoNotOptimize(cap.read(frame));
+        if (!cap.read(frame) || frame.cols != kW) {
+            state.SkipWithError("no frame");
+            break;
+        }
     }
     state.counters["Mpixel/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
@@ -148,6 +178,13 @@ const bool kRegistered = [] {
             benchmark::RegisterBenchmark(
                 (name + "/varnel").c_str(),
                 [&s, random](benchmark::State& st) { SeekVarnel(st, s, random); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(
+                (std::string("video_step_into_document_") + (random ? "random/" : "sequential/") +
+                 s.name)
+                    .c_str(),
+                [&s, random](benchmark::State& st) { StepIntoDocument(st, s, random); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
 #if VARNEL_HAVE_OPENCV_VIDEOIO

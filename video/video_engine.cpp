@@ -108,14 +108,20 @@ int GrabVideoFrame(CGlobalState& g) {
     if (!PictureSizeAllowed(24, w, h) ||
         rows.size() != static_cast<std::size_t>(PictureRowsBytes(24, w, h)))
         return 0;
-    CPicture0 frame;
-    if (!frame.pBits.AllocateForOverwrite(rows.size())) return 0;
-    std::memcpy(frame.pBits.data(), rows.data(), rows.size());
-    frame.nWidth = w;
-    frame.nHeight = h;
-    frame.nBpp = 24;
-    platform::CopyFixed(frame.szName, "Camera");
-    g.picWork = std::move(frame);
+    // The work picture is cleared; a row block of the right size is kept, since a fresh one
+    // costs a page fault per page.
+    platform::ByteBuffer bits;
+    if (g.picWork.pBits.size() == rows.size())
+        bits = std::move(g.picWork.pBits);
+    else if (!bits.AllocateForOverwrite(rows.size()))
+        return 0;
+    std::memcpy(bits.data(), rows.data(), rows.size());
+    g.picWork = CPicture0{};
+    g.picWork.pBits = std::move(bits);
+    g.picWork.nWidth = w;
+    g.picWork.nHeight = h;
+    g.picWork.nBpp = 24;
+    platform::CopyFixed(g.picWork.szName, "Camera");
     return 1;
 }
 

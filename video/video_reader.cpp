@@ -424,8 +424,33 @@ struct VideoReader::Impl {
         return -1;
     }
 
+    // Sizes the row block for a frame; padding bytes stay zero.
+    std::int64_t SizeRows(const AVFrame* f) {
+        const std::int64_t s = platform::DibStride(24, f->width);
+        const std::size_t bytes = static_cast<std::size_t>(s * f->height);
+        if (rows.size() != bytes || width != f->width || height != f->height) {
+            rows.assign(bytes, 0);
+            width = f->width;
+            height = f->height;
+            stride = s;
+        }
+        return s;
+    }
+
+    // Frames that are already blue-green-red rows (uncompressed files) are copied row by row.
+    bool CopyRows(const AVFrame* f) {
+        if (!f->data[0]) return false;
+        const std::int64_t s = SizeRows(f);
+        const std::size_t bytes = static_cast<std::size_t>(f->width) * 3;
+        for (int y = 0; y < f->height; ++y)
+            std::memcpy(rows.data() + static_cast<std::size_t>(s * (f->height - 1 - y)),
+                        f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0], bytes);
+        return true;
+    }
+
     bool Convert(const AVFrame* f) {
         if (!PictureSizeAllowed(24, f->width, f->height) || f->format < 0) return false;
+        if (f->format == AV_PIX_FMT_BGR24) return CopyRows(f);
         bool full = f->color_range == AVCOL_RANGE_JPEG;
         const AVPixelFormat src = PlainFormat(static_cast<AVPixelFormat>(f->format), full);
         if (!sws || swsW != f->width || swsH != f->height || swsFormat != src ||
@@ -444,14 +469,7 @@ struct VideoReader::Impl {
             swsFormat = src;
             swsFull = full ? 1 : 0;
         }
-        const std::int64_t s = platform::DibStride(24, f->width);
-        const std::size_t bytes = static_cast<std::size_t>(s * f->height);
-        if (rows.size() != bytes || width != f->width || height != f->height) {
-            rows.assign(bytes, 0);
-            width = f->width;
-            height = f->height;
-            stride = s;
-        }
+        const std::int64_t s = SizeRows(f);
         // Row 0 of the decoded picture is its top: written to the last row of the bottom-up block.
         std::uint8_t* dst[4] = {rows.data() + static_cast<std::size_t>(s * (f->height - 1)),
                                 nullptr, nullptr, nullptr};

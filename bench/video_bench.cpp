@@ -62,30 +62,9 @@ std::vector<int> RandomOrder(int n) {
     return v;
 }
 
-void SeekVarnel(benchmark::State& state, const Source& s, bool random) {
-    CGlobalState g;
-    InitVideoEngine(g);
-    std::int32_t seconds = 0, frames = 0;
-    if (OpenVideoFile(g, FileOf(s), seconds, frames) != 0) {
-        state.SkipWithError("cannot open");
-        return;
-    }
-    const std::vector<int> order = RandomOrder(1024);
-    std::size_t i = 0;
-    int next = 0;
-    for (auto _ : state) {
-        const int k = random ? order[i++ % order.size()] : next;
-        next = (next + 1) % frames;
-        benchmark::DoNotOptimize(SeekVideoFrame(g, k));
-        benchmark::DoNotOptimize(GrabVideoFrame(g));
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
-}
-
-// The road of the frame slider: seek, grab, and the document takes the frame as its picture.
-void StepIntoDocument(benchmark::State& state, const Source& s, bool random) {
+// Seek and grab; with intoDocument the document takes each frame as its picture, as on the
+// road of the frame slider.
+void SeekVarnel(benchmark::State& state, const Source& s, bool random, bool intoDocument) {
     CGlobalState g;
     CVarnelDoc doc(g);
     InitVideoEngine(g);
@@ -101,7 +80,7 @@ void StepIntoDocument(benchmark::State& state, const Source& s, bool random) {
         const int k = random ? order[i++ % order.size()] : next;
         next = (next + 1) % frames;
         SeekVideoFrame(g, k);
-        if (GrabVideoFrame(g) != 1 || !doc.AddAviFramePicture()) {
+        if (GrabVideoFrame(g) != 1 || (intoDocument && !doc.AddAviFramePicture())) {
             state.SkipWithError("no frame");
             break;
         }
@@ -177,14 +156,14 @@ const bool kRegistered = [] {
                 std::string("video_seek_grab_") + (random ? "random/" : "sequential/") + s.name;
             benchmark::RegisterBenchmark(
                 (name + "/varnel").c_str(),
-                [&s, random](benchmark::State& st) { SeekVarnel(st, s, random); })
+                [&s, random](benchmark::State& st) { SeekVarnel(st, s, random, false); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             benchmark::RegisterBenchmark(
                 (std::string("video_step_into_document_") + (random ? "random/" : "sequential/") +
                  s.name)
                     .c_str(),
-                [&s, random](benchmark::State& st) { StepIntoDocument(st, s, random); })
+                [&s, random](benchmark::State& st) { SeekVarnel(st, s, random, true); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
 #if VARNEL_HAVE_OPENCV_VIDEOIO

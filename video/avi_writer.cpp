@@ -13,25 +13,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace {
-
-AVPixelFormat PlainFormat(AVPixelFormat f, bool& fullRange) {
-    switch (f) {
-        case AV_PIX_FMT_YUVJ420P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV420P;
-        case AV_PIX_FMT_YUVJ422P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV422P;
-        case AV_PIX_FMT_YUVJ444P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV444P;
-        default:
-            return f;
-    }
-}
-
-}  // namespace
 
 struct AviFileWriter::Impl {
     std::string path;

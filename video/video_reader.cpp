@@ -64,29 +64,6 @@ std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
     return to;
 }
 
-// The full-range YUV formats swscale wants named as their plain twins with the range set.
-AVPixelFormat PlainFormat(AVPixelFormat f, bool& fullRange) {
-    switch (f) {
-        case AV_PIX_FMT_YUVJ420P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV420P;
-        case AV_PIX_FMT_YUVJ422P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV422P;
-        case AV_PIX_FMT_YUVJ444P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV444P;
-        case AV_PIX_FMT_YUVJ440P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV440P;
-        case AV_PIX_FMT_YUVJ411P:
-            fullRange = true;
-            return AV_PIX_FMT_YUV411P;
-        default:
-            return f;
-    }
-}
-
 }  // namespace
 
 struct VideoReader::Impl {

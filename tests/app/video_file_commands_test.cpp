@@ -22,19 +22,6 @@
 
 namespace {
 
-// Runs the event loop (blocking between events, as the program does) until pred holds.
-template <class Pred>
-void RunUntil(Pred pred, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (pred()) loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void MakeFrameList(AppHarness& h, int count) {
     CGlobalState& g = h.G();
     platform::CopyFixed(g.szFramesDir, h.Folder().string());
@@ -57,7 +44,7 @@ TEST(VideoFileCommands, ASequencePlaysThroughTheIdlePumpAndStops) {
     h.Router().Send(platform::kCmdPlayFrames);
     ASSERT_EQ(h.G().bFramesRunning, 1);
     EXPECT_TRUE(h.Router().IsChecked(platform::kCmdPlayFrames));
-    RunUntil([&] { return h.G().bFramesRunning == 0; }, 10000);
+    RunEventLoopUntil([&] { return h.G().bFramesRunning == 0; }, 10000);
     EXPECT_EQ(h.G().bFramesRunning, 0);
     EXPECT_EQ(h.G().nCurFrame, 3);
     ASSERT_EQ(h.G().nPictures, 1);

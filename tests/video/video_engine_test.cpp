@@ -232,7 +232,9 @@ TEST(VideoEngine, BytesInMemoryOpenLikeAFile) {
     bytes.resize(bytes.size() / 3);
     if (OpenVideoBytes(*g, bytes, "avi", seconds, frames) == 0) {
         for (const int k : {0, frames - 1, frames / 2}) {
-            if (SeekVideoFrame(*g, k) >= 0) EXPECT_EQ(GrabVideoFrame(*g), 1);
+            if (SeekVideoFrame(*g, k) >= 0) {
+                EXPECT_EQ(GrabVideoFrame(*g), 1);
+            }
         }
     }
 }

@@ -209,6 +209,7 @@ struct VideoReader::Impl {
             return false;
         }
         count = static_cast<std::int32_t>(std::min<std::int64_t>(frames, INT32_MAX));
+        st = fmt->streams[stream];  // the demuxer may have been opened afresh
 
         // Whole seconds, truncated.
         if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
@@ -263,8 +264,14 @@ struct VideoReader::Impl {
                                std::numeric_limits<std::int64_t>::min(),
                                std::numeric_limits<std::int64_t>::min(), 0) >= 0)
             return true;
+        // A fresh demuxer must show the same video stream again.
         std::string why;
-        return OpenDemuxer(why);
+        if (OpenDemuxer(why) && avformat_find_stream_info(fmt, nullptr) >= 0 &&
+            stream < static_cast<int>(fmt->nb_streams) &&
+            fmt->streams[stream]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            return true;
+        CloseDemuxer();  // no reading from a demuxer that lost the stream
+        return false;
     }
 
     std::int64_t TsOf(std::int32_t n) const {

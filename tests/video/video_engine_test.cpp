@@ -240,3 +240,25 @@ TEST(VideoEngine, BytesInMemoryOpenLikeAFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged file on which the demuxer cannot seek back is read again from a fresh demuxer.
+TEST(VideoEngine, AFileReopenedForItsStartIsReadSafely) {
+    const auto bytes = testing_support::ReadBytes(
+        testing_support::SourceDir() + "/fuzz/corpus/avi_open_fuzz/reopened_demuxer.avi");
+    ASSERT_FALSE(bytes.empty());
+    auto g = std::make_unique<CGlobalState>();
+    ASSERT_EQ(InitVideoEngine(*g), 1);
+    std::int32_t seconds = 0, frames = 0;
+    if (OpenVideoBytes(*g, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "avi", seconds,
+                       frames) != kVideoOk)
+        return;
+    for (int k = frames - 1; k >= 0; --k) {
+        if (SeekVideoFrame(*g, k) >= 0) {
+            EXPECT_EQ(GrabVideoFrame(*g), 1);
+        }
+    }
+}
+
+}  // namespace

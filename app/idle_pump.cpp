@@ -30,7 +30,6 @@ void IdlePump::OnAboutToBlock() {
 void IdlePump::Step() {
     const IdleStep step = ChooseIdleCommand(g_);
     if (step.command == 0) return;
-    ++steps_;
     router_.Send(step.command);
     // The pause of video playback is a timer, not a sleep: input stays live meanwhile.
     nextPauseMs_ = step.pauseMs;

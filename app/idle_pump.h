@@ -18,7 +18,6 @@ public:
              QObject* parent = nullptr);
     // Hooks the pump to the current thread's event dispatcher.
     void Install();
-    int StepsSent() const { return steps_; }
 
 private:
     void OnAboutToBlock();
@@ -29,5 +28,4 @@ private:
     std::function<void()> updatePass_;
     QTimer timer_;
     int nextPauseMs_ = 0;
-    int steps_ = 0;
 };

@@ -10,20 +10,24 @@
 #include <map>
 
 #include "app/extended_bar.h"
+#include "app/frame_host.h"
+#include "app/recent_files.h"
 #include "app/scroll_request.h"
 #include "app/side_panel.h"
-#include "app/varnel.h"
 #include "app/varnelview.h"
 #include "panels/page1.h"
 #include "panels/page1a.h"
 #include "panels/page2.h"
 #include "panels/page3.h"
+#include "panels/page3b.h"
 #include "panels/page4.h"
 #include "panels/page5.h"
-#include "panels/page3b.h"
 #include "panels/param1.h"
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/load_hooks.h"
+#include "picture/varneldoc.h"
+#include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 
@@ -53,7 +57,7 @@ const std::map<int, QString>& Prompts() {
 
 void CMainFrame::InstallDefaultHooks(Hooks hooks) { DefaultHooks() = std::move(hooks); }
 
-CMainFrame::CMainFrame(CVarnelApp& app)
+CMainFrame::CMainFrame(FrameHost& app)
     : app_(app),
       hooks_(DefaultHooks()),
       imageFunctions_(QStringLiteral("Функции обработки изображений"), QSize(545, 608),
@@ -99,8 +103,6 @@ CMainFrame::CMainFrame(CVarnelApp& app)
     BuildViewBar();
     BuildSidePanel();
     BuildMenus();
-    // The codec layer; a failure is reported by the binder and start-up goes on.
-    if (hooks_.bindCodecLibrary) hooks_.bindCodecLibrary(G());
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();
@@ -116,6 +118,25 @@ CMainFrame::~CMainFrame() {
 }
 
 CGlobalState& CMainFrame::G() { return app_.State(); }
+
+void CMainFrame::ConnectDocument() {
+    CVarnelDoc::Shell shell;
+    shell.router = &app_.Router();
+    shell.refillPictureTable = [this] {
+        if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
+    };
+    shell.refillFigureTable = [this] {
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
+    };
+    shell.clearRubberBand = [this] {
+        view_->nBandX1 = view_->nBandY1 = view_->nBandX2 = view_->nBandY2 = 0;
+    };
+    shell.paramsToDialogs = [this] {
+        if (page3_) page3_->ParamsToDialog(G());
+        if (page5_) page5_->ParamsToDialog(G());
+    };
+    app_.Doc().SetShell(std::move(shell));
+}
 
 void CMainFrame::UseImageFunctionsWindow() {
     // The image-functions window is ours; hooks given at start-up take its place.

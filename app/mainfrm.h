@@ -17,7 +17,7 @@
 #include "app/startup.h"
 #include "app/toolbar_tables.h"
 
-class CVarnelApp;
+class FrameHost;
 class CVarnelView;
 class CExtendedBar;
 class SidePanel;
@@ -38,8 +38,7 @@ public:
     // What the frame asks of the windows and engines that other modules provide. Each may be
     // empty: the frame then does what it does when that window does not exist.
     struct Hooks {
-        // Start-up: bind the codec layer into the state block; start the video-file engine.
-        std::function<void(CGlobalState&)> bindCodecLibrary;
+        // Start-up: start the video-file engine.
         std::function<void(CGlobalState&)> initVideoEngine;
         // The floating windows' makers (a plain placeholder window when empty).
         FloatingWindow::Factory makeImageFunctions;
@@ -72,13 +71,16 @@ public:
     // Hooks every new main window starts with.
     static void InstallDefaultHooks(Hooks hooks);
 
-    explicit CMainFrame(CVarnelApp& app);
+    explicit CMainFrame(FrameHost& app);
     ~CMainFrame() override;
 
     Hooks& MutableHooks() { return hooks_; }
     CVarnelView* View() const { return view_; }
     const StartupOutcome& Startup() const { return startup_; }
     void RefreshRecentFiles();
+    // Gives the document the steps it takes in the windows: refilling the visible tables,
+    // clearing the view's rubber band, showing the parameters read on the panels.
+    void ConnectDocument();
 
     // Status bar pane 0..3.
     void SetPaneText(int pane, const QString& text);
@@ -163,7 +165,7 @@ private:
     void PlaceFrameSlider();
     CGlobalState& G();
 
-    CVarnelApp& app_;
+    FrameHost& app_;
     Hooks hooks_;
     StartupOutcome startup_;
     CVarnelView* view_ = nullptr;

@@ -7,11 +7,13 @@
 #include <QTabWidget>
 
 #include "app/extended_bar.h"
+#include "app/frame_host.h"
 #include "app/mainfrm.h"
+#include "app/recent_files.h"
 #include "app/scroll_request.h"
 #include "app/side_panel.h"
-#include "app/varnel.h"
 #include "panels/page4.h"
+#include "picture/global_state.h"
 #include "platform/c_number.h"
 #include "platform/clock.h"
 #include "platform/command_router.h"

@@ -127,8 +127,6 @@ constexpr int kPressedAtStart[] = {35130, 33901, 34000, 35000, 34590, 32020, 320
 std::span<const ToolButton> MainBarButtons() { return kMainBar; }
 std::span<const ToolButton> PlayBarButtons() { return kPlayBar; }
 std::span<const ToolButton> ViewBarButtons() { return kViewBar; }
-std::span<const RadioGroup> RadioGroups() { return kRadioGroups; }
-std::span<const int> ToggleButtons() { return kToggles; }
 std::span<const int> PressedAtStart() { return kPressedAtStart; }
 
 const RadioGroup* RadioGroupOf(int id) {

@@ -11,11 +11,6 @@
 #include "app/cursors.h"
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
-#include "app/varnelview.h"
-#include "panels/page1a.h"
-#include "panels/page3.h"
-#include "panels/page4.h"
-#include "panels/page5.h"
 #include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
@@ -30,8 +25,6 @@
 
 namespace {
 
-CVarnelApp* g_app = nullptr;
-
 CVarnelApp::PictureOpener& Opener() {
     static CVarnelApp::PictureOpener opener;
     return opener;
@@ -44,11 +37,9 @@ QPrinter& Printer() {
 
 }  // namespace
 
-CVarnelApp* TheApp() { return g_app; }
-
 void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(opener); }
 
-CVarnelApp::CVarnelApp() { g_app = this; }
+CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
     SetAviCompressionChooser({});
@@ -61,7 +52,6 @@ CVarnelApp::~CVarnelApp() {
         ui_.reset();
     }
     if (g_pState == state_.get()) g_pState = nullptr;
-    if (g_app == this) g_app = nullptr;
 }
 
 bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
@@ -94,25 +84,7 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // Pictures open through the document's loaders unless another opener was installed.
     if (!Opener()) SetPictureOpener(OpenPictureFile);
 
-    CVarnelDoc::Shell shell;
-    shell.router = &router_;
-    shell.refillPictureTable = [this] {
-        if (frame_->Page1a()->isVisible() && frame_->MutableHooks().fillPictureTable)
-            frame_->MutableHooks().fillPictureTable();
-    };
-    shell.refillFigureTable = [this] {
-        if (frame_->Page4()->isVisible() && frame_->MutableHooks().fillFigureTable)
-            frame_->MutableHooks().fillFigureTable();
-    };
-    shell.clearRubberBand = [this] {
-        CVarnelView* view = frame_->View();
-        view->nBandX1 = view->nBandY1 = view->nBandX2 = view->nBandY2 = 0;
-    };
-    shell.paramsToDialogs = [this] {
-        if (frame_->Page3()) frame_->Page3()->ParamsToDialog(*state_);
-        if (frame_->Page5()) frame_->Page5()->ParamsToDialog(*state_);
-    };
-    doc_->SetShell(shell);
+    frame_->ConnectDocument();
     RegisterCommands();
 
     // A picture named on the command line opens like File/Open. A file that cannot be opened

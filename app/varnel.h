@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_host.h"
 #include "app/recent_files.h"
 #include "picture/global_state.h"
 #include "picture/varneldoc.h"
@@ -24,7 +25,7 @@ inline constexpr const char* kRegistryKey = "Varnel Applications ver 1.0";
 inline constexpr const char* kOpenFilter =
     "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All Files (*.*)|*.*||";
 
-class CVarnelApp {
+class CVarnelApp : public FrameHost {
 public:
     // Opens a picture file into the document; on failure fills the reason and adds nothing.
     using PictureOpener = std::function<bool(CVarnelDoc&, const std::string& path, std::string& why)>;
@@ -49,15 +50,14 @@ public:
     void OnHelpContents();
     void OnFileOpen();
     // The one open road: File/Open, the recent-file list and the command line.
-    bool OpenDocumentFile(const QString& path);
+    bool OpenDocumentFile(const QString& path) override;
 
-    CGlobalState& State() { return *state_; }
-    CVarnelDoc& Doc() { return *doc_; }
-    platform::CommandRouter& Router() { return router_; }
-    platform::QtCommandBridge& Bridge() { return *bridge_; }
+    CGlobalState& State() override { return *state_; }
+    CVarnelDoc& Doc() override { return *doc_; }
+    platform::CommandRouter& Router() override { return router_; }
+    platform::QtCommandBridge& Bridge() override { return *bridge_; }
     CMainFrame* MainFrame() { return frame_.get(); }
-    RecentFileList& Recent() { return recent_; }
-    IdlePump& Pump() { return *pump_; }
+    RecentFileList& Recent() override { return recent_; }
 
     static void SetPictureOpener(PictureOpener opener);
 
@@ -75,6 +75,3 @@ private:
     std::unique_ptr<IdlePump> pump_;
     RecentFileList recent_;
 };
-
-// The application object of the running program.
-CVarnelApp* TheApp();

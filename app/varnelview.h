@@ -79,14 +79,12 @@ public:
                 QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    void SetEngine(Engine engine) { engine_ = std::move(engine); }
     Engine& MutableEngine() { return engine_; }
     void SetShell(Shell shell) { shell_ = std::move(shell); }
 
     // Composes the whole scene into the scene image (also used for picture export).
     void ComposeScene();
     const QImage& Scene() const { return scene_; }
-    QImage& MutableScene() { return scene_; }
 
     // Renders the current picture with its objects (when shown) and figures into the scene
     // and saves the picture's pixel size at its position (width rounded down to a multiple of

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/varnelview.h"
-#include "picture/dc_bitmaps.h"
+#include "picture/draw/dc_bitmaps.h"
 #include "picture/picture_bitmaps.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"

@@ -13,7 +13,7 @@
 #include "app/view_status.h"
 #include "picture/fig_edit.h"
 #include "picture/fig_hit.h"
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 #include "picture/picture_select.h"
 #include "picture/screen_to_image.h"
 #include "picture/varneldoc.h"

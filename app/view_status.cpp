@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 #include "picture/screen_to_image.h"
 #include "platform/c_number.h"
 #include "platform/text.h"

@@ -8,9 +8,9 @@
 
 #include "picture/dib_header.h"
 #include "picture/fig_create.h"
-#include "picture/fig_draw.h"
+#include "picture/draw/fig_draw.h"
 #include "picture/fig_hit.h"
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 #include "picture/picture_utils.h"
 #include "platform/qt/device_context.h"
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "picture/dc_bitmaps.h"
-#include "picture/draw_primitives.h"
+#include "picture/draw/dc_bitmaps.h"
+#include "picture/draw/draw_primitives.h"
 #include "picture/picture_bitmaps.h"
 #include "picture/picture_utils.h"
 #include "platform/qt/bitmap_image.h"

@@ -7,8 +7,8 @@
 
 #include "app/varnelview.h"
 #include "picture/codec_load.h"
-#include "picture/draw_picture.h"
-#include "picture/fig_draw.h"
+#include "picture/draw/draw_picture.h"
+#include "picture/draw/fig_draw.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 

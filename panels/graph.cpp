@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "picture/draw_primitives.h"
-#include "picture/draw_scopes.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/draw_scopes.h"
 
 using platform::ColorRef;
 using platform::DeviceContext;

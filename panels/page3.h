@@ -71,7 +71,8 @@ class CPage3 : public QWidget {
 
     // Takes the controls' values into the members and copies the nine parameters into the state
     // block. False, with the operator told and nothing copied, when an edit holds no integer.
-    bool DialogToParams(CGlobalState& g);
+    // With `series`, the threshold count and step must also keep their limits.
+    bool DialogToParams(CGlobalState& g, bool series = false);
     // Copies the nine parameters of the state block into the members and shows them; the
     // document calls it after a parameter file is opened.
     void ParamsToDialog(const CGlobalState& g);

@@ -1,5 +1,7 @@
 #include "picture/bgr_rows.h"
 
+#include "platform/simd_dispatch.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define VARNEL_BGR_ROWS_SIMD 1
@@ -71,41 +73,31 @@ __attribute__((target("avx2"))) std::int32_t GreyRowAvx2(const std::uint8_t* src
     return c;
 }
 
-}  // namespace
-
-bool RowsHaveSsse3() {
-    static const bool have = __builtin_cpu_supports("ssse3");
-    return have;
-}
-
-bool RowsHaveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2");
-    return have;
-}
-
-__attribute__((target("ssse3"))) std::int32_t PlaneRowWide(const std::uint8_t* bgr,
-                                                           std::uint8_t* out, std::int32_t width,
-                                                           int k) {
+// AVX2 implies SSSE3, so the one switch covers both kernels.
+__attribute__((target("ssse3"))) std::int32_t PlaneRowSsse3(const std::uint8_t* bgr,
+                                                            std::uint8_t* out, std::int32_t width,
+                                                            int k) {
     std::int32_t c = 0;
     for (; c + 16 <= width; c += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), Plane16(bgr + 3 * c, k));
     return c;
 }
 
+}  // namespace
+
+std::int32_t PlaneRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k) {
+    return WideVectors() ? PlaneRowSsse3(bgr, out, width, k) : 0;
+}
+
 std::int32_t GreyRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width,
                          GreyOrder order) {
+    if (!WideVectors()) return 0;
     return order == GreyOrder::kBlueFirst ? GreyRowAvx2<GreyOrder::kBlueFirst>(bgr, out, width)
                                           : GreyRowAvx2<GreyOrder::kRedFirst>(bgr, out, width);
 }
 
 #else
 
-bool RowsHaveSsse3() {
-    return false;
-}
-bool RowsHaveAvx2() {
-    return false;
-}
 std::int32_t PlaneRowWide(const std::uint8_t*, std::uint8_t*, std::int32_t, int) {
     return 0;
 }

@@ -17,13 +17,10 @@ inline std::uint8_t GreyOf(const std::uint8_t* bgr) {
     return static_cast<std::uint8_t>(static_cast<int>(v));
 }
 
-// Whether the processor runs the wide kernels below.
-bool RowsHaveSsse3();
-bool RowsHaveAvx2();
-
-// Sixteen pixels at a time; each returns how many pixels it wrote (a multiple of 16) and the
-// caller finishes the row. PlaneRowWide needs SSSE3 (byte k: 0 blue, 1 green, 2 red),
-// GreyRowWide AVX2 (the same float operations lane by lane as GreyOf).
+// Sixteen pixels at a time while WideVectors() allows (platform/simd_dispatch.h); each returns
+// how many pixels it wrote (a multiple of 16, 0 when the wide kernels are off) and the caller
+// finishes the row. PlaneRowWide takes byte k (0 blue, 1 green, 2 red); GreyRowWide does the
+// same float operations lane by lane as GreyOf.
 std::int32_t PlaneRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k);
 std::int32_t GreyRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width,
                          GreyOrder order);

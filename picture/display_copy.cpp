@@ -73,8 +73,7 @@ void ChannelRow(const std::uint8_t* src, std::uint8_t* dst, std::int32_t width, 
             for (std::int32_t c = 0; c < width; ++c)
                 dst[c] = GreyOf<GreyOrder::kBlueFirst>(src + 3 * cols[c]);
         } else {
-            std::int32_t c = 0;
-            if (RowsHaveAvx2()) c = GreyRowWide(src, dst, width, GreyOrder::kBlueFirst);
+            std::int32_t c = GreyRowWide(src, dst, width, GreyOrder::kBlueFirst);
             for (; c < width; ++c) dst[c] = GreyOf<GreyOrder::kBlueFirst>(src + 3 * c);
         }
         return;
@@ -83,8 +82,7 @@ void ChannelRow(const std::uint8_t* src, std::uint8_t* dst, std::int32_t width, 
     if (cols) {
         for (std::int32_t c = 0; c < width; ++c) dst[c] = src[3 * cols[c] + offset];
     } else {
-        std::int32_t c = 0;
-        if (RowsHaveSsse3()) c = PlaneRowWide(src, dst, width, offset);
+        std::int32_t c = PlaneRowWide(src, dst, width, offset);
         for (; c < width; ++c) dst[c] = src[3 * c + offset];
     }
 }

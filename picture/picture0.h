@@ -11,23 +11,15 @@
 #include "picture/object_list_tag.h"
 #include "platform/dib.h"
 #include "platform/owned_array.h"
+#include "platform/picture_limits.h"
 
 constexpr int kUndoSlots = 12;
-// Largest picture the program takes: each side and the pixel block are capped.
-constexpr std::int32_t kMaxPictureSide = 30000;
-constexpr std::int64_t kMaxPictureBytes = std::int64_t{1} << 30;
 
-// True when a picture of this size and depth stays within the caps.
-constexpr bool PictureSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-           platform::DibStride(bits, width) * height <= kMaxPictureBytes;
-}
-
-// The bytes of the rows of a picture of this size and depth; 0 when a side is not positive.
-constexpr std::int64_t PictureRowsBytes(std::int64_t bits, std::int64_t width,
-                                        std::int64_t height) {
-    return width <= 0 || height <= 0 ? 0 : platform::DibStride(bits, width) * height;
-}
+// The picture caps live in the platform layer, which checks them too.
+using platform::kMaxPictureBytes;
+using platform::kMaxPictureSide;
+using platform::PictureRowsBytes;
+using platform::PictureSizeAllowed;
 
 struct CPicture0 {
     char szPath[260] = {};

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
 
@@ -136,14 +137,74 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
     ::close(fd);
     FileStatus ok;
     ok.ok = true;
+    ok.fileSize = size;
     return ok;
 }
 
+namespace {
+
+// The file a save replaces: a symbolic link is followed to its final target (a relative link
+// from the link's own folder), so the link stays and its target gets the new bytes.
+bool ResolveSaveTarget(const std::string& path, std::string& target, int& err) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string link(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) {
+            err = errno;
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = target.find_last_of('/');
+        if (link.empty() || link[0] == '/' || slash == std::string::npos)
+            target = link;
+        else
+            target = target.substr(0, slash + 1) + link;
+    }
+    err = ELOOP;
+    return false;
+}
+
+// Creates a new file with a short name in the target's folder (".vrn" and six random
+// characters), so a name near the length limit still gets a temporary beside it.
+int CreateTemporaryBeside(const std::string& target, std::string& tmp) {
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = folder + ".vrn";
+        for (int i = 0; i < 6; ++i) tmp += kChars[pick(random)];
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
 FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::random_device rd;
-    const std::string tmp = path + ".tmp" + std::to_string(rd() % 1000000);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail("cannot create", tmp, errno);
+    std::string target;
+    int resolveErr = 0;
+    if (!ResolveSaveTarget(path, target, resolveErr))
+        return Fail("cannot follow", path, resolveErr);
+    std::string tmp;
+    const int fd = CreateTemporaryBeside(target, tmp);
+    if (fd < 0) return Fail("cannot create a temporary file beside", target, errno);
+    // An existing file keeps its permission bits; a new one gets the usual 0666 less the umask.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return Fail("cannot set the permissions of", tmp, err);
+    }
     std::size_t put = 0;
     while (put < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
@@ -163,10 +224,10 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
         ::unlink(tmp.c_str());
         return Fail("cannot flush", tmp, err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return Fail("cannot replace", path, err);
+        return Fail("cannot replace", target, err);
     }
     FileStatus ok;
     ok.ok = true;

@@ -8,7 +8,7 @@
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
-#include "processing/vector_clones.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ struct BandRows {
 };
 
 template <typename Sum>
-VARNEL_VECTOR_CLONES void SlideColumnSums(Sum* __restrict col, const unsigned char* __restrict in,
+VARNEL_VECTOR_INLINE void SlideColumnSums(Sum* __restrict col, const unsigned char* __restrict in,
                                           const unsigned char* __restrict out, std::int64_t span) {
     for (std::int64_t k = 0; k < span; ++k) col[k] += in[k] - out[k];
 }
 
 template <typename Sum>
-VARNEL_VECTOR_CLONES void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n,
+VARNEL_VECTOR_INLINE void WindowSumsAlongRow(const Sum* col, Sum* win, std::int64_t n,
                                              std::int64_t cols, std::int32_t bpp) {
     const std::int64_t outSpan = cols * bpp;
     if (n <= 8) {
@@ -68,7 +68,7 @@ VARNEL_VECTOR_CLONES void WindowSumsAlongRow(const Sum* col, Sum* win, std::int6
 }
 
 template <typename Sum>
-VARNEL_VECTOR_CLONES void Means(const Sum* win, unsigned char* mean, std::int64_t count,
+VARNEL_VECTOR_INLINE void Means(const Sum* win, unsigned char* mean, std::int64_t count,
                                 std::int64_t d) {
     if ((d & (d - 1)) == 0) {
         const int shift = __builtin_ctzll(static_cast<unsigned long long>(d));
@@ -148,10 +148,11 @@ bool Smooth(const PixelBlock& px, const BytePlanes& planes, std::int64_t n) {
         for (std::int64_t o = first; o < last; ++o) {
             const std::int64_t written = o + h;
             if (o > first) {
-                SlideColumnSums(col, old(o + n - 1, written), old(o - 1, written), span);
+                VectorCall<SlideColumnSums<Sum>>(col, old(o + n - 1, written), old(o - 1, written),
+                                                 span);
             }
-            WindowSumsAlongRow(col, win, n, cols, bpp);
-            Means(win, mean, outSpan, d);
+            VectorCall<WindowSumsAlongRow<Sum>>(col, win, n, cols, bpp);
+            VectorCall<Means<Sum>>(win, mean, outSpan, d);
             unsigned char* row = px.Row(static_cast<std::int32_t>(o + h));
             if (ring) std::memcpy(b.Keep(o + h), row, static_cast<std::size_t>(span));
             unsigned char* dst = row + h * bpp;

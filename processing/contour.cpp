@@ -11,7 +11,7 @@
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"
 #include "processing/row_parallel.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "processing/row_parallel.h"
-#include "processing/vector_clones.h"
+#include "platform/simd_dispatch.h"
 
 float GradientOfSquares(std::int32_t sumOfSquares) {
     const auto s = static_cast<float>(sumOfSquares);
@@ -31,7 +31,7 @@ namespace {
 // One output row: byte k of the row span against its neighbour `step` bytes on and the row
 // above. `out` may be `row` itself: results go out a chunk at a time, after every read of the
 // chunk's bytes, and the vector loop works on a local chunk it knows nothing else touches.
-VARNEL_VECTOR_CLONES void EdgeRow(const unsigned char* row, const unsigned char* above,
+VARNEL_VECTOR_INLINE void EdgeRow(const unsigned char* row, const unsigned char* above,
                                   unsigned char* out, std::int64_t n, std::int32_t step,
                                   std::int32_t edgeSum) {
     constexpr std::int64_t kChunk = 256;
@@ -76,7 +76,7 @@ void DifferentiateArea(const PixelBlock& src, const PixelBlock& dst, const Pixel
         for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
             const unsigned char* above = src.Row(y + 1) + offset;
             if (kept && y == r.y1 + last - 1) above = kept.get() + line * band;
-            EdgeRow(src.Row(y) + offset, above, dst.Row(y) + offset, n, bpp, edgeSum);
+            VectorCall<EdgeRow>(src.Row(y) + offset, above, dst.Row(y) + offset, n, bpp, edgeSum);
         }
     });
 }

@@ -6,7 +6,7 @@
 
 #include "processing/plane_extract.h"
 #include "processing/row_parallel.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 

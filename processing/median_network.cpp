@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 #if VARNEL_X86_SIMD
 #include <immintrin.h>

@@ -7,7 +7,7 @@
 
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
-#include "processing/vector_clones.h"
+#include "platform/simd_dispatch.h"
 
 namespace point_kernel {
 
@@ -17,14 +17,14 @@ inline unsigned char Blend(unsigned char fresh, unsigned char old, unsigned char
 }
 
 template <typename F>
-VARNEL_VECTOR_CLONES void Run(unsigned char* p, std::int64_t n, F f) {
+VARNEL_VECTOR_INLINE void Run(unsigned char* p, std::int64_t n, F f) {
     for (std::int64_t i = 0; i < n; ++i) p[i] = f(p[i]);
 }
 
 // Runs of 24-bit pixels where only some bytes change: a 48-byte period (16 pixels) of keep masks.
 template <typename F>
-VARNEL_VECTOR_CLONES void RunMasked(unsigned char* p, std::int64_t n,
-                                    const unsigned char (&keep)[48], F f) {
+VARNEL_VECTOR_INLINE void RunMasked(unsigned char* p, std::int64_t n, const unsigned char* keep,
+                                    F f) {
     std::int64_t i = 0;
     for (; i + 48 <= n; i += 48) {
         unsigned char* q = p + i;
@@ -50,9 +50,9 @@ void ApplyPointOp(const PixelBlock& px, const PixelRect& r, const BytePlanes& pl
         for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
             unsigned char* p = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;
             if (all)
-                point_kernel::Run(p, runBytes, f);
+                VectorCall<point_kernel::Run<F>>(p, runBytes, f);
             else
-                point_kernel::RunMasked(p, runBytes, keep, f);
+                VectorCall<point_kernel::RunMasked<F>>(p, runBytes, +keep, f);
         }
     });
 }

@@ -6,7 +6,7 @@
 #include "processing/capped_root.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "processing/rotation_mapping.h"
 #include "processing/rotation_run.h"
 #include "processing/row_parallel.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 

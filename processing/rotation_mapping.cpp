@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 #if VARNEL_X86_SIMD
 #include <immintrin.h>

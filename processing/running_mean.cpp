@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "processing/row_parallel.h"
-#include "processing/vector_clones.h"
+#include "platform/simd_dispatch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,7 +22,7 @@ std::int64_t WindowCount(std::int64_t i, std::int64_t h, std::int64_t len) {
 
 // out[j] = s[j] / d (truncated) for j in [0, n). A power of two divides by a shift.
 template <typename Sum>
-VARNEL_VECTOR_CLONES void DivideRun(const Sum* s, unsigned char* out, std::int64_t n,
+VARNEL_VECTOR_INLINE void DivideRun(const Sum* s, unsigned char* out, std::int64_t n,
                                     std::int64_t d) {
     if ((d & (d - 1)) == 0) {
         const int shift = __builtin_ctzll(static_cast<unsigned long long>(d));
@@ -119,11 +119,14 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
         }
         const std::int64_t m0 = std::clamp(midFirst, i0, i1), m1 = std::clamp(midLast, i0, i1);
         for (std::int64_t i = i0; i < m0; ++i)
-            DivideRun(sums + (i - i0) * lanes, out + i * lanes, lanes, WindowCount(i, h, len));
+            VectorCall<DivideRun<Sum>>(sums + (i - i0) * lanes, out + i * lanes, lanes,
+                                       WindowCount(i, h, len));
         if (m1 > m0)
-            DivideRun(sums + (m0 - i0) * lanes, out + m0 * lanes, (m1 - m0) * lanes, 2 * h);
+            VectorCall<DivideRun<Sum>>(sums + (m0 - i0) * lanes, out + m0 * lanes,
+                                       (m1 - m0) * lanes, 2 * h);
         for (std::int64_t i = std::max(m1, m0); i < i1; ++i)
-            DivideRun(sums + (i - i0) * lanes, out + i * lanes, lanes, WindowCount(i, h, len));
+            VectorCall<DivideRun<Sum>>(sums + (i - i0) * lanes, out + i * lanes, lanes,
+                                       WindowCount(i, h, len));
     }
 }
 
@@ -131,7 +134,7 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
 // (a row of zeros where there is none), the row's levels are kept in `kept` before its means
 // replace them. One pass over the strip per row.
 template <typename Sum>
-VARNEL_VECTOR_CLONES void ColumnStep(Sum* __restrict acc, const unsigned char* __restrict enter,
+VARNEL_VECTOR_INLINE void ColumnStep(Sum* __restrict acc, const unsigned char* __restrict enter,
                                      const unsigned char* __restrict leave,
                                      unsigned char* __restrict row, unsigned char* __restrict kept,
                                      std::int64_t w, std::int64_t d) {
@@ -223,7 +226,8 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
             for (std::int64_t i = 0; i < len; ++i) {
                 const unsigned char* enter = i + h < len ? level(i + h) : zeros.get();
                 const unsigned char* leave = i - h >= 0 ? keep(i - h) : zeros.get();
-                ColumnStep(acc, enter, leave, level(i), keep(i), w, WindowCount(i, h, len));
+                VectorCall<ColumnStep<Sum>>(acc, enter, leave, level(i), keep(i), w,
+                                            WindowCount(i, h, len));
             }
         });
     return true;

@@ -151,7 +151,10 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     const std::uint64_t firstRow = (static_cast<std::uint64_t>(h.biWidth) * bits + 7) / 8;
     if (offBits >= fileSize || fileSize - offBits < firstRow)
         return Corrupt("BMP file holds no pixel rows");
-    return CodecOk();
+    // Rows the file lacks are filled with zero, but not more than half of a picture's rows:
+    // the filling must not cost more than the file holds.
+    const std::uint64_t claimed = static_cast<std::uint64_t>(info.fileStride) * height;
+    return CheckClaimAgainstFile(img, fileSize - offBits, (claimed + 1) / 2);
 }
 
 CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "picture/picture0.h"
+#include "platform/picture_limits.h"
 
 namespace platform {
 
@@ -19,6 +19,18 @@ CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t h
                                                    std::to_string(height) + " x " +
                                                    std::to_string(bits) + " bits");
     return CodecOk();
+}
+
+bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
+    return info.PixelBytes() <= kSmallPictureBytes || have >= need;
+}
+
+CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
+    if (ClaimFitsFile(info, have, need)) return CodecOk();
+    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
+    return CodecFail(CodecCode::kCorrupt,
+                     "изображение " + size + " не может поместиться в файле: данных в нём " +
+                         std::to_string(have) + " байт, а нужно не меньше " + std::to_string(need));
 }
 
 CodecStatus CheckEncodeInput(const EncodeInput& in) {

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cstring>
 
-#include "picture/dc_bitmaps.h"
+#include "picture/draw/dc_bitmaps.h"
 #include "picture/picture_bitmaps.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/clipboard.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/draw_primitives.h"
+#include "picture/draw/draw_primitives.h"
 #include "platform/text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/picture_hit_test.h"
 #include "app/view_status.h"
 #include "app_harness.h"
-#include "picture/magnifier.h"
+#include "picture/draw/magnifier.h"
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"

@@ -46,6 +46,72 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(Files, AtomicWriteFitsANameAtTheLengthLimit) {
+    testing_support::TempDir dir;
+    for (std::size_t length : {250u, 255u}) {
+        const std::string path = (dir.Path() / std::string(length, 'n')).string();
+        ASSERT_TRUE(platform::WriteFileAtomic(path, std::vector<std::uint8_t>{1, 2})) << length;
+        ASSERT_TRUE(platform::WriteFileAtomic(path, std::vector<std::uint8_t>{3}));
+        EXPECT_EQ(testing_support::ReadBytes(path), std::vector<unsigned char>{3});
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// A save over a symbolic link writes the file the link names and keeps the link.
+TEST(Files, AtomicWriteFollowsSymbolicLinks) {
+    testing_support::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.Path() / "real");
+    testing_support::WriteBytes(dir.Path() / "real" / "a.bmp", {9, 9, 9});
+    fs::create_symlink("real/a.bmp", dir.Path() / "relative.bmp");
+    fs::create_symlink(dir.Path() / "relative.bmp", dir.Path() / "chain.bmp");
+    fs::create_symlink("real/new.bmp", dir.Path() / "dangling.bmp");
+    const struct {
+        const char* link;
+        const char* target;
+    } cases[] = {{"relative.bmp", "real/a.bmp"},
+                 {"chain.bmp", "real/a.bmp"},
+                 {"dangling.bmp", "real/new.bmp"}};
+    std::uint8_t mark = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::vector<std::uint8_t> bytes = {mark, mark};
+        ASSERT_TRUE(platform::WriteFileAtomic((dir.Path() / c.link).string(), bytes));
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / c.link));
+        EXPECT_EQ(testing_support::ReadBytes(dir.Path() / c.target),
+                  std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        ++mark;
+    }
+    // Nothing was left beside the links or their targets.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), {}), 2);
+
+    fs::create_symlink("loop2", dir.Path() / "loop1");
+    fs::create_symlink("loop1", dir.Path() / "loop2");
+    EXPECT_FALSE(
+        platform::WriteFileAtomic((dir.Path() / "loop1").string(), std::vector<std::uint8_t>{1}));
+}
+
+TEST(Files, AtomicWriteKeepsThePermissionBits) {
+    testing_support::TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path path = dir.Path() / "p.par";
+    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_all}) {
+        testing_support::WriteBytes(path, {1});
+        fs::permissions(path, mode);
+        ASSERT_TRUE(platform::WriteFileAtomic(path.string(), std::vector<std::uint8_t>{2}));
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        fs::remove(path);
+    }
+    // A new file gets what any program's new file gets: 0666 less the umask.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(platform::WriteFileAtomic(path.string(), std::vector<std::uint8_t>{3}));
+    EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions()), 0666 & ~mask);
+}
+
 TEST(Files, FailuresAreReportedWithTheirCause) {
     testing_support::TempDir dir;
     std::vector<std::uint8_t> out;

@@ -4,7 +4,7 @@
 
 #include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace filter_compare {
 

@@ -17,7 +17,7 @@
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
 #include "processing/rotation_mapping.h"
-#include "processing/simd_dispatch.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 
@@ -36,6 +36,10 @@ struct Offset {
     std::int64_t dx, dy;
     bool operator==(const Offset&) const = default;
 };
+
+void PrintTo(const Offset& o, std::ostream* os) {
+    *os << '(' << o.dx << ", " << o.dy << ')';
+}
 
 Offset SourceOf(double degrees, std::int64_t dx, std::int64_t dy) {
     std::int64_t sdx = 0, sdy = 0;

@@ -20,6 +20,10 @@
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "res/resources.h"
+#include "video/avi_compression_dialog.h"
+#include "video/avi_writing.h"
+#include "video/frame_sequence.h"
+#include "video/video_engine.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(o
 CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
+    SetAviCompressionChooser({});
     pump_.reset();
     frame_.reset();  // writes the parameters back
     doc_.reset();
@@ -74,8 +79,11 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     doc_ = std::make_unique<CVarnelDoc>(*state_);
     InstallFigureBuilders(*doc_);
     InstallViewEngine();
+    // The video-file engine exists before any window can ask for a frame.
+    InitVideoEngine(*state_);
     frame_ = std::make_unique<CMainFrame>(*this);
     if (ui_) ui_->SetParent(frame_.get());
+    InstallVideoFileHooks();
 
     // Pictures open through the document's loaders unless another opener was installed.
     if (!Opener()) SetPictureOpener(OpenPictureFile);
@@ -112,6 +120,16 @@ void CVarnelApp::RegisterCommands() {
     });
     router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });
     RegisterPictureFileCommands(router_, *doc_);
+    SequenceShell sequence;
+    sequence.router = &router_;
+    sequence.readToolbarParams = [this](CGlobalState& g) { frame_->ReadToolbarParams(g); };
+    sequence.setPaneText = [this](int pane, const std::string& text) {
+        frame_->SetPaneText(pane, QString::fromStdString(text));
+    };
+    sequence.setFrameSliderRange = [this](std::int32_t frames) {
+        frame_->SetFrameSliderRange(frames);
+    };
+    RegisterSequenceCommands(router_, *doc_, std::move(sequence));
     router_.Register(
         Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });
@@ -126,6 +144,19 @@ bool CVarnelApp::OnIdle(long /*count*/) {
     }
     router_.Send(step.command);
     return true;
+}
+
+void CVarnelApp::InstallVideoFileHooks() {
+    CMainFrame::Hooks& hooks = frame_->MutableHooks();
+    // The frame index follows the frame the engine really delivered.
+    hooks.seekVideoFrame = [this](int frame) {
+        const int got = SeekVideoFrame(*state_, frame);
+        if (got >= 0) state_->nVideoFrame = got;
+    };
+    hooks.grabVideoFrame = [this] { return GrabVideoFrame(*state_) == 1; };
+    SetAviCompressionChooser([this](std::int32_t width, std::int32_t height) {
+        return ChooseAviCompression(width, height, frame_.get());
+    });
 }
 
 void CVarnelApp::OnAppAbout() {

@@ -68,6 +68,8 @@ public:
 
 private:
     void RegisterCommands();
+    // The main window's video-file frame hooks and the AVI compression chooser.
+    void InstallVideoFileHooks();
 
     std::unique_ptr<CGlobalState> state_;
     platform::CommandRouter router_;

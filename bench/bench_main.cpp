@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "peer_report.h"
+#include "platform/heap_tuning.h"
 #include "processing/row_parallel.h"
 
 #ifdef VARNEL_HAVE_OPENCV
@@ -12,6 +13,8 @@
 #endif
 
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    platform::KeepLargeBlocksInHeap();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

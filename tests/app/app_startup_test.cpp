@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "app/app_harness.h"
 #include "app/cursors.h"
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
@@ -24,18 +25,6 @@
 
 namespace {
 
-// Runs the event loop (blocking between events, as the program does) until pred holds.
-template <typename Pred>
-void RunUntil(Pred pred, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (pred()) loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Runs the program's start-up in a fresh program folder, as the current directory.
 class AppStartup : public ::testing::Test {
@@ -165,11 +154,11 @@ TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {
     g.bFrameList = 1;
     g.bFramesRunning = 1;
     g.bCameraStream = 1;  // waits: a frame list exists
-    RunUntil([&] { return steps >= 5; }, 5000);
+    RunEventLoopUntil([&] { return steps >= 5; }, 5000);
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(streamed, 0);
     g.bFrameList = 0;  // the list is dropped: streaming may advance
-    RunUntil([&] { return streamed > 0; }, 5000);
+    RunEventLoopUntil([&] { return streamed > 0; }, 5000);
     EXPECT_EQ(streamed, 1);
     EXPECT_EQ(steps, 5);
 }
@@ -186,7 +175,7 @@ TEST_F(AppStartup, VideoPlaybackIsPacedAt50Milliseconds) {
     g.bVideoPlaying = 1;
     QElapsedTimer clock;
     clock.start();
-    RunUntil([&] { return frames >= 4; }, 5000);
+    RunEventLoopUntil([&] { return frames >= 4; }, 5000);
     EXPECT_EQ(frames, 4);
     EXPECT_GE(clock.elapsed(), 150);  // three pauses between four frames
 }

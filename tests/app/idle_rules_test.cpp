@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, IdleRules,
     ::testing::Values(
         Case{"nothing runs", {0, 0, 0, 0, 0, 0, 0}, 0, 0},
-        Case{"sequence plays", {1, 1, 0, 0, 0, 0, 0}, kCmdPlayFramesStep, 0},
-        Case{"sequence beats streaming", {1, 1, 0, 1, 0, 0, 0}, kCmdPlayFramesStep, 0},
-        Case{"sequence beats video and recording", {1, 1, 1, 1, 1, 1, 1}, kCmdPlayFramesStep, 0},
+        Case{"sequence plays", {1, 1, 0, 0, 0, 0, 0}, kCmdPlayFramesStep, 100},
+        Case{"sequence beats streaming", {1, 1, 0, 1, 0, 0, 0}, kCmdPlayFramesStep, 100},
+        Case{"sequence beats video and recording", {1, 1, 1, 1, 1, 1, 1}, kCmdPlayFramesStep, 100},
         Case{"AVI written from frames", {1, 0, 1, 0, 0, 0, 0}, kCmdWriteAviStep, 0},
         Case{"AVI flag other than 1 falls through", {1, 0, 2, 0, 0, 0, 0}, 0, 0},
         Case{"AVI flag 2 falls through to video", {1, 0, 2, 0, 1, 1, 0}, kCmdVideoNextFrame, 50},

@@ -4,10 +4,10 @@
 #include "picture/contour_fill.h"
 #include "picture/display_copy.h"
 #include "picture/draw/draw_picture.h"
-#include "picture/fig_create.h"
 #include "picture/draw/fig_draw.h"
 #include "picture/draw/magnifier.h"
 #include "picture/draw/object_draw.h"
+#include "picture/fig_create.h"
 #include "picture/snapshot_file.h"
 #include "picture/varneldoc.h"
 #include "picture/visible_rect.h"
@@ -20,10 +20,10 @@ void InstallViewEngine() {
     e.drawFigures = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic) {
         DrawFigures(dc, g, pic);
     };
-    e.drawRoundMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
-                              int cx, int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
-    e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
-                               int cx, int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
+    e.drawRoundMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,
+                              int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
+    e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,
+                               int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
     e.updateDisplayCopy = [](CPicture0& pic) { UpdateDisplayCopy(pic); };
     e.applyLevelsToDisplay = [](CPicture0& pic, const LevelsParams& levels) {
         ApplyLevelsToDisplay(pic, levels);

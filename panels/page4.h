@@ -5,7 +5,7 @@
 
 class CPage4 : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTemplateId = 1200;
     explicit CPage4(QWidget* parent = nullptr);
 };

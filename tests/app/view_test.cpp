@@ -14,7 +14,7 @@
 namespace {
 
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The object panel shows objects from the start; the cases here switch them on.
         h.G().bShowObjects = 0;
@@ -212,7 +212,7 @@ TEST_F(ViewTest, FirstPaintAfterALoadClearsTheJustLoadedFlag) {
     Paint();
     EXPECT_EQ(Pic(0).bJustLoaded, 0);
     EXPECT_EQ(Pic(1).bJustLoaded, 1);  // only picture 0's flag
-    h.G().bTransparency = 1;  // also in an overlay mode
+    h.G().bTransparency = 1;           // also in an overlay mode
     Pic(0).bJustLoaded = 1;
     Paint();
     EXPECT_EQ(Pic(0).bJustLoaded, 0);
@@ -285,15 +285,14 @@ TEST_F(ViewTest, ScrollRequestsMoveTheCurrentPictureWithinTheRange) {
         int code, thumb, expected;
     };
     const Case cases[] = {
-        {true, kScrollLineDown, 0, 1},        {true, kScrollPageDown, 0, 11},
-        {true, kScrollLineUp, 0, 10},         {true, kScrollPageUp, 0, 0},
-        {true, kScrollTop, 0, -1200},         {true, kScrollLineUp, 0, -1200},
-        {true, kScrollBottom, 0, 1200},       {true, kScrollPageDown, 0, 1200},
+        {true, kScrollLineDown, 0, 1},         {true, kScrollPageDown, 0, 11},
+        {true, kScrollLineUp, 0, 10},          {true, kScrollPageUp, 0, 0},
+        {true, kScrollTop, 0, -1200},          {true, kScrollLineUp, 0, -1200},
+        {true, kScrollBottom, 0, 1200},        {true, kScrollPageDown, 0, 1200},
         {true, kScrollThumbTrack, -300, -300}, {true, kScrollThumbPosition, 5000, 1200},
-        {true, kScrollEnd, 0, 1200},
-        {false, kScrollLineDown, 0, 1},       {false, kScrollTop, 0, -1600},
-        {false, kScrollBottom, 0, 1600},      {false, kScrollThumbTrack, 77, 77},
-        {false, kScrollPageUp, 0, 67},
+        {true, kScrollEnd, 0, 1200},           {false, kScrollLineDown, 0, 1},
+        {false, kScrollTop, 0, -1600},         {false, kScrollBottom, 0, 1600},
+        {false, kScrollThumbTrack, 77, 77},    {false, kScrollPageUp, 0, 67},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.code));

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QTest>
 #include <cmath>
 #include <string>
@@ -299,7 +300,11 @@ TEST_F(FigureDrawing, TextBoxOverTheBoxAtZoomTwo) {
         const QPoint bottomRight = At({80, 60});
         EXPECT_EQ(edit->geometry(), QRect(topLeft, QSize(bottomRight.x() - topLeft.x(),
                                                          bottomRight.y() - topLeft.y())));
-        QTest::keyClicks(edit, QStringLiteral("Длина: 5 мкм"));
+        // Typed key by key, as a Cyrillic keyboard layout sends it.
+        for (const QChar ch : QStringLiteral("Длина: 5 мкм")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
         ASSERT_TRUE(AddFigure());
         EXPECT_EQ(platform::FixedView(Last().szText), platform::Utf8ToCp1251("Длина: 5 мкм"));
         EXPECT_FALSE(edit->isVisible());

@@ -82,10 +82,10 @@ CMainFrame::CMainFrame(FrameHost& app)
     CVarnelView::Shell viewShell;
     viewShell.refillPictureTable = [this] {
         if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
-        if (page4_ && page4_->isVisible()) page4_->FillFigureTable();
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
     viewShell.refillFigureTable = [this] {
-        if (page4_ && page4_->isVisible()) page4_->FillFigureTable();
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
     viewShell.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
     viewShell.showObjectCount = [this](int count) {
@@ -127,10 +127,10 @@ void CMainFrame::ConnectDocument() {
     shell.router = &app_.Router();
     shell.refillPictureTable = [this] {
         if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
-        if (page4_ && page4_->isVisible()) page4_->FillFigureTable();
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
     shell.refillFigureTable = [this] {
-        if (page4_ && page4_->isVisible()) page4_->FillFigureTable();
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
     shell.clearRubberBand = [this] { view_->ClearRubberBand(); };
     shell.paramsToDialogs = [this] {
@@ -295,6 +295,7 @@ void CMainFrame::BuildSidePanel() {
     page2_ = new CPage2;
     page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4(G(), app_.Doc(), app_.Router());
+    if (!hooks_.fillFigureTable) hooks_.fillFigureTable = [this] { page4_->FillFigureTable(); };
     page5_ = new CPage5(G(), app_.Doc(), app_.Router());
     tab1->addTab(page1_, QStringLiteral("Обработка "));
     tab1->addTab(page2_, QStringLiteral("Список"));

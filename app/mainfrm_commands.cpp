@@ -122,7 +122,7 @@ void CMainFrame::OnScaleUnits(int units) {
         imageFunctions_.Exists() && hooks_.statisticsPageVisible && hooks_.statisticsPageVisible();
     if (statisticsShown && g.nPictures > 0 && hooks_.fillStatisticsTable)
         hooks_.fillStatisticsTable();
-    if (page4_->isVisible()) page4_->FillFigureTable();
+    if (page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     app_.Router().Post(platform::kCmdRedraw);
 }
 

@@ -59,7 +59,7 @@ QFont ToolbarFieldFont() {
 }
 
 CExtendedBar::CExtendedBar(const QString& title, int id, QWidget* parent)
-    : QToolBar(title, parent), id_(id) {
+    : QToolBar(title, parent) {
     setObjectName(QStringLiteral("toolbar%1").arg(id));
 }
 

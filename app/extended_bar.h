@@ -11,7 +11,6 @@ class CExtendedBar : public QToolBar {
 public:
     CExtendedBar(const QString& title, int id, QWidget* parent = nullptr);
 
-    int Id() const { return id_; }
     // A slot widget of the given width, added at the current end of the bar.
     QWidget* AddFieldSlot(int width);
     // An edit inside the slot from left + leftInset to right - rightInset (1 pixel below the
@@ -24,7 +23,6 @@ public:
     QLineEdit* m_edit[3] = {};
 
 private:
-    int id_;
     QWidget* slot_ = nullptr;
 };
 

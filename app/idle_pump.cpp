@@ -5,9 +5,8 @@
 
 #include "app/idle_rules.h"
 
-IdlePump::IdlePump(CGlobalState& g, platform::CommandRouter& router,
-                   std::function<void()> updatePass, QObject* parent)
-    : QObject(parent), g_(g), router_(router), updatePass_(std::move(updatePass)) {
+IdlePump::IdlePump(CGlobalState& g, std::function<bool(long)> onIdle, QObject* parent)
+    : QObject(parent), g_(g), onIdle_(std::move(onIdle)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &IdlePump::Step);
 }
@@ -24,14 +23,13 @@ void IdlePump::OnAboutToBlock() {
         return;
     }
     nextPauseMs_ = 0;
-    if (updatePass_) updatePass_();
+    count_ = 0;
+    if (onIdle_) onIdle_(count_);
 }
 
 void IdlePump::Step() {
     const IdleStep step = ChooseIdleCommand(g_);
-    if (step.command == 0) return;
-    ++steps_;
-    router_.Send(step.command);
+    if (step.command == 0 || !onIdle_ || !onIdle_(count_++)) return;
     // The pause of video playback is a timer, not a sleep: input stays live meanwhile.
     nextPauseMs_ = step.pauseMs;
     if (!timer_.isActive() && ChooseIdleCommand(g_).command != 0) timer_.start(nextPauseMs_);

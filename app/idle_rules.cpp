@@ -4,7 +4,8 @@
 
 IdleStep ChooseIdleCommand(const CGlobalState& g) {
     // 1. An image sequence plays.
-    if (g.bFramesRunning != 0 && g.bFrameList != 0) return {platform::kCmdPlayFramesStep, 0};
+    // A shown frame stays 100 ms before the next is loaded.
+    if (g.bFramesRunning != 0 && g.bFrameList != 0) return {platform::kCmdPlayFramesStep, 100};
     // 2. The frame list is being written into an AVI (exactly 1).
     if (g.bFramesRunning != 0 && g.bFrameList == 0 && g.bAviFromFrames == 1)
         return {platform::kCmdWriteAviStep, 0};

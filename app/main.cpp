@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "app/varnel.h"
+#include "platform/heap_tuning.h"
 
 int main(int argc, char** argv) {
+    platform::KeepLargeBlocksInHeap();
     QApplication qapp(argc, argv);
     CVarnelApp app;
     QStringList args = QApplication::arguments();

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QStatusBar>
 #include <map>
 
@@ -15,6 +18,7 @@
 #include "app/scroll_request.h"
 #include "app/side_panel.h"
 #include "app/varnelview.h"
+#include "app/window_fit.h"
 #include "panels/page1.h"
 #include "panels/page1a.h"
 #include "panels/page2.h"
@@ -27,9 +31,11 @@
 #include "picture/global_state.h"
 #include "picture/load_hooks.h"
 #include "picture/varneldoc.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
+#include "video/camera_window.h"
 
 namespace {
 
@@ -69,6 +75,8 @@ CMainFrame::CMainFrame(FrameHost& app)
     BindCodecLibrary(G());
     if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
+    UseOwnPanels();
+    UseCameraWindow();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -104,8 +112,6 @@ CMainFrame::CMainFrame(FrameHost& app)
     BuildViewBar();
     BuildSidePanel();
     BuildMenus();
-    // The codec layer; a failure is reported by the binder and start-up goes on.
-    if (hooks_.bindCodecLibrary) hooks_.bindCodecLibrary(G());
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();
@@ -152,6 +158,30 @@ void CMainFrame::UseImageFunctionsWindow() {
         hooks_.statisticsPageVisible = [this] {
             auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
             return w && w->Page3b()->isVisible();
+        };
+}
+
+void CMainFrame::UseOwnPanels() {
+    if (!hooks_.showObjectCount)
+        hooks_.showObjectCount = [this](int count) {
+            page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
+        };
+}
+
+void CMainFrame::UseCameraWindow() {
+    // The camera window is ours; hooks given at start-up take its place.
+    auto window = [this] { return qobject_cast<CVideo*>(camera_.Window()); };
+    if (!hooks_.makeCamera)
+        hooks_.makeCamera = [this](QWidget* parent) { return new CVideo(G(), parent); };
+    if (!hooks_.cameraGrabFrame)
+        hooks_.cameraGrabFrame = [this, window] { return window() ? window()->GrabFrame(G()) : 0; };
+    if (!hooks_.cameraStopRecording)
+        hooks_.cameraStopRecording = [window] {
+            if (window()) window()->OnStopRecording();
+        };
+    if (!hooks_.cameraSetStatus)
+        hooks_.cameraSetStatus = [window](const QString& text) {
+            if (window()) window()->SetStatus(text);
         };
 }
 
@@ -354,6 +384,36 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     PlaceFrameSlider();
 }
 
+// ---- the start place ----
+
+void CMainFrame::PlaceAtStart() {
+    FitToScreen();
+    fitPending_ = true;
+    // Later moves and sizes are the operator's.
+    QTimer::singleShot(2000, this, [this] { fitPending_ = false; });
+}
+
+void CMainFrame::FitToScreen() {
+    const QScreen* s = screen();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect client = FitWindowToScreen(QPoint(0, 0), QSize(1280, 1024), frame,
+                                           s ? s->availableGeometry() : QRect());
+    move(client.topLeft() - QPoint(frame.left(), frame.top()));
+    resize(client.size());
+    fittedFrame_ = frame;
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type t = event->type();
+    if (fitPending_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) &&
+        windowHandle() && windowHandle()->frameMargins() != fittedFrame_) {
+        fitPending_ = false;
+        FitToScreen();
+    }
+    return handled;
+}
+
 // ---- menus ----
 
 QMenu* CMainFrame::Menu(const QString& title) const {
@@ -390,7 +450,8 @@ void CMainFrame::BuildMenus() {
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
     file->addSeparator();
-    add(file, QStringLiteral("E&xit"), platform::kCmdAppExit);
+    add(file, QStringLiteral("E&xit"), platform::kCmdAppExit)
+        ->setStatusTip(QStringLiteral("Завершение работы программы"));
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Редактирование"));
     add(edit, QStringLiteral("Копировать"), platform::kCmdEditCopy,
@@ -434,6 +495,7 @@ void CMainFrame::RefreshRecentFiles() {
     for (int i = 0; i < entries.size(); ++i) {
         const QString path = entries[i];
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        a->setStatusTip(QStringLiteral("Открыть этот документ"));
         connect(a, &QAction::triggered, this, [this, path] { app_.OpenDocumentFile(path); });
     }
 }

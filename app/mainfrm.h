@@ -38,8 +38,7 @@ public:
     // What the frame asks of the windows and engines that other modules provide. Each may be
     // empty: the frame then does what it does when that window does not exist.
     struct Hooks {
-        // Start-up: bind the codec layer into the state block; start the video-file engine.
-        std::function<void(CGlobalState&)> bindCodecLibrary;
+        // Start-up: start the video-file engine.
         std::function<void(CGlobalState&)> initVideoEngine;
         // The floating windows' makers (a plain placeholder window when empty).
         FloatingWindow::Factory makeImageFunctions;
@@ -79,6 +78,10 @@ public:
     CVarnelView* View() const { return view_; }
     const StartupOutcome& Startup() const { return startup_; }
     void RefreshRecentFiles();
+    // The start place: the window's top-left at (0, 0) with a 1280 x 1024 client area, made
+    // smaller where the window with its frame would reach past the screen's available area.
+    // Fitted again when the window manager has put its frame around the shown window.
+    void PlaceAtStart();
     // Gives the document the steps it takes in the windows: refilling the visible tables,
     // clearing the view's rubber band, showing the parameters read on the panels.
     void ConnectDocument();
@@ -121,7 +124,19 @@ public:
     void OnTogglePanel();                 // 32784
     void OnShowImageFunctions();          // 32031
     void OnDrawingTool(int tool);         // 34000 + tool
+    void OnDrawRectangle() { OnDrawingTool(0); }
+    void OnDrawEllipse() { OnDrawingTool(1); }
+    void OnDrawLine() { OnDrawingTool(2); }
+    void OnDrawPolyline() { OnDrawingTool(3); }
+    void OnDrawPolygon() { OnDrawingTool(4); }
+    void OnDrawOpenCurve() { OnDrawingTool(5); }
+    void OnDrawClosedCurve() { OnDrawingTool(6); }
+    void OnDrawText() { OnDrawingTool(7); }
+    void OnDrawSegment() { OnDrawingTool(8); }
+    void OnThreePointMode() { OnDrawingTool(9); }
     void OnScaleUnits(int units);         // 35000 (0), 35001 (1)
+    void OnScaleInPixels() { OnScaleUnits(0); }
+    void OnScaleInUnits() { OnScaleUnits(1); }
     void OnPlayBmpFiles();                // 32808
     bool CanPlayBmpFiles() const;
     void OnProcessingMode();              // 32822
@@ -145,6 +160,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void BuildStatusBar();
@@ -160,14 +176,19 @@ private:
     QAction* BindButton(QAction* action, int id);
     void PressAtStart();
     void UseImageFunctionsWindow();
+    void UseOwnPanels();
+    void UseCameraWindow();
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);
     void PlaceFrameSlider();
+    void FitToScreen();
     CGlobalState& G();
 
     FrameHost& app_;
     Hooks hooks_;
+    bool fitPending_ = false;  // the frame the window manager adds may still come
+    QMargins fittedFrame_;
     StartupOutcome startup_;
     CVarnelView* view_ = nullptr;
     QLabel* panes_[4] = {};

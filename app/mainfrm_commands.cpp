@@ -2,6 +2,7 @@
 // frames, the recording clock, the frame slider and the side panel's scroll and tabs.
 #include <QComboBox>
 #include <algorithm>
+#include <iterator>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -53,10 +54,17 @@ void CMainFrame::RegisterCommands() {
 
     add(platform::kCmdTogglePanel, [this] { OnTogglePanel(); });
     add(platform::kCmdImageFunctions, [this] { OnShowImageFunctions(); });
+    using Handler = void (CMainFrame::*)();
+    const Handler tools[] = {&CMainFrame::OnDrawRectangle,   &CMainFrame::OnDrawEllipse,
+                             &CMainFrame::OnDrawLine,        &CMainFrame::OnDrawPolyline,
+                             &CMainFrame::OnDrawPolygon,     &CMainFrame::OnDrawOpenCurve,
+                             &CMainFrame::OnDrawClosedCurve, &CMainFrame::OnDrawText,
+                             &CMainFrame::OnDrawSegment,     &CMainFrame::OnThreePointMode};
+    static_assert(std::size(tools) == kToolCount);
     for (int tool = 0; tool < kToolCount; ++tool)
-        add(platform::kCmdDrawRectangle + tool, [this, tool] { OnDrawingTool(tool); });
-    add(platform::kCmdScalePixels, [this] { OnScaleUnits(0); });
-    add(platform::kCmdScaleUnits, [this] { OnScaleUnits(1); });
+        add(platform::kCmdDrawRectangle + tool, [this, h = tools[tool]] { (this->*h)(); });
+    add(platform::kCmdScalePixels, [this] { OnScaleInPixels(); });
+    add(platform::kCmdScaleUnits, [this] { OnScaleInUnits(); });
     add(platform::kCmdPlayFrames, [this] { OnPlayBmpFiles(); },
         [this](CommandState& s) {
             // Stopping stays possible whatever happened to the list meanwhile.
@@ -211,8 +219,7 @@ void CMainFrame::OnPlayAviFile() {
 void CMainFrame::OnRecordTick() {
     CGlobalState& g = G();
     const std::int64_t ms = platform::MonotonicMs() - g.nTimerStart;
-    SetPaneText(1, QStringLiteral("T: ") + QString::number(ms / 1000.0, 'f', 1) +
-                       QStringLiteral(" сек "));
+    SetPaneText(1, QString::fromStdString(platform::FormatC("T: %.1f сек ", ms / 1000.0)));
     if (ms / 1000 < g.nRecordSeconds) return;
     g.bRecording = 0;
     if (camera_.IsVisible()) {

@@ -7,7 +7,7 @@ namespace {
 constexpr ToolButton kSep{0, nullptr, nullptr, nullptr};
 
 constexpr ToolButton kMainBar[] = {
-    {57601, "open.svg", "Open", "Open an existing document"},
+    {57601, "open.svg", "Open", "Открыть существующий документ"},
     {kFieldSlot, nullptr, nullptr, nullptr},  // P1 (200) and P2 (201)
     {57603, "save.svg", "Сохранить изображение", nullptr},
     kSep,
@@ -52,8 +52,8 @@ constexpr ToolButton kMainBar[] = {
     {35135, "scale_to_table.svg", "Установка масштаба в ячейку таблицы", nullptr},
     {32784, "panel.svg", "Показать или спрятать  панель", nullptr},
     kSep,
-    {57607, "print.svg", "Print", "Print the active document"},
-    {57664, "about.svg", "About", "Display program information, version number and copyright"},
+    {57607, "print.svg", "Print", "Печать изображения"},
+    {57664, "about.svg", "About", "Сведения о программе, номер версии и авторские права"},
 };
 
 constexpr ToolButton kPlayBar[] = {
@@ -127,8 +127,6 @@ constexpr int kPressedAtStart[] = {35130, 33901, 34000, 35000, 34590, 32020, 320
 std::span<const ToolButton> MainBarButtons() { return kMainBar; }
 std::span<const ToolButton> PlayBarButtons() { return kPlayBar; }
 std::span<const ToolButton> ViewBarButtons() { return kViewBar; }
-std::span<const RadioGroup> RadioGroups() { return kRadioGroups; }
-std::span<const int> ToggleButtons() { return kToggles; }
 std::span<const int> PressedAtStart() { return kPressedAtStart; }
 
 const RadioGroup* RadioGroupOf(int id) {

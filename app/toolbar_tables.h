@@ -21,9 +21,7 @@ std::span<const ToolButton> ViewBarButtons();  // toolbar 193 "View Scene"
 struct RadioGroup {
     int first, last;
 };
-std::span<const RadioGroup> RadioGroups();
 // Buttons that stay pressed until clicked again.
-std::span<const int> ToggleButtons();
 // Pressed when the main window opens.
 std::span<const int> PressedAtStart();
 

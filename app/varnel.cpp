@@ -10,7 +10,9 @@
 #include "app/engine_setup.h"
 #include "app/cursors.h"
 #include "app/idle_pump.h"
+#include "app/idle_rules.h"
 #include "app/mainfrm.h"
+#include "app/qt_translations.h"
 #include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
@@ -18,10 +20,12 @@
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "res/resources.h"
+#include "video/avi_compression_dialog.h"
+#include "video/avi_writing.h"
+#include "video/frame_sequence.h"
+#include "video/video_engine.h"
 
 namespace {
-
-CVarnelApp* g_app = nullptr;
 
 CVarnelApp::PictureOpener& Opener() {
     static CVarnelApp::PictureOpener opener;
@@ -35,13 +39,12 @@ QPrinter& Printer() {
 
 }  // namespace
 
-CVarnelApp* TheApp() { return g_app; }
-
 void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(opener); }
 
-CVarnelApp::CVarnelApp() { g_app = this; }
+CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
+    SetAviCompressionChooser({});
     pump_.reset();
     frame_.reset();  // writes the parameters back
     doc_.reset();
@@ -51,13 +54,14 @@ CVarnelApp::~CVarnelApp() {
         ui_.reset();
     }
     if (g_pState == state_.get()) g_pState = nullptr;
-    if (g_app == this) g_app = nullptr;
+    if (qtTranslator_) QCoreApplication::removeTranslator(qtTranslator_.get());
 }
 
 bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // The settings (recent files, window state) live under the program's key.
     QCoreApplication::setOrganizationName(QString::fromUtf8(kRegistryKey));
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
+    if (!qtTranslator_) qtTranslator_ = InstallQtTranslations();
     recent_.Load();
 
     state_ = std::make_unique<CGlobalState>();
@@ -75,8 +79,11 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     doc_ = std::make_unique<CVarnelDoc>(*state_);
     InstallFigureBuilders(*doc_);
     InstallViewEngine();
+    // The video-file engine exists before any window can ask for a frame.
+    InitVideoEngine(*state_);
     frame_ = std::make_unique<CMainFrame>(*this);
     if (ui_) ui_->SetParent(frame_.get());
+    InstallVideoFileHooks();
 
     // Pictures open through the document's loaders unless another opener was installed.
     if (!Opener()) SetPictureOpener(OpenPictureFile);
@@ -89,12 +96,11 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     if (!args.isEmpty()) OpenDocumentFile(args.front());
 
     frame_->show();
-    frame_->move(0, 0);
-    frame_->resize(1280, 1024);
+    frame_->PlaceAtStart();
 
     LoadCursors(*state_);
 
-    pump_ = std::make_unique<IdlePump>(*state_, router_, [this] { bridge_->UpdateAll(); });
+    pump_ = std::make_unique<IdlePump>(*state_, [this](long count) { return OnIdle(count); });
     pump_->Install();
     // Buttons show their state from the first frame, not from the first idle pass.
     bridge_->UpdateAll();
@@ -114,9 +120,43 @@ void CVarnelApp::RegisterCommands() {
     });
     router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });
     RegisterPictureFileCommands(router_, *doc_);
+    SequenceShell sequence;
+    sequence.router = &router_;
+    sequence.readToolbarParams = [this](CGlobalState& g) { frame_->ReadToolbarParams(g); };
+    sequence.setPaneText = [this](int pane, const std::string& text) {
+        frame_->SetPaneText(pane, QString::fromStdString(text));
+    };
+    sequence.setFrameSliderRange = [this](std::int32_t frames) {
+        frame_->SetFrameSliderRange(frames);
+    };
+    RegisterSequenceCommands(router_, *doc_, std::move(sequence));
     router_.Register(
         Route::Document, platform::kCmdAddFigure, [this] { doc_->OnAddFigure(); },
         [this](platform::CommandState& s) { s.enabled = doc_->CanAddFigure(); });
+}
+
+bool CVarnelApp::OnIdle(long /*count*/) {
+    const IdleStep step = ChooseIdleCommand(*state_);
+    if (step.command == 0) {
+        // The framework's own idle work: menus and buttons show their state.
+        if (bridge_) bridge_->UpdateAll();
+        return false;
+    }
+    router_.Send(step.command);
+    return true;
+}
+
+void CVarnelApp::InstallVideoFileHooks() {
+    CMainFrame::Hooks& hooks = frame_->MutableHooks();
+    // The frame index follows the frame the engine really delivered.
+    hooks.seekVideoFrame = [this](int frame) {
+        const int got = SeekVideoFrame(*state_, frame);
+        if (got >= 0) state_->nVideoFrame = got;
+    };
+    hooks.grabVideoFrame = [this] { return GrabVideoFrame(*state_) == 1; };
+    SetAviCompressionChooser([this](std::int32_t width, std::int32_t height) {
+        return ChooseAviCompression(width, height, frame_.get());
+    });
 }
 
 void CVarnelApp::OnAppAbout() {
@@ -126,14 +166,23 @@ void CVarnelApp::OnAppAbout() {
 
 void CVarnelApp::OnHelpContents() {
     const std::string path = std::string(platform::FixedView(state_->szProgramDir)) + "/Varnel.html";
-    if (!QFileInfo::exists(QString::fromStdString(path))) {
-        platform::Ui().MessageBox("Файл справки не найден\n" + path, {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Warning);
+    const QFileInfo file(QString::fromStdString(path));
+    auto tell = [](const std::string& text) {
+        platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    };
+    if (!file.isFile()) {
+        tell("Файл справки не найден\n" + path);
         return;
     }
+    if (!file.isReadable()) {
+        tell("Файл справки не читается: нет прав доступа\n" + path);
+        return;
+    }
+    // The file is there: what failed is the desktop's viewer for it.
     if (!platform::Ui().ShellOpen(path))
-        platform::Ui().MessageBox("Не удается открыть файл справки\n" + path, {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        tell("Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
+             "а он не установлен или не назначен\n" +
+             path);
 }
 
 void CVarnelApp::OnFileOpen() {

@@ -4,6 +4,7 @@
 // cursors; the idle pump drives every continuous mode.
 
 #include <QStringList>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ public:
     bool InitInstance(const QStringList& args, StartOptions options);
     bool InitInstance(const QStringList& args) { return InitInstance(args, StartOptions()); }
 
+    // The idle step the event loop runs whenever it is about to wait: sends the command of the
+    // first continuous mode that runs (one step of it) and returns true; with none running,
+    // applies the update pass of menus and buttons and returns false. count: the idle count.
+    bool OnIdle(long count);
     void OnAppAbout();
     void OnHelpContents();
     void OnFileOpen();
@@ -58,12 +63,13 @@ public:
     platform::QtCommandBridge& Bridge() override { return *bridge_; }
     CMainFrame* MainFrame() { return frame_.get(); }
     RecentFileList& Recent() override { return recent_; }
-    IdlePump& Pump() { return *pump_; }
 
     static void SetPictureOpener(PictureOpener opener);
 
 private:
     void RegisterCommands();
+    // The main window's video-file frame hooks and the AVI compression chooser.
+    void InstallVideoFileHooks();
 
     std::unique_ptr<CGlobalState> state_;
     platform::CommandRouter router_;
@@ -72,8 +78,6 @@ private:
     std::unique_ptr<CVarnelDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<IdlePump> pump_;
+    std::unique_ptr<QTranslator> qtTranslator_;
     RecentFileList recent_;
 };
-
-// The application object of the running program.
-CVarnelApp* TheApp();

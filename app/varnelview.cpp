@@ -9,6 +9,7 @@
 #include "app/figure_text_edit.h"
 #include "app/scroll_request.h"
 #include "picture/varneldoc.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
@@ -161,11 +162,10 @@ void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g) {
     const ParamRecord& p = g.params;
     // A scale of no pixels has no value per pixel to show (it would read "inf").
     if (p.nScalePixels < 1) return;
-    // "%.2f" with a decimal point whatever the desktop's locale.
+    // C's "%.2f" (ties as the C library rounds them), whatever the desktop's locale.
     const double perPixel = static_cast<double>(p.fScaleValue) / p.nScalePixels;
-    const QString line = QString::number(perPixel, 'f', 2) + QLatin1Char(' ') +
-                         QString::fromStdString(platform::FixedUtf8(p.szScaleUnit)) +
-                         QStringLiteral(" на пиксель");
+    const QString line = QString::fromStdString(platform::FormatC(
+        "%.2f %s на пиксель", perPixel, platform::FixedUtf8(p.szScaleUnit).c_str()));
     // Cell height 18 pixels in "Arial Cyr" (or the nearest face), no smoothing, transparent.
     QPainter& painter = dc.Painter();
     painter.save();

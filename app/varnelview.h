@@ -84,14 +84,13 @@ public:
                 QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    void SetEngine(Engine engine) { engine_ = std::move(engine); }
     Engine& MutableEngine() { return engine_; }
     void SetShell(Shell shell) { shell_ = std::move(shell); }
+    const Shell& GetShell() const { return shell_; }
 
     // Composes the whole scene into the scene image (also used for picture export).
     void ComposeScene();
     const QImage& Scene() const { return scene_; }
-    QImage& MutableScene() { return scene_; }
 
     // Renders the current picture with its objects (when shown) and figures into the scene
     // and saves the picture's pixel size at its position (width rounded down to a multiple of
@@ -105,8 +104,21 @@ public:
     void OnSyncScrollPos();              // 32776
     void OnZoom(int index);              // 32020 + index
     bool CanZoom(int index) const;
+    void OnScale1to1() { OnZoom(0); }    // 32020
+    void OnScale1to2() { OnZoom(1); }    // 32021
+    void OnScale1to4() { OnZoom(2); }    // 32022
+    void OnScale1to10() { OnZoom(3); }   // 32023
+    void OnScale1to20() { OnZoom(4); }   // 32024
+    void OnScale2to1() { OnZoom(5); }    // 32025
+    void OnScale4to1() { OnZoom(6); }    // 32026
     void OnMagnify(float factor);        // 34590..34592
+    void OnMagnify1() { OnMagnify(1.0f); }
+    void OnMagnify2() { OnMagnify(2.0f); }
+    void OnMagnify4() { OnMagnify(4.0f); }
     void OnMovePictureTo(int target);    // 32775 (0), 34602 (1), 32790 (-1: the last)
+    void OnSetPosition0() { OnMovePictureTo(0); }
+    void OnSetPosition1() { OnMovePictureTo(1); }
+    void OnBringToTop() { OnMovePictureTo(-1); }
     bool CanReorder() const;
     void OnCascade();                    // 34663
     void OnSameScale();                  // 34664
@@ -117,6 +129,9 @@ public:
     void OnRedo();                       // 32805
     bool CanRedoStep() const;
     bool HasPictures() const;
+    void OnDrawMode();                   // 33901
+    // Empties and hides the text figure's entry window, when there is one.
+    void HideTextEdit();
 
     // Mouse modes 32010..32014: select, move picture, fragment (never enabled), round
     // magnifier, zoom area.

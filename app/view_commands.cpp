@@ -1,5 +1,5 @@
 // The view's commands: redraw, scroll synchronisation, zoom, magnifier factor, the arrangement
-// of the pictures, and undo and redo.
+// of the pictures, undo and redo, and draw mode.
 #include <QScrollBar>
 #include <utility>
 
@@ -9,6 +9,7 @@
 #include "picture/zoom_index.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/text_source.h"
 
 void CVarnelView::RegisterCommands() {
     using platform::CommandState;
@@ -20,20 +21,23 @@ void CVarnelView::RegisterCommands() {
 
     add(platform::kCmdRedraw, [this] { OnRedrawView(); });
     add(platform::kCmdSyncScrollBars, [this] { OnSyncScrollPos(); });
+    using Handler = void (CVarnelView::*)();
+    const Handler zooms[kZoomSteps] = {&CVarnelView::OnScale1to1,  &CVarnelView::OnScale1to2,
+                                       &CVarnelView::OnScale1to4,  &CVarnelView::OnScale1to10,
+                                       &CVarnelView::OnScale1to20, &CVarnelView::OnScale2to1,
+                                       &CVarnelView::OnScale4to1};
     for (int index = 0; index < kZoomSteps; ++index) {
         add(
-            platform::kCmdZoom1to1 + index, [this, index] { OnZoom(index); },
+            platform::kCmdZoom1to1 + index, [this, h = zooms[index]] { (this->*h)(); },
             [this, index](CommandState& s) { s.enabled = CanZoom(index); });
     }
-    const float factors[3] = {1.0f, 2.0f, 4.0f};
-    for (int k = 0; k < 3; ++k) {
-        const float f = factors[k];
-        add(platform::kCmdLens1 + k, [this, f] { OnMagnify(f); });
-    }
+    add(platform::kCmdLens1, [this] { OnMagnify1(); });
+    add(platform::kCmdLens1 + 1, [this] { OnMagnify2(); });
+    add(platform::kCmdLens1 + 2, [this] { OnMagnify4(); });
     auto reorder = [this](CommandState& s) { s.enabled = CanReorder(); };
-    add(platform::kCmdPictureToPosition0, [this] { OnMovePictureTo(0); }, reorder);
-    add(platform::kCmdPictureToPosition1, [this] { OnMovePictureTo(1); }, reorder);
-    add(platform::kCmdBringToFront, [this] { OnMovePictureTo(-1); }, reorder);
+    add(platform::kCmdPictureToPosition0, [this] { OnSetPosition0(); }, reorder);
+    add(platform::kCmdPictureToPosition1, [this] { OnSetPosition1(); }, reorder);
+    add(platform::kCmdBringToFront, [this] { OnBringToTop(); }, reorder);
     auto several = [this](CommandState& s) { s.enabled = HasSeveralPictures(); };
     add(platform::kCmdCascade, [this] { OnCascade(); }, several);
     add(platform::kCmdSameZoom, [this] { OnSameScale(); }, several);
@@ -51,6 +55,23 @@ void CVarnelView::RegisterCommands() {
         [this](CommandState& s) { s.enabled = CanUndoStep(); });
     add(platform::kCmdRedo, [this] { OnRedo(); },
         [this](CommandState& s) { s.enabled = CanRedoStep(); });
+    add(platform::kCmdDrawMode, [this] { OnDrawMode(); });
+}
+
+void CVarnelView::OnDrawMode() {
+    g_.bDrawMode = g_.bDrawMode != 0 ? 0 : 1;
+    router_.SetChecked(platform::kCmdDrawMode, g_.bDrawMode != 0);
+    g_.bHideFigures = 0;
+    // The band goes, the contour collected so far stays.
+    nBandX1 = nBandY1 = nBandX2 = nBandY2 = 0;
+    HideTextEdit();
+    OnRedrawView();
+}
+
+void CVarnelView::HideTextEdit() {
+    if (!g_.hTextEdit) return;
+    g_.hTextEdit->SetText("");
+    g_.hTextEdit->Hide();
 }
 
 void CVarnelView::OnRedrawView() { update(); }

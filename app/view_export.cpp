@@ -63,17 +63,17 @@ platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
     const std::int64_t x2 = std::int64_t{pic.nX0} + pic.nWidth - 1;
     const std::int64_t y2 = std::int64_t{pic.nY0} + pic.nHeight - 1;
     if (x2 > INT32_MAX || y2 > INT32_MAX)
-        return CodecFail(CodecCode::kTooLarge, "the picture lies beyond the drawing surface");
+        return CodecFail(CodecCode::kTooLarge, "изображение лежит за пределами поля рисования");
     std::uint8_t headers[kBmpHeadersSize] = {};
     std::int32_t w = 0, h = 0;
     FillBmpHeaders(headers, pic.nX0, pic.nY0, static_cast<std::int32_t>(x2),
                    static_cast<std::int32_t>(y2), w, h);
     if (w <= 0 || h <= 0)
-        return CodecFail(CodecCode::kBadArgument, "the picture is narrower than 4 pixels");
+        return CodecFail(CodecCode::kBadArgument, "ширина изображения меньше 4 точек");
     platform::Bitmap bmp = BitmapFromDCAligned(dc, pic.nX0, pic.nY0, static_cast<std::int32_t>(x2),
                                                static_cast<std::int32_t>(y2));
     if (!bmp.Valid() || bmp.width != w || bmp.height != h)
-        return CodecFail(CodecCode::kTooLarge, "the drawing cannot be copied");
+        return CodecFail(CodecCode::kTooLarge, "рисунок не удается скопировать");
     FillOutsideScene(bmp, pic.nX0, pic.nY0);
 
     // Bottom-up 24-bit rows (w is a multiple of 4, so rows need no padding).

@@ -5,16 +5,28 @@
 #include <cstdlib>
 
 #include "peer_report.h"
+#include "platform/heap_tuning.h"
 #include "processing/row_parallel.h"
 
+#ifdef VARNEL_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#endif
+
 int main(int argc, char** argv) {
+    // The heap as the program sets it up.
+    platform::KeepLargeBlocksInHeap();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    // VARNEL_BENCH_THREADS=n caps the processing threads (1: the calling thread only).
-    if (const char* threads = std::getenv("VARNEL_BENCH_THREADS"))
+    // VARNEL_BENCH_THREADS=n caps the threads of our routines and of the peers alike (1: the
+    // calling thread only), so one setting gives the per-core figures of both sides.
+    if (const char* threads = std::getenv("VARNEL_BENCH_THREADS")) {
         SetProcessingThreads(std::atoi(threads));
+#ifdef VARNEL_HAVE_OPENCV
+        cv::setNumThreads(std::atoi(threads));
+#endif
+    }
     // Our cases beside their peers: the console report, then a table of ratios.
     PeerRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,10 @@
 #include "bench_pictures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "picture/dib_header.h"
 
@@ -95,4 +98,28 @@ void SetPixelRate(benchmark::State& state, std::int64_t pixels) {
     state.counters["Mpixel/s"] = benchmark::Counter(
         static_cast<double>(pixels) * static_cast<double>(state.iterations()) / 1e6,
         benchmark::Counter::kIsRate);
+}
+
+namespace {
+
+struct FileFolder {
+    std::filesystem::path path;
+    FileFolder() {
+        namespace fs = std::filesystem;
+        const fs::path base =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path = base / ("varnel-bench-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+    }
+    ~FileFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+const std::filesystem::path& BenchFileDir() {
+    static const FileFolder folder;
+    return folder.path;
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "picture/picture0.h"
 
@@ -22,6 +23,10 @@ CPicture0 BenchPicture(int bits);
 // Copies the pixels of `from` into `to` (same size and depth): restores a picture between
 // iterations.
 void RestorePixels(CPicture0& to, const CPicture0& from);
+
+// A folder for the files the benchmarks write, removed at exit: in memory (/dev/shm) where there
+// is one, so the disk does not enter the figures.
+const std::filesystem::path& BenchFileDir();
 
 // Reports "Mpixel/s" for `pixels` processed per iteration, over the benchmark's wall time.
 void SetPixelRate(benchmark::State& state, std::int64_t pixels);

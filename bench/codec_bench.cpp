@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_pictures.h"
 #include "picture/bmp_read.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_library.h"
@@ -66,24 +67,8 @@ platform::EncodeInput Input(const Picture& p) {
     return platform::EncodeInput{p.rows.data(), p.rows.size(), kSide, kSide, p.bits, p.table};
 }
 
-// Files live in memory (/dev/shm) where there is one, so the disk does not enter the figures.
-struct WorkFolder {
-    fs::path path;
-    WorkFolder() {
-        const fs::path base =
-            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path = base / ("varnel-codec-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-    }
-    ~WorkFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 const fs::path& WorkDir() {
-    static const WorkFolder folder;
-    return folder.path;
+    return BenchFileDir();
 }
 
 // The picture encoded by the layer, as bytes and as a file.

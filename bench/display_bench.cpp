@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstring>
 #include <memory>
 
 #include "picture/dib_header.h"
@@ -106,9 +107,12 @@ BENCHMARK(BM_DrawPicture)
     ->Args({24, 2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// One undo snapshot and its restore (the restore rebuilds no copy at zoom 1).
+// One undo snapshot and its restore (the restore rebuilds no copy at zoom 1), in the steady
+// state: the slot's buffer is made by an untimed push and pop first.
 void BM_PushPopUndo(benchmark::State& st) {
     CPicture0 pic = BigPicture(static_cast<int>(st.range(0)));
+    PushUndo(pic);
+    PopUndo(pic);
     for (auto _ : st) {
         PushUndo(pic);
         PopUndo(pic);
@@ -118,5 +122,31 @@ void BM_PushPopUndo(benchmark::State& st) {
     st.SetBytesProcessed(st.iterations() * 4 * static_cast<std::int64_t>(pic.pBits.size()));
 }
 BENCHMARK(BM_PushPopUndo)->ArgNames({"bits"})->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// The first snapshot of a picture: its slot's buffer is made by this push.
+void BM_FirstPushUndo(benchmark::State& st) {
+    const CPicture0 source = BigPicture(static_cast<int>(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        CPicture0 pic;
+        pic.nBpp = pic.nBitCount = source.nBitCount;
+        pic.nWidth = source.nWidth;
+        pic.nHeight = source.nHeight;
+        pic.pBits.Allocate(source.pBits.size());
+        std::memcpy(pic.pBits.data(), source.pBits.data(), source.pBits.size());
+        st.ResumeTiming();
+        PushUndo(pic);
+        benchmark::DoNotOptimize(pic.pUndo[0].data());
+        st.PauseTiming();
+        pic = CPicture0{};
+        st.ResumeTiming();
+    }
+    st.SetBytesProcessed(st.iterations() * 2 * static_cast<std::int64_t>(source.pBits.size()));
+}
+BENCHMARK(BM_FirstPushUndo)
+    ->ArgNames({"bits"})
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench_pictures.h"
 #include "picture/dib_header.h"
 #include "picture/global_state.h"
 #include "platform/dib.h"
@@ -43,7 +43,7 @@ constexpr int kSide = 4096;
 
 // A microscope-like picture: a smooth background, discs of many levels, and a little noise;
 // the same picture every time.
-CPicture0 BenchPicture(int bits) {
+CPicture0 FiltersPicture(int bits) {
     CPicture0 pic;
     pic.nBpp = bits;
     pic.nBitCount = bits;
@@ -80,7 +80,7 @@ CPicture0 BenchPicture(int bits) {
 }
 
 const CPicture0& Original(int bits) {
-    static const CPicture0 p8 = BenchPicture(8), p24 = BenchPicture(24);
+    static const CPicture0 p8 = FiltersPicture(8), p24 = FiltersPicture(24);
     return bits == 8 ? p8 : p24;
 }
 
@@ -99,12 +99,11 @@ CGlobalState& MaskState() {
     return *g;
 }
 
-// Runs op on a fresh copy of the picture every iteration; only op is timed. VARNEL_THREADS=n in
-// the environment caps the worker threads (1: the calling thread only), for per-core figures.
+// Runs op on a fresh copy of the picture every iteration; only op is timed. One untimed run
+// first, so the steady state is measured (buffers a routine keeps between calls of the same
+// size are made there); the first call of a fresh picture is its own case where it differs.
 template <typename Op>
 void RunOurs(benchmark::State& state, int bits, Op op) {
-    if (const char* threads = std::getenv("VARNEL_THREADS"))
-        SetProcessingThreads(std::atoi(threads));
     const CPicture0& original = Original(bits);
     CPicture0 pic;
     pic.nBpp = pic.nBitCount = bits;
@@ -112,6 +111,8 @@ void RunOurs(benchmark::State& state, int bits, Op op) {
     pic.fZoom = 1.0f;
     pic.nRoiX2 = pic.nRoiY2 = kSide;
     pic.pBits.Allocate(original.pBits.size());
+    std::memcpy(pic.pBits.data(), original.pBits.data(), original.pBits.size());
+    if (!op(pic)) state.SkipWithError("out of memory");
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(pic.pBits.data(), original.pBits.data(), original.pBits.size());
@@ -119,8 +120,10 @@ void RunOurs(benchmark::State& state, int bits, Op op) {
         if (!op(pic)) state.SkipWithError("out of memory");
         benchmark::ClobberMemory();
     }
+    SetPixelRate(state, std::int64_t{kSide} * kSide);
 }
 
+// "<name>/varnel/<bits>" beside "<name>/opencv/<bits>" in the ratio table.
 #define OURS(name, ...)                                    \
     void BM_##name(benchmark::State& state) {              \
         const int bits = static_cast<int>(state.range(0)); \
@@ -129,7 +132,12 @@ void RunOurs(benchmark::State& state, int bits, Op op) {
             return (__VA_ARGS__);                          \
         });                                                \
     }                                                      \
-    BENCHMARK(BM_##name)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK(BM_##name)                                   \
+        ->Name(#name "/varnel")                            \
+        ->Arg(8)                                           \
+        ->Arg(24)                                          \
+        ->Unit(benchmark::kMillisecond)                    \
+        ->UseRealTime()
 
 OURS(Median3, bits == 8 ? MedianFilter8(pic, 3) : MedianFilter24(pic, 3));
 OURS(Median7, bits == 8 ? MedianFilter8(pic, 7) : MedianFilter24(pic, 7));
@@ -159,7 +167,6 @@ cv::Mat AsMat(int bits) {
 
 template <typename Op>
 void RunPeer(benchmark::State& state, Op op) {
-    if (const char* threads = std::getenv("VARNEL_THREADS")) cv::setNumThreads(std::atoi(threads));
     const int bits = static_cast<int>(state.range(0));
     const cv::Mat src = AsMat(bits);
     cv::Mat dst;
@@ -168,13 +175,20 @@ void RunPeer(benchmark::State& state, Op op) {
         op(src, dst);
         benchmark::ClobberMemory();
     }
+    SetPixelRate(state, std::int64_t{kSide} * kSide);
 }
 
+// The peer of our case `name`, registered under the same name.
 #define PEER(name, ...)                                                        \
     void BM_OpenCV_##name(benchmark::State& state) {                           \
         RunPeer(state, [](const cv::Mat& src, cv::Mat& dst) { __VA_ARGS__; }); \
     }                                                                          \
-    BENCHMARK(BM_OpenCV_##name)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()
+    BENCHMARK(BM_OpenCV_##name)                                                \
+        ->Name(#name "/opencv")                                                \
+        ->Arg(8)                                                               \
+        ->Arg(24)                                                              \
+        ->Unit(benchmark::kMillisecond)                                        \
+        ->UseRealTime()
 
 // dx and dy in 16 bits, their magnitude in float, saturated back to 8 bits.
 void SobelMagnitude(const cv::Mat& src, cv::Mat& dst, int ksize) {
@@ -187,25 +201,27 @@ void SobelMagnitude(const cv::Mat& src, cv::Mat& dst, int ksize) {
     m.reshape(src.channels()).convertTo(dst, CV_8U);
 }
 
-PEER(MedianBlur3, cv::medianBlur(src, dst, 3));
-PEER(MedianBlur7, cv::medianBlur(src, dst, 7));
-PEER(SobelMagnitude3, SobelMagnitude(src, dst, 3));
-PEER(SobelMagnitude5, SobelMagnitude(src, dst, 5));
-PEER(Filter2D, {
+PEER(Median3, cv::medianBlur(src, dst, 3));
+PEER(Median7, cv::medianBlur(src, dst, 7));
+PEER(Roberts, SobelMagnitude(src, dst, 3));
+PEER(Sobel, SobelMagnitude(src, dst, 3));
+PEER(MaskFilter, {
     const cv::Mat k = cv::Mat(3, 3, CV_32F, const_cast<float*>(kMaskKernel)) / kMaskDivisor;
     cv::filter2D(src, dst, -1, k);
 });
-PEER(WarpAffineNearest17, {
+PEER(Gradient5x5, SobelMagnitude(src, dst, 5));
+PEER(Contour, SobelMagnitude(src, dst, 5));
+PEER(Rotate17, {
     const cv::Mat r = cv::getRotationMatrix2D(cv::Point2f(kSide / 2, kSide / 2), 17, 1);
     cv::warpAffine(src, dst, r, src.size(), cv::INTER_NEAREST);
 });
-PEER(WarpAffineLinear17, {
+PEER(RotateSmooth17, {
     const cv::Mat r = cv::getRotationMatrix2D(cv::Point2f(kSide / 2, kSide / 2), 17, 1);
     cv::warpAffine(src, dst, r, src.size(), cv::INTER_LINEAR);
 });
-PEER(FlipY, cv::flip(src, dst, 1));
-PEER(FlipX, cv::flip(src, dst, 0));
-PEER(AbsDiffShifted, {
+PEER(MirrorY, cv::flip(src, dst, 1));
+PEER(MirrorX, cv::flip(src, dst, 0));
+PEER(ShiftSubtract, {
     const cv::Rect a(0, 0, kSide - 1, kSide), b(1, 0, kSide - 1, kSide);
     cv::absdiff(src(a), src(b), dst);
 });

@@ -26,6 +26,12 @@ void PeerRatioReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
         const auto counter = run.counters.find("Mpixel/s");
         if (counter == run.counters.end()) continue;
+        if (const auto peer = run.counters.find("peer Mpixel/s"); peer != run.counters.end()) {
+            const std::string name = run.benchmark_name();
+            if (!pairs_.count(name)) order_.push_back(name);
+            pairs_[name] = Pair{counter->second.value, peer->second.value};
+            continue;
+        }
         std::string key;
         bool ours = false;
         if (!SplitName(run.benchmark_name(), key, ours)) continue;

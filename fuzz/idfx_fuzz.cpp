@@ -1,6 +1,7 @@
 // libFuzzer target for the .idfx reader: any bytes either read into a picture within the caps
 // whose figures fit the file, and write back to the same bytes (up to the reserved header bytes,
-// the point-list words and anything after the last figure), or fail without touching the output.
+// the point-list words and anything after the last figure) unless the reader says it mended
+// figures, or fail without touching the output.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!PictureSizeAllowed(c.nBpp, c.nWidth, c.nHeight)) std::abort();
+    // A mended file does not write back to its own bytes; the document's target checks it.
+    if (!st.message.empty()) return 0;
     CPicture0 pic;
     pic.nWidth = c.nWidth;
     pic.nHeight = c.nHeight;
@@ -31,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> out;
     if (!SerializeIdfx(pic, out) || out.size() > size) std::abort();
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (i >= 28 && i < kIdfxHeaderSize) continue;  // reserved: written as zeros
+        // reserved: written as zeros
+        if (i >= kIdfxHeaderSize - kIdfxReservedSize && i < kIdfxHeaderSize) continue;
         if (out[i] != data[i]) {
             // Only a figure's point-list word may differ.
             std::size_t pos = kIdfxHeaderSize + pic.pBits.size();

@@ -12,6 +12,7 @@
 
 #include "platform/codec/codec_session.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/damaged_pictures.h"
 
 namespace {
 
@@ -116,21 +117,24 @@ int AppendGif(GifFileType* gif, const GifByteType* data, int n) {
     return n;
 }
 
-Bytes RawGif(bool interlaced) {
+// Two 9 x 9 frames, or (placed) one 5 x 4 frame at (3, 2) on a 12 x 9 screen with background
+// colour 2.
+Bytes RawGif(bool interlaced, bool placed = false) {
     Bytes out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
     EGifSetGifVersion(gif, true);
     GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     ColorMapObject* map = GifMakeMapObject(4, colours);
-    EGifPutScreenDesc(gif, 9, 9, 8, 0, map);
-    for (int frame = 0; frame < 2; ++frame) {
-        EGifPutImageDesc(gif, 0, 0, 9, 9, interlaced && frame == 0, map);
+    EGifPutScreenDesc(gif, placed ? 12 : 9, 9, 8, placed ? 2 : 0, map);
+    const int w = placed ? 5 : 9, h = placed ? 4 : 9;
+    for (int frame = 0; frame < (placed ? 1 : 2); ++frame) {
+        EGifPutImageDesc(gif, placed ? 3 : 0, placed ? 2 : 0, w, h, interlaced && frame == 0, map);
         GifPixelType line[9];
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
                 line[x] = static_cast<GifPixelType>((x * x + y + frame) % 4);
-            EGifPutLine(gif, line, 9);
+            EGifPutLine(gif, line, w);
         }
     }
     EGifCloseFile(gif, &err);
@@ -196,5 +200,12 @@ int main(int argc, char** argv) {
     fs::remove(tmp);
     Put(codecDir / "plain.gif", RawGif(false));
     Put(codecDir / "interlaced.gif", RawGif(true));
+    Put(codecDir / "placed.gif", RawGif(false, true));
+    // Headers claiming far more than their files hold.
+    for (const testing_support::DamagedPicture& p : testing_support::DamagedPictures()) {
+        Put(codecDir / p.name, p.bytes);
+        if (p.name.ends_with(".bmp")) Put(bmpDir / p.name, p.bytes);
+    }
+    Put(codecDir / "junk-g4.tif", testing_support::DamagedTiff(4, 1, 0, 4000));
     return 0;
 }

@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !(p.fScaleValue > 0) || !(p.fPrintScale > 0) || p.szScaleUnit[7] != 0)
         std::abort();
     const std::vector<std::uint8_t> out = SerializeParamRecord(p);
+    constexpr std::size_t unitEnd =
+        platform::FieldOffset(&ParamRecord::szScaleUnit) + sizeof p.szScaleUnit - 1;
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (i != 99 && out[i] != data[i]) std::abort();
+        if (i != unitEnd && out[i] != data[i]) std::abort();
     return 0;
 }

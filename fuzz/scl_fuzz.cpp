@@ -1,5 +1,7 @@
-// libFuzzer target for the .scl reader: any bytes either parse into at most kSclMaxRows rows of
-// exactly the file's size, written back byte for byte, or fail without touching the output.
+// libFuzzer target for the .scl reader: any bytes either parse into at most kSclMaxRows usable
+// rows (at least 1 pixel, a finite value) of a file of 4 + 160 x count bytes, written back byte
+// for byte unless the reader says it left rows out, or fail without touching the output.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::FileStatus s = ParseScl(std::span<const std::uint8_t>(data, size), out);
     if (s) {
         if (out.size() > static_cast<std::size_t>(kSclMaxRows)) std::abort();
-        if (4 + out.size() * kScale0Size != size) std::abort();
-        if (SerializeScl(out) != std::vector<std::uint8_t>(data, data + size)) std::abort();
+        if (size < 4 || (size - 4) % kScale0Size != 0 || 4 + out.size() * kScale0Size > size)
+            std::abort();
+        for (const CScale0& row : out)
+            if (row.nPixels < 1 || !std::isfinite(row.fValue)) std::abort();
+        const bool dropped = 4 + out.size() * kScale0Size != size;
+        if (dropped == s.message.empty()) std::abort();
+        if (!dropped && SerializeScl(out) != std::vector<std::uint8_t>(data, data + size))
+            std::abort();
     } else if (out.size() != 1 || out[0].nPixels != 77 || s.message.empty()) {
         std::abort();
     }

@@ -4,68 +4,22 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <utility>
 
 #include "picture/display_copy.h"
 #include "picture/processing_rect.h"
 #include "picture/stopwatch.h"
 #include "picture/undo_history.h"
+#include "platform/c_number.h"
 #include "platform/commands.h"
 #include "platform/ui_services.h"
 #include "processing/function_dispatch.h"
+#include "processing/processing_functions.h"
 
 namespace {
 
-struct TreeRow {
-    int depth;  // 0 root, 1 group, 2 function of a group or subgroup, 3 function of a subgroup
-    const char* text;
-    int code;
-};
-
-// Appended in this order, each after its last sibling.
-constexpr TreeRow kTreeRows[] = {
-    {0, "Обработка и геометрические преобразования", 0},
-    {1, "Бинарная обработка", 0},
-    {2, "Превышение порога (P1)", 10},
-    {2, "Превышение порога (два порога) (P1 P2)", 11},
-    {2, "Дифференцирование (P1)", 12},
-    {2, "Контур (P1)", 13},
-    {1, "Вращение изображения", 0},
-    {2, "Произвольное вращение изображения (P1)", 30},
-    {2, "Произвольное вращение изображения (оптимальное)(P1)", 31},
-    {2, "90 град. по часовой стрелке", 32},
-    {2, "90 град. против часовой стрелке", 33},
-    {2, "Зеркало Y", 34},
-    {2, "Зеркало X", 35},
-    {1, "Линейные фильтры", 0},
-    {2, "Усреднение (прямоугольник) (P1)", 65},
-    {2, "Фильтрация по маске", 0},
-    {3, "Шумоподавляющий фильтр 1", 70},
-    {3, "Шумоподавляющий фильтр 2", 71},
-    {3, "Высокочастотный фильтр 1", 72},
-    {3, "Высокочастотный фильтр 2", 73},
-    {3, "Высокочастотный фильтр 3", 74},
-    {3, "Север", 75},
-    {3, "Северо - восток", 76},
-    {3, "Восток", 77},
-    {1, "Нелинейные фильтры", 0},
-    {2, "Медианный фильтр (P1)", 90},
-    {2, "Алгоритм Робертса", 91},
-    {2, "Алгоритм Собела", 92},
-    {2, "Градиент (матрица 5 х 5)", 93},
-    {2, "Инверсия", 94},
-    {2, "Вычитание смещенного изображения", 0},
-    {3, "Смещение по X (восток) (P2)", 110},
-    {3, "Смещение по -X (запад) (P2)", 111},
-    {3, "Смещение по Y (север) (P2)", 112},
-    {3, "Смещение по -Y (юг) (P2)", 113},
-    {3, "Смещение по X и Y (северо - восток) (P2)", 114},
-    {3, "Смещение по X и -Y (юго - восток) (P2)", 115},
-    {3, "Смещение по -X и Y (северо - запад) (P2)", 116},
-    {3, "Смещение по -X и -Y (юго - запад) (P2)", 117},
-};
-
-constexpr char kNonlinearGroup[] = "Нелинейные фильтры";
 constexpr char kUnchangedText[] = "Изображение не изменилось";
 
 // Dialog units of the page's template in pixels (the dialog font's 6 x 13 base units).
@@ -125,23 +79,33 @@ CPage1::CPage1(CGlobalState& g, platform::CommandRouter& router, FieldReader rea
 }
 
 void CPage1::BuildTree() {
-    const QIcon icons[3] = {QIcon(QStringLiteral(":/icons/tree_root.svg")),
-                            QIcon(QStringLiteral(":/icons/tree_group.svg")),
-                            QIcon(QStringLiteral(":/icons/tree_function.svg"))};
-    QTreeWidgetItem* parents[4] = {};
-    QTreeWidgetItem* nonlinear = nullptr;
-    for (const TreeRow& row : kTreeRows) {
-        auto* item = row.depth == 0 ? new QTreeWidgetItem(tree_)
-                                    : new QTreeWidgetItem(parents[row.depth - 1]);
-        item->setText(0, QString::fromUtf8(row.text));
-        item->setData(0, Qt::UserRole, row.code);
-        item->setIcon(0, icons[row.depth == 0 ? 0 : row.code == 0 ? 1 : 2]);
-        parents[row.depth] = item;
-        if (std::strcmp(row.text, kNonlinearGroup) == 0) nonlinear = item;
-    }
-    // The root opens so that its four groups show; the groups stay closed.
+    const QIcon rootIcon(QStringLiteral(":/icons/tree_root.svg"));
+    const QIcon groupIcon(QStringLiteral(":/icons/tree_group.svg"));
+    const QIcon functionIcon(QStringLiteral(":/icons/tree_function.svg"));
+    auto addItem = [](QTreeWidgetItem* item, const char* label, int code, const QIcon& icon) {
+        item->setText(0, QString::fromUtf8(label));
+        item->setData(0, Qt::UserRole, code);
+        item->setIcon(0, icon);
+        return item;
+    };
+    // Each group goes in where its first operation is, after its parent's items so far.
+    std::map<const ProcessingGroup*, QTreeWidgetItem*> groups;
+    std::function<QTreeWidgetItem*(const ProcessingGroup*)> groupItem =
+        [&](const ProcessingGroup* group) {
+            QTreeWidgetItem*& item = groups[group];
+            if (!item) {
+                item = group->parent
+                           ? addItem(new QTreeWidgetItem(groupItem(group->parent)), group->label, 0,
+                                     groupIcon)
+                           : addItem(new QTreeWidgetItem(tree_), group->label, 0, rootIcon);
+            }
+            return item;
+        };
+    for (const ProcessingFunction& f : ProcessingFunctions())
+        addItem(new QTreeWidgetItem(groupItem(f.group)), f.label, f.code, functionIcon);
+    // The root opens so that its groups show; the groups stay closed.
     tree_->topLevelItem(0)->setExpanded(true);
-    tree_->scrollToItem(nonlinear, QAbstractItemView::PositionAtTop);
+    tree_->scrollToItem(groups[&kNonlinearFilters], QAbstractItemView::PositionAtTop);
 }
 
 int CPage1::ItemCode(const QTreeWidgetItem* item) {
@@ -172,9 +136,9 @@ void CPage1::OnButtonRun() {
     CPicture0& pic = g_.pPictures[g_.nCurPicture];
     SetProcessingRect(g_, pic, g_.bMarkedArea);
 
-    // Parameters a routine cannot use, and routines still to come, are refused before anything
-    // changes: no snapshot, no time.
-    const FunctionOutcome check = CheckFunction(pic, code, params);
+    // Parameters a routine cannot use, and what it needs from the state block, are refused
+    // before anything changes: no snapshot, no time.
+    const FunctionOutcome check = CheckFunction(g_, pic, code, params);
     if (check.status == FunctionStatus::kNoFunction) return;
     if (check.status != FunctionStatus::kDone) {
         platform::Ui().MessageBox(check.message);
@@ -194,7 +158,7 @@ void CPage1::OnButtonRun() {
             DropLastSnapshot(pic);
             SetInfo(QString::fromUtf8(kUnchangedText));
         } else {
-            SetInfo(QString::asprintf("T: %.3f сек ", seconds));
+            SetInfo(QString::fromStdString(platform::FormatC("T: %.3f сек ", seconds)));
             UpdateDisplayCopy(pic);
             // The result goes into the slot above the top, where a redo finds it.
             if (PushUndo(pic)) --pic.nUndo;

@@ -1,9 +1,9 @@
 #pragma once
 // CPage1: the side panel's page of the processing functions (template 131). A tree of the
-// functions, each item carrying its function code; a double click on a function (or the hidden
-// "Выполнить" button) runs it on the current picture with P1 and P2 from the main toolbar,
-// through the function table of the processing library. F3 and F4 on the tree hide the figures
-// and switch their labels.
+// processing library's operations (processing_functions.h), each item carrying its code; a
+// double click on an operation (or the hidden "Выполнить" button) runs it on the current
+// picture with P1 and P2 from the main toolbar. F3 and F4 on the tree hide the figures and
+// switch their labels.
 
 #include <QLabel>
 #include <QPushButton>

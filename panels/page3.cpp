@@ -11,13 +11,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
+#include "picture/param_file.h"
 #include "picture/processing_rect.h"
 #include "platform/binio.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/object_filters.h"
 #include "processing/object_finder.h"
@@ -48,6 +50,11 @@ constexpr ParamField kFields[] = {
     {CPage3::kCtlManualWidth, &CPage3::m_nManualObjWidth, &ParamRecord::nManualObjWidth},
 };
 
+// The fields only a series of thresholds uses.
+bool IsSeriesField(std::int32_t ParamRecord::*field) {
+    return field == &ParamRecord::nThresholdStep || field == &ParamRecord::nThresholdCount;
+}
+
 // The four check boxes and their members.
 struct FlagField {
     int id;
@@ -72,23 +79,6 @@ bool ParseDialogInt(const QString& text, std::int32_t& value) {
     return true;
 }
 
-// Why ParseRct refused a file, for the operator.
-// `fileSize` is the file's whole size; only its first bytes may have been read.
-QString RctFault(const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize) {
-    if (bytes.size() < 4) return QStringLiteral("файл короче 4 байт");
-    const std::int32_t n =
-        static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                  std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
-    if (n < 0 || n > kMaxObjects) {
-        return QStringLiteral("число объектов %1 вне пределов 0..%2").arg(n).arg(kMaxObjects);
-    }
-    const qulonglong need = 4 + qulonglong{kObjRectSize} * static_cast<qulonglong>(n);
-    return QStringLiteral("для %1 объектов нужно %2 байт, а в файле %3")
-        .arg(n)
-        .arg(need)
-        .arg(static_cast<qulonglong>(fileSize));
-}
-
 // The wait cursor for the life of a search.
 void Tell(const QString& text) {
     platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
@@ -96,6 +86,20 @@ void Tell(const QString& text) {
 }
 
 const char* const kNoMemory = "Не хватает памяти";
+
+// Whether a field the operator typed keeps a parameter file's limits; if not, says so and puts
+// the caret on it.
+bool WithinLimits(CPage3& page, const ParamField& f) {
+    for (const ParamLimit& limit : kParamLimits) {
+        const std::int32_t v = page.*f.member;
+        if (limit.field != f.field || (v >= limit.lo && v <= limit.hi)) continue;
+        Tell(QStringLiteral("Введите целое число от %1 до %2.").arg(limit.lo).arg(limit.hi));
+        page.Edit(f.id)->setFocus();
+        page.Edit(f.id)->selectAll();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -278,6 +282,8 @@ bool CPage3::UpdateData(bool saveAndValidate) {
             edit->selectAll();
             return false;
         }
+        // The areas every search and filter use keep a parameter file's limits.
+        if (!IsSeriesField(f.field) && !WithinLimits(*this, f)) return false;
     }
     ReadCheckBoxes();
     return true;
@@ -287,8 +293,12 @@ void CPage3::ReadCheckBoxes() {
     for (const FlagField& f : kFlags) this->*f.member = CheckBox(f.id)->isChecked() ? 1 : 0;
 }
 
-bool CPage3::DialogToParams(CGlobalState& g) {
+bool CPage3::DialogToParams(CGlobalState& g, bool series) {
     if (!UpdateData(true)) return false;
+    // A series also keeps the limits of its count and step.
+    if (series)
+        for (const ParamField& f : kFields)
+            if (IsSeriesField(f.field) && !WithinLimits(*this, f)) return false;
     for (const ParamField& f : kFields) g.params.*f.field = this->*f.member;
     return true;
 }
@@ -300,7 +310,7 @@ void CPage3::ParamsToDialog(const CGlobalState& g) {
 
 void CPage3::SetInfoLine(const QString& text) {
     m_strInfo = text;
-    info_->setText(m_strInfo);
+    UpdateData(false);
 }
 
 // ---- helpers ----
@@ -321,10 +331,7 @@ void CPage3::Redraw() {
 }
 
 std::string CPage3::RctSavePath(const std::string& chosen) {
-    // Characters, not bytes: a Cyrillic three-letter extension counts as three.
-    const std::u32string name = QString::fromStdString(chosen).toStdU32String();
-    if (name.size() >= 4 && name[name.size() - 4] == U'.') return chosen;
-    return chosen + ".rct";
+    return platform::WithExtension(chosen, ".rct");
 }
 
 // ---- searches ----
@@ -332,7 +339,7 @@ std::string CPage3::RctSavePath(const std::string& chosen) {
 void CPage3::Search(bool series) {
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
-    if (!DialogToParams(g_)) return;
+    if (!DialogToParams(g_, series)) return;
     SetProcessingRect(g_, *pic, g_.bMarkedArea);
     if (!EnsureObjectBlock(*pic)) {
         Tell(QString::fromUtf8(kNoMemory));
@@ -346,9 +353,8 @@ void CPage3::Search(bool series) {
         result = series ? FindObjectsThresholdSeries(g_, *pic) : FindObjectsOneThreshold(g_, *pic);
         ms = stopwatch_.ElapsedMs();
     }
-    m_strInfo = QStringLiteral("T: %1 сек Qrect: %2")
-                    .arg(QString::number(ms / 1000.0, 'f', 3))
-                    .arg(ObjectListCount(*pic));
+    m_strInfo = QString::fromStdString(
+        platform::FormatC("T: %.3f сек Qrect: %d", ms / 1000.0, ObjectListCount(*pic)));
     UpdateData(false);
     Redraw();
     if (result == FindResult::kListFull) {
@@ -468,28 +474,12 @@ void CPage3::OnLoadObjects() {
     // The picture may have changed while the chooser was open.
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
-    std::vector<std::uint8_t> bytes;
-    // One byte past the largest sound file shows a file that is too long.
-    if (!platform::ReadFileBytes(*path, bytes, kRctMaxFileSize + 1)) {
-        Tell(QStringLiteral("Не удается открыть файл\n") + QString::fromStdString(*path));
-        return;
-    }
     // Nothing changes unless the whole file is sound.
-    std::vector<CObjRect> records;
-    if (!ParseRct(bytes, records)) {
-        std::error_code ec;
-        std::uintmax_t size = std::filesystem::file_size(*path, ec);
-        if (ec) size = bytes.size();
-        Tell(QStringLiteral("Неверный файл объектов: ") + RctFault(bytes, size) +
-             QStringLiteral(".\n") + QString::fromStdString(*path));
-        return;
-    }
-    if (!EnsureObjectBlock(*pic)) {
-        Tell(QString::fromUtf8(kNoMemory));
-        return;
-    }
-    std::copy(records.begin(), records.end(), pic->pObjects.begin());
-    pic->nObjects = static_cast<std::int32_t>(records.size());
+    const platform::FileStatus st = LoadObjectListFile(*path, *pic);
+    if (!st.message.empty())
+        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
+             QString::fromStdString(*path));
+    if (!st) return;
     ShowCount(QStringLiteral("Qrect: %1"), *pic);
     Redraw();
 }

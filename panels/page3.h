@@ -71,12 +71,14 @@ class CPage3 : public QWidget {
 
     // Takes the controls' values into the members and copies the nine parameters into the state
     // block. False, with the operator told and nothing copied, when an edit holds no integer.
-    bool DialogToParams(CGlobalState& g);
+    // With `series`, the threshold count and step must also keep their limits.
+    bool DialogToParams(CGlobalState& g, bool series = false);
     // Copies the nine parameters of the state block into the members and shows them; the
     // document calls it after a parameter file is opened.
     void ParamsToDialog(const CGlobalState& g);
 
-    // The info line; the view writes the count into it after placing an object by hand.
+    // The info line, then the controls shown from the members; the view writes the count into
+    // it after placing an object by hand.
     void SetInfoLine(const QString& text);
     QString InfoLine() const { return m_strInfo; }
 

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
@@ -20,6 +19,7 @@
 #include "picture/scale_table_file.h"
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
+#include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/text.h"
@@ -97,46 +97,6 @@ bool ParseDialogFloat(const QString& text, float& value) {
 
 QString Cp1251Text(std::string_view bytes) {
     return QString::fromStdString(platform::Cp1251ToUtf8(bytes));
-}
-
-// Why a .scl file was refused, for the operator. `fileSize` is the file's whole size.
-QString SclFault(const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize) {
-    if (bytes.size() < 4) return QStringLiteral("файл короче 4 байт");
-    const std::int32_t n =
-        static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                  std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
-    if (n < 0 || n > kSclMaxRows) {
-        return QStringLiteral("число строк %1 вне пределов 0..%2").arg(n).arg(kSclMaxRows);
-    }
-    const qulonglong need = 4 + qulonglong{kScale0Size} * static_cast<qulonglong>(n);
-    return QStringLiteral("для %1 строк нужно %2 байт, а в файле %3")
-        .arg(n)
-        .arg(need)
-        .arg(static_cast<qulonglong>(fileSize));
-}
-
-// Why a .sca file was refused, for the operator.
-QString ScaFault(const std::vector<std::uint8_t>& bytes, std::uintmax_t fileSize) {
-    if (fileSize != static_cast<std::uintmax_t>(kObjectiveTableSize)) {
-        return QStringLiteral("размер файла %1 байт, а должен быть %2")
-            .arg(static_cast<qulonglong>(fileSize))
-            .arg(kObjectiveTableSize);
-    }
-    platform::ByteReader in(bytes);
-    in.Skip(268);
-    const std::int32_t rows = in.I32();
-    const std::int32_t columns = in.I32();
-    if (rows < 0 || rows > kObjectiveRows)
-        return QStringLiteral("число строк %1 вне пределов 0..%2").arg(rows).arg(kObjectiveRows);
-    return QStringLiteral("число столбцов %1 вне пределов 0..%2")
-        .arg(columns)
-        .arg(kObjectiveColumns);
-}
-
-std::uintmax_t FileSizeOr(const std::string& path, std::size_t fallback) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    return ec ? fallback : size;
 }
 
 }  // namespace
@@ -295,10 +255,7 @@ std::string CPage5::ProgramFile(const char* relative) const {
 }
 
 std::string CPage5::SavePath(const std::string& chosen, const char* extension) {
-    // Characters, not bytes: a Cyrillic three-letter extension counts as three.
-    const std::u32string name = QString::fromStdString(chosen).toStdU32String();
-    if (name.size() >= 4 && name[name.size() - 4] == U'.') return chosen;
-    return chosen + extension;
+    return platform::WithExtension(chosen, extension);
 }
 
 // ---- the current scale ----
@@ -312,6 +269,14 @@ void CPage5::OnSetCurrentScale() {
         Tell(QStringLiteral("Число пикселов масштаба должно быть больше 0."));
         Edit(kCtlPixels)->setFocus();
         Edit(kCtlPixels)->selectAll();
+        return;
+    }
+    // A value of 0 or below makes every calibrated measure 0 or negative, and a parameter file
+    // written with it could not be read back.
+    if (!(m_fValue > 0) || !std::isfinite(m_fValue)) {
+        Tell(QStringLiteral("Значение масштаба должно быть больше 0."));
+        Edit(kCtlValue)->setFocus();
+        Edit(kCtlValue)->selectAll();
         return;
     }
     g_.params.nScalePixels = m_nPixels;
@@ -340,7 +305,8 @@ void CPage5::FillScaleGrid() {
         grid1_->SetText(row, kColObjective, QString::asprintf("%d", s.nObjective));
         grid1_->SetText(row, kColUnit, Cp1251Text(platform::FixedView(s.szUnit)));
         grid1_->SetText(row, kColPixels, QString::asprintf("%d", s.nPixels));
-        grid1_->SetText(row, kColValue, QString::asprintf("%.2f", static_cast<double>(s.fValue)));
+        grid1_->SetText(row, kColValue,
+                        QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(s.fValue))));
     }
     grid1_->Redraw();
 }
@@ -396,20 +362,13 @@ void CPage5::OnLoadScaleTable() {
     spec.overwritePrompt = true;
     const std::optional<std::string> path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
-    std::vector<std::uint8_t> bytes;
-    // One byte past the largest sound file shows a file that is too long.
-    if (!platform::ReadFileBytes(*path, bytes, kSclMaxFileSize + 1)) {
-        Tell(QStringLiteral("Не удается открыть файл\n") + QString::fromStdString(*path));
-        return;
-    }
     // Nothing changes unless the whole file is sound.
     std::vector<CScale0> rows;
-    if (!ParseScl(bytes, rows)) {
-        Tell(QStringLiteral("Неверный файл масштабов: ") +
-             SclFault(bytes, FileSizeOr(*path, bytes.size())) + QStringLiteral(".\n") +
+    const platform::FileStatus st = ReadSclFile(*path, rows);
+    if (!st.message.empty())
+        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
              QString::fromStdString(*path));
-        return;
-    }
+    if (!st) return;
     doc_.DeleteAllScales();
     for (const CScale0& row : rows) {
         g_.scaleWork = row;
@@ -472,7 +431,8 @@ void CPage5::FillObjectiveGrid() {
         for (int k = 0; k < columns; ++k) {
             const float v = row.fUnitsPerPixel[k];
             if (v > 0)
-                grid2_->SetText(gridRow, k + 2, QString::asprintf("%.2f", static_cast<double>(v)));
+                grid2_->SetText(gridRow, k + 2,
+                                QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(v))));
         }
         for (int c = 0; c < grid2_->columnCount(); ++c) {
             const bool selected = r == g_.nObjectiveRow && c == g_.nObjectiveCol + 2;
@@ -561,18 +521,12 @@ void CPage5::OnLoadObjectiveTable() {
     spec.overwritePrompt = true;
     const std::optional<std::string> path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
-    std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFileBytes(*path, bytes, kObjectiveTableSize + 1)) {
-        Tell(QStringLiteral("Не удается открыть файл\n") + QString::fromStdString(*path));
-        return;
-    }
     ObjectiveTable table;
-    if (!ParseSca(bytes, table)) {
-        Tell(QStringLiteral("Неверный файл таблицы объективов: ") +
-             ScaFault(bytes, FileSizeOr(*path, bytes.size())) + QStringLiteral(".\n") +
+    const platform::FileStatus st = ReadScaFile(*path, table);
+    if (!st.message.empty())
+        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
              QString::fromStdString(*path));
-        return;
-    }
+    if (!st) return;
     OnClearObjectiveTable();
     g_.objectiveTable = table;
     FillObjectiveGrid();

@@ -42,7 +42,8 @@ platform::CodecStatus LoadCodecIntoWork(CGlobalState& g, const std::string& path
     }
     CPicture0& pic = g.picWork;
     const std::int64_t size = platform::DibStride(bits, width) * height;
-    if (!pic.pBits.Allocate(static_cast<std::size_t>(size)))
+    // Left unset: the decoder sets every byte (rows a damaged file lacks and row padding to 0).
+    if (!pic.pBits.AllocateForOverwrite(static_cast<std::size_t>(size)))
         return fail(CodecFail(CodecCode::kNoMemory));
     const platform::CodecStatus pixels =
         lib->GetBitsRGB(pic.pBits.data(), pic.pBits.size(), width, height);

@@ -63,5 +63,6 @@ bool AllocAdjustedBuffer(CPicture0& pic) {
         pic.pAdjustedBits.Reset();
         return false;
     }
-    return pic.pAdjustedBits.Allocate(static_cast<std::size_t>(size));
+    // Left unset: its pages cost nothing until a preview first writes them.
+    return pic.pAdjustedBits.AllocateForOverwrite(static_cast<std::size_t>(size));
 }

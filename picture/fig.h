@@ -6,6 +6,7 @@
 
 #include "platform/dib.h"
 #include "platform/owned_array.h"
+#include "platform/record_layout.h"
 
 struct FigPoint {
     std::int32_t x = 0;
@@ -44,3 +45,17 @@ struct CFig {
     std::int32_t nPoints = 0;
     platform::OwnedArray<FigPoint> pPoints;  // capacity may exceed nPoints
 };
+
+// The record's file form. The last word held the writer's point-list address: it carries no
+// meaning in a file (written as 0, ignored on reading); the points follow the record.
+template <>
+struct platform::RecordLayout<CFig> {
+    static constexpr auto fields = std::tuple{
+        &CFig::nType,         &CFig::nX1,         &CFig::nY1,          &CFig::nX2,
+        &CFig::nY2,           &CFig::nWidth,      &CFig::nHeight,      &CFig::szText,
+        &CFig::bSelected,     &CFig::nReserved292, &CFig::bHidden,     &CFig::bNoLabels,
+        &CFig::clrLine,       &CFig::clrText,     &CFig::fPerimeter,   &CFig::fArea,
+        &CFig::fPerimeterCal, &CFig::fAreaCal,    &CFig::fWidthCal,    &CFig::fHeightCal,
+        &CFig::reserved336,   &CFig::nPoints,     platform::Gap<4>{}};
+};
+static_assert(platform::RecordSize<CFig>() == kFigRecordSize);

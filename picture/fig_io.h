@@ -9,7 +9,9 @@
 #include "platform/binio.h"
 
 constexpr std::size_t kFigPointSize = 8;
-constexpr std::size_t kFigRecordPointerOffset = 472;
+// Where the point count and the meaningless point-list word sit in the record.
+constexpr std::size_t kFigPointCountOffset = platform::FieldOffset(&CFig::nPoints);
+constexpr std::size_t kFigRecordPointerOffset = kFigPointCountOffset + 4;
 
 // The 476 bytes of the record.
 void WriteFigRecord(platform::ByteWriter& out, const CFig& fig);

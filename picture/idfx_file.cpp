@@ -1,10 +1,14 @@
 #include "picture/idfx_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 
 #include "picture/fig_io.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -18,21 +22,83 @@ std::uint64_t PixelBytes(std::int32_t bits, std::int32_t width, std::int32_t hei
     return static_cast<std::uint64_t>(PictureRowsBytes(bits, width, height));
 }
 
+// What the reader mended, counted for one note.
+struct Repairs {
+    int unknownType = 0;
+    int nonFinite = 0;
+    int farFigures = 0;
+    int unterminated = 0;
+
+    std::string Note() const {
+        std::string note;
+        auto add = [&](int n, const char* what) {
+            if (n == 0) return;
+            if (!note.empty()) note += "; ";
+            note += what + std::to_string(n);
+        };
+        add(unknownType, "фигур неизвестного типа пропущено: ");
+        add(nonFinite, "нечисловых размеров фигур заменено нулями: ");
+        add(farFigures, "фигур с точками далеко за изображением придвинуто к нему: ");
+        add(unterminated, "текстов без конца строки обрезано: ");
+        return note;
+    }
+};
+
+// Mends a figure read from a file for a picture of the given size; false when it must be
+// dropped (a type the program does not know). Points are kept within one picture size of the
+// picture, which no drawn figure leaves and which keeps every measure far from overflow.
+bool RepairFig(CFig& f, std::int32_t width, std::int32_t height, Repairs& repairs) {
+    if (f.nType < kFigRectangle || f.nType > kFigAngle) {
+        ++repairs.unknownType;
+        return false;
+    }
+    for (float* v : {&f.fPerimeter, &f.fArea, &f.fPerimeterCal, &f.fAreaCal, &f.fWidthCal,
+                     &f.fHeightCal}) {
+        if (!std::isfinite(*v)) {
+            *v = 0.0f;
+            ++repairs.nonFinite;
+        }
+    }
+    if (!std::memchr(f.szText, 0, sizeof f.szText)) {
+        f.szText[sizeof f.szText - 1] = 0;
+        ++repairs.unterminated;
+    }
+    bool moved = false;
+    auto keep = [&](std::int32_t& v, std::int32_t size) {
+        const std::int64_t lo = -std::int64_t{size}, hi = 2 * std::int64_t{size} - 1;
+        if (v < lo || v > hi) {
+            v = static_cast<std::int32_t>(std::clamp<std::int64_t>(v, lo, hi));
+            moved = true;
+        }
+    };
+    keep(f.nX1, width);
+    keep(f.nX2, width);
+    keep(f.nY1, height);
+    keep(f.nY2, height);
+    for (std::int32_t i = 0; i < f.nPoints; ++i) {
+        keep(f.pPoints[static_cast<std::size_t>(i)].x, width);
+        keep(f.pPoints[static_cast<std::size_t>(i)].y, height);
+    }
+    if (moved) ++repairs.farFigures;
+    return true;
+}
+
 }  // namespace
 
 bool SerializeIdfx(const CPicture0& pic, std::vector<std::uint8_t>& out) {
     const std::int64_t rows = PixelBytesToWrite(pic);
     if (rows < 0) return false;
     const auto pixels = static_cast<std::uint64_t>(rows);
+    IdfxHeader head;
+    head.nWidth = pic.nWidth;
+    head.nHeight = pic.nHeight;
+    head.nBpp = pic.nBpp;
+    head.fScaleValue = pic.fScaleValue;
+    head.bCalibrated = pic.bCalibrated;
+    head.nScalePixels = pic.nScalePixels;
+    head.nFigs = static_cast<std::int32_t>(pic.figs.size());
     platform::ByteWriter w;
-    w.I32(pic.nWidth);
-    w.I32(pic.nHeight);
-    w.I32(pic.nBpp);
-    w.F32(pic.fScaleValue);
-    w.I32(pic.bCalibrated);
-    w.I32(pic.nScalePixels);
-    w.I32(static_cast<std::int32_t>(pic.figs.size()));
-    w.Zeros(kIdfxReservedSize);
+    platform::WriteRecord(w, head);
     w.Bytes(pic.pBits.data(), static_cast<std::size_t>(pixels));
     for (const CFig& fig : pic.figs) {
         WriteFigRecord(w, fig);
@@ -49,13 +115,8 @@ platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
         return Fault("файл короче заголовка (172 байт)");
     platform::ByteReader h(head);
     IdfxContents c;
-    c.nWidth = h.I32();
-    c.nHeight = h.I32();
-    c.nBpp = h.I32();
-    c.fScaleValue = h.F32();
-    c.bCalibrated = h.I32();
-    c.nScalePixels = h.I32();
-    const std::int32_t count = h.I32();
+    platform::ReadRecord(h, static_cast<IdfxHeader&>(c));
+    const std::int32_t count = c.nFigs;
     if (c.nBpp != 8 && c.nBpp != 24)
         return Fault("глубина цвета " + std::to_string(c.nBpp) + " бит, а должна быть 8 или 24");
     if (!PictureSizeAllowed(c.nBpp, c.nWidth, c.nHeight))
@@ -75,6 +136,7 @@ platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
         return Fault("ошибка чтения файла");
 
     c.figs.reserve(static_cast<std::size_t>(count));
+    Repairs repairs;
     std::vector<std::uint8_t> entry;
     for (std::int32_t k = 0; k < count; ++k) {
         const std::string which = "фигура " + std::to_string(k + 1) + ": ";
@@ -82,9 +144,8 @@ platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
         if (size - pos < kFigRecordSize ||
             file.ReadAt(pos, entry.data(), kFigRecordSize) != kFigRecordSize)
             return Fault(which + "файл короче записи фигуры");
-        // The point count sits just before the record's last word.
         platform::ByteReader countField(
-            std::span<const std::uint8_t>(entry).subspan(kFigRecordPointerOffset - 4, 4));
+            std::span<const std::uint8_t>(entry).subspan(kFigPointCountOffset, 4));
         const std::int32_t points = countField.I32();
         const std::uint64_t left = size - pos - kFigRecordSize;
         if (points < 0 || static_cast<std::uint64_t>(points) > left / kFigPointSize)
@@ -98,17 +159,18 @@ platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
         platform::ByteReader r(entry);
         CFig fig;
         if (!ReadFig(r, fig)) return Fault(which + "неверная запись");
-        c.figs.push_back(std::move(fig));
+        if (RepairFig(fig, c.nWidth, c.nHeight, repairs)) c.figs.push_back(std::move(fig));
         pos += entry.size();
     }
     if (file.ReadFailed()) return Fault("ошибка чтения файла");
+    c.nFigs = static_cast<std::int32_t>(c.figs.size());
     out = std::move(c);
     platform::FileStatus ok;
     ok.ok = true;
+    ok.message = repairs.Note();
     return ok;
 }
 
 std::string WithIdfxExtension(std::string path) {
-    if (path.size() < 5 || path[path.size() - 5] != '.') path += ".idfx";
-    return path;
+    return platform::WithExtension(std::move(path), ".idfx");
 }

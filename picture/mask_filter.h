@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/record_layout.h"
+
 constexpr int kMaskFilterSize = 200;
 constexpr int kMaskFilterCount = 100;
 constexpr int kMaskFileSize = kMaskFilterSize * kMaskFilterCount;  // 20,000
@@ -13,3 +15,10 @@ struct MaskFilter {
     float fKernel[9] = {};  // element 3r + c weights pixel (x + c - 1, y + r - 1)
     std::uint8_t tail[128] = {};
 };
+
+template <>
+struct platform::RecordLayout<MaskFilter> {
+    static constexpr auto fields = std::tuple{&MaskFilter::head, &MaskFilter::fDivisor,
+                                              &MaskFilter::fKernel, &MaskFilter::tail};
+};
+static_assert(platform::RecordSize<MaskFilter>() == kMaskFilterSize);

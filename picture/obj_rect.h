@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/record_layout.h"
+
 constexpr int kObjRectSize = 44;
 constexpr int kMaxObjects = 50000;
 
@@ -17,4 +19,12 @@ struct CObjRect {
     std::int32_t reserved36 = 0;
     std::int32_t Lim = 0;         // threshold at which it was found
 };
-static_assert(sizeof(CObjRect) == kObjRectSize);
+
+template <>
+struct platform::RecordLayout<CObjRect> {
+    static constexpr auto fields =
+        std::tuple{&CObjRect::x1, &CObjRect::x2,      &CObjRect::y1,         &CObjRect::y2,
+                   &CObjRect::S1, &CObjRect::S2,      &CObjRect::bMarked,    &CObjRect::q,
+                   &CObjRect::reserved32, &CObjRect::reserved36, &CObjRect::Lim};
+};
+static_assert(platform::RecordSize<CObjRect>() == kObjRectSize);

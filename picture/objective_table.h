@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/record_layout.h"
+
 constexpr int kObjectiveTableSize = 1972;
 constexpr int kObjectiveRows = 20;
 constexpr int kObjectiveFloats = 16;
@@ -22,3 +24,19 @@ struct ObjectiveTable {
     std::uint8_t reserved276[256] = {};
     ObjectiveRow rows[kObjectiveRows];
 };
+
+template <>
+struct platform::RecordLayout<ObjectiveRow> {
+    static constexpr auto fields =
+        std::tuple{&ObjectiveRow::w, &ObjectiveRow::h, &ObjectiveRow::fUnitsPerPixel};
+};
+
+template <>
+struct platform::RecordLayout<ObjectiveTable> {
+    static constexpr auto fields =
+        std::tuple{&ObjectiveTable::szEyepiece, &ObjectiveTable::szUnit,
+                   &ObjectiveTable::nHundred,   &ObjectiveTable::nRows,
+                   &ObjectiveTable::nColumns,   &ObjectiveTable::reserved276,
+                   &ObjectiveTable::rows};
+};
+static_assert(platform::RecordSize<ObjectiveTable>() == kObjectiveTableSize);

@@ -1,6 +1,14 @@
 #include "picture/objective_table_file.h"
 
+#include <cmath>
+
 namespace {
+
+platform::FileStatus Fault(std::string why) {
+    platform::FileStatus st;
+    st.message = std::move(why);
+    return st;
+}
 
 // Columns of objectives the table has names for: 2x, 4x, 10x, 20x, 40x, 60x, 80x.
 constexpr std::int32_t kObjectiveColumns = 7;
@@ -8,52 +16,45 @@ constexpr std::int32_t kObjectiveColumns = 7;
 }  // namespace
 
 void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table) {
-    out.Chars(table.szEyepiece);
-    out.Chars(table.szUnit);
-    out.I32(table.nHundred);
-    out.I32(table.nRows);
-    out.I32(table.nColumns);
-    out.Bytes(table.reserved276, sizeof table.reserved276);
-    for (const ObjectiveRow& row : table.rows) {
-        out.I32(row.w);
-        out.I32(row.h);
-        for (float v : row.fUnitsPerPixel) out.F32(v);
-    }
+    platform::WriteRecord(out, table);
 }
 
-platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out) {
+platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
+                              std::optional<std::uint64_t> fileSize) {
     platform::FileStatus st;
-    if (bytes.size() != static_cast<std::size_t>(kObjectiveTableSize)) {
-        st.message = "file is " + std::to_string(bytes.size()) + " bytes, not 1972";
+    const std::uint64_t size = fileSize.value_or(bytes.size());
+    if (bytes.size() != static_cast<std::size_t>(kObjectiveTableSize) ||
+        size != static_cast<std::uint64_t>(kObjectiveTableSize)) {
+        st.message = "размер файла " + std::to_string(size) + " байт, а должен быть " +
+                     std::to_string(kObjectiveTableSize);
         return st;
     }
     ObjectiveTable t;
     platform::ByteReader in(bytes);
-    in.Chars(t.szEyepiece);
-    in.Chars(t.szUnit);
-    t.nHundred = in.I32();
-    t.nRows = in.I32();
-    t.nColumns = in.I32();
-    in.Bytes(t.reserved276, sizeof t.reserved276);
-    for (ObjectiveRow& row : t.rows) {
-        row.w = in.I32();
-        row.h = in.I32();
-        for (float& v : row.fUnitsPerPixel) v = in.F32();
-    }
-    if (!in.Ok() || in.Remaining() != 0) {
-        st.message = "layout mismatch";
-        return st;
-    }
+    platform::ReadRecord(in, t);
     if (t.nRows < 0 || t.nRows > kObjectiveRows) {
-        st.message = "row count " + std::to_string(t.nRows) + " out of range 0..20";
+        st.message = "число строк " + std::to_string(t.nRows) + " вне пределов 0.." +
+                     std::to_string(kObjectiveRows);
         return st;
     }
     if (t.nColumns < 0 || t.nColumns > kObjectiveColumns) {
-        st.message = "column count " + std::to_string(t.nColumns) + " out of range 0..7";
+        st.message = "число столбцов " + std::to_string(t.nColumns) + " вне пределов 0.." +
+                     std::to_string(kObjectiveColumns);
         return st;
     }
+    // A cell that is not a number is taken for an empty one.
+    int cleared = 0;
+    for (ObjectiveRow& row : t.rows)
+        for (float& v : row.fUnitsPerPixel)
+            if (!std::isfinite(v)) {
+                v = 0.0f;
+                ++cleared;
+            }
     out = t;
     st.ok = true;
+    if (cleared > 0)
+        st.message = "Значения, не являющиеся числами, заменены нулями: " +
+                     std::to_string(cleared) + ".";
     return st;
 }
 
@@ -66,8 +67,10 @@ std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
 platform::FileStatus ReadScaFile(const std::string& path, ObjectiveTable& out) {
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
-    if (!st) return st;
-    return ParseSca(bytes, out);
+    if (!st) return Fault(kCannotOpenFile);
+    st = ParseSca(bytes, out, st.fileSize);
+    if (!st) st.message = "Неверный файл таблицы объективов: " + st.message + ".";
+    return st;
 }
 
 platform::FileStatus WriteScaFile(const std::string& path, const ObjectiveTable& table) {

@@ -2,22 +2,29 @@
 // .sca files: one ObjectiveTable, exactly 1972 little-endian bytes in the layout of the record.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "picture/objective_table.h"
+#include "picture/file_messages.h"
 #include "platform/binio.h"
 
 void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table);
 
 // Parses the bytes of a .sca file. The size must be exactly 1972 bytes, the row count 0..20
-// and the objective column count 0..7; otherwise it fails and `out` is left as it was.
-platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out);
+// and the objective column count 0..7; otherwise it fails with the operator's reason (Russian;
+// `fileSize` is the whole file's size when only its start was read) and `out` is left as it
+// was. Values that are not finite numbers become 0, and the successful status says how many.
+platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
+                              std::optional<std::uint64_t> fileSize = std::nullopt);
 
 std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table);
 
-// Reads and parses the file (at most 1973 bytes are read).
+// Reads and parses the file (at most 1973 bytes are read). The message is the operator's text
+// without the path: kCannotOpenFile, "Неверный файл таблицы объективов: <reason>." or the note
+// on replaced values.
 platform::FileStatus ReadScaFile(const std::string& path, ObjectiveTable& out);
 
 // Writes the table atomically (a failed write leaves any old file as it was).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/text.h"
+
 namespace {
 
 bool UsablePositive(float v) {
@@ -25,6 +27,12 @@ platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRe
     // Calibrated values are divided by the scale: a file that would divide by zero is refused.
     if (p.nScalePixels < 1 || !UsablePositive(p.fScaleValue)) return Fault("недопустимый масштаб");
     if (!UsablePositive(p.fPrintScale)) return Fault("недопустимый масштаб печати");
+    for (const ParamLimit& limit : kParamLimits) {
+        const std::int32_t v = p.*limit.field;
+        if (v < limit.lo || v > limit.hi)
+            return Fault(std::string(limit.name) + " " + std::to_string(v) + " вне пределов " +
+                         std::to_string(limit.lo) + ".." + std::to_string(limit.hi));
+    }
     p.szScaleUnit[sizeof p.szScaleUnit - 1] = 0;
     out = p;
     platform::FileStatus ok;
@@ -32,7 +40,4 @@ platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRe
     return ok;
 }
 
-std::string WithParExtension(std::string path) {
-    if (path.size() < 4 || path[path.size() - 4] != '.') path += ".par";
-    return path;
-}
+std::string WithParExtension(std::string path) { return platform::WithExtension(std::move(path), ".par"); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dib.h"
+#include "platform/record_layout.h"
 
 constexpr int kParamRecordSize = 140;
 
@@ -28,6 +29,19 @@ struct ParamRecord {
     std::int32_t nManualObjHeight = 0;
     float fPrintScale = 0;
 };
+
+// The file form, in file order: the one list the reader, the writer and their checks use.
+template <>
+struct platform::RecordLayout<ParamRecord> {
+    static constexpr auto fields = std::tuple{
+        &ParamRecord::reserved,        &ParamRecord::clrFigure,       &ParamRecord::clrFigureText,
+        &ParamRecord::bScaleUnits,     &ParamRecord::nScalePixels,    &ParamRecord::fScaleValue,
+        &ParamRecord::szScaleUnit,     &ParamRecord::nThresholdStart, &ParamRecord::nThresholdStep,
+        &ParamRecord::nThresholdCount, &ParamRecord::nAreaMin,        &ParamRecord::nAreaMax,
+        &ParamRecord::nDelta,          &ParamRecord::nQ,              &ParamRecord::nManualObjWidth,
+        &ParamRecord::nManualObjHeight, &ParamRecord::fPrintScale};
+};
+static_assert(platform::RecordSize<ParamRecord>() == kParamRecordSize);
 
 std::vector<std::uint8_t> SerializeParamRecord(const ParamRecord& p);
 // Overlays the first min(bytes.size(), 140) bytes on the record's image: a shorter file fills

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/binio.h"
+#include "platform/record_layout.h"
 
 constexpr int kScale0Size = 160;
 
@@ -19,6 +20,15 @@ struct CScale0 {
     std::int32_t nObjective = 0;
     std::uint8_t reserved32[128] = {};
 };
+
+template <>
+struct platform::RecordLayout<CScale0> {
+    static constexpr auto fields =
+        std::tuple{&CScale0::reserved0, &CScale0::nPixels,    &CScale0::fValue,
+                   &CScale0::szUnit,    &CScale0::w,          &CScale0::h,
+                   &CScale0::nObjective, &CScale0::reserved32};
+};
+static_assert(platform::RecordSize<CScale0>() == kScale0Size);
 
 void WriteScale0(platform::ByteWriter& out, const CScale0& row);
 // Reads 160 bytes; false (row untouched) when fewer remain.

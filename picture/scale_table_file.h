@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "picture/file_messages.h"
 #include "picture/scale0.h"
 #include "platform/binio.h"
 
@@ -16,13 +18,19 @@ constexpr std::int32_t kSclMaxRows = 65536;
 constexpr std::size_t kSclMaxFileSize = 4 + std::size_t{kScale0Size} * kSclMaxRows;
 
 // Parses the bytes of a .scl file. The count must lie in 0..kSclMaxRows and the size must be
-// exactly 4 + 160 x count; otherwise it fails and `out` is left as it was.
-platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out);
+// exactly 4 + 160 x count; otherwise it fails with the operator's reason (Russian; `fileSize`
+// is the whole file's size when only its start was read) and `out` is left as it was. Rows
+// with fewer than 1 pixel or a value that is not a finite number are dropped, and the message
+// of the successful status says how many.
+platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
+                              std::optional<std::uint64_t> fileSize = std::nullopt);
 
 // The bytes of a .scl file holding the rows.
 std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows);
 
-// Reads and parses the file (at most kSclMaxFileSize + 1 bytes are read).
+// Reads and parses the file (at most kSclMaxFileSize + 1 bytes are read). The message is the
+// operator's text without the path: kCannotOpenFile, "Неверный файл масштабов: <reason>." or
+// the note on dropped rows.
 platform::FileStatus ReadSclFile(const std::string& path, std::vector<CScale0>& out);
 
 // Writes the rows atomically (a failed write leaves any old file as it was).

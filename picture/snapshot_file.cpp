@@ -56,13 +56,9 @@ bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out) {
     const std::int64_t rows = PixelBytesToWrite(pic);
     if (rows < 0) return false;
     const auto pixels = static_cast<std::uint64_t>(rows);
+    const SnapshotHeader head{pic.nWidth, pic.nHeight, pic.nBpp, pic.nX0, pic.nY0, pic.fZoom};
     platform::ByteWriter w;
-    w.I32(pic.nWidth);
-    w.I32(pic.nHeight);
-    w.I32(pic.nBpp);
-    w.I32(pic.nX0);
-    w.I32(pic.nY0);
-    w.F32(pic.fZoom);
+    platform::WriteRecord(w, head);
     w.Bytes(pic.pBits.data(), static_cast<std::size_t>(pixels));
     out = w.Take();
     return true;
@@ -76,12 +72,7 @@ platform::FileStatus ReadSnapshot(platform::ByteSource& file, SnapshotHeader& he
         return Fault("файл короче заголовка (24 байт)");
     platform::ByteReader r(head);
     SnapshotHeader h;
-    h.nWidth = r.I32();
-    h.nHeight = r.I32();
-    h.nBpp = r.I32();
-    h.nX0 = r.I32();
-    h.nY0 = r.I32();
-    h.fZoom = r.F32();
+    platform::ReadRecord(r, h);
     if (h.nBpp != 8 && h.nBpp != 24)
         return Fault("глубина цвета " + std::to_string(h.nBpp) + " бит, а должна быть 8 или 24");
     if (!PictureSizeAllowed(h.nBpp, h.nWidth, h.nHeight))

@@ -12,6 +12,7 @@
 #include "picture/global_state.h"
 #include "platform/binio.h"
 #include "platform/byte_source.h"
+#include "platform/record_layout.h"
 
 constexpr std::size_t kSnapshotHeaderSize = 24;
 
@@ -23,6 +24,14 @@ struct SnapshotHeader {
     std::int32_t nY0 = 0;
     float fZoom = 0;
 };
+
+template <>
+struct platform::RecordLayout<SnapshotHeader> {
+    static constexpr auto fields =
+        std::tuple{&SnapshotHeader::nWidth, &SnapshotHeader::nHeight, &SnapshotHeader::nBpp,
+                   &SnapshotHeader::nX0,    &SnapshotHeader::nY0,     &SnapshotHeader::fZoom};
+};
+static_assert(platform::RecordSize<SnapshotHeader>() == kSnapshotHeaderSize);
 
 // The bytes of a snapshot of the picture. False when it has no 8- or 24-bit pixels of its size.
 bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out);

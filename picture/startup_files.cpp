@@ -1,5 +1,7 @@
 #include "picture/startup_files.h"
 
+#include "picture/param_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -46,26 +48,15 @@ platform::FileStatus WriteParamFile(const ParamRecord& params, const std::string
 
 void ParseMaskTable(std::span<const std::uint8_t> bytes, MaskFilter* table) {
     std::vector<std::uint8_t> image(kMaskFileSize, 0);
-    std::memcpy(image.data(), bytes.data(), std::min<std::size_t>(bytes.size(), image.size()));
+    // An empty file may come with no storage at all: copy through the span, not memcpy.
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), image.size()), image.begin());
     platform::ByteReader r(image);
-    for (int k = 0; k < kMaskFilterCount; ++k) {
-        MaskFilter& m = table[k];
-        r.Bytes(m.head, sizeof m.head);
-        m.fDivisor = r.F32();
-        for (float& w : m.fKernel) w = r.F32();
-        r.Bytes(m.tail, sizeof m.tail);
-    }
+    for (int k = 0; k < kMaskFilterCount; ++k) platform::ReadRecord(r, table[k]);
 }
 
 std::vector<std::uint8_t> SerializeMaskTable(const MaskFilter* table) {
     platform::ByteWriter w;
-    for (int k = 0; k < kMaskFilterCount; ++k) {
-        const MaskFilter& m = table[k];
-        w.Bytes(m.head, sizeof m.head);
-        w.F32(m.fDivisor);
-        for (float v : m.fKernel) w.F32(v);
-        w.Bytes(m.tail, sizeof m.tail);
-    }
+    for (int k = 0; k < kMaskFilterCount; ++k) platform::WriteRecord(w, table[k]);
     return w.Take();
 }
 
@@ -104,4 +95,6 @@ void ApplyStartupRules(CGlobalState& g) {
         p.nScalePixels = 100;
     }
     p.szScaleUnit[7] = 0;
+    for (const ParamLimit& limit : kParamLimits)
+        p.*limit.field = std::clamp(p.*limit.field, limit.lo, limit.hi);
 }

@@ -31,5 +31,6 @@ void FillColourTable(CGlobalState& g);
 
 // Start values given after the parameter record is read: units off, magnifier, picture
 // regions, AVI rate, colour table, and the scale and print scale when they are not usable
-// (not a finite number above 0, or fewer than 1 pixel).
+// (not a finite number above 0, or fewer than 1 pixel); the object finder's fields are brought
+// within the limits a parameter file must keep (kParamLimits).
 void ApplyStartupRules(CGlobalState& g);

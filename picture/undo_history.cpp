@@ -62,9 +62,10 @@ bool PushUndo(CPicture0& pic) {
     const auto size = static_cast<std::size_t>(bytes);
     int k = Level(pic);
     // The buffer already in the slot is reused when it has the size (a fresh block costs a page
-    // fault per page); otherwise a new one is had before anything changes.
+    // fault per page); otherwise a new one, left unset as the copy fills it, is had before
+    // anything changes.
     platform::ByteBuffer fresh;
-    if (pic.pUndo[k].size() != size && !fresh.Allocate(size)) return false;
+    if (pic.pUndo[k].size() != size && !fresh.AllocateForOverwrite(size)) return false;
     if (k == kTopSlot) {
         DropOldest(pic);
         --k;

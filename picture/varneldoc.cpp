@@ -9,6 +9,7 @@
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "platform/text_source.h"
+#include "platform/work_memory.h"
 
 namespace {
 
@@ -100,6 +101,9 @@ void CVarnelDoc::DeletePicture(std::int32_t i) {
     // the backup and all twelve undo slots.
     pictures_.erase(pictures_.begin() + i);
     MirrorPictures();
+    // The operations' kept work blocks went with the picture sizes they served; the freed pages
+    // go back to the system, so the resident size follows the pictures held.
+    platform::ReleaseWorkMemory();
     g_.nCurPicture = 0;
     SetChecked(platform::kCmdDrawMode, true);
     g_.bDrawMode = 1;
@@ -121,6 +125,7 @@ void CVarnelDoc::DeleteAllPictures() {
         // Nothing may be read through a stale address after the array is emptied.
         g_.pPictures = nullptr;
         g_.nCurPicture = 0;
+        platform::ReleaseWorkMemory();
     }
     SetChecked(platform::kCmdDrawMode, true);
     g_.bDrawMode = 1;

@@ -40,6 +40,7 @@ public:
     CVarnelDoc& operator=(const CVarnelDoc&) = delete;
 
     void SetShell(Shell shell) { shell_ = std::move(shell); }
+    const Shell& GetShell() const { return shell_; }
     void SetFigureBuilders(FigureBuilders b) { figureBuilders_ = std::move(b); }
     CGlobalState& State() { return g_; }
 

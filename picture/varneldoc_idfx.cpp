@@ -25,8 +25,9 @@ void CVarnelDoc::OnOpenIdfx() {
     }
     // The whole file is read and checked before the document changes.
     IdfxContents c;
-    if (const platform::FileStatus st = ReadIdfx(file, c); !st) {
-        platform::Ui().MessageBox("Неверный файл *.idfx: " + st.message + ".\n" + *path, {},
+    const platform::FileStatus read = ReadIdfx(file, c);
+    if (!read) {
+        platform::Ui().MessageBox("Неверный файл *.idfx: " + read.message + ".\n" + *path, {},
                                   platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
     }
@@ -71,6 +72,10 @@ void CVarnelDoc::OnOpenIdfx() {
     Send(platform::kCmdRedraw);
     CheckRadio(platform::kCmdZoom1to1, platform::kCmdZoom4to1, platform::kCmdZoom1to1);
     SetChecked(platform::kCmdDrawMode, false);
+    if (!read.message.empty())
+        platform::Ui().MessageBox("Файл *.idfx прочитан с исправлениями: " + read.message + ".\n" +
+                                      *path,
+                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 void CVarnelDoc::OnSaveIdfx() {
@@ -86,7 +91,7 @@ void CVarnelDoc::OnSaveIdfx() {
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st;
     if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
-        st.message = "no pixels";
+        st.message = "у изображения нет точек";
     else
         st = platform::WriteFileAtomic(path, bytes);
     if (!st)

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <random>
+
+#include "platform/error_text.h"
 
 namespace platform {
 
@@ -98,7 +101,7 @@ namespace {
 FileStatus Fail(const std::string& what, const std::string& path, int err) {
     FileStatus s;
     s.missing = err == ENOENT;
-    s.message = what + " " + path + ": " + std::strerror(err);
+    s.message = what + " " + path + ": " + ErrorReason(err);
     return s;
 }
 }  // namespace
@@ -107,14 +110,14 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
                          std::size_t maxBytes) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("cannot open", path, errno);
+    if (fd < 0) return Fail("Не удается открыть файл", path, errno);
     struct stat st {};
     const bool statOk = ::fstat(fd, &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
         // errno is only meaningful when fstat failed; a stale value must not say "missing".
         const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return Fail("not a regular file", path, err);
+        return Fail("Не удается прочитать", path, err);
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     const std::size_t want = size < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
@@ -127,7 +130,7 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
             const int err = errno;
             ::close(fd);
             out.clear();
-            return Fail("cannot read", path, err);
+            return Fail("Ошибка чтения файла", path, err);
         }
         if (n == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
@@ -136,14 +139,74 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
     ::close(fd);
     FileStatus ok;
     ok.ok = true;
+    ok.fileSize = size;
     return ok;
 }
 
+namespace {
+
+// The file a save replaces: a symbolic link is followed to its final target (a relative link
+// from the link's own folder), so the link stays and its target gets the new bytes.
+bool ResolveSaveTarget(const std::string& path, std::string& target, int& err) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string link(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) {
+            err = errno;
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = target.find_last_of('/');
+        if (link.empty() || link[0] == '/' || slash == std::string::npos)
+            target = link;
+        else
+            target = target.substr(0, slash + 1) + link;
+    }
+    err = ELOOP;
+    return false;
+}
+
+// Creates a new file with a short name in the target's folder (".vrn" and six random
+// characters), so a name near the length limit still gets a temporary beside it.
+int CreateTemporaryBeside(const std::string& target, std::string& tmp) {
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kChars) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = folder + ".vrn";
+        for (int i = 0; i < 6; ++i) tmp += kChars[pick(random)];
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
 FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::random_device rd;
-    const std::string tmp = path + ".tmp" + std::to_string(rd() % 1000000);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail("cannot create", tmp, errno);
+    std::string target;
+    int resolveErr = 0;
+    if (!ResolveSaveTarget(path, target, resolveErr))
+        return Fail("Не удается найти файл по ссылке", path, resolveErr);
+    std::string tmp;
+    const int fd = CreateTemporaryBeside(target, tmp);
+    if (fd < 0) return Fail("Не удается создать временный файл рядом с", target, errno);
+    // An existing file keeps its permission bits; a new one gets the usual 0666 less the umask.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return Fail("Не удается установить права доступа файла", tmp, err);
+    }
     std::size_t put = 0;
     while (put < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
@@ -152,7 +215,7 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
             const int err = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
-            return Fail("cannot write", tmp, err);
+            return Fail("Ошибка записи файла", tmp, err);
         }
         put += static_cast<std::size_t>(n);
     }
@@ -161,12 +224,12 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
     if (::close(fd) != 0 && synced) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
-        return Fail("cannot flush", tmp, err);
+        return Fail("Ошибка записи файла на диск", tmp, err);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return Fail("cannot replace", path, err);
+        return Fail("Не удается заменить файл", target, err);
     }
     FileStatus ok;
     ok.ok = true;

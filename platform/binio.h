@@ -59,11 +59,12 @@ private:
     std::vector<std::uint8_t> out_;
 };
 
-// Result of a file operation; message is a short English diagnostic with the system's cause
-// (the UI shows its own Russian text and may add this).
+// Result of a file operation; message says in Russian what failed on which path and the
+// system's cause (the UI shows its own text and may add this).
 struct FileStatus {
     bool ok = false;
     bool missing = false;  // the file does not exist
+    std::uint64_t fileSize = 0;  // ReadFileBytes: the whole file's size, however much was read
     std::string message;
     explicit operator bool() const { return ok; }
 };
@@ -73,7 +74,9 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
                          std::size_t maxBytes = SIZE_MAX);
 
 // Writes the bytes to a temporary file beside the target, flushes it and renames it over the
-// target, so a failed write never leaves a half-written file in its place.
+// target, so a failed write never leaves a half-written file in its place. The temporary has a
+// short name of its own; a symbolic link is followed and its target replaced; an existing file
+// keeps its permission bits. Every file the program writes goes through here.
 FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 
 bool FileExists(const std::string& path);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/error_text.h"
+
 namespace platform {
 
 InputFile::~InputFile() {
@@ -25,12 +27,12 @@ FileStatus InputFile::Open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         st.missing = errno == ENOENT;
-        st.message = "cannot open " + path + ": " + std::strerror(errno);
+        st.message = "Не удается открыть файл " + path + ": " + ErrorReason(errno);
         return st;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        st.message = "not a regular file: " + path;
+        st.message = "Не удается прочитать " + path + ": это не обычный файл";
         ::close(fd);
         return st;
     }

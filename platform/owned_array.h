@@ -1,13 +1,49 @@
 #pragma once
 // A heap block owned by the record that holds it: moved with the record, freed with it, never
-// shared. Allocation never throws; a failed allocation leaves the array empty.
+// shared. Allocation never throws; a failed allocation leaves the array empty. Blocks of plain
+// values (pixels, bins) come from AllocateLarge: picture-sized ones are aligned for huge pages,
+// so their first touch costs a page fault per 2 MiB instead of per 4 KiB.
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
+
+#include "platform/work_memory.h"
 
 namespace platform {
+
+namespace owned_array_detail {
+
+template <typename T>
+inline constexpr bool kPlain = std::is_trivial_v<T>;
+
+template <typename T>
+struct Deleter {
+    void operator()(T* p) const {
+        if constexpr (kPlain<T>)
+            std::free(p);
+        else
+            delete[] p;
+    }
+};
+
+// n elements, value-initialised (zero) or left unset; null when the memory cannot be had.
+template <typename T>
+T* NewElements(std::size_t n, bool zero) {
+    if constexpr (kPlain<T>) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) return nullptr;
+        T* p = static_cast<T*>(AllocateLarge(n * sizeof(T)));
+        if (p && zero) std::memset(static_cast<void*>(p), 0, n * sizeof(T));
+        return p;
+    } else {
+        return zero ? new (std::nothrow) T[n]() : new (std::nothrow) T[n];
+    }
+}
+
+}  // namespace owned_array_detail
 
 template <typename T>
 class OwnedArray {
@@ -30,7 +66,7 @@ public:
     bool Allocate(std::size_t n) {
         Reset();
         if (n == 0) return true;
-        data_.reset(new (std::nothrow) T[n]());
+        data_.reset(owned_array_detail::NewElements<T>(n, true));
         if (!data_) return false;
         size_ = n;
         return true;
@@ -41,7 +77,7 @@ public:
     bool AllocateForOverwrite(std::size_t n) {
         Reset();
         if (n == 0) return true;
-        data_.reset(new (std::nothrow) T[n]);
+        data_.reset(owned_array_detail::NewElements<T>(n, false));
         if (!data_) return false;
         size_ = n;
         return true;
@@ -72,7 +108,7 @@ public:
     const T* end() const { return data_.get() + size_; }
 
 private:
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<T[], owned_array_detail::Deleter<T>> data_;
     std::size_t size_ = 0;
 };
 

@@ -103,4 +103,17 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+std::string WithExtension(std::string path, std::string_view extension) {
+    // Walk back over as many characters as the extension has; continuation bytes of a UTF-8
+    // sequence belong to the character they follow.
+    std::size_t pos = path.size();
+    for (std::size_t chars = 0; chars < extension.size(); ++chars) {
+        if (pos == 0) return path + std::string(extension);
+        --pos;
+        while (pos > 0 && (static_cast<unsigned char>(path[pos]) & 0xC0) == 0x80) --pos;
+    }
+    if (path[pos] != '.') path += extension;
+    return path;
+}
+
 }  // namespace platform

@@ -14,6 +14,11 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 // UTF-8 -> CP1251. Characters CP1251 cannot hold become '?'; malformed UTF-8 bytes become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// The save commands' name rule: `extension` (its dot included, ".par") is appended unless the
+// character of the UTF-8 path where the extension's dot would stand is a dot. Characters are
+// counted, not bytes: "set" gives "set.par", "set.txt" and "файл.бмп" are kept.
+std::string WithExtension(std::string path, std::string_view extension);
+
 // Length of a zero-terminated text held in a fixed array (never reads past the array).
 template <std::size_t N>
 std::size_t FixedLength(const char (&field)[N]) {

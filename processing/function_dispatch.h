@@ -1,23 +1,16 @@
 #pragma once
-// The processing panel's function codes, each with the routine it runs and a check of its
-// parameters. The panel reads P1 and P2, sets the processing rectangle, asks CheckFunction with
-// the state block (showing the refusal text and stopping when there is one), pushes its undo
-// snapshot, calls RunFunction, and rebuilds the display copy afterwards; the undo and display
-// steps are the panel's, not this module's.
+// Runs a code of the processing panel's operations (processing_functions.h). The panel reads
+// P1 and P2, sets the processing rectangle, asks CheckFunction (showing the refusal text and
+// stopping when there is one), pushes its undo snapshot, calls RunFunction, and rebuilds the
+// display copy afterwards; the undo and display steps are the panel's, not this module's.
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "picture/global_state.h"
 #include "picture/picture0.h"
-
-// P1 and P2 as the toolbar's edit fields give them: each read as an integer and as a double.
-struct FunctionParams {
-    std::int32_t p1i = 0, p2i = 0;
-    double p1d = 0, p2d = 0;
-};
+#include "processing/processing_functions.h"
 
 // C's atoi: leading blanks, an optional sign, decimal digits up to the first other character;
 // 0 when there are none. Values beyond the 32-bit range are held at its ends.
@@ -27,11 +20,10 @@ double ParseDoubleParam(std::string_view text);
 FunctionParams ParseFunctionParams(std::string_view p1, std::string_view p2);
 
 enum class FunctionStatus {
-    kDone,          // the routine ran
-    kNoFunction,    // code 0 (root or group) or a code the tree does not have: nothing to do
-    kNotAvailable,  // the code's routine is not in this build yet
-    kRejected,      // parameters the routine cannot use: nothing ran
-    kNoMemory,      // the routine could not get its memory
+    kDone,        // the routine ran
+    kNoFunction,  // code 0 (root or group) or a code the tree does not have: nothing to do
+    kRejected,    // parameters the routine cannot use: nothing ran
+    kNoMemory,    // the routine could not get its memory
 };
 
 struct FunctionOutcome {
@@ -39,29 +31,13 @@ struct FunctionOutcome {
     std::string message;  // UTF-8, for a message box; empty when there is nothing to say
 };
 
-struct ProcessingFunction {
-    std::int32_t code;
-    // The refusal text for parameters the routine cannot use, else nullptr. May be nullptr.
-    const char* (*check)(const CPicture0& pic, const FunctionParams& p);
-    // Runs the 8-bit or the 24-bit routine by CPicture0::nBpp; false when out of memory.
-    // nullptr while the routine is not there yet.
-    bool (*run)(CGlobalState& g, CPicture0& pic, const FunctionParams& p);
-    // The refusal text when the state block lacks what the routine needs (the mask filters'
-    // table record), else nullptr. May be nullptr.
-    const char* (*checkState)(const CGlobalState& g, const CPicture0& pic,
-                              const FunctionParams& p) = nullptr;
-};
-
-// Every function code of the panel's tree, in tree order.
-std::span<const ProcessingFunction> ProcessingFunctions();
-const ProcessingFunction* FindProcessingFunction(std::int32_t code);
-
 // Whether RunFunction would run the code's routine (kDone), and if not, why. The first form
 // checks the parameters only; the second also what the routine needs from the state block.
 FunctionOutcome CheckFunction(const CPicture0& pic, std::int32_t code, const FunctionParams& p);
 FunctionOutcome CheckFunction(const CGlobalState& g, const CPicture0& pic, std::int32_t code,
                               const FunctionParams& p);
-// Checks, then runs the code's routine on the picture.
+// Checks, then runs the code's routine for the picture's bit count (8 or 24; others change
+// nothing).
 FunctionOutcome RunFunction(CGlobalState& g, CPicture0& pic, std::int32_t code,
                             const FunctionParams& p);
 
@@ -76,7 +52,6 @@ struct BoxSmoothingChoice {
 BoxSmoothingChoice ChooseBoxSmoothing(std::int32_t p1);
 
 // The texts the panel shows.
-inline constexpr char kNotAvailableText[] = "Эта функция пока недоступна";
 inline constexpr char kNoMemoryText[] = "Не хватает памяти";
 inline constexpr char kSmoothingWidthText[] = "Ширина окна усреднения (P1) должна быть не меньше 1";
 inline constexpr char kMedianWindowText[] =

@@ -13,7 +13,7 @@
 // 5 x 5 and 7 x 7 with pruned min-max networks (median_network.h), every other size with a
 // histogram that slides along the row and follows the order statistic up or down; all give
 // exactly the level the histogram scan gives.
-// n below 1 has no window: nothing changes (the function table refuses it with a message).
+// n below 1 has no window: nothing changes (the panel's check refuses it with a message).
 // The routines return false only when scratch memory cannot be had (nothing changes then).
 
 #include <cstdint>

@@ -7,6 +7,10 @@
 #include "processing/row_parallel.h"
 #include "platform/simd_dispatch.h"
 
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Exchanges the n pixels from `left` with the n pixels that end at `right` (exclusive), in
@@ -39,12 +43,67 @@ VARNEL_AVX2 void SwapReversedAvx2(unsigned char* left, unsigned char* right, std
     SwapReversedImpl<bpp>(left, right, n);
 }
 
+#if VARNEL_X86_SIMD
+// pshufb masks that reverse the order of 16 three-byte pixels held in three 16-byte parts:
+// byte j of output part o takes byte 3 (15 - p) + c of the input, p = (16 o + j) / 3 and
+// c = (16 o + j) % 3, found in input part s at the mask's index (-128: from another part).
+struct Reverse24Masks {
+    alignas(16) std::int8_t m[3][3][16];
+    constexpr Reverse24Masks() : m{} {
+        for (int o = 0; o < 3; ++o)
+            for (int j = 0; j < 16; ++j) {
+                const int at = 16 * o + j, from = 3 * (15 - at / 3) + at % 3;
+                for (int s = 0; s < 3; ++s)
+                    m[o][s][j] = static_cast<std::int8_t>(from / 16 == s ? from % 16 : -128);
+            }
+    }
+};
+constexpr Reverse24Masks kReverse24;
+
+// The 16 pixels at p, in reverse order, into the three parts.
+VARNEL_AVX2 inline void Reverse16Pixels(const unsigned char* p, __m128i out[3]) {
+    const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
+    for (int o = 0; o < 3; ++o) {
+        __m128i v = _mm_setzero_si128();
+        for (int s = 0; s < 3; ++s) {
+            const auto* mask = reinterpret_cast<const __m128i*>(kReverse24.m[o][s]);
+            v = _mm_or_si128(v, _mm_shuffle_epi8(in[s], _mm_load_si128(mask)));
+        }
+        out[o] = v;
+    }
+}
+
+// Sixteen pixels from each side at a time, both read before either is written; the rest as
+// the plain loop.
+VARNEL_AVX2 void SwapReversed24Avx2(unsigned char* left, unsigned char* right, std::int64_t n) {
+    std::int64_t i0 = 0;
+    for (; i0 + 16 <= n; i0 += 16) {
+        unsigned char* l = left + i0 * 3;
+        unsigned char* r = right - (i0 + 16) * 3;
+        __m128i a[3], b[3];
+        Reverse16Pixels(r, a);
+        Reverse16Pixels(l, b);
+        for (int o = 0; o < 3; ++o) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(l + 16 * o), a[o]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(r + 16 * o), b[o]);
+        }
+    }
+    SwapReversedImpl<3>(left + i0 * 3, right - i0 * 3, n - i0);
+}
+#else
+void SwapReversed24Avx2(unsigned char* left, unsigned char* right, std::int64_t n) {
+    SwapReversedImpl<3>(left, right, n);
+}
+#endif
+
 void MirrorColumns(const PixelBlock& px, const PixelRect& r) {
     if (r.Empty()) return;
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t half = r.Width() / 2;
     auto* swap = bpp == 1 ? (WideVectors() ? SwapReversedAvx2<1> : SwapReversedBase<1>)
-                          : (WideVectors() ? SwapReversedAvx2<3> : SwapReversedBase<3>);
+                          : (WideVectors() ? SwapReversed24Avx2 : SwapReversedBase<3>);
     ParallelRows(r.Height(), static_cast<std::int64_t>(r.Width()) * bpp,
                  [&](std::int32_t first, std::int32_t last) {
                      for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {

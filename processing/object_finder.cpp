@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dib.h"
+#include "platform/work_memory.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
 
@@ -66,9 +67,10 @@ bool ThresholdStartsAnything(std::int32_t threshold) {
 }
 
 // The plane of one search: one byte per pixel, rows of the 8-bit stride. Not zero-filled: every
-// byte is written when it is built.
+// byte is written when it is built. Kept in the work memory pool, so repeated searches on a
+// picture of one size find its pages in memory.
 struct Plane {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    platform::WorkBlock bytes;
     std::int64_t stride = 0;
 };
 
@@ -78,8 +80,7 @@ bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold, const Ro
                 Plane& plane, std::int64_t* aboveInRoi) {
     plane.stride = platform::DibStride(8, pic.nWidth);
     const std::size_t size = static_cast<std::size_t>(plane.stride * pic.nHeight);
-    plane.bytes.reset(new (std::nothrow) std::uint8_t[size]);
-    if (!plane.bytes) return false;
+    if (!plane.bytes.Borrow(size)) return false;
     const std::uint8_t* in = pic.pBits.data();
     const std::int64_t inStride = platform::DibStride(bits, pic.nWidth);
     // Called for thresholds 1..255 only, so the comparison can stay within bytes.
@@ -87,7 +88,7 @@ bool BuildPlane(const CPicture0& pic, int bits, std::int32_t threshold, const Ro
     std::int64_t above = 0;
     for (std::int32_t y = 0; y < pic.nHeight; ++y) {
         const std::uint8_t* src = in + y * inStride;
-        std::uint8_t* dst = plane.bytes.get() + y * plane.stride;
+        std::uint8_t* dst = plane.bytes.data() + y * plane.stride;
         if (bits == 8) {
             // Every byte of the row, the filler at its end included.
             for (std::int64_t x = 0; x < plane.stride; ++x) {
@@ -247,7 +248,7 @@ bool Scan(const SearchSpec& s, Plane& plane, std::span<const CObjRect> listed,
     ActiveBoxes boxes(listed, s.width);
     std::size_t added = 0;
     for (std::int32_t y = roi.y1; y < roi.y2; ++y) {
-        std::uint8_t* line = plane.bytes.get() + y * plane.stride;
+        std::uint8_t* line = plane.bytes.data() + y * plane.stride;
         boxes.StartRow(y);
         // A start: an unfilled pixel of the sought level right of one of the other level.
         for (std::int32_t x = NextStart(line, roi.x1 + 1, roi.x2, oldValue, otherValue); x < roi.x2;
@@ -255,7 +256,7 @@ bool Scan(const SearchSpec& s, Plane& plane, std::span<const CObjRect> listed,
             if (boxes.Contains(x)) continue;  // IsInsideFoundObject, indexed
             FillBounds b;
             const std::int32_t filled = FloodFill(stack, y, x, s.width, s.height, oldValue,
-                                                  kPlaneFilled, plane.bytes.get(), &b);
+                                                  kPlaneFilled, plane.bytes.data(), &b);
             const std::int32_t s2 = (b.right - b.left) * (b.top - b.bottom);
             bool accept = s.areaMin < s2 && s2 < s.areaMax;
             if (s.bits == 24) {
@@ -415,6 +416,32 @@ std::int32_t IsInsideFoundObject(const CPicture0& pic, std::int32_t x, std::int3
     return 0;
 }
 
+std::vector<std::int32_t> SeriesThresholds(const ParamRecord& p) {
+    std::vector<std::int32_t> out;
+    const std::int64_t start = p.nThresholdStart, step = p.nThresholdStep;
+    const std::int64_t count = p.nThresholdCount;
+    if (count <= 0) return out;
+    // Thresholds past 1..255 split nothing. Only the indexes whose threshold lies inside are
+    // visited, so a huge count costs no more than 255 steps.
+    std::int64_t first = 0, last = count - 1;
+    if (step == 0) {
+        last = 0;  // one threshold, searched once
+    } else if (step > 0) {
+        first = std::max<std::int64_t>(first, (1 - start + step - 1) / step);
+        if (255 - start < 0) return out;
+        last = std::min(last, (255 - start) / step);
+    } else {
+        first = std::max<std::int64_t>(first, (start - 255 - step - 1) / -step);
+        if (start - 1 < 0) return out;
+        last = std::min(last, (start - 1) / -step);
+    }
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t t = start + i * step;
+        if (t >= 1 && t <= 255) out.push_back(static_cast<std::int32_t>(t));
+    }
+    return out;
+}
+
 FindResult FindObjectsOneThreshold(const CGlobalState& g, CPicture0& pic) {
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     if (!g.bObjAppend) pic.nObjects = 0;
@@ -425,12 +452,7 @@ FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
     if (!EnsureObjectBlock(pic)) return FindResult::kNoMemory;
     pic.nObjects = 0;
     const ParamRecord& p = g.params;
-    std::vector<std::int32_t> thresholds;
-    for (std::int32_t i = 0; i < p.nThresholdCount; ++i) {
-        const std::int64_t t = std::int64_t{p.nThresholdStart} + std::int64_t{i} * p.nThresholdStep;
-        // Thresholds past 0..255 split nothing; skipping them also keeps t within int32.
-        if (t > 0 && t <= 255) thresholds.push_back(static_cast<std::int32_t>(t));
-    }
+    const std::vector<std::int32_t> thresholds = SeriesThresholds(p);
     const int bits = pic.nBpp;
     if (thresholds.empty() || (bits != 8 && bits != 24) || !PixelsFit(pic, bits)) {
         return FindResult::kDone;

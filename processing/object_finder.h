@@ -4,6 +4,7 @@
 // bounding boxes. The picture's pixels never change.
 
 #include <cstdint>
+#include <vector>
 
 #include "picture/global_state.h"
 #include "picture/picture0.h"
@@ -60,6 +61,11 @@ FindResult FindObjectsOneThreshold(const CGlobalState& g, CPicture0& pic);
 // the first search that does not end kDone. The searches run side by side on threads of their
 // own; the list is what one search after the other would have made.
 FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic);
+
+// The thresholds of a series: nThresholdStart + i x nThresholdStep for i = 0 ..
+// nThresholdCount - 1 that lie in 1..255, in that order, each once (a step of 0 gives one).
+// At most 255, whatever the count.
+std::vector<std::int32_t> SeriesThresholds(const ParamRecord& p);
 
 // Scans the lowest row of the processing rectangle of an 8-bit picture for the first pixel at
 // or below the threshold whose left neighbour is above it, fills that region of oldValue pixels

@@ -1,38 +1,11 @@
 #include "processing/object_list_file.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "processing/object_list.h"
 
 namespace {
-
-void WriteObjRect(platform::ByteWriter& w, const CObjRect& r) {
-    w.I32(r.x1);
-    w.I32(r.x2);
-    w.I32(r.y1);
-    w.I32(r.y2);
-    w.I32(r.S1);
-    w.I32(r.S2);
-    w.I32(r.bMarked);
-    w.I32(r.q);
-    w.I32(r.reserved32);
-    w.I32(r.reserved36);
-    w.I32(r.Lim);
-}
-
-void ReadObjRect(platform::ByteReader& in, CObjRect& r) {
-    r.x1 = in.I32();
-    r.x2 = in.I32();
-    r.y1 = in.I32();
-    r.y2 = in.I32();
-    r.S1 = in.I32();
-    r.S2 = in.I32();
-    r.bMarked = in.I32();
-    r.q = in.I32();
-    r.reserved32 = in.I32();
-    r.reserved36 = in.I32();
-    r.Lim = in.I32();
-}
 
 platform::FileStatus Failure(std::string message) {
     platform::FileStatus s;
@@ -42,22 +15,29 @@ platform::FileStatus Failure(std::string message) {
 
 }  // namespace
 
-platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out) {
+platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
+                              std::optional<std::uint64_t> fileSize) {
     platform::ByteReader in(bytes);
     const std::int32_t count = in.I32();
-    if (!in.Ok()) return Failure("the file is shorter than its 4-byte object count");
+    if (!in.Ok()) return Failure("файл короче 4 байт");
     if (count < 0 || count > kMaxObjects) {
-        return Failure("object count " + std::to_string(count) + " is outside 0.." +
+        return Failure("число объектов " + std::to_string(count) + " вне пределов 0.." +
                        std::to_string(kMaxObjects));
     }
     const std::size_t expected = 4 + std::size_t{kObjRectSize} * static_cast<std::size_t>(count);
     if (bytes.size() != expected) {
-        return Failure("the file holds " + std::to_string(bytes.size()) + " bytes; " +
-                       std::to_string(count) + " objects need " + std::to_string(expected));
+        return Failure("для " + std::to_string(count) + " объектов нужно " +
+                       std::to_string(expected) + " байт, а в файле " +
+                       std::to_string(fileSize.value_or(bytes.size())));
     }
     std::vector<CObjRect> records(static_cast<std::size_t>(count));
-    for (CObjRect& r : records) ReadObjRect(in, r);
-    if (!in.Ok()) return Failure("the object records are cut short");
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        CObjRect& r = records[k];
+        platform::ReadRecord(in, r);
+        // A box is its corners inclusive: a right edge left of the left one means nothing.
+        if (r.x2 < r.x1 || r.y2 < r.y1)
+            return Failure("объект " + std::to_string(k + 1) + ": x2 < x1 или y2 < y1");
+    }
     out = std::move(records);
     platform::FileStatus ok;
     ok.ok = true;
@@ -67,7 +47,7 @@ platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<C
 std::vector<std::uint8_t> SerializeRct(std::span<const CObjRect> records) {
     platform::ByteWriter w;
     w.I32(static_cast<std::int32_t>(records.size()));
-    for (const CObjRect& r : records) WriteObjRect(w, r);
+    for (const CObjRect& r : records) platform::WriteRecord(w, r);
     return w.Take();
 }
 
@@ -75,26 +55,37 @@ platform::FileStatus ReadRctFile(const std::string& path, std::vector<CObjRect>&
     std::vector<std::uint8_t> bytes;
     // One byte past the largest sound file is enough to see that a file is too long.
     platform::FileStatus s = platform::ReadFileBytes(path, bytes, kRctMaxFileSize + 1);
-    if (!s) return s;
-    return ParseRct(bytes, out);
+    if (!s) return Failure(kCannotOpenFile);
+    s = ParseRct(bytes, out, s.fileSize);
+    if (!s) s.message = std::string(kRctBadFile) + s.message + ".";
+    return s;
 }
 
 platform::FileStatus WriteRctFile(const std::string& path, std::span<const CObjRect> records) {
     if (records.size() > static_cast<std::size_t>(kMaxObjects)) {
-        return Failure("more than " + std::to_string(kMaxObjects) + " objects");
+        return Failure("больше " + std::to_string(kMaxObjects) + " объектов");
     }
     return platform::WriteFileAtomic(path, SerializeRct(records));
+}
+
+bool ObjectInsidePicture(const CObjRect& r, const CPicture0& pic) {
+    return r.x1 >= 0 && r.y1 >= 0 && r.x2 < pic.nWidth && r.y2 < pic.nHeight;
 }
 
 platform::FileStatus LoadObjectListFile(const std::string& path, CPicture0& pic) {
     std::vector<CObjRect> records;
     platform::FileStatus s = ReadRctFile(path, records);
     if (!s) return s;
+    // Objects lie inside their picture; a list from a larger picture keeps those that fit here.
+    const auto outside = std::erase_if(
+        records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
     if (!EnsureObjectBlock(pic) ||
         ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
-        return Failure("out of memory for the object list");
+        return Failure("Не хватает памяти");
     }
     std::copy(records.begin(), records.end(), pic.pObjects.begin());
     pic.nObjects = static_cast<std::int32_t>(records.size());
+    if (outside > 0)
+        s.message = "Объекты вне изображения пропущены: " + std::to_string(outside) + ".";
     return s;
 }

@@ -76,8 +76,9 @@ void ObjectStatistics(const CPicture0& pic, CGist2& rec) {
 
     float squares = 0;
     for (double v : size) {
-        const long double d = static_cast<long double>(v) - mean;
-        squares = static_cast<float>(squares + static_cast<float>(d * d));
+        // The difference is a float before it is squared, and so is its square.
+        const float d = static_cast<float>(static_cast<long double>(v) - mean);
+        squares = static_cast<float>(squares + d * d);
     }
     rec.fMean = mean;
     rec.fStdDev = static_cast<float>(std::sqrt(static_cast<double>(squares) / n));

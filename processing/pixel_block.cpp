@@ -50,9 +50,8 @@ BytePlanes ChangedBytes(const CPicture0& pic, const PixelBlock& px, ChannelRule 
 }
 
 bool Snapshot::Take(const PixelBlock& px) {
-    copy_.reset(new (std::nothrow) unsigned char[px.Size() > 0 ? px.Size() : 1]);
-    if (!copy_) return false;
+    if (!copy_.Borrow(px.Size() > 0 ? px.Size() : 1)) return false;
     stride_ = px.stride;
-    if (px.Size() > 0) std::memcpy(copy_.get(), px.bits, px.Size());
+    if (px.Size() > 0) std::memcpy(copy_.data(), px.bits, px.Size());
     return true;
 }

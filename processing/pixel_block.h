@@ -9,6 +9,7 @@
 
 #include "picture/picture0.h"
 #include "platform/owned_array.h"
+#include "platform/work_memory.h"
 
 // Half-open rectangle [x1, x2) x [y1, y2) in pixels, rows counted from the bottom.
 struct PixelRect {
@@ -69,10 +70,10 @@ class Snapshot {
   public:
     // False when the memory cannot be had.
     bool Take(const PixelBlock& px);
-    const unsigned char* Row(std::int32_t y) const { return copy_.get() + y * stride_; }
-    unsigned char* Row(std::int32_t y) { return copy_.get() + y * stride_; }
+    const unsigned char* Row(std::int32_t y) const { return copy_.data() + y * stride_; }
+    unsigned char* Row(std::int32_t y) { return copy_.data() + y * stride_; }
 
   private:
-    std::unique_ptr<unsigned char[]> copy_;  // scratch: not zero-filled, fully overwritten
+    platform::WorkBlock copy_;  // not zero-filled, fully overwritten; kept between calls
     std::int64_t stride_ = 0;
 };

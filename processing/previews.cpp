@@ -37,7 +37,9 @@ PixelRect PreviewArea(const CPicture0& pic, const PixelBlock& src) {
 // Copies the whole source into the adjusted copy and returns that copy as a block of the
 // source's layout (empty when the memory cannot be had).
 PixelBlock CopySourceToAdjusted(CPicture0& pic, const PixelBlock& src) {
-    if (pic.pAdjustedBits.size() < src.Size() && !pic.pAdjustedBits.Allocate(src.Size())) return {};
+    if (pic.pAdjustedBits.size() < src.Size() &&
+        !pic.pAdjustedBits.AllocateForOverwrite(src.Size()))
+        return {};
     std::memcpy(pic.pAdjustedBits.data(), src.bits, src.Size());
     return PixelBlock{pic.pAdjustedBits.data(), src.stride, src.width, src.height,
                       src.bytesPerPixel};

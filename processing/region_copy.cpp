@@ -7,10 +7,9 @@
 bool RegionCopy::Take(const PixelBlock& px, const PixelRect& r) {
     const std::int64_t rowBytes = static_cast<std::int64_t>(r.Width()) * px.bytesPerPixel;
     const std::int64_t total = rowBytes * r.Height();
-    bytes_ = NewScratch<unsigned char>(static_cast<std::size_t>(total) + kSpareBytes);
-    if (!bytes_) return false;
-    std::memset(bytes_.get() + total, 0, kSpareBytes);
-    placed_.block = PixelBlock{bytes_.get(), rowBytes, r.Width(), r.Height(), px.bytesPerPixel};
+    if (!bytes_.Borrow(static_cast<std::size_t>(total) + kSpareBytes)) return false;
+    std::memset(bytes_.data() + total, 0, kSpareBytes);
+    placed_.block = PixelBlock{bytes_.data(), rowBytes, r.Width(), r.Height(), px.bytesPerPixel};
     placed_.x0 = r.x1;
     placed_.y0 = r.y1;
     const std::int64_t offset = static_cast<std::int64_t>(r.x1) * px.bytesPerPixel;

@@ -1,11 +1,12 @@
 #pragma once
 // A packed copy of one rectangle of a pixel block, for operations that read pixels from
-// anywhere in a region while they write into it (the rotations).
+// anywhere in a region while they write into it (the rotations). The copy's memory is kept in
+// the work memory pool between calls of the same size.
 
 #include <cstdint>
 
+#include "platform/work_memory.h"
 #include "processing/pixel_block.h"
-#include "processing/scratch_memory.h"
 
 // Pixels of a block seen through their picture coordinates: pixel (x, y) of the picture is pixel
 // (x - x0, y - y0) of the block.
@@ -28,6 +29,6 @@ class RegionCopy {
     const PlacedBlock& Placed() const { return placed_; }
 
   private:
-    ScratchArray<unsigned char> bytes_;
+    platform::WorkBlock bytes_;
     PlacedBlock placed_;
 };

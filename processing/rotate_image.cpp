@@ -178,7 +178,8 @@ bool PreviewRotation(const CGlobalState&, CPicture0& pic, double degrees) {
         src = BlockOver(pic.pDispBits, h.biBitCount, h.biWidth, h.biHeight);
     }
     if (!src) return true;
-    if (pic.pAdjustedBits.size() < src.Size() && !pic.pAdjustedBits.Allocate(src.Size()))
+    if (pic.pAdjustedBits.size() < src.Size() &&
+        !pic.pAdjustedBits.AllocateForOverwrite(src.Size()))
         return false;
     std::memcpy(pic.pAdjustedBits.data(), src.bits, src.Size());
     const PixelBlock adj{pic.pAdjustedBits.data(), src.stride, src.width, src.height,

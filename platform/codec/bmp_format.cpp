@@ -62,9 +62,9 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     const std::uint64_t fileSize = src.Size();
     std::uint8_t head[kFileHeaderSize + 124 + 12] = {};
     const std::size_t got = src.ReadAt(0, head, sizeof head);
-    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "read error");
+    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "ошибка чтения файла");
     if (!HasBmpSignature(std::span(head, got))) return CodecFail(CodecCode::kUnknownFormat);
-    if (got < kFileHeaderSize + 4) return Corrupt("BMP header cut short");
+    if (got < kFileHeaderSize + 4) return Corrupt("заголовок BMP обрезан");
 
     ByteReader r(std::span<const std::uint8_t>(head, got));
     r.Skip(2);
@@ -72,10 +72,10 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     r.Skip(4);
     const std::uint32_t offBits = r.U32();
     const std::uint32_t biSize = r.U32();
-    if (biSize == 12 || biSize == 64) return Unsupported("OS/2 BMP header");
+    if (biSize == 12 || biSize == 64) return Unsupported("заголовок BMP формата OS/2");
     if (!KnownInfoHeaderSize(biSize))
-        return Corrupt("BMP info header size " + std::to_string(biSize));
-    if (got < kFileHeaderSize + biSize) return Corrupt("BMP info header cut short");
+        return Corrupt("размер информационного заголовка BMP " + std::to_string(biSize));
+    if (got < kFileHeaderSize + biSize) return Corrupt("информационный заголовок BMP обрезан");
 
     BitmapInfoHeader& h = info.header;
     h.biSize = biSize;
@@ -92,29 +92,29 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
 
     const int bits = h.biBitCount;
     if (bits == 0 || bits == 2 || bits == 16 || bits == 48 || bits == 64)
-        return Unsupported(std::to_string(bits) + "-bit BMP");
+        return Unsupported("BMP с " + std::to_string(bits) + " бит на точку");
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return Corrupt("BMP bits per pixel " + std::to_string(bits));
+        return Corrupt("BMP: бит на точку " + std::to_string(bits));
 
     // Colour masks: inside the longer headers, or 12 bytes after the 40-byte one.
     std::uint32_t headerEnd = kFileHeaderSize + biSize;
     if (h.biCompression == kBiBitfields || h.biCompression == kBiAlphaBitfields) {
-        if (bits != 32) return Unsupported("BMP colour masks at " + std::to_string(bits) + " bits");
+        if (bits != 32) return Unsupported("BMP: цветовые маски при " + std::to_string(bits) + " бит");
         if (biSize == 40) {
-            if (got < headerEnd + 12) return Corrupt("BMP colour masks cut short");
+            if (got < headerEnd + 12) return Corrupt("цветовые маски BMP обрезаны");
             headerEnd += 12;
         }
         const std::uint32_t red = r.U32(), green = r.U32(), blue = r.U32();
         if (red != 0x00FF0000u || green != 0x0000FF00u || blue != 0x000000FFu)
-            return Unsupported("BMP colour masks other than blue, green, red bytes");
+            return Unsupported("цветовые маски BMP не по байтам синий, зелёный, красный");
     } else if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
-        return Unsupported("RLE-compressed BMP");
+        return Unsupported("BMP со сжатием RLE");
     } else if (h.biCompression != kBiRgb) {
-        return Unsupported("BMP compression " + std::to_string(h.biCompression));
+        return Unsupported("BMP: сжатие " + std::to_string(h.biCompression));
     }
 
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
-        return Corrupt("BMP picture size " + std::to_string(h.biWidth) + " x " +
+        return Corrupt("BMP: размер изображения " + std::to_string(h.biWidth) + " x " +
                        std::to_string(h.biHeight));
     const std::int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int outBits = bits <= 8 ? 8 : 24;
@@ -128,21 +128,21 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     std::uint64_t tableEnd = headerEnd;
     if (bits <= 8) {
         const std::uint32_t maxEntries = 1u << bits;
-        if (h.biClrUsed > 256) return Corrupt("BMP colour count " + std::to_string(h.biClrUsed));
+        if (h.biClrUsed > 256) return Corrupt("BMP: число цветов " + std::to_string(h.biClrUsed));
         const std::uint32_t entries =
             h.biClrUsed == 0 || h.biClrUsed > maxEntries ? maxEntries : h.biClrUsed;
         tableEnd = headerEnd + 4ull * entries;
-        if (tableEnd > fileSize) return Corrupt("BMP colour table cut short");
-        if (tableEnd > offBits) return Corrupt("BMP colour table runs into the pixels");
+        if (tableEnd > fileSize) return Corrupt("таблица цветов BMP обрезана");
+        if (tableEnd > offBits) return Corrupt("таблица цветов BMP заходит на точки изображения");
         std::uint8_t table[1024];
         if (src.ReadAt(headerEnd, table, 4 * entries) != 4 * entries)
-            return Corrupt("BMP colour table cut short");
+            return Corrupt("таблица цветов BMP обрезана");
         for (std::uint32_t i = 0; i < entries; ++i)
             img.palette[i] =
                 RgbQuad{table[4 * i], table[4 * i + 1], table[4 * i + 2], table[4 * i + 3]};
         img.paletteEntries = static_cast<std::int32_t>(entries);
     }
-    if (offBits < tableEnd) return Corrupt("BMP pixel offset inside the header");
+    if (offBits < tableEnd) return Corrupt("смещение точек BMP внутри заголовка");
 
     info.fileBits = bits;
     info.topDown = h.biHeight < 0;
@@ -150,8 +150,11 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     info.fileStride = DibStride(bits, h.biWidth);
     const std::uint64_t firstRow = (static_cast<std::uint64_t>(h.biWidth) * bits + 7) / 8;
     if (offBits >= fileSize || fileSize - offBits < firstRow)
-        return Corrupt("BMP file holds no pixel rows");
-    return CodecOk();
+        return Corrupt("в файле BMP нет строк изображения");
+    // Rows the file lacks are filled with zero, but not more than half of a picture's rows:
+    // the filling must not cost more than the file holds.
+    const std::uint64_t claimed = static_cast<std::uint64_t>(info.fileStride) * height;
+    return CheckClaimAgainstFile(img, fileSize - offBits, (claimed + 1) / 2);
 }
 
 CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
@@ -160,7 +163,7 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
     const std::int64_t stride = img.Stride();
     const std::int32_t h = img.height;
     if (!dst || img.width <= 0 || h <= 0 || dstSize < static_cast<std::uint64_t>(stride * h))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (img.bits / 8);
     const auto padRow = [&](std::int32_t row) {
         if (stride > static_cast<std::int64_t>(rowBytes))
@@ -209,10 +212,10 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
             ++rowsRead;
         }
     }
-    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "read error");
+    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "ошибка чтения файла");
     if (rowsRead >= h) return CodecOk();
-    return CodecFail(CodecCode::kIncomplete, "BMP file holds " + std::to_string(rowsRead) + " of " +
-                                                 std::to_string(h) + " rows");
+    return CodecFail(CodecCode::kIncomplete, "в файле BMP " + std::to_string(rowsRead) + " из " +
+                                                 std::to_string(h) + " строк");
 }
 
 CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {

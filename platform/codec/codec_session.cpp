@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/binio.h"
 #include "platform/byte_source.h"
@@ -9,6 +10,7 @@
 #include "platform/codec/jpeg_codec.h"
 #include "platform/codec/png_codec.h"
 #include "platform/codec/tiff_codec.h"
+#include "platform/input_file.h"
 
 namespace platform {
 
@@ -38,17 +40,30 @@ PictureFormat FormatFromExtension(const std::string& path) {
 
 CodecStatus CodecSession::Load(const std::string& path) {
     Destroy();
-    std::vector<std::uint8_t> bytes;
-    const FileStatus st = ReadFileBytes(path, bytes, kMaxPictureFileBytes + 1);
+    InputFile in;
+    const FileStatus st = in.Open(path);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
-    if (bytes.size() > kMaxPictureFileBytes)
-        return CodecFail(CodecCode::kTooLarge, "file above 2 GiB");
-    return LoadBytes(std::move(bytes));
+    if (in.Size() > kMaxPictureFileBytes)
+        return CodecFail(CodecCode::kTooLarge, "файл больше 2 Гбайт");
+    const auto size = static_cast<std::size_t>(in.Size());
+    ByteBuffer bytes;
+    if (!bytes.AllocateForOverwrite(size)) return CodecFail(CodecCode::kNoMemory);
+    // A file that shrank meanwhile is taken as far as it goes.
+    const std::size_t got = in.ReadAt(0, bytes.data(), size);
+    if (in.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "не удается прочитать " + path);
+    return TakeFile(std::move(bytes), got);
 }
 
-CodecStatus CodecSession::LoadBytes(std::vector<std::uint8_t> bytes) {
+CodecStatus CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {
     Destroy();
-    const std::span<const std::uint8_t> file(bytes);
+    ByteBuffer copy;
+    if (!copy.AllocateForOverwrite(bytes.size())) return CodecFail(CodecCode::kNoMemory);
+    if (!bytes.empty()) std::memcpy(copy.data(), bytes.data(), bytes.size());
+    return TakeFile(std::move(copy), bytes.size());
+}
+
+CodecStatus CodecSession::TakeFile(ByteBuffer bytes, std::size_t size) {
+    const std::span<const std::uint8_t> file(bytes.data(), size);
     ImageInfo info;
     BmpInfo bmp;
     CodecStatus st;
@@ -77,6 +92,7 @@ CodecStatus CodecSession::LoadBytes(std::vector<std::uint8_t> bytes) {
     }
     if (!st.Ok()) return st;
     file_ = std::move(bytes);
+    fileSize_ = size;
     format_ = format;
     info_ = info;
     bmp_ = bmp;
@@ -84,7 +100,8 @@ CodecStatus CodecSession::LoadBytes(std::vector<std::uint8_t> bytes) {
 }
 
 void CodecSession::Destroy() {
-    file_ = {};
+    file_.Reset();
+    fileSize_ = 0;
     format_ = PictureFormat::kNone;
     info_ = ImageInfo{};
     bmp_ = BmpInfo{};
@@ -93,7 +110,7 @@ void CodecSession::Destroy() {
 CodecStatus CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!table || count < 0 || count > 256) return CodecFail(CodecCode::kBadArgument);
-    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "no colour table");
+    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
     std::copy(info_.palette, info_.palette + count, table);
     return CodecOk();
 }
@@ -104,7 +121,7 @@ CodecStatus CodecSession::Pixels(std::uint8_t* dst, std::size_t size, std::int32
     if (!dst || width != info_.width || height != info_.height ||
         size < static_cast<std::uint64_t>(info_.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument);
-    const std::span<const std::uint8_t> file(file_);
+    const std::span<const std::uint8_t> file = File();
     switch (format_) {
         case PictureFormat::kBmp: {
             MemorySource src(file);
@@ -145,7 +162,7 @@ CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
         default:
             break;
     }
-    return CodecFail(CodecCode::kUnsupported, "the file name must end in .bmp, .jpg, .tif or .png");
+    return CodecFail(CodecCode::kUnsupported, "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
 }
 
 CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {

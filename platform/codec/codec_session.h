@@ -10,6 +10,7 @@
 
 #include "platform/codec/bmp_format.h"
 #include "platform/codec/codec_types.h"
+#include "platform/owned_array.h"
 
 namespace platform {
 
@@ -25,9 +26,10 @@ inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
 
 class CodecSession {
 public:
-    // Reads the file and checks its header; on failure there is no current image.
+    // Reads the file and checks its header; on failure there is no current image. The file's
+    // bytes are held until Destroy (or the next load).
     CodecStatus Load(const std::string& path);
-    CodecStatus LoadBytes(std::vector<std::uint8_t> bytes);
+    CodecStatus LoadBytes(std::span<const std::uint8_t> bytes);
     void Destroy();
 
     bool HasImage() const { return format_ != PictureFormat::kNone; }
@@ -47,7 +49,12 @@ public:
     CodecStatus Save(const std::string& path, const EncodeInput& in) const;
 
 private:
-    std::vector<std::uint8_t> file_;
+    // Takes the first `size` bytes of `bytes` as the file and checks its header.
+    CodecStatus TakeFile(ByteBuffer bytes, std::size_t size);
+    std::span<const std::uint8_t> File() const { return {file_.data(), fileSize_}; }
+
+    ByteBuffer file_;  // read straight in, never zero-filled first
+    std::size_t fileSize_ = 0;
     PictureFormat format_ = PictureFormat::kNone;
     ImageInfo info_;
     BmpInfo bmp_;

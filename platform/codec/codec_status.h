@@ -22,7 +22,8 @@ enum class CodecCode {
 
 struct CodecStatus {
     CodecCode code = CodecCode::kOk;
-    std::string detail;  // short English diagnostic from the library or the check, may be empty
+    // The layer's own reason in Russian, or a library's English diagnostic; may be empty.
+    std::string detail;
 
     // Pixels are usable: complete, or incomplete with the missing part filled.
     bool Usable() const { return code == CodecCode::kOk || code == CodecCode::kIncomplete; }
@@ -36,7 +37,8 @@ inline CodecStatus CodecFail(CodecCode code, std::string detail = {}) {
     return CodecStatus{code, std::move(detail)};
 }
 
-// The operator's text for a status (UTF-8), with the diagnostic on a second line when present.
+// The operator's text for a status (UTF-8), with the layer's own reason on a second line when
+// there is one; a library's English diagnostic is left out.
 std::string CodecStatusText(const CodecStatus& status);
 
 }  // namespace platform

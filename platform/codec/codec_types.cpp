@@ -13,22 +13,34 @@ bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height
 CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         return CodecFail(CodecCode::kCorrupt,
-                         "picture size " + std::to_string(width) + " x " + std::to_string(height));
+                         "размер изображения " + std::to_string(width) + " x " + std::to_string(height));
     if (!PictureSizeAllowed(bits, width, height))
         return CodecFail(CodecCode::kTooLarge, std::to_string(width) + " x " +
                                                    std::to_string(height) + " x " +
-                                                   std::to_string(bits) + " bits");
+                                                   std::to_string(bits) + " бит");
     return CodecOk();
+}
+
+bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
+    return info.PixelBytes() <= kSmallPictureBytes || have >= need;
+}
+
+CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
+    if (ClaimFitsFile(info, have, need)) return CodecOk();
+    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
+    return CodecFail(CodecCode::kCorrupt,
+                     "изображение " + size + " не может поместиться в файле: данных в нём " +
+                         std::to_string(have) + " байт, а нужно не меньше " + std::to_string(need));
 }
 
 CodecStatus CheckEncodeInput(const EncodeInput& in) {
     if (in.bits != 8 && in.bits != 24)
-        return CodecFail(CodecCode::kBadArgument, "bits per pixel " + std::to_string(in.bits));
+        return CodecFail(CodecCode::kBadArgument, "бит на точку: " + std::to_string(in.bits));
     CodecStatus st = CheckImageSize(in.bits, in.width, in.height);
     if (!st.Ok()) return st.code == CodecCode::kCorrupt ? CodecFail(CodecCode::kBadArgument) : st;
     if (!in.pixels || in.size < static_cast<std::uint64_t>(in.Stride() * in.height))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
-    if (in.bits == 8 && !in.palette) return CodecFail(CodecCode::kBadArgument, "no colour table");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+    if (in.bits == 8 && !in.palette) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
     return CodecOk();
 }
 

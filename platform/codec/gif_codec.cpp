@@ -39,10 +39,39 @@ std::string GifError(int code) {
     return s ? s : "GIF error";
 }
 
-// Opens the file and stops at the first frame's descriptor; fills info from it.
+// Where the first frame lies on the picture, and the index of the picture's background.
+struct GifFrame {
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+    std::uint8_t background = 0;
+};
+
+// The bytes of compressed pixels of the frame whose data starts at pos (its sub-blocks, as far
+// as the file goes).
+std::uint64_t LzwBytes(std::span<const std::uint8_t> file, std::size_t pos) {
+    std::uint64_t total = 0;
+    while (pos < file.size() && file[pos] != 0) {
+        const std::size_t n = file[pos];
+        total += std::min(n, file.size() - pos - 1);
+        pos += 1 + n;
+    }
+    return total;
+}
+
+// A code of w bits stands for at most 2^w pixels (the table holds fewer than 2^w strings, each
+// at most one longer than the one before it), so the most a bit gives is 4096 / 12 pixels, at
+// the widest codes: 2731 pixels a byte.
+constexpr std::uint64_t kLzwMaxRatio = 2731;
+
+// The canvas may add at most this much background around a frame smaller than itself (or as
+// much as the frame's own area): more is taken for a damaged screen size.
+constexpr std::int64_t kMaxCanvasMargin = std::int64_t{16} << 20;
+
+// Opens the file and stops at the first frame's descriptor; fills info (the picture: the
+// canvas with the frame on it) and the frame's place.
 CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandle& gif,
-                           ImageInfo& info) {
+                           ImageInfo& info, GifFrame& frame) {
     info = ImageInfo{};
+    frame = GifFrame{};
     if (!HasGifSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     m = GifMemory{file.data(), file.size(), 0};
     int err = 0;
@@ -64,14 +93,32 @@ CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, Gif
             }
             continue;
         }
-        return CodecFail(CodecCode::kCorrupt, "GIF without a picture");
+        return CodecFail(CodecCode::kCorrupt, "в файле GIF нет изображения");
     }
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
         return CodecFail(CodecCode::kCorrupt, GifError(gif->Error));
     const GifImageDesc& d = gif->Image;
     if (CodecStatus st = CheckImageSize(8, d.Width, d.Height); !st.Ok()) return st;
-    info.width = d.Width;
-    info.height = d.Height;
+    frame.width = d.Width;
+    frame.height = d.Height;
+
+    // The frame is drawn on the logical screen at its place. A screen that does not hold the
+    // frame, or would be mostly background, is damaged: the frame alone is the picture then.
+    const std::int64_t screen = std::int64_t{gif->SWidth} * gif->SHeight;
+    const std::int64_t area = std::int64_t{d.Width} * d.Height;
+    const bool onScreen = d.Left >= 0 && d.Top >= 0 &&
+                          std::int64_t{d.Left} + d.Width <= gif->SWidth &&
+                          std::int64_t{d.Top} + d.Height <= gif->SHeight;
+    if (onScreen && screen - area <= std::max(area, kMaxCanvasMargin)) {
+        if (CodecStatus st = CheckImageSize(8, gif->SWidth, gif->SHeight); !st.Ok()) return st;
+        info.width = gif->SWidth;
+        info.height = gif->SHeight;
+        frame.left = d.Left;
+        frame.top = d.Top;
+    } else {
+        info.width = d.Width;
+        info.height = d.Height;
+    }
     info.bits = 8;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (map && map->Colors && map->ColorCount > 0 && map->ColorCount <= 256) {
@@ -84,7 +131,14 @@ CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, Gif
         FillGreyRamp(info.palette);
         info.paletteEntries = 256;
     }
-    return CodecOk();
+    // The background colour is an entry of the global table; a frame with its own table, or a
+    // file without one, gets 0.
+    if (!d.ColorMap && map && gif->SBackGroundColor < map->ColorCount)
+        frame.background = static_cast<std::uint8_t>(gif->SBackGroundColor);
+
+    const std::uint64_t pixels = static_cast<std::uint64_t>(area);
+    const std::uint64_t need = pixels > 4096 ? (pixels - 4096) / kLzwMaxRatio : 0;
+    return CheckClaimAgainstFile(info, LzwBytes(file, m.pos), need);
 }
 
 }  // namespace
@@ -97,49 +151,58 @@ bool HasGifSignature(std::span<const std::uint8_t> head) {
 CodecStatus ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     GifMemory m{};
     GifHandle gif;
-    return OpenFirstFrame(file, m, gif, info);
+    GifFrame frame;
+    return OpenFirstFrame(file, m, gif, info, frame);
 }
 
 CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                       std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     GifMemory m{};
     GifHandle gif;
     ImageInfo again;
-    if (CodecStatus st = OpenFirstFrame(file, m, gif, again); !st.Ok()) return st;
+    GifFrame f;
+    if (CodecStatus st = OpenFirstFrame(file, m, gif, again, f); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height)
-        return CodecFail(CodecCode::kBadArgument, "GIF changed since its header was read");
+        return CodecFail(CodecCode::kBadArgument, "файл GIF изменился после чтения заголовка");
 
     const std::int64_t stride = info.Stride();
     const std::int32_t h = info.height;
-    // Rows come top-down, interlaced files in four passes.
+    const auto rowOf = [&](std::int32_t top) { return dst + (h - 1 - top) * stride; };
+    const auto frameSpan = [&](std::int32_t y) { return rowOf(f.top + y) + f.left; };
+    const auto width = static_cast<std::size_t>(f.width);
+    // Around a frame smaller than the picture lies the background; row padding is zero.
+    if (f.width != info.width || f.height != h) {
+        for (std::int32_t top = 0; top < h; ++top) {
+            std::uint8_t* row = rowOf(top);
+            std::memset(row, f.background, static_cast<std::size_t>(info.width));
+            std::memset(row + info.width, 0, static_cast<std::size_t>(stride - info.width));
+        }
+    } else if (stride > info.width) {
+        for (std::int32_t top = 0; top < h; ++top)
+            std::memset(rowOf(top) + info.width, 0, static_cast<std::size_t>(stride - info.width));
+    }
+    // Lines come top-down, interlaced frames in four passes; missing lines are zero.
     static constexpr int kStart[4] = {0, 4, 2, 1};
     static constexpr int kStep[4] = {8, 8, 4, 2};
     const bool interlaced = gif->Image.Interlace;
     const int passes = interlaced ? 4 : 1;
+    if (interlaced)
+        for (std::int32_t y = 0; y < f.height; ++y) std::memset(frameSpan(y), 0, width);
     std::int64_t linesDone = 0;
-    if (interlaced) std::memset(dst, 0, static_cast<std::size_t>(stride * h));
     for (int pass = 0; pass < passes; ++pass) {
         const int start = interlaced ? kStart[pass] : 0;
         const int step = interlaced ? kStep[pass] : 1;
-        for (std::int32_t y = start; y < h; y += step) {
-            std::uint8_t* row = dst + (h - 1 - y) * stride;
-            if (DGifGetLine(gif.get(), row, info.width) == GIF_ERROR) {
+        for (std::int32_t y = start; y < f.height; y += step) {
+            if (DGifGetLine(gif.get(), frameSpan(y), f.width) == GIF_ERROR) {
                 const std::string why = GifError(gif->Error);
                 if (linesDone == 0) return CodecFail(CodecCode::kCorrupt, why);
-                if (!interlaced) {
-                    // This row and the ones below it in the file are missing.
-                    for (std::int32_t k = y; k < h; ++k)
-                        std::memset(dst + (h - 1 - k) * stride, 0,
-                                    static_cast<std::size_t>(stride));
-                } else {
-                    std::memset(row, 0, static_cast<std::size_t>(stride));
-                }
+                // This line and, in a plain frame, the ones after it are missing.
+                const std::int32_t end = interlaced ? y + 1 : f.height;
+                for (std::int32_t k = y; k < end; ++k) std::memset(frameSpan(k), 0, width);
                 return CodecFail(CodecCode::kIncomplete, why);
             }
-            if (stride > info.width)
-                std::memset(row + info.width, 0, static_cast<std::size_t>(stride - info.width));
             ++linesDone;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,6 +32,66 @@ std::string TjError(tjhandle h) {
     return s ? s : "";
 }
 
+// The 8 x 8 blocks of all components of the frame, and whether the frame is arithmetic-coded;
+// false when no frame header is found before the scans.
+bool CountJpegBlocks(std::span<const std::uint8_t> file, std::uint64_t& blocks, bool& arithmetic) {
+    const auto be16 = [&](std::size_t at) { return (file[at] << 8) | file[at + 1]; };
+    std::size_t pos = 2;
+    while (pos + 4 <= file.size()) {
+        if (file[pos] != 0xFF) {  // stray bytes before a marker, skipped as the decoder does
+            ++pos;
+            continue;
+        }
+        const std::uint8_t marker = file[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length
+            pos += 2;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(be16(pos + 2));
+        if (length < 2 || marker == 0xDA || marker == 0xD9) return false;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frame) {
+            pos += 2 + length;
+            continue;
+        }
+        if (length < 8 || pos + 2 + length > file.size()) return false;
+        const std::uint64_t height = static_cast<std::uint64_t>(be16(pos + 5));
+        const std::uint64_t width = static_cast<std::uint64_t>(be16(pos + 7));
+        const int components = file[pos + 9];
+        if (components == 0 || length < 8 + 3 * static_cast<std::size_t>(components)) return false;
+        int hMax = 1, vMax = 1;
+        for (int c = 0; c < components; ++c) {
+            const std::uint8_t f = file[pos + 11 + 3 * c];
+            hMax = std::max(hMax, f >> 4);
+            vMax = std::max(vMax, f & 15);
+        }
+        blocks = 0;
+        for (int c = 0; c < components; ++c) {
+            const std::uint8_t f = file[pos + 11 + 3 * c];
+            const std::uint64_t h = std::max(1, f >> 4), v = std::max(1, f & 15);
+            const std::uint64_t w = (width * h + hMax - 1) / hMax;
+            const std::uint64_t rows = (height * v + vMax - 1) / vMax;
+            blocks += ((w + 7) / 8) * ((rows + 7) / 8);
+        }
+        arithmetic = marker >= 0xC9;
+        return true;
+    }
+    return false;
+}
+
+// The fewest bytes a frame of that many blocks takes. Huffman coding spends at least one bit on
+// every block of every component (its DC code); the arithmetic coder takes at least one
+// decision per block, and at its most skewed estimate (Qe = 1) it emits a bit per 32768
+// decisions.
+std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
+    return arithmetic ? blocks / (32768 * 8) : (blocks + 7) / 8;
+}
+
 }  // namespace
 
 bool HasJpegSignature(std::span<const std::uint8_t> head) {
@@ -56,6 +117,14 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
         FillGreyRamp(info.palette);
         info.paletteEntries = 256;
     }
+    std::uint64_t blocks = 0;
+    bool arithmetic = false;
+    if (CountJpegBlocks(file, blocks, arithmetic)) {
+        if (CodecStatus st =
+                CheckClaimAgainstFile(info, file.size(), LeastJpegBytes(blocks, arithmetic));
+            !st.Ok())
+            return st;
+    }
     return CodecOk();
 }
 
@@ -63,7 +132,7 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
                        std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     tjhandle h = Decompressor();
     if (!h) return CodecFail(CodecCode::kNoMemory);
     const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -75,7 +76,27 @@ struct WriteStructs {
 };
 
 // Why a read stopped without a libpng error. Kept free of strings: the read runs under setjmp.
-enum class Refusal { kNone, kSize, kPalette, kRowLayout, kBufferSize };
+enum class Refusal { kNone, kSize, kPalette, kRowLayout, kBufferSize, kClaim };
+
+// The bytes of compressed pixels the file holds: its IDAT chunks, as far as the file goes.
+std::uint64_t IdatBytes(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t total = 0;
+    std::size_t pos = 8;
+    while (pos + 8 <= size) {
+        const std::uint64_t length = (std::uint64_t{data[pos]} << 24) | (data[pos + 1] << 16) |
+                                     (data[pos + 2] << 8) | data[pos + 3];
+        const std::size_t body = pos + 8;
+        const std::uint64_t present = std::min<std::uint64_t>(length, size - body);
+        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) total += present;
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0 || present < length) break;
+        pos = body + static_cast<std::size_t>(length) + 4;
+    }
+    return total;
+}
+
+// Deflate gives at most 258 bytes for a match coded in two bits (one for the length, one for
+// the distance): 1032 bytes per byte.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
 
 // Everything a read changes lives here, outside the function that calls setjmp, so it keeps
 // its value when libpng leaves through longjmp.
@@ -87,6 +108,7 @@ struct PngReadJob {
     MemoryIn in{};
     Refusal refusal = Refusal::kNone;
     std::int64_t headerWidth = 0, headerHeight = 0, headerBits = 0;
+    std::uint64_t dataHave = 0, dataNeed = 0;  // compressed pixel bytes held and needed
     int passes = 1;
     std::int32_t rowsDone = 0;  // rows of the first pass
     bool reading = false;
@@ -112,6 +134,15 @@ bool SetUpRead(png_structp png, png_infop pinfo, PngReadJob& job) {
     info.width = static_cast<std::int32_t>(width);
     info.height = static_cast<std::int32_t>(height);
     info.bits = bits;
+    // The pixels at the file's depth, filter bytes left out, cannot come from fewer bytes.
+    const std::uint64_t fileRow =
+        (std::uint64_t{width} * png_get_channels(png, pinfo) * depth + 7) / 8;
+    job.dataHave = IdatBytes(job.in.data, job.in.size);
+    job.dataNeed = fileRow * height / kDeflateMaxRatio;
+    if (!ClaimFitsFile(info, job.dataHave, job.dataNeed)) {
+        job.refusal = Refusal::kClaim;
+        return false;
+    }
     if (colour == PNG_COLOR_TYPE_PALETTE) {
         png_colorp table = nullptr;
         int entries = 0;
@@ -194,11 +225,13 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
             case Refusal::kSize:
                 return CheckImageSize(job.headerBits, job.headerWidth, job.headerHeight);
             case Refusal::kPalette:
-                return CodecFail(CodecCode::kCorrupt, "PNG without a usable colour table");
+                return CodecFail(CodecCode::kCorrupt, "в файле PNG нет пригодной таблицы цветов");
             case Refusal::kRowLayout:
-                return CodecFail(CodecCode::kUnsupported, "PNG row layout");
+                return CodecFail(CodecCode::kUnsupported, "PNG: такое расположение строк не поддерживается");
             case Refusal::kBufferSize:
-                return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+                return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+            case Refusal::kClaim:
+                return CheckClaimAgainstFile(info, job.dataHave, job.dataNeed);
         }
     }
     if (!job.reading || job.rowsDone == 0) return CodecFail(CodecCode::kCorrupt, job.err.message);
@@ -220,12 +253,12 @@ CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 
 CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                       std::size_t dstSize) {
-    if (!dst) return CodecFail(CodecCode::kBadArgument, "no pixel buffer");
+    if (!dst) return CodecFail(CodecCode::kBadArgument, "нет буфера точек");
     ImageInfo again;
     CodecStatus st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&
         (again.width != info.width || again.height != info.height || again.bits != info.bits))
-        return CodecFail(CodecCode::kBadArgument, "PNG changed since its header was read");
+        return CodecFail(CodecCode::kBadArgument, "файл PNG изменился после чтения заголовка");
     return st;
 }
 

@@ -131,11 +131,109 @@ struct Layout {
     std::uint64_t scanline = 0;
 };
 
+// The bytes of the strips or tiles the file holds, each as far as the file goes. Data is
+// counted once however many strips point at it.
+std::uint64_t StripBytes(TIFF* t, std::uint64_t fileSize) {
+    const std::uint64_t count = TIFFIsTiled(t) ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    // The offsets are in the file: there are no more of them with data than it has bytes.
+    const std::uint64_t listed = std::min(count, fileSize);
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < listed && total < fileSize; ++i) {
+        const std::uint64_t at = TIFFGetStrileOffset(t, static_cast<std::uint32_t>(i));
+        const std::uint64_t bytes = TIFFGetStrileByteCount(t, static_cast<std::uint32_t>(i));
+        if (at < fileSize) total += std::min(bytes, fileSize - at);
+    }
+    return std::min(total, fileSize);
+}
+
+// The fewest bytes of strips or tiles a picture of this layout takes in its compression. Plain
+// data may lack up to half of its rows (they are filled); deflate gives at most 1032 bytes a
+// byte, LZW 2731 (a code of w bits stands for at most 2^w bytes), PackBits 64 (a run of 128 in
+// two bytes); JPEG spends a bit at least on every 8 x 8 block, the fax codings on every row.
+// Other codings are allowed 65536 bytes a byte.
+std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    const std::uint64_t w = lay.width, h = lay.height;
+    switch (compression) {
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+            return (h + 7) / 8;
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return (w + 7) / 8 * ((h + 7) / 8) / 8;
+        default:
+            break;
+    }
+    std::uint64_t raw = (w * lay.spp * lay.bps + 7) / 8 * h;
+    std::uint16_t subX = 1, subY = 1;
+    if (lay.photometric == PHOTOMETRIC_YCBCR && lay.spp == 3 &&
+        TIFFGetFieldDefaulted(t, TIFFTAG_YCBCRSUBSAMPLING, &subX, &subY) && subX && subY) {
+        // Each subX x subY block holds its luma samples and one sample of each chroma.
+        const std::uint64_t blocks = (w + subX - 1) / subX * ((h + subY - 1) / subY);
+        raw = (blocks * (std::uint64_t{subX} * subY + 2) * lay.bps + 7) / 8;
+    }
+    switch (compression) {
+        case COMPRESSION_NONE:
+            return (raw + 1) / 2;
+        case COMPRESSION_LZW:
+            return raw / 2731;
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+            return raw / 1032;
+        case COMPRESSION_PACKBITS:
+            return raw / 64;
+        default:
+            return raw / 65536;
+    }
+}
+
+// Fax codings and the rarer ones can hold a very large picture in a few bytes, so their bound
+// says little. A picture of theirs beyond what deflate could give from the file is read through
+// once, a row at a time, before a picture of its size is made: it must hold at least half of
+// its rows.
+CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
+                                   const ImageInfo& info) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+        case COMPRESSION_NONE:
+        case COMPRESSION_LZW:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_PACKBITS:
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return CodecOk();
+        default:
+            break;
+    }
+    const std::uint64_t bytes = static_cast<std::uint64_t>(info.PixelBytes());
+    if (lay.mode == Mode::kRgba || bytes <= kSmallPictureBytes || bytes / 1032 <= m.size)
+        return CodecOk();
+    std::vector<std::uint8_t> line;
+    try {
+        line.resize(static_cast<std::size_t>(lay.scanline));
+    } catch (const std::bad_alloc&) {
+        return CodecFail(CodecCode::kNoMemory);
+    }
+    for (std::uint32_t y = 0; y < lay.height; ++y) {
+        if (TIFFReadScanline(t, line.data(), y, 0) >= 0) continue;
+        if (y >= (lay.height + 1) / 2) break;
+        return CodecFail(CodecCode::kCorrupt, "данные изображения " + std::to_string(lay.width) +
+                                                  " x " + std::to_string(lay.height) +
+                                                  " обрываются на строке " + std::to_string(y));
+    }
+    return CodecOk();
+}
+
 CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
         !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &lay.height))
-        return CodecFail(CodecCode::kCorrupt, "TIFF without a picture size");
+        return CodecFail(CodecCode::kCorrupt, "в файле TIFF нет размера изображения");
     std::uint16_t planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
     std::uint16_t format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &lay.spp);
@@ -177,7 +275,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
         lay.scanline = TIFFScanlineSize64(t);
         const std::uint64_t expect =
             (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
-        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF row size");
+        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF: неверный размер строки");
     }
 
     info.width = static_cast<std::int32_t>(lay.width);
@@ -189,7 +287,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     } else if (lay.mode == Mode::kPalette) {
         std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
         if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
-            return CodecFail(CodecCode::kCorrupt, "TIFF palette file without a colour map");
+            return CodecFail(CodecCode::kCorrupt, "TIFF с палитрой без таблицы цветов");
         const int entries = 1 << bps;
         // Some writers store 8-bit values in the 16-bit map.
         bool eightBit = true;
@@ -202,8 +300,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
                                       static_cast<std::uint8_t>(red[i] >> shift), 0};
         info.paletteEntries = entries;
     }
-    (void)m;
-    return CodecOk();
+    return CheckClaimAgainstFile(info, StripBytes(t, m.size), LeastTiffBytes(t, lay));
 }
 
 std::uint8_t High(const std::uint8_t* line, std::size_t sample) {
@@ -333,13 +430,14 @@ CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     TiffHandle t = Open(m, "r");
     if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
     Layout lay;
-    return ReadLayout(t.get(), m, lay, info);
+    if (CodecStatus st = ReadLayout(t.get(), m, lay, info); !st.Ok()) return st;
+    return ReadThroughLooseCoding(t.get(), m, lay, info);
 }
 
 CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                        std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "pixel buffer too small");
+        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
     if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     TiffMemory m;
     m.data = file.data();
@@ -350,7 +448,7 @@ CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info
     ImageInfo again;
     if (CodecStatus st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
-        return CodecFail(CodecCode::kBadArgument, "TIFF changed since its header was read");
+        return CodecFail(CodecCode::kBadArgument, "файл TIFF изменился после чтения заголовка");
     if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
     return ReadRows(t.get(), m, lay, info, dst);
 }

@@ -1,5 +1,8 @@
 #include "app_harness.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -43,4 +46,15 @@ QAction* AppHarness::Action(int id) {
 void AppHarness::AddPicture(int bpp, int width, int height, const char* name) {
     ASSERT_TRUE(Doc().AddNewPicture(bpp, width, height));
     if (name) platform::CopyFixed(G().pPictures[G().nPictures - 1].szName, name);
+}
+
+void RunEventLoopUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pred()) loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }

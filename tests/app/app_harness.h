@@ -15,6 +15,10 @@
 #include "platform/scripted_ui.h"
 #include "support/test_support.h"
 
+// Runs the event loop (blocking between events, as the program does) until pred holds or the
+// time is up.
+void RunEventLoopUntil(const std::function<bool()>& pred, int timeoutMs);
+
 class AppHarness {
 public:
     enum class Files { Shipped, None };

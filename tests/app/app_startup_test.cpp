@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "app/app_harness.h"
 #include "app/cursors.h"
 #include "app/idle_pump.h"
 #include "app/mainfrm.h"
@@ -16,24 +18,13 @@
 #include "app/varnel.h"
 #include "picture/startup_files.h"
 #include "platform/commands.h"
+#include "platform/qt/qt_command_bridge.h"
 #include "platform/scripted_ui.h"
 #include "res/resources.h"
 #include "support/test_support.h"
 
 namespace {
 
-// Runs the event loop (blocking between events, as the program does) until pred holds.
-template <typename Pred>
-void RunUntil(Pred pred, int timeoutMs) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (pred()) loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Runs the program's start-up in a fresh program folder, as the current directory.
 class AppStartup : public ::testing::Test {
@@ -108,6 +99,43 @@ TEST_F(AppStartup, HelpOpensThePageOrSaysItIsMissing) {
     app.Router().Send(platform::kCmdHelpContents);
     ASSERT_EQ(ui_.opened.size(), 1u);
     EXPECT_EQ(ui_.opened[0], std::string(app.State().szProgramDir) + "/Varnel.html");
+    EXPECT_EQ(ui_.messages.size(), 1u);
+    // The page is there but no viewer takes it: that is what the operator is told.
+    ui_.shellOpenResult = false;
+    app.Router().Send(platform::kCmdHelpContents);
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].rfind("Не найдена программа для просмотра справки", 0), 0u)
+        << ui_.messages[1];
+    // A folder of that name is no help file.
+    std::filesystem::remove(dir_.Path() / "Varnel.html");
+    std::filesystem::create_directory(dir_.Path() / "Varnel.html");
+    app.Router().Send(platform::kCmdHelpContents);
+    ASSERT_EQ(ui_.messages.size(), 3u);
+    EXPECT_EQ(ui_.messages[2].rfind("Файл справки не найден", 0), 0u);
+}
+
+TEST_F(AppStartup, OnIdleSendsOneStepOfTheFirstRunningModeElseUpdatesTheButtons) {
+    CVarnelApp app;
+    ASSERT_TRUE(app.InitInstance({}, {.keepInstalledUi = true}));
+    CGlobalState& g = app.State();
+    int steps = 0;
+    app.Router().Register(platform::Route::Document, platform::kCmdPlayFramesStep,
+                          [&] { ++steps; });
+    g.bFrameList = 1;
+    g.bFramesRunning = 1;
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_TRUE(app.OnIdle(1));
+    EXPECT_EQ(steps, 2);
+    g.bFramesRunning = 0;
+    g.bFrameList = 0;
+    // With no mode running the buttons take their state from the update pass.
+    QAction* zeroOffsets = app.Bridge().ActionsFor(platform::kCmdResetOrigin).front();
+    EXPECT_FALSE(app.OnIdle(0));
+    EXPECT_FALSE(zeroOffsets->isEnabled());
+    ASSERT_TRUE(app.Doc().AddNewPicture(8, 4, 4));
+    EXPECT_FALSE(app.OnIdle(0));
+    EXPECT_TRUE(zeroOffsets->isEnabled());
+    EXPECT_EQ(steps, 2);
 }
 
 TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {
@@ -126,11 +154,11 @@ TEST_F(AppStartup, IdlePumpStepsOneCommandPerPassUntilTheModeStops) {
     g.bFrameList = 1;
     g.bFramesRunning = 1;
     g.bCameraStream = 1;  // waits: a frame list exists
-    RunUntil([&] { return steps >= 5; }, 5000);
+    RunEventLoopUntil([&] { return steps >= 5; }, 5000);
     EXPECT_EQ(steps, 5);
     EXPECT_EQ(streamed, 0);
     g.bFrameList = 0;  // the list is dropped: streaming may advance
-    RunUntil([&] { return streamed > 0; }, 5000);
+    RunEventLoopUntil([&] { return streamed > 0; }, 5000);
     EXPECT_EQ(streamed, 1);
     EXPECT_EQ(steps, 5);
 }
@@ -147,7 +175,7 @@ TEST_F(AppStartup, VideoPlaybackIsPacedAt50Milliseconds) {
     g.bVideoPlaying = 1;
     QElapsedTimer clock;
     clock.start();
-    RunUntil([&] { return frames >= 4; }, 5000);
+    RunEventLoopUntil([&] { return frames >= 4; }, 5000);
     EXPECT_EQ(frames, 4);
     EXPECT_GE(clock.elapsed(), 150);  // three pauses between four frames
 }

@@ -121,7 +121,7 @@ TEST_F(CalibPanelTest, SettingTheScaleWithoutAPictureChangesNothing) {
     EXPECT_TRUE(h.Ui().messages.empty());
 }
 
-TEST_F(CalibPanelTest, RefusesAScaleThatWouldDivideByZeroOrIsNotANumber) {
+TEST_F(CalibPanelTest, RefusesAScaleThatWouldDivideByZeroIsNotPositiveOrIsNotANumber) {
     AddPicture();
     const ParamRecord before = G().params;
     struct Case {
@@ -136,6 +136,9 @@ TEST_F(CalibPanelTest, RefusesAScaleThatWouldDivideByZeroOrIsNotANumber) {
         {"10", "nan", "Введите число."},
         {"10", "inf", "Введите число."},
         {"10", "", "Введите число."},
+        {"10", "0", "Значение масштаба должно быть больше 0."},
+        {"10", "-2.5", "Значение масштаба должно быть больше 0."},
+        {"10", "-0", "Значение масштаба должно быть больше 0."},
     };
     for (const Case& c : cases) {
         h.Ui().messages.clear();
@@ -188,6 +191,15 @@ TEST_F(CalibPanelTest, TheCurrentRecordIsStarredAndAClickMakesARowCurrent) {
     emit G1().CellClicked(0, 2);
     emit G1().CellClicked(4, 2);
     EXPECT_EQ(G().nCurScale, 2);
+}
+
+TEST_F(CalibPanelTest, ValuesAreShownAsTheCLibraryRoundsThem) {
+    // Binary ties: "%.2f" goes to the even digit.
+    SetRows({ScaleRow(8, 0.125f, "мм"), ScaleRow(8, 0.625f, "мм"), ScaleRow(8, 2.5f, "мм")});
+    Page().FillScaleGrid();
+    EXPECT_EQ(G1().Text(1, 6), QStringLiteral("0.12"));
+    EXPECT_EQ(G1().Text(2, 6), QStringLiteral("0.62"));
+    EXPECT_EQ(G1().Text(3, 6), QStringLiteral("2.50"));
 }
 
 TEST_F(CalibPanelTest, AnEditOfARecordRebuildsTheRecordsFromTheGrid) {
@@ -281,6 +293,20 @@ TEST_F(CalibPanelTest, LoadsAndSavesAScaleFileRoundTrip) {
     // The grid shows two decimals; the rebuild reads the shown text.
     EXPECT_EQ(back[1].fValue, 0.13f);
     EXPECT_TRUE(h.Ui().messages.empty());
+}
+
+// A row no measure can use (0 pixels) is left out of the table, and the operator is told once.
+TEST_F(CalibPanelTest, AScaleFileWithAnUnusableRowLoadsTheRestAndSaysSo) {
+    ASSERT_TRUE(WriteSclFile(File("some.scl"), std::vector<CScale0>{ScaleRow(10, 1, "a"),
+                                                                     ScaleRow(0, 1, "b")}));
+    h.Ui().files.push_back(File("some.scl"));
+    Click(CPage5::kCtlLoadScales);
+    EXPECT_EQ(h.Ui().messages,
+              (std::vector<std::string>{
+                  "Строки без пикселов или без числового значения пропущены: 1.\n" +
+                  File("some.scl")}));
+    ASSERT_EQ(G().nScales, 1);
+    EXPECT_EQ(G().pScales[0].nPixels, 10);
 }
 
 TEST_F(CalibPanelTest, BadScaleFilesAreRefusedWithAMessageAndChangeNothing) {

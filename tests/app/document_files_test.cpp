@@ -13,6 +13,7 @@
 #include "picture/param_file.h"
 #include "platform/commands.h"
 #include "platform/text.h"
+#include "support/bmp_builder.h"
 #include "support/figure_maker.h"
 
 namespace {
@@ -64,9 +65,6 @@ TEST_F(DocumentFiles, SaveIdfxThenOpenItAsANewPictureWithItsFigures) {
     h.G().params.fScaleValue = 10.0f;
     h.G().params.clrFigure = platform::Rgb(1, 2, 3);
     h.G().params.clrFigureText = platform::Rgb(4, 5, 6);
-    // A custom colour table is active: the 8-bit picture read back is shown with it.
-    h.G().bCustomPalette = 1;
-    h.G().paletteCustom[5] = platform::RgbQuad{9, 8, 7, 0};
     h.G().bDrawMode = 1;
     redraws = 0;
     Answer(In("pic.idfx"));
@@ -89,8 +87,6 @@ TEST_F(DocumentFiles, SaveIdfxThenOpenItAsANewPictureWithItsFigures) {
     EXPECT_EQ(std::vector<std::uint8_t>(pic.pBits.begin(), pic.pBits.end()),
               std::vector<std::uint8_t>(Pic(0).pBits.begin(), Pic(0).pBits.end()));
     ASSERT_NE(pic.pbi, nullptr);
-    EXPECT_EQ(pic.pbi->bmiColors[5].rgbBlue, 9);
-    EXPECT_EQ(pic.pbi->bmiColors[5].rgbRed, 7);
     ASSERT_EQ(pic.nFigs, 2);
     EXPECT_EQ(pic.pFigs, pic.figs.data());
     EXPECT_EQ(pic.nCurFig, 1);
@@ -107,6 +103,38 @@ TEST_F(DocumentFiles, SaveIdfxThenOpenItAsANewPictureWithItsFigures) {
     EXPECT_FALSE(h.Action(platform::kCmdDrawMode)->isChecked());
 }
 
+// An .idfx file holds no colour table: an 8-bit picture read from one is shown with the grey
+// ramp, whatever table the picture it was saved from had and whatever was loaded before.
+TEST_F(DocumentFiles, AnIdfxPictureIsShownWithTheGreyRamp) {
+    testing_support::BmpSpec spec;
+    spec.width = 6;
+    spec.height = 4;
+    spec.bits = 8;
+    const std::string bmp = In("coloured.bmp");
+    WriteBytes(bmp, testing_support::BuildBmp(spec));
+    ASSERT_TRUE(h.App().OpenDocumentFile(QString::fromStdString(bmp)));
+    ASSERT_EQ(h.G().nPictures, 1);
+    ASSERT_NE(Pic(0).pbi, nullptr);
+    const platform::RgbQuad own = testing_support::FixturePaletteEntry(7);
+    ASSERT_NE(own.rgbRed, own.rgbBlue);  // the fixture's table is not grey
+    EXPECT_EQ(Pic(0).pbi->bmiColors[7].rgbRed, own.rgbRed);
+
+    Answer(In("coloured"));
+    h.Router().Send(platform::kCmdSaveIdfx);
+    Answer(In("coloured.idfx"));
+    h.Router().Send(platform::kCmdOpenIdfx);
+    ASSERT_TRUE(h.Ui().messages.empty()) << h.Ui().messages.front();
+    ASSERT_EQ(h.G().nPictures, 2);
+    ASSERT_NE(Pic(1).pbi, nullptr);
+    EXPECT_EQ(Pic(1).nBpp, 8);
+    for (int i = 0; i < 256; ++i) {
+        const platform::RgbQuad c = Pic(1).pbi->bmiColors[i];
+        EXPECT_TRUE(c.rgbRed == i && c.rgbGreen == i && c.rgbBlue == i) << i;
+    }
+    // The picture it was saved from keeps its own table.
+    EXPECT_EQ(Pic(0).pbi->bmiColors[7].rgbRed, own.rgbRed);
+}
+
 TEST_F(DocumentFiles, SaveIdfxNameRuleAndAFailedWriteIsReported) {
     h.AddPicture(24, 3, 2);
     Answer(In("pic.bmp"));
@@ -120,6 +148,9 @@ TEST_F(DocumentFiles, SaveIdfxNameRuleAndAFailedWriteIsReported) {
     h.Router().Send(platform::kCmdSaveIdfx);
     ASSERT_EQ(h.Ui().messages.size(), 1u);
     EXPECT_NE(h.Ui().messages[0].find("Не удается сохранить файл"), std::string::npos);
+    // The reason is the operator's language too.
+    EXPECT_NE(h.Ui().messages[0].find(": файл или папка не найдены"), std::string::npos)
+        << h.Ui().messages[0];
     // Cancel writes nothing and says nothing.
     h.Router().Send(platform::kCmdSaveIdfx);
     EXPECT_EQ(h.Ui().messages.size(), 1u);

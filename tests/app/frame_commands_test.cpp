@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolBar>
+#include <functional>
 
 #include "app/extended_bar.h"
 #include "app/scroll_request.h"
@@ -469,9 +470,19 @@ TEST_F(FrameCommandsTest, IdlePumpDrivesTheRecordingClockAndTheCameraStream) {
     Send(platform::kCmdCameraConnect);
     h.G().bCameraRunning = 1;
     Send(platform::kCmdCameraStream);
-    QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
+    // The event loop runs until the pump has done its part (or 10 s on a busy machine).
+    auto runUntil = [](const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll, limit;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (done()) loop.quit();
+        });
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        poll.start(5);
+        limit.start(10000);
+        loop.exec();
+    };
+    runUntil([&] { return grabs > 3; });
     EXPECT_GT(grabs, 3);
     EXPECT_EQ(takes, 3);
 
@@ -480,8 +491,7 @@ TEST_F(FrameCommandsTest, IdlePumpDrivesTheRecordingClockAndTheCameraStream) {
     h.G().bRecording = 1;
     h.G().nRecordSeconds = 0;
     h.G().nTimerStart = platform::MonotonicMs();
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
+    runUntil([&] { return h.G().bRecording == 0; });
     EXPECT_EQ(h.G().bRecording, 0);
     EXPECT_TRUE(h.Frame().PaneText(1).startsWith(QStringLiteral("T: 0.")));
 }

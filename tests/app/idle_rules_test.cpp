@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/commands.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ struct Case {
     int command;
     int pause;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class IdleRules : public ::testing::TestWithParam<Case> {};
 
@@ -40,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, IdleRules,
     ::testing::Values(
         Case{"nothing runs", {0, 0, 0, 0, 0, 0, 0}, 0, 0},
-        Case{"sequence plays", {1, 1, 0, 0, 0, 0, 0}, kCmdPlayFramesStep, 0},
-        Case{"sequence beats streaming", {1, 1, 0, 1, 0, 0, 0}, kCmdPlayFramesStep, 0},
-        Case{"sequence beats video and recording", {1, 1, 1, 1, 1, 1, 1}, kCmdPlayFramesStep, 0},
+        Case{"sequence plays", {1, 1, 0, 0, 0, 0, 0}, kCmdPlayFramesStep, 100},
+        Case{"sequence beats streaming", {1, 1, 0, 1, 0, 0, 0}, kCmdPlayFramesStep, 100},
+        Case{"sequence beats video and recording", {1, 1, 1, 1, 1, 1, 1}, kCmdPlayFramesStep, 100},
         Case{"AVI written from frames", {1, 0, 1, 0, 0, 0, 0}, kCmdWriteAviStep, 0},
         Case{"AVI flag other than 1 falls through", {1, 0, 2, 0, 0, 0, 0}, 0, 0},
         Case{"AVI flag 2 falls through to video", {1, 0, 2, 0, 1, 1, 0}, kCmdVideoNextFrame, 50},
@@ -56,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"video without an open file", {0, 0, 0, 0, 1, 0, 0}, 0, 0},
         Case{"video beats the recording check", {0, 0, 0, 0, 1, 1, 1}, kCmdVideoNextFrame, 50},
         Case{"recording check", {0, 0, 0, 0, 0, 0, 1}, kCmdRecordingTimeCheck, 0},
-        Case{"recording check with video flag but no file", {0, 0, 0, 0, 1, 0, 1}, kCmdRecordingTimeCheck, 0}));
+        Case{"recording check with video flag but no file", {0, 0, 0, 0, 1, 0, 1}, kCmdRecordingTimeCheck, 0}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        return testing_support::CaseName(info.param.what);
+    });
 
 }  // namespace

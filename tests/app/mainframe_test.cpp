@@ -87,8 +87,9 @@ TEST_F(MainFrameTest, ToolbarsHoldTheirButtonsInOrderWithIconsTipsAndPrompts) {
     EXPECT_EQ(h.Frame().ViewBar()->allowedAreas(), Qt::LeftToolBarArea);
     EXPECT_EQ(h.Action(platform::kCmdResetOrigin)->toolTip(),
               QStringLiteral("Установка смещений  X0 и Y0 в ноль"));
+    EXPECT_EQ(h.Action(platform::kCmdFileOpen)->toolTip(), QStringLiteral("Open"));
     EXPECT_EQ(h.Action(platform::kCmdFileOpen)->statusTip(),
-              QStringLiteral("Open an existing document"));
+              QStringLiteral("Открыть существующий документ"));
 }
 
 TEST_F(MainFrameTest, ParameterFieldsAndProcessingTypeStartAsSpecified) {

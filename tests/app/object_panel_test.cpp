@@ -3,6 +3,8 @@
 // files, and the objects the view draws.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +176,27 @@ TEST_F(ObjectPanelTest, ParametersGoToTheStateBlockAndComeBack) {
     EXPECT_EQ(redraws, 0);
     SetEdit(CPage3::kCtlAreaMax, QStringLiteral("99999999999"));  // beyond 32 bits
     EXPECT_FALSE(Page().DialogToParams(h.G()));
+
+    // Fields outside the limits a parameter file keeps are refused the same way: a series of
+    // 2^31 - 1 thresholds or a step of 0 would freeze the search.
+    SetEdit(CPage3::kCtlAreaMax, QStringLiteral("11"));
+    const std::tuple<int, const char*, const char*> limits[] = {
+        {CPage3::kCtlThresholdStep, "0", "Введите целое число от 1 до 255."},
+        {CPage3::kCtlThresholdCount, "2147483647", "Введите целое число от 0 до 255."},
+        {CPage3::kCtlAreaMin, "-2", "Введите целое число от -1 до 2147483647."},
+        {CPage3::kCtlAreaMax, "-1", "Введите целое число от 0 до 2147483647."},
+    };
+    for (const auto& [id, text, why] : limits) {
+        const QString before = Page().Edit(id)->text();
+        SetEdit(id, QString::fromUtf8(text));
+        h.Ui().messages.clear();
+        Click(CPage3::kCtlFindSeries);
+        EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{why})) << text;
+        EXPECT_EQ(h.G().params.nDelta, -3) << text;
+        EXPECT_EQ(redraws, 0) << text;
+        SetEdit(id, before);
+    }
+    h.Ui().messages.clear();
 
     // A parameter file read later is shown by the page.
     h.G().params.nThresholdStart = 123;
@@ -362,7 +385,8 @@ TEST(ObjectPanelNames, SaveNameKeepsAThreeLetterExtension) {
 
 TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
     AddDrawn(kThreeBlobs);
-    SetList(Pic(), {Box(1, 2, 3, 4, 4, 1, 1), Box(5, 6, 7, 8, 4, 3, 0)});
+    // Both inside the 10 x 6 picture, as a loaded list must be.
+    SetList(Pic(), {Box(1, 2, 3, 4, 4, 1, 1), Box(5, 1, 7, 5, 4, 3, 0)});
     const auto dir = h.Folder();
     h.Ui().files.push_back((dir / "two").string());
     Click(CPage3::kCtlSave);
@@ -395,7 +419,7 @@ TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
     h.Ui().files.push_back((dir / "two.rct").string());
     Click(CPage3::kCtlLoad);
     EXPECT_EQ(Xs(Pic()), (std::vector<int>{1, 5}));
-    EXPECT_EQ(Pic().pObjects[1].y2, 8);
+    EXPECT_EQ(Pic().pObjects[1].y2, 5);
     EXPECT_EQ(Info(), QStringLiteral("Qrect: 2"));
     EXPECT_EQ(redraws, 2);
 
@@ -407,6 +431,27 @@ TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
                                            (dir / "no" / "such" / "folder.rct").string(),
                                        0),
               0u);
+}
+
+// A list from a larger picture keeps what lies inside this one and says how many it left out;
+// a box with corners at the ends of the int32 range never reaches the page's functions.
+TEST_F(ObjectPanelTest, ObjectsOutsideThePictureAreLeftOutOnLoading) {
+    AddDrawn(kThreeBlobs);
+    const auto path = h.Folder() / "wide.rct";
+    WriteBytes(path, SerializeRct(std::vector<CObjRect>{
+                         Box(1, 1, 2, 2, 0, 1, 1),
+                         Box(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 1, 1),
+                         Box(0, 0, 500, 1, 0, 1, 1)}));
+    h.Ui().files.push_back(path.string());
+    Click(CPage3::kCtlLoad);
+    EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{"Объекты вне изображения пропущены: 2.\n" +
+                                                         path.string()}));
+    EXPECT_EQ(Xs(Pic()), (std::vector<int>{1}));
+    EXPECT_EQ(Info(), QStringLiteral("Qrect: 1"));
+    SetEdit(CPage3::kCtlAreaMin, QStringLiteral("-1"));
+    SetEdit(CPage3::kCtlAreaMax, QStringLiteral("1000"));
+    DoubleClick(CPage3::kFnFilterArea);
+    EXPECT_EQ(Xs(Pic()), (std::vector<int>{1}));
 }
 
 TEST_F(ObjectPanelTest, ABadFileChangesNothing) {

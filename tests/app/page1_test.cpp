@@ -1,6 +1,6 @@
-// The processing panel: its tree, the run of a function through the function table (arguments,
-// refusals, codes still to come, the choice of code 65), the info line, F3 and F4, and undo and
-// redo of its runs from the view's commands.
+// The processing panel: its tree from the list of operations, the run of an operation (arguments,
+// refusals, the choice of code 65), the info line, F3 and F4, and undo and redo of its runs from
+// the view's commands.
 #include "panels/page1.h"
 
 #include <gtest/gtest.h>
@@ -16,65 +16,21 @@
 
 #include "app_harness.h"
 #include "picture/display_copy.h"
+#include "picture/mask_filter.h"
+#include "picture/startup_files.h"
+#include "platform/binio.h"
 #include "platform/commands.h"
+#include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
 #include "processing/function_dispatch.h"
 #include "processing/invert_picture.h"
+#include "processing/processing_functions.h"
 #include "processing/rotate90.h"
 #include "processing/running_mean.h"
 #include "processing/thresholds.h"
 
 namespace {
-
-struct TreeRow {
-    int depth;
-    const char* text;
-    int code;
-};
-
-// The tree as it must read, depth first.
-const TreeRow kExpectedTree[] = {
-    {0, "Обработка и геометрические преобразования", 0},
-    {1, "Бинарная обработка", 0},
-    {2, "Превышение порога (P1)", 10},
-    {2, "Превышение порога (два порога) (P1 P2)", 11},
-    {2, "Дифференцирование (P1)", 12},
-    {2, "Контур (P1)", 13},
-    {1, "Вращение изображения", 0},
-    {2, "Произвольное вращение изображения (P1)", 30},
-    {2, "Произвольное вращение изображения (оптимальное)(P1)", 31},
-    {2, "90 град. по часовой стрелке", 32},
-    {2, "90 град. против часовой стрелке", 33},
-    {2, "Зеркало Y", 34},
-    {2, "Зеркало X", 35},
-    {1, "Линейные фильтры", 0},
-    {2, "Усреднение (прямоугольник) (P1)", 65},
-    {2, "Фильтрация по маске", 0},
-    {3, "Шумоподавляющий фильтр 1", 70},
-    {3, "Шумоподавляющий фильтр 2", 71},
-    {3, "Высокочастотный фильтр 1", 72},
-    {3, "Высокочастотный фильтр 2", 73},
-    {3, "Высокочастотный фильтр 3", 74},
-    {3, "Север", 75},
-    {3, "Северо - восток", 76},
-    {3, "Восток", 77},
-    {1, "Нелинейные фильтры", 0},
-    {2, "Медианный фильтр (P1)", 90},
-    {2, "Алгоритм Робертса", 91},
-    {2, "Алгоритм Собела", 92},
-    {2, "Градиент (матрица 5 х 5)", 93},
-    {2, "Инверсия", 94},
-    {2, "Вычитание смещенного изображения", 0},
-    {3, "Смещение по X (восток) (P2)", 110},
-    {3, "Смещение по -X (запад) (P2)", 111},
-    {3, "Смещение по Y (север) (P2)", 112},
-    {3, "Смещение по -Y (юг) (P2)", 113},
-    {3, "Смещение по X и Y (северо - восток) (P2)", 114},
-    {3, "Смещение по X и -Y (юго - восток) (P2)", 115},
-    {3, "Смещение по -X и Y (северо - запад) (P2)", 116},
-    {3, "Смещение по -X и -Y (юго - запад) (P2)", 117},
-};
 
 using Pixels = std::vector<unsigned char>;
 
@@ -130,38 +86,59 @@ protected:
     AppHarness h;
 };
 
-TEST_F(Page1Test, TreeHasEveryLabelAndCodeInOrder) {
+// The labels from an item up to the root, and from a group up to the root.
+std::vector<std::string> LabelPath(const QTreeWidgetItem* item) {
+    std::vector<std::string> path;
+    for (; item; item = item->parent()) path.push_back(item->text(0).toStdString());
+    return path;
+}
+std::vector<std::string> LabelPath(const ProcessingFunction& f) {
+    std::vector<std::string> path{f.label};
+    for (const ProcessingGroup* g = f.group; g; g = g->parent) path.push_back(g->label);
+    return path;
+}
+
+TEST_F(Page1Test, TreeHoldsTheOperationsInTheirGroupsInListOrder) {
     QTreeWidget* tree = Page().Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
-    std::vector<const QTreeWidgetItem*> items;
-    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item,
-                                                                int depth) {
-        items.push_back(item);
-        const TreeRow& want = kExpectedTree[std::min<std::size_t>(items.size() - 1, 38)];
-        EXPECT_EQ(depth, want.depth) << want.text;
-        EXPECT_EQ(item->text(0).toStdString(), want.text);
-        EXPECT_EQ(CPage1::ItemCode(item), want.code) << want.text;
-        EXPECT_FALSE(item->icon(0).isNull()) << want.text;
-        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    std::vector<const QTreeWidgetItem*> functions;
+    std::function<void(const QTreeWidgetItem*)> walk = [&](const QTreeWidgetItem* item) {
+        const std::string text = item->text(0).toStdString();
+        EXPECT_FALSE(item->icon(0).isNull()) << text;
+        if (CPage1::ItemCode(item) != 0) {
+            EXPECT_EQ(item->childCount(), 0) << text;
+            functions.push_back(item);
+        } else {
+            EXPECT_GT(item->childCount(), 0) << "a group without operations: " << text;
+        }
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
     };
-    walk(tree->topLevelItem(0), 0);
-    EXPECT_EQ(items.size(), std::size(kExpectedTree));
+    walk(tree->topLevelItem(0));
 
-    // The root is open on its four groups; the groups are closed.
+    // Depth first, the operations come in the list's order, each under its own groups.
+    const auto list = ProcessingFunctions();
+    ASSERT_EQ(functions.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(CPage1::ItemCode(functions[i]), list[i].code) << list[i].label;
+        EXPECT_EQ(LabelPath(functions[i]), LabelPath(list[i]));
+        EXPECT_EQ(Page().FindItem(list[i].code), functions[i]);
+    }
+
+    // The root is open on its groups; the groups are closed.
+    std::set<const ProcessingGroup*> topGroups;
+    for (const ProcessingFunction& f : list) {
+        const ProcessingGroup* g = f.group;
+        while (g->parent && g->parent->parent) g = g->parent;
+        if (g->parent) topGroups.insert(g);
+    }
     const QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0).toStdString(), kProcessingRoot.label);
     EXPECT_TRUE(root->isExpanded());
-    ASSERT_EQ(root->childCount(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(root->child(i)->isExpanded()) << i;
+    ASSERT_EQ(static_cast<std::size_t>(root->childCount()), topGroups.size());
+    for (int i = 0; i < root->childCount(); ++i) EXPECT_FALSE(root->child(i)->isExpanded()) << i;
     EXPECT_FALSE(Page().RunButton()->isVisibleTo(&Page()));
     EXPECT_EQ(Page().RunButton()->text(), QStringLiteral("Выполнить"));
     EXPECT_TRUE(Page().InfoText().isEmpty());
-
-    // Every function of the tree is a code of the function table, and the other way round.
-    std::set<int> treeCodes, tableCodes;
-    for (const QTreeWidgetItem* item : items)
-        if (CPage1::ItemCode(item) != 0) treeCodes.insert(CPage1::ItemCode(item));
-    for (const ProcessingFunction& f : ProcessingFunctions()) tableCodes.insert(f.code);
-    EXPECT_EQ(treeCodes, tableCodes);
 }
 
 struct RouteCase {
@@ -278,8 +255,8 @@ TEST_F(Page1Test, RootGroupsAndNoPictureRunNothing) {
     EXPECT_NE(PixelsOf(Pic(0)), before);
 }
 
-// Refused parameters and routines still to come: a message, and nothing changes.
-TEST_F(Page1Test, RefusalsAndLaterCodesSaySoAndChangeNothing) {
+// Refused parameters: a message, and nothing changes.
+TEST_F(Page1Test, RefusalsSaySoAndChangeNothing) {
     struct Case {
         int code;
         const char* p1;
@@ -291,15 +268,12 @@ TEST_F(Page1Test, RefusalsAndLaterCodesSaySoAndChangeNothing) {
         {65, "0", "", kSmoothingWidthText},
         {65, "", "", kSmoothingWidthText},
     };
-    std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (const ProcessingFunction& f : ProcessingFunctions())
-        if (!f.run) all.push_back({f.code, "3", "2", kNotAvailableText});
     AddTwins(8);
     SetParams("100", "");
     Run(94);
     const QString info = Page().InfoText();
     const Pixels before = PixelsOf(Pic(0));
-    for (const Case& c : all) {
+    for (const Case& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code) + ", P1 " + c.p1);
         h.Ui().messages.clear();
         SetParams(c.p1, c.p2);
@@ -312,6 +286,37 @@ TEST_F(Page1Test, RefusalsAndLaterCodesSaySoAndChangeNothing) {
         EXPECT_EQ(Page().InfoText(), info);
         EXPECT_EQ(h.Ui().waitDepth, 0);
     }
+}
+
+TEST_F(Page1Test, AnEmptyMaskRecordIsRefusedAndChangesNothing) {
+    // The table as start-up reads it from a file whose fourth record has no weights.
+    const std::string path = MaskFilePath(h.G());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(path, bytes, kMaskFileSize));
+    ASSERT_EQ(bytes.size(), static_cast<std::size_t>(kMaskFileSize));
+    std::fill_n(bytes.begin() + 3 * kMaskFilterSize + 36, 9 * 4, 0);
+    ASSERT_TRUE(platform::WriteFileAtomic(path, bytes));
+    ASSERT_TRUE(ReadMaskFile(h.G(), path));
+    AddTwins(8);
+    SetParams("100", "");
+    Run(94);
+    Run(94);
+    ASSERT_TRUE(h.View().CanUndoStep());
+    h.Router().Send(platform::kCmdUndo);  // level 1, the second run's result kept for redo
+    const QString info = Page().InfoText();
+    const Pixels before = PixelsOf(Pic(0));
+    Run(73);
+    ASSERT_EQ(h.Ui().messages.size(), 1u);
+    EXPECT_EQ(h.Ui().messages[0], kMaskEmptyText);
+    EXPECT_EQ(PixelsOf(Pic(0)), before);
+    EXPECT_EQ(Pic(0).nUndo, 1);
+    EXPECT_TRUE(Pic(0).bUndoValid[2]) << "the redo step stays";
+    EXPECT_EQ(Page().InfoText(), info);
+    EXPECT_TRUE(h.View().CanRedoStep());
+    // Its neighbour with weights runs.
+    Run(72);
+    EXPECT_EQ(h.Ui().messages.size(), 1u);
+    EXPECT_EQ(Pic(0).nUndo, 2);
 }
 
 TEST_F(Page1Test, ThresholdInTheGreyViewSaysNothingChanged) {

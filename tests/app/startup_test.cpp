@@ -31,6 +31,30 @@ TEST(Startup, WithoutFilesReportsParamsThenMaskAndRunsOn) {
     EXPECT_TRUE(h.Frame().isVisible());
 }
 
+// An empty mask file gives the zero table; a parameter file with finder fields no search can
+// use (a count of 2^31 - 1, a step of 0, a negative area) starts with them brought within
+// their limits.
+TEST(Startup, EmptyMaskFileAndFinderFieldsOutOfTheirLimits) {
+    AppHarness h(AppHarness::Files::Shipped, [](const fs::path& folder) {
+        WriteBytes(folder / "ParIm" / "maska1.msk", {});
+        ParamRecord p;
+        OverlayParamRecord(p, ReadBytes(folder / "ParIm" / "param0.par"));
+        p.nThresholdCount = INT32_MAX;
+        p.nThresholdStep = 0;
+        p.nAreaMin = -50;
+        p.nAreaMax = -1;
+        WriteBytes(folder / "ParIm" / "param0.par", SerializeParamRecord(p));
+    });
+    ASSERT_TRUE(h.Started());
+    EXPECT_TRUE(h.Ui().messages.empty());
+    ASSERT_EQ(h.G().pMaskFilters.size(), static_cast<std::size_t>(kMaskFilterCount));
+    EXPECT_EQ(h.G().pMaskFilters[0].fDivisor, 0.0f);
+    EXPECT_EQ(h.G().params.nThresholdCount, 255);
+    EXPECT_EQ(h.G().params.nThresholdStep, 1);
+    EXPECT_EQ(h.G().params.nAreaMin, -1);
+    EXPECT_EQ(h.G().params.nAreaMax, 0);
+}
+
 TEST(Startup, WithoutParImFolderTheExitWriteFailsAndIsReported) {
     AppHarness h(AppHarness::Files::None);
     h.Exit();

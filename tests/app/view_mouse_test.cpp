@@ -15,6 +15,7 @@
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
+#include "platform/text_source.h"
 #include "processing/object_list.h"
 #include "support/figure_maker.h"
 
@@ -22,11 +23,23 @@ namespace {
 
 using testing_support::BoxFigure;
 
+class FakeTextEdit : public platform::TextSource {
+public:
+    std::string Text() const override { return text; }
+    void SetText(std::string_view t) override { text = t; }
+    void Hide() override { ++hides; }
+    std::string text;
+    int hides = 0;
+};
+
 class ViewMouse : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(h.Started());
-        G().bDrawMode = 0;  // selecting and dragging, not drawing figures
+        // Selecting and dragging, not drawing figures: the operator leaves draw mode.
+        ASSERT_EQ(G().bDrawMode, 1);
+        Send(platform::kCmdDrawMode);
+        ASSERT_EQ(G().bDrawMode, 0);
     }
     CGlobalState& G() { return h.G(); }
     CVarnelView& V() { return h.View(); }
@@ -390,6 +403,54 @@ TEST_F(ViewMouse, HiddenFiguresAreNeitherPickedNorDragged) {
     DragTo(corner, corner + QPoint(5, 5));
     Release(corner + QPoint(5, 5));
     EXPECT_EQ(Pic(0).figs[0].nX2, 40);
+}
+
+TEST_F(ViewMouse, DrawModeButtonTogglesShowsFiguresClearsTheBandAndHidesTheText) {
+    Add(8, 200, 100, "a");
+    FakeTextEdit editor;
+    editor.text = "typed";
+    G().hTextEdit = &editor;
+    QAction* button = h.Action(platform::kCmdDrawMode);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isChecked());
+    for (int expected : {1, 0, 1}) {
+        SCOPED_TRACE(expected);
+        G().bHideFigures = 1;
+        V().nBandX1 = 3, V().nBandY1 = 4, V().nBandX2 = 30, V().nBandY2 = 40;
+        G().nContourIndex = 5;
+        editor.text = "typed";
+        const int hides = editor.hides;
+        button->trigger();
+        EXPECT_EQ(G().bDrawMode, expected);
+        EXPECT_EQ(button->isChecked(), expected == 1);
+        EXPECT_EQ(G().bHideFigures, 0);
+        EXPECT_EQ(V().nBandX1 | V().nBandY1 | V().nBandX2 | V().nBandY2, 0);
+        EXPECT_EQ(editor.hides, hides + 1);
+        EXPECT_EQ(editor.text, "");
+        EXPECT_EQ(G().nContourIndex, 5);  // the contour drawn so far stays
+    }
+    G().hTextEdit = nullptr;
+    Send(platform::kCmdDrawMode);  // no text window: nothing to hide
+    EXPECT_EQ(G().bDrawMode, 0);
+}
+
+TEST_F(ViewMouse, AFigureCanBeAddedAgainOnceDrawModeIsBackOn) {
+    Add(8, 200, 100, "a");
+    G().nFigureType = kFigRectangle;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(h.Router().Query(platform::kCmdAddFigure).enabled);
+        Send(platform::kCmdDrawMode);
+        ASSERT_TRUE(h.Router().Query(platform::kCmdAddFigure).enabled);
+        Pic(0).nRoiX1 = 30 * k, Pic(0).nRoiY1 = 10, Pic(0).nRoiX2 = 30 * k + 20, Pic(0).nRoiY2 = 30;
+        Send(platform::kCmdAddFigure);
+        EXPECT_EQ(Pic(0).nFigs, k);
+        EXPECT_EQ(G().bDrawMode, 0);  // adding a figure leaves draw mode
+    }
+    // Out of draw mode a figure is picked again: a press inside the first one.
+    Press({40, 100 - 20 - 1});
+    EXPECT_EQ(G().bFigureHit, 1);
+    EXPECT_EQ(Pic(0).nCurFig, 0);
 }
 
 TEST_F(ViewMouse, ManualObjectsByClickAndByDragStayInsideThePicture) {

@@ -128,6 +128,22 @@ TEST_F(ViewTest, CalibrationTextIsRedAtTheTopLeftWhenShown) {
     EXPECT_EQ(CountColour(h.View().Scene(), area, red), 0);
 }
 
+TEST_F(ViewTest, CalibrationTextRoundsTiesAsTheCLibrary) {
+    // 1/8 = 0.125 exactly: C's "%.2f" gives 0.12 (the tie goes to the even digit).
+    AddPictures({"a"});
+    h.G().bShowScale = 1;
+    const QRect area(0, 0, 400, 40);
+    auto textFor = [&](float value, int pixels) {
+        h.G().params.fScaleValue = value;
+        h.G().params.nScalePixels = pixels;
+        Paint();
+        return h.View().Scene().copy(area);
+    };
+    const QImage tie = textFor(1.0f, 8);
+    EXPECT_EQ(tie, textFor(3.0f, 25));    // 0.12
+    EXPECT_NE(tie, textFor(13.0f, 100));  // 0.13
+}
+
 TEST_F(ViewTest, PicturesAreDrawnInIndexOrderWithObjectsFiguresAndTheContour) {
     AddPictures({"a", "b", "c"});
     h.G().nCurPicture = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "picture/objective_table_file.h"
@@ -173,6 +174,71 @@ TEST(ScaFile, RefusesAWrongSizeOrCount) {
         EXPECT_EQ(out.nRows, 3) << c.name;
         EXPECT_EQ(out.rows[0].w, 0) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Rows every calibrated measure could not use (no pixels to divide by, a value that is not a
+// number) are dropped on reading, and the reader says how many.
+TEST(SclFile, UnusableRowsAreDroppedWithANote) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<CScale0> rows = {ScaleRow(10, 1.0f, "a", 0, 0, 0),
+                                       ScaleRow(0, 1.0f, "b", 0, 0, 0),
+                                       ScaleRow(-3, 1.0f, "c", 0, 0, 0),
+                                       ScaleRow(5, nan, "d", 0, 0, 0),
+                                       ScaleRow(5, inf, "e", 0, 0, 0),
+                                       ScaleRow(7, 2.0f, "f", 0, 0, 0)};
+    std::vector<CScale0> out;
+    const platform::FileStatus st = ParseScl(SerializeScl(rows), out);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st.message, "Строки без пикселов или без числового значения пропущены: 4.");
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].nPixels, 10);
+    EXPECT_EQ(out[1].nPixels, 7);
+    EXPECT_TRUE(ParseScl(SerializeScl(std::vector<CScale0>{rows[0]}), out).message.empty());
+}
+
+TEST(SclFile, ReasonsAreTheOperatorsRussianText) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "t.scl").string();
+    Bytes counted = SerializeScl(std::vector<CScale0>{ScaleRow(1, 1, "a", 0, 0, 0)});
+    PutI32(counted, 0, 2);
+    const std::pair<Bytes, const char*> cases[] = {
+        {{1, 0}, "Неверный файл масштабов: файл короче 4 байт."},
+        {{0xFF, 0xFF, 0xFF, 0xFF}, "Неверный файл масштабов: число строк -1 вне пределов 0..65536."},
+        {counted, "Неверный файл масштабов: для 2 строк нужно 324 байт, а в файле 164."},
+    };
+    for (const auto& [bytes, why] : cases) {
+        testing_support::WriteBytes(path, bytes);
+        std::vector<CScale0> out;
+        EXPECT_EQ(ReadSclFile(path, out).message, why);
+    }
+    std::vector<CScale0> out;
+    EXPECT_EQ(ReadSclFile((dir.Path() / "none.scl").string(), out).message,
+              "Не удается открыть файл");
+}
+
+TEST(ScaFile, ValuesThatAreNotNumbersBecomeZeroWithANote) {
+    ObjectiveTable t = SampleTable();
+    t.rows[0].fUnitsPerPixel[1] = std::numeric_limits<float>::quiet_NaN();
+    t.rows[3].fUnitsPerPixel[15] = -std::numeric_limits<float>::infinity();
+    ObjectiveTable out;
+    const platform::FileStatus st = ParseSca(SerializeSca(t), out);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st.message, "Значения, не являющиеся числами, заменены нулями: 2.");
+    EXPECT_EQ(out.rows[0].fUnitsPerPixel[1], 0.0f);
+    EXPECT_EQ(out.rows[3].fUnitsPerPixel[15], 0.0f);
+    EXPECT_EQ(out.rows[0].fUnitsPerPixel[0], 0.5f);
+    EXPECT_TRUE(ParseSca(SerializeSca(SampleTable()), out).message.empty());
+
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "t.sca").string();
+    testing_support::WriteBytes(path, Bytes(1971, 0));
+    EXPECT_EQ(ReadScaFile(path, out).message,
+              "Неверный файл таблицы объективов: размер файла 1971 байт, а должен быть 1972.");
 }
 
 }  // namespace

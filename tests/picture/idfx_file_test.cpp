@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "picture/fig_io.h"
 #include "picture_maker.h"
@@ -124,6 +125,45 @@ TEST(IdfxFile, ExtraBytesAfterTheFiguresAreIgnored) {
     EXPECT_EQ(c.figs.size(), 2u);
 }
 
+// Figures no drawing makes are mended on reading, and the reader says so once: an unknown type
+// is dropped, a measure that is not a number becomes 0, a text without its end is cut, points
+// far outside the picture come to one picture size from it.
+TEST(IdfxFile, NonsenseFiguresAreMendedOrDroppedAndSaidOnce) {
+    CPicture0 pic = Sample(8);  // 5 x 3
+    pic.figs.push_back(testing_support::BoxFigure(kFigRectangle, 0, 0, 1, 1));
+    pic.figs.push_back(testing_support::BoxFigure(kFigRectangle, 0, 0, 1, 1));
+    pic.figs[0].fArea = std::numeric_limits<float>::quiet_NaN();
+    pic.figs[0].fWidthCal = std::numeric_limits<float>::infinity();
+    std::memset(pic.figs[0].szText, 'x', sizeof pic.figs[0].szText);
+    pic.figs[1].pPoints[0].x = INT32_MIN;
+    pic.figs[1].pPoints[2].y = INT32_MAX;
+    pic.figs[1].nX2 = 1000;
+    pic.figs[2].nType = 10;
+    pic.figs[3].nType = -1;
+    const std::vector<std::uint8_t> b = Bytes(pic);
+    platform::MemorySource src(b);
+    IdfxContents c;
+    const platform::FileStatus st = ReadIdfx(src, c);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st.message,
+              "фигур неизвестного типа пропущено: 2; нечисловых размеров фигур заменено нулями: "
+              "2; фигур с точками далеко за изображением придвинуто к нему: 1; текстов без "
+              "конца строки обрезано: 1");
+    ASSERT_EQ(c.figs.size(), 2u);
+    EXPECT_EQ(c.nFigs, 2);
+    EXPECT_EQ(c.figs[0].fArea, 0.0f);
+    EXPECT_EQ(c.figs[0].fWidthCal, 0.0f);
+    EXPECT_EQ(std::strlen(c.figs[0].szText), 259u);
+    EXPECT_EQ(c.figs[1].pPoints[0].x, -5);
+    EXPECT_EQ(c.figs[1].pPoints[2].y, 5);
+    EXPECT_EQ(c.figs[1].nX2, 9);
+    EXPECT_EQ(c.figs[1].pPoints[1].x, 4);  // points within reach stay
+
+    const std::vector<std::uint8_t> soundBytes = Bytes(Sample(24));
+    platform::MemorySource sound(soundBytes);
+    EXPECT_TRUE(ReadIdfx(sound, c).message.empty());
+}
+
 struct BadFile {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> damage;
@@ -184,6 +224,9 @@ TEST(IdfxFile, SaveNameRule) {
         {"/d/pic.idfx", "/d/pic.idfx"},
         {"a", "a.idfx"},
         {"", ".idfx"},
+        // Characters are counted, not bytes of the UTF-8 name.
+        {"/d/снимок.тифф", "/d/снимок.тифф"},
+        {"/d/снимок.бмп", "/d/снимок.бмп.idfx"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(WithIdfxExtension(in), out) << in;
 }

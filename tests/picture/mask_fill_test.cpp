@@ -119,6 +119,10 @@ struct FillCase {
     std::vector<std::string> after;  // empty: the mask as it was before, filled or not
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SeedFillCases : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(SeedFillCases, FillsTheEnclosedRegion) {

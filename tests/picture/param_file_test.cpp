@@ -86,6 +86,14 @@ TEST(ParamFile, WriteThenReadRoundTripsAndKeepsReservedBytes) {
     EXPECT_EQ(SerializeParamRecord(fromLong), SerializeParamRecord(Sample()));
 }
 
+TEST(MaskTable, AnEmptyFileGivesTheZeroTable) {
+    std::vector<MaskFilter> table(kMaskFilterCount);
+    table[3].fDivisor = 5.0f;
+    ParseMaskTable({}, table.data());
+    EXPECT_EQ(table[3].fDivisor, 0.0f);
+    EXPECT_EQ(SerializeMaskTable(table.data()), std::vector<std::uint8_t>(kMaskFileSize, 0));
+}
+
 TEST(MaskTable, ShortFileLeavesTheRestZero) {
     std::vector<MaskFilter> table(kMaskFilterCount);
     MaskFilter m;
@@ -152,6 +160,41 @@ TEST(ParamCommandFile, TakesAWholeRecordAndRefusesOneThatCannotBeUsed) {
     }
 }
 
+// A series searches at most 255 thresholds with a step of at least 1; areas below -1 (objects
+// are kept when Smin < S2) or a negative Smax keep nothing.
+TEST(ParamCommandFile, RefusesFinderFieldsOutsideTheirLimits) {
+    struct Case {
+        std::int32_t ParamRecord::*field;
+        std::int32_t value;
+        const char* why;  // empty: accepted
+    };
+    const Case cases[] = {
+        {&ParamRecord::nThresholdCount, INT32_MAX, "число порогов 2147483647 вне пределов 0..255"},
+        {&ParamRecord::nThresholdCount, 256, "число порогов 256 вне пределов 0..255"},
+        {&ParamRecord::nThresholdCount, -1, "число порогов -1 вне пределов 0..255"},
+        {&ParamRecord::nThresholdCount, 0, ""},
+        {&ParamRecord::nThresholdCount, 255, ""},
+        {&ParamRecord::nThresholdStep, 0, "шаг порога 0 вне пределов 1..255"},
+        {&ParamRecord::nThresholdStep, -20, "шаг порога -20 вне пределов 1..255"},
+        {&ParamRecord::nThresholdStep, 1, ""},
+        {&ParamRecord::nAreaMin, -2, "Smin -2 вне пределов -1..2147483647"},
+        {&ParamRecord::nAreaMin, -1, ""},
+        {&ParamRecord::nAreaMax, -1, "Smax -1 вне пределов 0..2147483647"},
+    };
+    for (const Case& c : cases) {
+        ParamRecord bad = Sample();
+        bad.*c.field = c.value;
+        ParamRecord r = Sample();
+        r.nThresholdStart = 4242;
+        const platform::FileStatus st = ParseParamFile(SerializeParamRecord(bad), r);
+        EXPECT_EQ(static_cast<bool>(st), *c.why == 0) << c.why;
+        if (*c.why) {
+            EXPECT_EQ(st.message, c.why);
+            EXPECT_EQ(r.nThresholdStart, 4242);
+        }
+    }
+}
+
 TEST(ParamCommandFile, UnitNameStaysTerminated) {
     std::vector<std::uint8_t> b = SerializeParamRecord(Sample());
     for (int i = 92; i < 100; ++i) b[i] = 'x';
@@ -164,6 +207,8 @@ TEST(ParamCommandFile, SaveNameRule) {
     const std::pair<const char*, const char*> cases[] = {
         {"/d/set", "/d/set.par"}, {"/d/set.txt", "/d/set.txt"}, {"/d/set.par", "/d/set.par"},
         {"/d/s.bmp1", "/d/s.bmp1.par"}, {"ab", "ab.par"},
+        // Characters are counted, not bytes of the UTF-8 name.
+        {"/d/набор.пар", "/d/набор.пар"}, {"/d/набор", "/d/набор.par"}, {"/d/яя.п", "/d/яя.п.par"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(WithParExtension(in), out) << in;
 }

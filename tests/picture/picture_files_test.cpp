@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "picture/bmp_read.h"
@@ -16,6 +17,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
 #include "support/bmp_builder.h"
+#include "support/damaged_pictures.h"
 #include "support/test_support.h"
 
 namespace {
@@ -229,6 +231,18 @@ TEST_F(PictureFiles, RefusedFilesAddNothingAndSayWhy) {
     EXPECT_EQ(why_, "Библиотека (Image.dll) не загружена");
 }
 
+// Files of a few kilobytes whose headers claim 30000 x 30000 are refused, with the reason,
+// before the picture's buffer is made (the BMP road and the codec road alike).
+TEST_F(PictureFiles, TinyFilesClaimingHugePicturesAreRefused) {
+    for (const testing_support::DamagedPicture& p : testing_support::DamagedPictures()) {
+        EXPECT_FALSE(Open(Write(p.name, p.bytes))) << p.name;
+        EXPECT_NE(why_.find("не может поместиться"), std::string::npos) << p.name << ": " << why_;
+        EXPECT_TRUE(g_->picWork.pBits.empty()) << p.name;
+    }
+    EXPECT_EQ(g_->nPictures, 0);
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
 TEST_F(PictureFiles, CutBmpLoadsWithZeroRowsAndTellsTheOperator) {
     BmpSpec s;
     s.width = 5;
@@ -312,6 +326,27 @@ TEST_F(PictureFiles, SaveWritesTheCurrentPictureWithItsOwnColourTable) {
     EXPECT_EQ(ui_.messages.size(), 1u);
 }
 
+// "Сохранить как" over a symbolic link writes the file it names, which keeps its permissions.
+TEST_F(PictureFiles, SaveOverALinkWritesItsTargetAndKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    BmpSpec s;
+    s.width = 3;
+    s.height = 2;
+    ASSERT_TRUE(Open(Write("src.bmp", BuildBmp(s))));
+    const fs::path target = dir_.Path() / "kept.bmp";
+    testing_support::WriteBytes(target, {1, 2, 3});
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("kept.bmp", dir_.Path() / "link.bmp");
+    ui_.files.push_back((dir_.Path() / "link.bmp").string());
+    ASSERT_TRUE(router_.Send(platform::kCmdFileSave));
+    EXPECT_TRUE(ui_.messages.empty());
+    EXPECT_TRUE(fs::is_symlink(dir_.Path() / "link.bmp"));
+    EXPECT_EQ(fs::status(target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(Open(target.string())) << why_;
+    EXPECT_EQ(Bytes(Pic(1).pBits), Bytes(Pic(0).pBits));
+}
+
 TEST_F(PictureFiles, SaveCommandsNeedAPicture) {
     EXPECT_FALSE(router_.Query(platform::kCmdFileSave).enabled);
     EXPECT_FALSE(router_.Query(platform::kCmdSaveWithDrawing).enabled);
@@ -341,14 +376,15 @@ TEST_F(PictureFiles, SaveWithDrawingSaysItIsNotAvailableYet) {
 
     // A renderer that cannot write its file is reported with the layer's reason.
     doc_.SetSaveWithDrawing([](const std::string&) {
-        return platform::CodecFail(platform::CodecCode::kWriteFailed, "No space left on device");
+        return platform::CodecFail(platform::CodecCode::kWriteFailed,
+                                   "Ошибка записи файла x.png: нет места на диске");
     });
     ui_.files.push_back(dir_.Str() + "/x.png");
     router_.Send(platform::kCmdSaveWithDrawing);
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].rfind("Не удается сохранить файл\n" + dir_.Str() + "/x.png\n", 0),
               0u);
-    EXPECT_NE(ui_.messages[1].find("No space left on device"), std::string::npos);
+    EXPECT_NE(ui_.messages[1].find(": нет места на диске"), std::string::npos);
 }
 
 TEST_F(PictureFiles, GrabbedFrameBecomesTheOnlyPicture) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "platform/error_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -46,13 +48,80 @@ TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST(Files, AtomicWriteFitsANameAtTheLengthLimit) {
+    testing_support::TempDir dir;
+    for (std::size_t length : {250u, 255u}) {
+        const std::string path = (dir.Path() / std::string(length, 'n')).string();
+        ASSERT_TRUE(platform::WriteFileAtomic(path, std::vector<std::uint8_t>{1, 2})) << length;
+        ASSERT_TRUE(platform::WriteFileAtomic(path, std::vector<std::uint8_t>{3}));
+        EXPECT_EQ(testing_support::ReadBytes(path), std::vector<unsigned char>{3});
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+}
+
+// A save over a symbolic link writes the file the link names and keeps the link.
+TEST(Files, AtomicWriteFollowsSymbolicLinks) {
+    testing_support::TempDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directory(dir.Path() / "real");
+    testing_support::WriteBytes(dir.Path() / "real" / "a.bmp", {9, 9, 9});
+    fs::create_symlink("real/a.bmp", dir.Path() / "relative.bmp");
+    fs::create_symlink(dir.Path() / "relative.bmp", dir.Path() / "chain.bmp");
+    fs::create_symlink("real/new.bmp", dir.Path() / "dangling.bmp");
+    const struct {
+        const char* link;
+        const char* target;
+    } cases[] = {{"relative.bmp", "real/a.bmp"},
+                 {"chain.bmp", "real/a.bmp"},
+                 {"dangling.bmp", "real/new.bmp"}};
+    std::uint8_t mark = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::vector<std::uint8_t> bytes = {mark, mark};
+        ASSERT_TRUE(platform::WriteFileAtomic((dir.Path() / c.link).string(), bytes));
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / c.link));
+        EXPECT_EQ(testing_support::ReadBytes(dir.Path() / c.target),
+                  std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        ++mark;
+    }
+    // Nothing was left beside the links or their targets.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "real"), {}), 2);
+
+    fs::create_symlink("loop2", dir.Path() / "loop1");
+    fs::create_symlink("loop1", dir.Path() / "loop2");
+    EXPECT_FALSE(
+        platform::WriteFileAtomic((dir.Path() / "loop1").string(), std::vector<std::uint8_t>{1}));
+}
+
+TEST(Files, AtomicWriteKeepsThePermissionBits) {
+    testing_support::TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path path = dir.Path() / "p.par";
+    for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                           fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec,
+                           fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_all}) {
+        testing_support::WriteBytes(path, {1});
+        fs::permissions(path, mode);
+        ASSERT_TRUE(platform::WriteFileAtomic(path.string(), std::vector<std::uint8_t>{2}));
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+        fs::remove(path);
+    }
+    // A new file gets what any program's new file gets: 0666 less the umask.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(platform::WriteFileAtomic(path.string(), std::vector<std::uint8_t>{3}));
+    EXPECT_EQ(static_cast<mode_t>(fs::status(path).permissions()), 0666 & ~mask);
+}
+
 TEST(Files, FailuresAreReportedWithTheirCause) {
     testing_support::TempDir dir;
     std::vector<std::uint8_t> out;
     const platform::FileStatus missing = platform::ReadFileBytes((dir.Path() / "none").string(), out);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
-    EXPECT_NE(missing.message.find("No such file"), std::string::npos);
+    const std::string none = (dir.Path() / "none").string();
+    EXPECT_EQ(missing.message, "Не удается открыть файл " + none + ": файл или папка не найдены");
 
     const platform::FileStatus folder = platform::ReadFileBytes(dir.Str(), out);
     EXPECT_FALSE(folder.ok);
@@ -61,6 +130,28 @@ TEST(Files, FailuresAreReportedWithTheirCause) {
     const platform::FileStatus badDir =
         platform::WriteFileAtomic((dir.Path() / "no" / "such" / "x").string(), out);
     EXPECT_FALSE(badDir.ok);
+    // The operator reads every reason in Russian: no Latin letters outside the paths.
+    for (const platform::FileStatus* st : {&missing, &folder, &badDir}) {
+        std::string text = st->message;
+        for (const std::string& path : {dir.Str()}) {
+            for (std::size_t at; (at = text.find(path)) != std::string::npos;) {
+                const std::size_t end = text.find(':', at);
+                text.erase(at, end == std::string::npos ? std::string::npos : end - at);
+            }
+        }
+        EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << st->message;
+    }
+    EXPECT_NE(folder.message.find("это папка, а не файл"), std::string::npos) << folder.message;
+    EXPECT_NE(badDir.message.find("файл или папка не найдены"), std::string::npos);
+}
+
+TEST(Files, SystemErrorsReadInRussian) {
+    EXPECT_EQ(platform::ErrorReason(ENOSPC), "нет места на диске");
+    EXPECT_EQ(platform::ErrorReason(EACCES), "нет прав доступа");
+    EXPECT_EQ(platform::ErrorReason(EROFS), "диск доступен только для чтения");
+    EXPECT_EQ(platform::ErrorReason(12345), "системная ошибка 12345");
 }
 
 TEST(Files, ReadStopsAtTheLimit) {

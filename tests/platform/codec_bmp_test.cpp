@@ -170,12 +170,29 @@ TEST(BmpReader, RefusesHostileHeadersBeforeAllocating) {
         if (c.cutTo) file.resize(c.cutTo);
         platform::MemorySource src(file);
         platform::BmpInfo info;
-        EXPECT_EQ(platform::ReadBmpInfo(src, info).code, c.want) << c.name;
+        const platform::CodecStatus st = platform::ReadBmpInfo(src, info);
+        EXPECT_EQ(st.code, c.want) << c.name;
+        // The operator reads the reason in Russian; only format names stay Latin.
+        std::string text = platform::CodecStatusText(st);
+        for (const std::string name : {"BMP", "RLE", "OS/2", "Image.dll", " x "})
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
+        EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << c.name << ": " << platform::CodecStatusText(st);
     }
     const std::vector<std::uint8_t> notBmp = {'B', 'X', 0, 0};
     platform::MemorySource src(notBmp);
     platform::BmpInfo info;
     EXPECT_EQ(platform::ReadBmpInfo(src, info).code, CodecCode::kUnknownFormat);
+}
+
+TEST(CodecStatusText, KeepsALibrarysEnglishDiagnosticOutOfTheOperatorsText) {
+    using platform::CodecFail;
+    EXPECT_EQ(platform::CodecStatusText(CodecFail(CodecCode::kCorrupt, "Not a JPEG file")),
+              "Файл изображения повреждён");
+    EXPECT_EQ(platform::CodecStatusText(CodecFail(CodecCode::kCorrupt, "заголовок BMP обрезан")),
+              "Файл изображения повреждён\nзаголовок BMP обрезан");
+    EXPECT_EQ(platform::CodecStatusText(CodecFail(CodecCode::kOk, "нет")), "нет");
 }
 
 // A file cut inside its rows: the rows it holds are exact, the rest zero, and it says so.

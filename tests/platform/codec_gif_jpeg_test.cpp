@@ -27,8 +27,17 @@ GifColorType GifColour(int i, int frame) {
                         static_cast<GifByteType>(200 - i * 20), static_cast<GifByteType>(i * 7)};
 }
 
-// Two frames; the first with a local table of 8 colours when asked, else the global one of 4.
-std::vector<std::uint8_t> MakeGif(int width, int height, bool interlaced, bool localTable) {
+// One frame of width x height at (left, top) on a canvas, with the global table of 4 colours
+// (or a local one of 8) and the given background index; and a second frame when asked.
+struct PlacedGif {
+    int canvasWidth, canvasHeight, left, top, width, height;
+    bool interlaced = false;
+    bool localTable = false;
+    int background = 3;
+    bool secondFrame = false;  // a second frame of the canvas's size after it
+};
+
+std::vector<std::uint8_t> MakePlacedGif(const PlacedGif& p) {
     std::vector<std::uint8_t> out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGif, &err);
@@ -38,28 +47,38 @@ std::vector<std::uint8_t> MakeGif(int width, int height, bool interlaced, bool l
     for (int i = 0; i < 8; ++i) local[i] = GifColour(i, 1);
     ColorMapObject* globalMap = GifMakeMapObject(4, global);
     ColorMapObject* localMap = GifMakeMapObject(8, local);
-    EGifPutScreenDesc(gif, width, height, 8, 0, globalMap);
-    const int colours = localTable ? 8 : 4;
-    EGifPutImageDesc(gif, 0, 0, width, height, interlaced, localTable ? localMap : nullptr);
-    std::vector<GifPixelType> line(width);
+    EGifPutScreenDesc(gif, p.canvasWidth, p.canvasHeight, 8, p.background, globalMap);
+    EGifPutImageDesc(gif, p.left, p.top, p.width, p.height, p.interlaced,
+                     p.localTable ? localMap : nullptr);
+    const int colours = p.localTable ? 8 : 4;
+    std::vector<GifPixelType> line(p.width);
     const int starts[4] = {0, 4, 2, 1}, steps[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
-        for (int top = interlaced ? starts[pass] : 0; top < height;
-             top += interlaced ? steps[pass] : 1) {
-            for (int x = 0; x < width; ++x) line[x] = GifIndex(x, top, colours, 0);
-            EGifPutLine(gif, line.data(), width);
+    for (int pass = 0; pass < (p.interlaced ? 4 : 1); ++pass)
+        for (int y = p.interlaced ? starts[pass] : 0; y < p.height;
+             y += p.interlaced ? steps[pass] : 1) {
+            for (int x = 0; x < p.width; ++x) line[x] = GifIndex(x, y, colours, 0);
+            EGifPutLine(gif, line.data(), p.width);
         }
-    // The second frame names a table of its own: giflib's writer loses the first frame's
-    // table copy when the next frame has none.
-    EGifPutImageDesc(gif, 0, 0, width, height, false, globalMap);
-    for (int top = 0; top < height; ++top) {
-        for (int x = 0; x < width; ++x) line[x] = GifIndex(x, top, 4, 1);
-        EGifPutLine(gif, line.data(), width);
+    if (p.secondFrame) {
+        // It names a table of its own: giflib's writer loses the first frame's table copy when
+        // the next frame has none.
+        line.resize(p.canvasWidth);
+        EGifPutImageDesc(gif, 0, 0, p.canvasWidth, p.canvasHeight, false, globalMap);
+        for (int y = 0; y < p.canvasHeight; ++y) {
+            for (int x = 0; x < p.canvasWidth; ++x) line[x] = GifIndex(x, y, 4, 1);
+            EGifPutLine(gif, line.data(), p.canvasWidth);
+        }
     }
     EGifCloseFile(gif, &err);
     GifFreeMapObject(globalMap);
     GifFreeMapObject(localMap);
     return out;
+}
+
+// Two frames of the canvas's size; the first with a local table of 8 colours when asked, else
+// the global one of 4.
+std::vector<std::uint8_t> MakeGif(int width, int height, bool interlaced, bool localTable) {
+    return MakePlacedGif({width, height, 0, 0, width, height, interlaced, localTable, 0, true});
 }
 
 std::vector<std::uint8_t> ExpectedGif(int width, int height, int colours) {
@@ -106,6 +125,89 @@ TEST(GifDecoder, CutFileKeepsTheLinesThatArrived) {
     const std::vector<std::uint8_t> want = ExpectedGif(200, 200, 4);
     EXPECT_TRUE(std::equal(d.rows.end() - 200, d.rows.end(), want.end() - 200));  // top line
     EXPECT_TRUE(std::all_of(d.rows.begin(), d.rows.begin() + 200, [](auto v) { return v == 0; }));
+}
+
+// The canvas rows bottom-up: the background, the frame at its place, zero padding.
+std::vector<std::uint8_t> ExpectedPlacedGif(const PlacedGif& p) {
+    const std::int64_t stride = codec_test::Stride(8, p.canvasWidth);
+    const auto background = static_cast<std::uint8_t>(p.localTable ? 0 : p.background);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(stride * p.canvasHeight), 0);
+    for (int top = 0; top < p.canvasHeight; ++top) {
+        std::uint8_t* row = out.data() + (p.canvasHeight - 1 - top) * stride;
+        for (int x = 0; x < p.canvasWidth; ++x) {
+            const bool inFrame =
+                x >= p.left && x < p.left + p.width && top >= p.top && top < p.top + p.height;
+            row[x] =
+                inFrame ? GifIndex(x - p.left, top - p.top, p.localTable ? 8 : 4, 0) : background;
+        }
+    }
+    return out;
+}
+
+TEST(GifDecoder, FrameIsPlacedOnItsCanvas) {
+    const PlacedGif cases[] = {
+        {9, 6, 2, 1, 5, 3},
+        {9, 6, 2, 1, 5, 3, true},
+        {9, 6, 4, 3, 5, 3, false, true},        // a local table: the background is 0
+        {10, 20, 0, 0, 10, 11, true},           // frame at the top
+        {7, 13, 6, 12, 1, 1},                   // one pixel at the far corner
+        {3, 9, 0, 4, 3, 5, false, false, 200},  // a background beyond the table: 0
+    };
+    for (const PlacedGif& p : cases) {
+        SCOPED_TRACE(testing::Message() << p.canvasWidth << " x " << p.canvasHeight << ", frame "
+                                        << p.width << " x " << p.height << " at " << p.left << ", "
+                                        << p.top << (p.interlaced ? " interlaced" : ""));
+        const codec_test::Decoded d = DecodeBytes(MakePlacedGif(p));
+        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        ASSERT_EQ(d.info.width, p.canvasWidth);
+        ASSERT_EQ(d.info.height, p.canvasHeight);
+        PlacedGif want = p;
+        if (p.background >= 4) want.background = 0;
+        EXPECT_EQ(d.rows, ExpectedPlacedGif(want));
+    }
+}
+
+// A screen that cannot hold the frame, or would be almost all background, is damaged: the
+// frame alone is the picture.
+TEST(GifDecoder, DamagedScreenSizeGivesTheFrameAlone) {
+    const PlacedGif cases[] = {
+        {4, 6, 2, 1, 5, 3},        // wider than its screen
+        {9, 3, 2, 1, 5, 3},        // below its screen
+        {5000, 5000, 0, 0, 8, 8},  // 25 M pixels of background around 64
+    };
+    for (const PlacedGif& p : cases) {
+        const codec_test::Decoded d = DecodeBytes(MakePlacedGif(p));
+        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        EXPECT_EQ(d.info.width, p.width);
+        EXPECT_EQ(d.info.height, p.height);
+        EXPECT_EQ(d.rows, ExpectedGif(p.width, p.height, 4));
+    }
+}
+
+TEST(GifDecoder, CutPlacedFrameKeepsItsBackground) {
+    const PlacedGif p{300, 260, 50, 30, 200, 200};
+    std::vector<std::uint8_t> file = MakePlacedGif(p);
+    file.resize(file.size() / 2);  // giflib reads whole data sub-blocks of 255 bytes
+    const codec_test::Decoded d = DecodeBytes(file);
+    ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+    ASSERT_EQ(d.pixels.code, CodecCode::kIncomplete) << d.pixels.detail;
+    ASSERT_EQ(d.info.width, 300);
+    ASSERT_EQ(d.info.height, 260);
+    const std::vector<std::uint8_t> want = ExpectedPlacedGif(p);
+    const std::int64_t stride = codec_test::Stride(8, 300);
+    const auto rowFromTop = [&](const std::vector<std::uint8_t>& rows, int top) {
+        return std::vector<std::uint8_t>(rows.begin() + (259 - top) * stride,
+                                         rows.begin() + (260 - top) * stride);
+    };
+    EXPECT_EQ(rowFromTop(d.rows, 0), rowFromTop(want, 0));    // above the frame
+    EXPECT_EQ(rowFromTop(d.rows, 30), rowFromTop(want, 30));  // the frame's first line
+    // The frame's last line did not arrive: zero inside the frame, background around it.
+    std::vector<std::uint8_t> last = rowFromTop(want, 229);
+    std::fill(last.begin() + 50, last.begin() + 250, 0);
+    EXPECT_EQ(rowFromTop(d.rows, 229), last);
+    EXPECT_EQ(rowFromTop(d.rows, 259), rowFromTop(want, 259));  // below the frame
 }
 
 // ---- JPEG ----

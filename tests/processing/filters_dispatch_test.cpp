@@ -1,4 +1,4 @@
-// The function table's codes of the neighbourhood filters, rotations, mirrors, edge operations
+// The processing panel's codes of the neighbourhood filters, rotations, mirrors, edge operations
 // and shifted subtraction: each reaches its routine with its arguments, and parameters or mask
 // records the routines cannot use are refused with a message before anything changes.
 #include <gtest/gtest.h>

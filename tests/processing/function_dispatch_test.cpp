@@ -1,5 +1,5 @@
-// The function table of the processing panel: parameter reading, the routine and arguments each
-// code reaches, the choice of code 65, refusals and the codes still to come.
+// The processing panel's operations: parameter reading, the routine and arguments each code
+// reaches, the choice of code 65, refusals, and the list itself.
 #include "processing/function_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -151,19 +151,30 @@ TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
     EXPECT_EQ(PixelBytes(pic), before);
 }
 
-// Every code of the tree has its routine now; none answers "not available".
 TEST(RunFunction, EveryCodeOfTheTreeHasItsRoutine) {
     for (const ProcessingFunction& f : ProcessingFunctions()) {
-        EXPECT_NE(f.run, nullptr) << "code " << f.code;
+        EXPECT_NE(f.run8, nullptr) << "code " << f.code;
+        EXPECT_NE(f.run24, nullptr) << "code " << f.code;
         EXPECT_NE(CheckFunction(Sample(8), f.code, ParseFunctionParams("3", "2")).status,
-                  FunctionStatus::kNotAvailable)
+                  FunctionStatus::kNoFunction)
             << "code " << f.code;
     }
 }
 
+// Codes beside the list's own, and 0 (the root and the groups).
+std::set<std::int32_t> UnknownCodes() {
+    std::set<std::int32_t> known, unknown = {0, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max()};
+    for (const ProcessingFunction& f : ProcessingFunctions()) known.insert(f.code);
+    for (std::int32_t code : known)
+        for (std::int32_t near : {code - 1, code + 1})
+            if (!known.contains(near)) unknown.insert(near);
+    return unknown;
+}
+
 TEST(RunFunction, RootGroupsAndUnknownCodesDoNothing) {
     auto state = std::make_unique<CGlobalState>();
-    for (int code : {0, 1, 14, 64, 95, 118, 1000, -10}) {
+    for (std::int32_t code : UnknownCodes()) {
         CPicture0 pic = Sample(24);
         const auto before = PixelBytes(pic);
         const FunctionOutcome outcome = RunFunction(*state, pic, code, FunctionParams{});
@@ -173,18 +184,23 @@ TEST(RunFunction, RootGroupsAndUnknownCodesDoNothing) {
     }
 }
 
-TEST(ProcessingFunctions, HoldEveryCodeOfTheTreeOnce) {
-    const std::set<int> tree = {10, 11, 12,  13,  30,  31,  32,  33,  34,  35, 65,
-                                70, 71, 72,  73,  74,  75,  76,  77,  90,  91, 92,
-                                93, 94, 110, 111, 112, 113, 114, 115, 116, 117};
-    std::set<int> table;
-    for (const ProcessingFunction& f : ProcessingFunctions())
-        EXPECT_TRUE(table.insert(f.code).second) << f.code;
-    EXPECT_EQ(table, tree);
-    for (int code : tree) EXPECT_EQ(FindProcessingFunction(code)->code, code);
+TEST(ProcessingFunctions, DeclareEachCodeOnceWithItsPlaceInTheTree) {
+    std::set<std::int32_t> codes;
+    for (const ProcessingFunction& f : ProcessingFunctions()) {
+        EXPECT_NE(f.code, 0);
+        EXPECT_TRUE(codes.insert(f.code).second) << f.code;
+        EXPECT_EQ(FindProcessingFunction(f.code), &f);
+        ASSERT_NE(f.group, nullptr) << f.code;
+        EXPECT_NE(std::string(f.label), "") << f.code;
+        // Every group leads up to the root.
+        const ProcessingGroup* g = f.group;
+        for (int depth = 0; g->parent; g = g->parent) ASSERT_LT(++depth, 8) << f.code;
+        EXPECT_EQ(g, &kProcessingRoot) << f.code;
+    }
+    EXPECT_FALSE(codes.empty());
 }
 
-TEST(ProcessingFunctions, LaterCodesRefuseParametersTheirRoutinesCannotUse) {
+TEST(ProcessingFunctions, ChecksRefuseParametersTheirRoutinesCannotUse) {
     const CPicture0 pic = testing_support::MakePicture(8, 20, 10);
     struct Case {
         int code;

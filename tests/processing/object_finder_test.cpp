@@ -48,6 +48,10 @@ struct Case8 {
     std::vector<Rec> expected;
 };
 
+void PrintTo(const Case8& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Finder8 : public testing::TestWithParam<Case8> {};
 
 TEST_P(Finder8, FindsExactRecords) {
@@ -342,6 +346,41 @@ TEST(Finder, SeriesFindsEachObjectOncePerThreshold) {
     EXPECT_EQ(pic.nObjects, 0);
 }
 
+// Each threshold of a series that lies in 1..255 is searched once: at most 255 searches, and
+// no more work than that for any count or step.
+TEST(Finder, SeriesThresholdsAreBoundedWhateverTheCountAndStep) {
+    auto series = [](std::int32_t start, std::int32_t step, std::int32_t count) {
+        ParamRecord p;
+        p.nThresholdStart = start;
+        p.nThresholdStep = step;
+        p.nThresholdCount = count;
+        return SeriesThresholds(p);
+    };
+    using V = std::vector<std::int32_t>;
+    EXPECT_EQ(series(100, 0, INT32_MAX), V{100});
+    EXPECT_EQ(series(250, 1, INT32_MAX), (V{250, 251, 252, 253, 254, 255}));
+    EXPECT_EQ(series(INT32_MIN, 1, INT32_MAX), V{});  // never reaches 1
+    EXPECT_EQ(series(-5, 1, INT32_MAX).size(), 255u);
+    EXPECT_EQ(series(-5, 1, INT32_MAX).front(), 1);
+    EXPECT_EQ(series(0, 50, 3), (V{50, 100}));
+    EXPECT_EQ(series(300, -100, 5), (V{200, 100}));
+    EXPECT_EQ(series(INT32_MAX, INT32_MAX, INT32_MAX), V{});
+    EXPECT_EQ(series(INT32_MIN, INT32_MIN, INT32_MAX), V{});
+    EXPECT_EQ(series(20, 100, 0), V{});
+    EXPECT_EQ(series(20, 100, -4), V{});
+
+    // The search itself: one threshold searched once, not 2^31 - 1 times.
+    CPicture0 pic = Picture8({"......", ".44.8.", "......"}, 0, 0);
+    CGlobalState g;
+    g.params.nThresholdStart = 50;
+    g.params.nThresholdStep = 0;
+    g.params.nThresholdCount = INT32_MAX;
+    g.params.nAreaMin = -1;
+    g.params.nAreaMax = 1000;
+    ASSERT_EQ(FindObjectsThresholdSeries(g, pic), FindResult::kDone);
+    EXPECT_EQ(pic.nObjects, 2);
+}
+
 // More than 50,000 single-pixel objects: every producer stops at the capacity and says so.
 TEST(Finder, StopsAtTheListCapacity) {
     std::vector<std::string> rows(500, std::string(500, '.'));
@@ -499,6 +538,11 @@ struct Component {
     bool operator==(const Component&) const = default;
 };
 
+void PrintTo(const Component& c, std::ostream* os) {
+    *os << "{x " << c.x1 << ".." << c.x2 << ", y " << c.y1 << ".." << c.y2 << ", " << c.pixels
+        << " pixels}";
+}
+
 // Labels the pixels for which `in` holds by breadth-first search over 4-neighbours.
 template <typename In>
 std::vector<Component> Label4(int w, int h, In in) {
@@ -595,6 +639,7 @@ TEST(Finder, SeriesSideBySideMatchesOneSearchAfterTheOther) {
             const std::int64_t t =
                 std::int64_t{g.params.nThresholdStart} + std::int64_t{i} * g.params.nThresholdStep;
             if (t <= 0 || t > 255) continue;
+            if (g.params.nThresholdStep == 0 && i > 0) break;  // each threshold once
             const FindResult r = FindObjects(pic, static_cast<int>(t), g.params.nAreaMin,
                                              g.params.nAreaMax, pic.nObjects);
             if (r != FindResult::kDone) return r;

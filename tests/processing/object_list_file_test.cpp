@@ -76,12 +76,36 @@ TEST(RctFile, RejectsBadCountsAndSizesBeforeAnythingChanges) {
     }
 }
 
+// Boxes inside a picture of 2000 x 2000: record r has x1 = y1 = 10 r, x2 = y2 = 10 r + 5, its
+// other fields 100 r + field.
+std::vector<CObjRect> InsideRecords(int records) {
+    std::vector<CObjRect> out(static_cast<std::size_t>(records));
+    for (int r = 0; r < records; ++r) {
+        CObjRect& o = out[static_cast<std::size_t>(r)];
+        o.x1 = o.y1 = 10 * r;
+        o.x2 = o.y2 = 10 * r + 5;
+        o.S1 = 100 * r + 4;
+        o.S2 = 100 * r + 5;
+        o.bMarked = 100 * r + 6;
+        o.Lim = 100 * r + 10;
+    }
+    return out;
+}
+
+CPicture0 SizedPicture(int width, int height) {
+    CPicture0 pic;
+    pic.nWidth = width;
+    pic.nHeight = height;
+    return pic;
+}
+
 TEST(RctFile, LoadReplacesTheListAndAllocatesTheBlock) {
     TempDir dir;
     const auto path = dir.Path() / "objs.rct";
-    WriteBytes(path, RctBytes(3, 3));
-    CPicture0 pic;
+    WriteBytes(path, SerializeRct(InsideRecords(3)));
+    CPicture0 pic = SizedPicture(2000, 2000);
     ASSERT_TRUE(LoadObjectListFile(path.string(), pic));
+    EXPECT_TRUE(LoadObjectListFile(path.string(), pic).message.empty());
     EXPECT_EQ(pic.pObjects.size(), static_cast<std::size_t>(kMaxObjects));
     ASSERT_EQ(pic.nObjects, 3);
     EXPECT_EQ(pic.pObjects[2].bMarked, 206);  // marks taken as stored
@@ -89,6 +113,62 @@ TEST(RctFile, LoadReplacesTheListAndAllocatesTheBlock) {
     ASSERT_TRUE(LoadObjectListFile(path.string(), pic));
     EXPECT_EQ(pic.nObjects, 0);
     EXPECT_FALSE(LoadObjectListFile((dir.Path() / "missing.rct").string(), pic));
+}
+
+// A box with x2 < x1 or y2 < y1 cannot be meant: the file is refused with the reason. Boxes
+// outside the picture (a list from a larger picture, or corners at the ends of the int32 range
+// whose areas would overflow every later product) are dropped, and the load says how many.
+TEST(RctFile, InvertedBoxesAreRefusedAndBoxesOutsideThePictureDropped) {
+    TempDir dir;
+    const auto path = dir.Path() / "objs.rct";
+    for (const bool yAxis : {false, true}) {
+        std::vector<CObjRect> recs = InsideRecords(2);
+        (yAxis ? recs[1].y2 : recs[1].x2) = (yAxis ? recs[1].y1 : recs[1].x1) - 1;
+        std::vector<CObjRect> out(1);
+        const platform::FileStatus st = ParseRct(SerializeRct(recs), out);
+        EXPECT_FALSE(st);
+        EXPECT_EQ(st.message, "объект 2: x2 < x1 или y2 < y1");
+        EXPECT_EQ(out.size(), 1u);
+        WriteBytes(path, SerializeRct(recs));
+        EXPECT_EQ(ReadRctFile(path.string(), out).message,
+                  "Неверный файл объектов: объект 2: x2 < x1 или y2 < y1.");
+    }
+
+    std::vector<CObjRect> recs = InsideRecords(4);
+    recs[0].x1 = INT32_MIN;
+    recs[0].y1 = INT32_MIN;
+    recs[0].x2 = INT32_MAX;
+    recs[0].y2 = INT32_MAX;
+    recs[2].x2 = 100;  // one column past a picture 100 wide
+    WriteBytes(path, SerializeRct(recs));
+    CPicture0 pic = SizedPicture(100, 50);
+    const platform::FileStatus st = LoadObjectListFile(path.string(), pic);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st.message, "Объекты вне изображения пропущены: 2.");
+    ASSERT_EQ(pic.nObjects, 2);
+    EXPECT_EQ(pic.pObjects[0].x1, 10);
+    EXPECT_EQ(pic.pObjects[1].x1, 30);
+}
+
+TEST(RctFile, ReasonsAreTheOperatorsRussianText) {
+    TempDir dir;
+    const auto path = dir.Path() / "bad.rct";
+    std::vector<unsigned char> longFile = Le32(2);
+    longFile.resize(3000000);  // longer than any list: only its start is read
+    const std::pair<std::vector<unsigned char>, const char*> cases[] = {
+        {{1, 0}, "Неверный файл объектов: файл короче 4 байт."},
+        {Le32(-1), "Неверный файл объектов: число объектов -1 вне пределов 0..50000."},
+        {RctBytes(3, 2), "Неверный файл объектов: для 3 объектов нужно 136 байт, а в файле 92."},
+        {longFile, "Неверный файл объектов: для 2 объектов нужно 92 байт, а в файле 3000000."},
+    };
+    for (const auto& [bytes, why] : cases) {
+        WriteBytes(path, bytes);
+        std::vector<CObjRect> out;
+        EXPECT_EQ(ReadRctFile(path.string(), out).message, why);
+    }
+    std::vector<CObjRect> out;
+    EXPECT_EQ(ReadRctFile((dir.Path() / "missing.rct").string(), out).message,
+              "Не удается открыть файл");
 }
 
 TEST(RctFile, FullListRoundTrips) {

@@ -219,6 +219,38 @@ TEST(ObjectStatistics, MatchesTheCountTableOnRandomLists) {
     }
 }
 
+TEST(ObjectStatistics, DeviationTakesTheFloatStepsOnRandomLists) {
+    // Each difference from the mean and each square is a float, as is the running sum.
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<CObjRect> list;
+        std::vector<float> size;
+        const int n = 2 + static_cast<int>(rng() % 50);
+        const int kind = round % 2 == 0 ? kGist2Diameter : kGist2S1;
+        for (int i = 0; i < n; ++i) {
+            const int w = static_cast<int>(rng() % 400), h = static_cast<int>(rng() % 400);
+            list.push_back(Obj(0, 0, w, h, w * h + static_cast<int>(rng() % 7)));
+            std::int32_t gw, gh;
+            float d;
+            ObjectGeometry(list.back(), &gw, &gh, &d);
+            size.push_back(kind == kGist2Diameter ? d : static_cast<float>(list.back().S1));
+        }
+        float sum = 0;
+        for (float v : size) sum += v;
+        const float mean = sum / static_cast<float>(n);
+        float squares = 0;
+        for (float v : size) {
+            const float d = v - mean;
+            squares += d * d;
+        }
+        CGist2 g = Prepared(kind, 5);
+        ObjectStatistics(WithList(list), g);
+        EXPECT_EQ(g.fMean, mean) << round;
+        EXPECT_EQ(g.fStdDev, static_cast<float>(std::sqrt(static_cast<double>(squares) / n)))
+            << round;
+    }
+}
+
 TEST(ObjectStatistics, KindOutsideTheTableSetsOnlyTheCount) {
     for (int kind : {5, 17, -1}) {
         CGist2 g = Prepared(kind, 2);

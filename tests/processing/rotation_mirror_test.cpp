@@ -37,6 +37,10 @@ struct Offset {
     bool operator==(const Offset&) const = default;
 };
 
+void PrintTo(const Offset& o, std::ostream* os) {
+    *os << '(' << o.dx << ", " << o.dy << ')';
+}
+
 Offset SourceOf(double degrees, std::int64_t dx, std::int64_t dy) {
     std::int64_t sdx = 0, sdy = 0;
     if (!RotatedOffset(RotationFor(degrees), dx, dy, sdx, sdy)) return {999, 999};

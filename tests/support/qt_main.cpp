@@ -1,16 +1,50 @@
 // main() of the test programs that need a QApplication (offscreen).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The headless screens: the primary one larger than the main window, and a second one smaller,
+// where the window has to be fitted.
+constexpr char kScreens[] = R"({
+  "windowFrameMargins": true,
+  "screens": [
+    {"name": "Big", "x": 0, "y": 0, "width": 1920, "height": 1200,
+     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "Small", "x": 1920, "y": 0, "width": 1024, "height": 768,
+     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+  ]
+})";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty()) platform = "offscreen";
+    std::filesystem::path screens;
+    if (platform == "offscreen") {
+        screens = std::filesystem::temp_directory_path() /
+                  ("varnel-test-screens-" + std::to_string(::getpid()) + ".json");
+        std::ofstream(screens) << kScreens;
+        platform += ":configfile=" + QByteArray::fromStdString(screens.string());
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
     // Settings go to a test location, never to the operator's.
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Varnel Applications ver 1.0"));
-    QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Varnel Applications ver 1.0"));
+        QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    if (!screens.empty()) std::filesystem::remove(screens);
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -32,5 +33,19 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
 }
 
 std::string SourceDir() { return VARNEL_SOURCE_DIR; }
+
+std::string CaseName(std::string_view sentence) {
+    std::string name;
+    bool wordStart = true;
+    for (const char c : sentence) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return name;
+}
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -24,5 +25,9 @@ private:
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::filesystem::path& path);
 std::string SourceDir();  // the repository
+
+// A test name from a case's sentence: its letters and digits, each word capitalised
+// ("streaming beats the recording check" gives "StreamingBeatsTheRecordingCheck").
+std::string CaseName(std::string_view sentence);
 
 }  // namespace testing_support

@@ -1,0 +1,178 @@
+// Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
+// header, display copy), beside cv::imread of the same file in the same iterations, both on one
+// thread and timed by their CPU time (steadier than wall time on a shared machine; page faults
+// count as system time); and the resident size of the program with one such
+// picture, after runs of an operation with their undo snapshots, and after the picture is
+// deleted. Files live in memory (/dev/shm) where there is one.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_pictures.h"
+#include "picture/codec_load.h"
+#include "picture/undo_history.h"
+#include "picture/varneldoc.h"
+#include "platform/binio.h"
+#include "platform/codec/codec_session.h"
+#include "processing/invert_picture.h"
+
+#ifdef VARNEL_HAVE_OPENCV
+#include <opencv2/imgcodecs.hpp>
+#endif
+
+namespace {
+
+using platform::PictureFormat;
+
+// The bench picture in the format, written once by our encoder.
+const std::string& PictureFile(PictureFormat format, const char* ext) {
+    static std::map<std::string, std::string> files;
+    std::string& path = files[ext];
+    if (path.empty()) {
+        const CPicture0 pic = BenchPicture(24);
+        std::vector<std::uint8_t> bytes;
+        const platform::EncodeInput in{
+            pic.pBits.data(), pic.pBits.size(), pic.nWidth, pic.nHeight, 24, nullptr};
+        platform::EncodePicture(format, in, bytes);
+        path = (BenchFileDir() / (std::string("open24.") + ext)).string();
+        platform::WriteFileAtomic(path, bytes);
+    }
+    return path;
+}
+
+struct Document {
+    std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc{*g};
+    Document() { BindCodecLibrary(*g); }
+};
+
+// CPU seconds of the calling thread (system time, page faults among it, included).
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Our open (then delete) and cv::imread (then release) of the same file, alternately in the
+// same iterations (the order flips every time), so both meet the same machine load: the time
+// shown is ours; "Mpixel/s" and "peer Mpixel/s" give both rates from their mean CPU times.
+void Open(benchmark::State& state, PictureFormat format, const char* ext) {
+    const std::string& path = PictureFile(format, ext);
+    Document d;
+    std::string why;
+    auto ours = [&] {
+        if (!d.doc.Serialize(path, why)) state.SkipWithError(why.c_str());
+        d.doc.DeleteAllPictures();
+    };
+#ifdef VARNEL_HAVE_OPENCV
+    auto peer = [&] {
+        cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
+        if (m.empty()) state.SkipWithError("imread failed");
+        benchmark::DoNotOptimize(m.data);
+    };
+#else
+    auto peer = [] {};
+#endif
+    double oursTotal = 0, peerTotal = 0, oursWall = 0, peerWall = 0;
+    bool peerFirst = false;
+    for (auto _ : state) {
+        double t = 0, tPeer = 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isPeer = (k == 0) == peerFirst;
+            const auto w0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadSeconds();
+            if (isPeer)
+                peer();
+            else
+                ours();
+            (isPeer ? tPeer : t) = ThreadSeconds() - t0;
+            (isPeer ? peerWall : oursWall) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+        }
+        peerFirst = !peerFirst;
+        state.SetIterationTime(t);
+        oursTotal += t;
+        peerTotal += tPeer;
+    }
+    const double pixels = double{kBenchSide} * kBenchSide * static_cast<double>(state.iterations());
+    state.counters["Mpixel/s"] = oursTotal > 0 ? pixels / oursTotal / 1e6 : 0;
+    state.counters["wall_ms"] = oursWall / static_cast<double>(state.iterations()) * 1e3;
+#ifdef VARNEL_HAVE_OPENCV
+    state.counters["peer Mpixel/s"] = peerTotal > 0 ? pixels / peerTotal / 1e6 : 0;
+    state.counters["peer_wall_ms"] = peerWall / static_cast<double>(state.iterations()) * 1e3;
+#endif
+}
+
+// The resident size in MB (/proc/self/statm).
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// One picture opened, then ten runs of the inversion as the processing panel makes them (a
+// snapshot before, the result pushed above it) and ten undos, then the picture deleted. The
+// counters are MB above the size before the open.
+void BM_ResidentSize(benchmark::State& state) {
+    const std::string& path = PictureFile(PictureFormat::kPng, "png");
+    Document d;
+    std::string why;
+    double open = 0, runs = 0, again = 0, deleted = 0, start = 0;
+    for (auto _ : state) {
+        start = ResidentMb();
+        d.doc.Serialize(path, why);
+        open = ResidentMb() - start;
+        CPicture0& pic = d.g->pPictures[0];
+        pic.nRoiX2 = pic.nWidth;
+        pic.nRoiY2 = pic.nHeight;
+        auto tenRuns = [&pic] {
+            for (int i = 0; i < 10; ++i) {
+                PushUndo(pic);
+                InvertPicture(pic);
+                if (PushUndo(pic)) --pic.nUndo;
+            }
+            for (int i = 0; i < 10; ++i) PopUndo(pic);
+        };
+        tenRuns();
+        runs = ResidentMb() - start;
+        tenRuns();
+        again = ResidentMb() - start;
+        d.doc.DeleteAllPictures();
+        deleted = ResidentMb() - start;
+    }
+    state.counters["picture_MB"] = 3.0 * kBenchSide * kBenchSide / 1e6;
+    state.counters["open_MB"] = open;
+    state.counters["10runs_MB"] = runs;
+    state.counters["20runs_MB"] = again;
+    state.counters["deleted_MB"] = deleted;
+}
+BENCHMARK(BM_ResidentSize)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Register() {
+    struct Kind {
+        PictureFormat format;
+        const char* ext;
+    };
+    for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kJpeg, "jpg"},
+                         Kind{PictureFormat::kBmp, "bmp"}, Kind{PictureFormat::kTiff, "tif"}}) {
+        benchmark::RegisterBenchmark((std::string("Open24_") + k.ext).c_str(),
+                                     [k](benchmark::State& s) { Open(s, k.format, k.ext); })
+            ->UseManualTime()
+            ->MinTime(2.0)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+const bool registered = (Register(), true);
+
+}  // namespace

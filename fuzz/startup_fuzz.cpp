@@ -1,0 +1,80 @@
+// libFuzzer target for the main window's start-up step over the two start-up files
+// (ParIm/param0.par and ParIm/maska1.msk), as the program runs it. Input: a 2-byte length of
+// the parameter file, its bytes, then the mask file's bytes. Start-up always ends with a usable
+// state: the mask table of 100 records holding the file's leading bytes, a scale and print
+// scale that can be divided by, and the object finder's fields within their limits.
+// Mask files of 20,000 bytes need -max_len=32768.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "picture/param_file.h"
+#include "picture/startup_files.h"
+#include "platform/scripted_ui.h"
+#include "platform/ui_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("startup_fuzz_" + std::to_string(getpid()));
+    platform::ScriptedUi ui;
+    Scratch() {
+        fs::create_directories(dir / "ParIm");
+        platform::SetUi(&ui);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+};
+
+void Write(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    static Scratch s;
+    const std::size_t parLength = std::min<std::size_t>(size - 2, data[0] | data[1] << 8);
+    const std::span<const std::uint8_t> par(data + 2, parLength);
+    const std::span<const std::uint8_t> msk(data + 2 + parLength, size - 2 - parLength);
+    Write(s.dir / "ParIm" / "param0.par", par);
+    Write(s.dir / "ParIm" / "maska1.msk", msk);
+
+    auto g = std::make_unique<CGlobalState>();
+    s.ui.messages.clear();
+    const StartupOutcome out = LoadStartupState(*g, s.dir.string());
+    if (!out.paramsRead || !out.maskRead || !s.ui.messages.empty()) std::abort();
+    if (g->pMaskFilters.size() != static_cast<std::size_t>(kMaskFilterCount)) std::abort();
+    std::vector<std::uint8_t> table = SerializeMaskTable(g->pMaskFilters.data());
+    const std::size_t kept = std::min<std::size_t>(msk.size(), table.size());
+    if (!std::equal(msk.begin(), msk.begin() + static_cast<std::ptrdiff_t>(kept), table.begin()))
+        std::abort();
+    if (std::any_of(table.begin() + static_cast<std::ptrdiff_t>(kept), table.end(),
+                    [](std::uint8_t b) { return b != 0; }))
+        std::abort();
+    const ParamRecord& p = g->params;
+    if (p.nScalePixels < 1 || !std::isfinite(p.fScaleValue) || !(p.fScaleValue > 0) ||
+        !std::isfinite(p.fPrintScale) || !(p.fPrintScale > 0) || p.szScaleUnit[7] != 0)
+        std::abort();
+    for (const ParamLimit& limit : kParamLimits)
+        if (p.*limit.field < limit.lo || p.*limit.field > limit.hi) std::abort();
+    // What start-up leaves is what a parameter file may hold.
+    ParamRecord back;
+    if (!ParseParamFile(SerializeParamRecord(p), back)) std::abort();
+    return 0;
+}

@@ -1,0 +1,127 @@
+#include "platform/work_memory.h"
+
+#include <iterator>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#if defined(__linux__)
+#include <malloc.h>
+#include <sys/mman.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+using Bytes = std::unique_ptr<unsigned char[], FreeDeleter>;
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// What the pool keeps at most: a series of searches holds one plane per worker at once, and a
+// few operations of different sizes may alternate; beyond that the oldest blocks go.
+constexpr std::size_t kMaxKeptBlocks = 8;
+constexpr std::size_t kMaxKeptBytes = std::size_t{512} << 20;
+
+struct Kept {
+    Bytes bytes;
+    std::size_t size = 0;
+};
+
+struct Pool {
+    std::mutex mutex;
+    std::vector<Kept> kept;  // oldest first
+    std::size_t keptBytes = 0;
+};
+
+// Never destroyed: blocks may come back from threads that end after static destruction began.
+Pool& ThePool() {
+    static Pool* pool = new Pool;
+    return *pool;
+}
+
+Bytes Take(std::size_t n) {
+    Pool& pool = ThePool();
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        for (auto it = pool.kept.rbegin(); it != pool.kept.rend(); ++it) {
+            if (it->size != n) continue;
+            Bytes b = std::move(it->bytes);
+            pool.keptBytes -= n;
+            pool.kept.erase(std::next(it).base());
+            return b;
+        }
+    }
+    return Bytes(static_cast<unsigned char*>(AllocateLarge(n)));
+}
+
+void GiveBack(Bytes bytes, std::size_t n) {
+    Pool& pool = ThePool();
+    std::vector<Kept> dropped;  // freed outside the lock
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    if (n > kMaxKeptBytes) {
+        dropped.push_back(Kept{std::move(bytes), n});
+        return;
+    }
+    pool.kept.push_back(Kept{std::move(bytes), n});
+    pool.keptBytes += n;
+    while (pool.kept.size() > kMaxKeptBlocks || pool.keptBytes > kMaxKeptBytes) {
+        pool.keptBytes -= pool.kept.front().size;
+        dropped.push_back(std::move(pool.kept.front()));
+        pool.kept.erase(pool.kept.begin());
+    }
+}
+
+}  // namespace
+
+void* AllocateLarge(std::size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    if (bytes < kHugePage) return std::malloc(bytes);
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+#endif
+    return p;
+}
+
+WorkBlock& WorkBlock::operator=(WorkBlock&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        bytes_ = std::move(other.bytes_);
+        size_ = other.size_;
+    }
+    return *this;
+}
+
+WorkBlock::~WorkBlock() {
+    Reset();
+}
+
+bool WorkBlock::Borrow(std::size_t n) {
+    Reset();
+    bytes_ = Take(n);
+    size_ = n;
+    return bytes_ != nullptr;
+}
+
+void WorkBlock::Reset() {
+    if (bytes_) GiveBack(std::move(bytes_), size_);
+    size_ = 0;
+}
+
+void ReleaseWorkMemory() {
+    Pool& pool = ThePool();
+    std::vector<Kept> dropped;
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        dropped = std::move(pool.kept);
+        pool.kept.clear();
+        pool.keptBytes = 0;
+    }
+    dropped.clear();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+// The road of a camera frame through the running program: the idle pump's 32913, the camera
+// window's GrabFrame, the document's 34520; and a timed recording that ends on its own clock
+// while streaming runs and the window is hidden.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <cstdlib>
+
+#include "app_harness.h"
+#include "platform/commands.h"
+#include "video/camera_rig.h"
+
+namespace {
+
+CVideo* CameraWindow(AppHarness& h) {
+    return qobject_cast<CVideo*>(h.Frame().Camera().Window());
+}
+
+}  // namespace
+
+TEST(CameraRoad, StreamingFillsTheDocumentAndATimedRecordingStopsOnTime) {
+    setenv(camera::kTestCameraEnv, "1", 1);
+    AppHarness h;
+    ASSERT_TRUE(h.Started());
+    h.Router().Send(platform::kCmdCameraConnect);
+    CVideo* w = CameraWindow(h);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PickTestCamera(*w, QStringLiteral("320 x 240 x 16 bit YUY2 30 fps")));
+    w->OnConnect();
+    w->OnStart();
+    ASSERT_EQ(h.G().bCameraRunning, 1);
+    ASSERT_TRUE(WaitForFrame(*w));
+
+    // Streaming: the idle pump keeps replacing the document's picture by the latest frame.
+    ASSERT_TRUE(h.Action(platform::kCmdCameraStream)->isEnabled());
+    h.Router().Send(platform::kCmdCameraStream);
+    ASSERT_EQ(h.G().bCameraStream, 1);
+    ASSERT_TRUE(WaitFor([&h] { return h.G().nPictures == 1; }, 3000));
+    const CPicture0& pic = h.G().pPictures[0];
+    EXPECT_EQ(pic.nWidth, 320);
+    EXPECT_EQ(pic.nHeight, 240);
+    EXPECT_STREQ(pic.szName, "Camera");
+
+    // A timed recording of one second, with streaming on and the window hidden.
+    w->Edit(CVideo::kCtlSeconds)->setText(QStringLiteral("1"));
+    QElapsedTimer t;
+    t.start();
+    w->OnTimedRecording();
+    ASSERT_EQ(h.G().bRecording, 1);
+    h.Router().Send(platform::kCmdCameraConnect);
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_TRUE(WaitFor(
+        [w] { return w->Recording().state() == camera::CameraRecording::State::Idle; }, 4000));
+    EXPECT_GE(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_EQ(h.G().bRecording, 0);
+    EXPECT_EQ(h.G().bCameraStream, 1);  // streaming goes on
+    EXPECT_TRUE(h.Ui().messages.empty());
+    EXPECT_TRUE(std::filesystem::exists(h.Folder() / "1.avi"));
+
+    // "Стоп" ends the stream with the camera.
+    h.Router().Send(platform::kCmdCameraConnect);
+    w->OnStop();
+    EXPECT_EQ(h.G().bCameraStream, 0);
+    EXPECT_EQ(h.G().bCameraRunning, 0);
+    EXPECT_FALSE(h.Action(platform::kCmdCameraStream)->isEnabled());
+}

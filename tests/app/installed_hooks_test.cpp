@@ -1,0 +1,108 @@
+// The running program wires every notification its view, document and panels send: a hook left
+// empty would silently drop what the operator should see.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QTest>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app_harness.h"
+#include "panels/page3.h"
+#include "platform/commands.h"
+
+namespace {
+
+// Windows that are not built yet; their hooks stay empty until they are.
+const std::set<std::string> kNotBuiltYet = {
+    "frame.fillFigureTable",       // the figure table of the figures panel
+    "frame.fillPictureTable",      // the picture table
+    "frame.fillStatisticsTable",   // the statistics page's table
+    "engine.drawBlendedPair",      // the overlay modes
+    "engine.drawDifferencePair",   //
+    "engine.drawFigureInProgress", // figure drawing with the mouse
+    "engine.drawModeClick",        //
+    "engine.drawModeDrag",         //
+    "engine.drawModeRelease",      //
+};
+
+template <typename F>
+std::pair<std::string, bool> Hook(const char* name, const F& f) {
+    return {name, static_cast<bool>(f)};
+}
+
+}  // namespace
+
+TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
+    AppHarness h;
+    ASSERT_TRUE(h.Started());
+    const CVarnelView::Shell& view = h.View().GetShell();
+    const CVarnelDoc::Shell& doc = h.Doc().GetShell();
+    const CVarnelView::Engine& e = h.View().MutableEngine();
+    const CMainFrame::Hooks& frame = h.Frame().MutableHooks();
+    const std::vector<std::pair<std::string, bool>> hooks = {
+        Hook("view.refillPictureTable", view.refillPictureTable),
+        Hook("view.refillFigureTable", view.refillFigureTable),
+        Hook("view.setDocumentTitle", view.setDocumentTitle),
+        Hook("view.setPaneText", view.setPaneText),
+        Hook("view.showObjectCount", view.showObjectCount),
+        {"doc.router", doc.router != nullptr},
+        Hook("doc.refillPictureTable", doc.refillPictureTable),
+        Hook("doc.refillFigureTable", doc.refillFigureTable),
+        Hook("doc.clearRubberBand", doc.clearRubberBand),
+        Hook("doc.paramsToDialogs", doc.paramsToDialogs),
+        Hook("engine.drawPicture", e.drawPicture),
+        Hook("engine.drawObjects", e.drawObjects),
+        Hook("engine.drawFigures", e.drawFigures),
+        Hook("engine.drawBlendedPair", e.drawBlendedPair),
+        Hook("engine.drawDifferencePair", e.drawDifferencePair),
+        Hook("engine.drawRoundMagnifier", e.drawRoundMagnifier),
+        Hook("engine.drawSquareMagnifier", e.drawSquareMagnifier),
+        Hook("engine.drawFigureInProgress", e.drawFigureInProgress),
+        Hook("engine.drawModeClick", e.drawModeClick),
+        Hook("engine.drawModeDrag", e.drawModeDrag),
+        Hook("engine.drawModeRelease", e.drawModeRelease),
+        Hook("engine.updateDisplayCopy", e.updateDisplayCopy),
+        Hook("engine.applyLevelsToDisplay", e.applyLevelsToDisplay),
+        Hook("engine.computeVisibleRect", e.computeVisibleRect),
+        // What the view and the panels reach through the main window.
+        Hook("frame.showObjectCount", frame.showObjectCount),
+        Hook("frame.fillFigureTable", frame.fillFigureTable),
+        Hook("frame.fillPictureTable", frame.fillPictureTable),
+        Hook("frame.refreshImageFunctionPages", frame.refreshImageFunctionPages),
+        Hook("frame.statisticsPageVisible", frame.statisticsPageVisible),
+        Hook("frame.fillStatisticsTable", frame.fillStatisticsTable),
+    };
+    for (const auto& [name, installed] : hooks) {
+        if (kNotBuiltYet.count(name)) continue;
+        EXPECT_TRUE(installed) << name;
+    }
+}
+
+TEST(InstalledHooks, AnObjectPlacedByHandShowsTheCountOnTheObjectPanel) {
+    AppHarness h;
+    ASSERT_TRUE(h.Started());
+    h.AddPicture(8, 200, 100, "a");
+    // The operator opens the object panel's tab and ticks placing by hand.
+    QTabWidget* tabs = h.Frame().TabControl(1000);
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(h.Frame().Page3());
+    QApplication::processEvents();
+    ASSERT_TRUE(h.Frame().Page3()->isVisible());
+    auto* manual = h.Frame().Page3()->findChild<QCheckBox*>(QString::number(CPage3::kCtlManual));
+    ASSERT_NE(manual, nullptr);
+    manual->click();
+    ASSERT_EQ(h.G().bObjManual, 1);
+    // Selecting, not drawing figures.
+    ASSERT_TRUE(h.Router().Send(platform::kCmdDrawMode));
+    ASSERT_EQ(h.G().bDrawMode, 0);
+    QTest::mouseClick(&h.View(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    ASSERT_EQ(h.G().pPictures[0].nObjects, 1);
+    EXPECT_EQ(h.Frame().Page3()->InfoLine(), QStringLiteral("Qrect: 1 "));
+    QTest::mouseClick(&h.View(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 60));
+    EXPECT_EQ(h.Frame().Page3()->InfoLine(), QStringLiteral("Qrect: 2 "));
+}

@@ -1,0 +1,157 @@
+// The frame-list and video-file commands in the running program: playback through the idle
+// pump, the AVI parameters and compression dialogs, and a video opened and stepped with the
+// frame slider.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/app_harness.h"
+#include "app/scroll_request.h"
+#include "platform/commands.h"
+#include "platform/text.h"
+#include "support/bmp_builder.h"
+#include "video/avi_compression_dialog.h"
+#include "video/avi_encoders.h"
+#include "video/avi_writer.h"
+#include "video/davi_dialog.h"
+
+namespace {
+
+void MakeFrameList(AppHarness& h, int count) {
+    CGlobalState& g = h.G();
+    platform::CopyFixed(g.szFramesDir, h.Folder().string());
+    testing_support::BmpSpec spec;
+    spec.width = 40;
+    spec.height = 30;
+    for (int k = 0; k < count; ++k) {
+        const std::string name = "f" + std::to_string(k) + ".bmp";
+        testing_support::WriteBytes(h.Folder() / name, testing_support::BuildBmp(spec));
+        AppendFrameName(g, name.c_str());
+    }
+    g.nFrames = count;
+    g.bFrameList = 1;
+    g.nCurFrame = 0;
+}
+
+TEST(VideoFileCommands, ASequencePlaysThroughTheIdlePumpAndStops) {
+    AppHarness h;
+    MakeFrameList(h, 4);
+    h.Router().Send(platform::kCmdPlayFrames);
+    ASSERT_EQ(h.G().bFramesRunning, 1);
+    EXPECT_TRUE(h.Router().IsChecked(platform::kCmdPlayFrames));
+    RunEventLoopUntil([&] { return h.G().bFramesRunning == 0; }, 10000);
+    EXPECT_EQ(h.G().bFramesRunning, 0);
+    EXPECT_EQ(h.G().nCurFrame, 3);
+    ASSERT_EQ(h.G().nPictures, 1);
+    EXPECT_STREQ(h.G().pPictures[0].szName, "f3.bmp");
+    EXPECT_EQ(h.Frame().PaneText(1), QStringLiteral("Frame: 3"));
+    EXPECT_FALSE(h.Router().IsChecked(platform::kCmdPlayFrames));
+    // Stopped, the manual steps work again.
+    h.Router().Send(platform::kCmdPrevFrame);
+    EXPECT_STREQ(h.G().pPictures[0].szName, "f2.bmp");
+}
+
+TEST(VideoFileCommands, AviParametersShowTheListAndRefuseWhatCannotBeWritten) {
+    AppHarness h;
+    h.G().nFrames = 4;
+    {
+        CDavi dlg(h.G());
+        dlg.OnInitDialog();
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Params for avifile"));
+        EXPECT_EQ(dlg.Field(CDavi::kCtlFrames)->text(), QStringLiteral("4"));
+        EXPECT_EQ(dlg.Field(CDavi::kCtlFps)->text(), QStringLiteral("15"));
+        EXPECT_EQ(dlg.Field(CDavi::kCtlWidth)->text(), QStringLiteral("0"));
+        EXPECT_TRUE(dlg.Field(CDavi::kCtlWidth)->isReadOnly());
+    }
+    h.AddPicture(24, 101, 77);
+    CDavi dlg(h.G());
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Field(CDavi::kCtlWidth)->text(), QStringLiteral("101"));
+    EXPECT_EQ(dlg.Field(CDavi::kCtlHeight)->text(), QStringLiteral("77"));
+    const struct {
+        const char* fps;
+        const char* frames;
+    } refused[] = {{"0", "3"}, {"-2", "3"}, {"x", "3"}, {"25", "5"}, {"25", "0"}};
+    for (const auto& r : refused) {
+        dlg.Field(CDavi::kCtlFps)->setText(QString::fromUtf8(r.fps));
+        dlg.Field(CDavi::kCtlFrames)->setText(QString::fromUtf8(r.frames));
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), 0) << r.fps << " " << r.frames;
+        EXPECT_EQ(h.G().nFrames, 4);
+    }
+    EXPECT_EQ(h.Ui().messages.size(), std::size(refused));
+    dlg.Field(CDavi::kCtlFps)->setText(QStringLiteral("25"));
+    dlg.Field(CDavi::kCtlFrames)->setText(QStringLiteral("3"));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(h.G().nAviFps, 25);
+    EXPECT_EQ(h.G().nFrames, 3);
+}
+
+TEST(VideoFileCommands, CompressionDialogOffersUncompressedFirst) {
+    AviCompressionDialog dlg({{"", "Без сжатия"}, {"mjpeg", "Motion JPEG"}});
+    ASSERT_EQ(dlg.List()->count(), 2);
+    EXPECT_EQ(dlg.Chosen(), "");
+    dlg.List()->setCurrentRow(1);
+    EXPECT_EQ(dlg.Chosen(), "mjpeg");
+}
+
+TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {
+    AppHarness h;
+    // A 12-frame file whose frame k has blue value 20 k.
+    const std::string path = (h.Folder() / "film.avi").string();
+    {
+        std::string why;
+        auto w = AviFileWriter::Create(path, 40, 30, 15, "", why);
+        ASSERT_TRUE(w) << why;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, 40) * 30));
+        for (int k = 0; k < 12; ++k) {
+            for (std::size_t i = 0; i < rows.size(); i += 3)
+                rows[i] = static_cast<std::uint8_t>(20 * k);
+            ASSERT_TRUE(w->WriteFrame(rows.data(), k, why));
+        }
+        ASSERT_TRUE(w->Finish(why));
+    }
+    h.AddPicture(24, 10, 10);
+    h.Ui().files.push_back(path);
+    h.Router().Send(platform::kCmdOpenAvi);
+    ASSERT_EQ(h.G().bVideoOpen, 1);
+    EXPECT_EQ(h.G().nPictures, 0);
+    EXPECT_EQ(h.G().nVideoFrames, 12);
+    QScrollBar* slider = h.Frame().FrameSlider();
+    EXPECT_EQ(slider->maximum(), 11);
+    for (const int k : {7, 2, 11}) {
+        ASSERT_EQ(h.Frame().OnHScroll(kScrollThumbPosition, k), k);
+        ASSERT_EQ(h.G().nPictures, 1);
+        EXPECT_EQ(h.G().nVideoFrame, k);
+        EXPECT_EQ(h.G().pPictures[0].pBits[0], 20 * k);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With VARNEL_SCREENSHOT_DAVI=<file.png> the dialog's picture is kept for a look.
+TEST(VideoFileCommands, ParametersDialogHasTheTemplateSize) {
+    AppHarness h;
+    h.G().nFrames = 12;
+    h.AddPicture(24, 640, 480);
+    CDavi dlg(h.G(), &h.Frame());
+    dlg.OnInitDialog();
+    const QPixmap shot = dlg.grab();
+    EXPECT_EQ(shot.size(), QSize(279, 152));  // 186 x 94 dialog units
+    const QByteArray keep = qgetenv("VARNEL_SCREENSHOT_DAVI");
+    if (!keep.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(keep)));
+        AviCompressionDialog list(ListAviEncoders(640, 480), &h.Frame());
+        EXPECT_TRUE(list.grab().save(QString::fromLocal8Bit(keep) + QStringLiteral(".list.png")));
+    }
+}
+
+}  // namespace

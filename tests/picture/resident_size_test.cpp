@@ -1,0 +1,89 @@
+// The program's resident size follows the pictures it holds: after pictures are opened, given
+// undo snapshots and deleted, the size returns near where it started.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "picture/codec_load.h"
+#include "picture/undo_history.h"
+#include "picture/varneldoc.h"
+#include "platform/binio.h"
+#include "platform/codec/codec_session.h"
+#include "support/test_support.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VARNEL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VARNEL_ASAN 1
+#endif
+
+namespace {
+
+long ResidentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+    std::fclose(f);
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A 24-bit picture file of the given size, written by the codec layer.
+std::string WritePicture(const testing_support::TempDir& dir, platform::PictureFormat format,
+                         const char* name, int width, int height) {
+    const std::int64_t stride = platform::DibStride(24, width);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride * height));
+    std::uint32_t seed = 7;
+    for (auto& b : rows)
+        b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    const platform::EncodeInput in{rows.data(), rows.size(), width, height, 24, nullptr};
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(platform::EncodePicture(format, in, bytes).Ok());
+    const std::string path = (dir.Path() / name).string();
+    EXPECT_TRUE(platform::WriteFileAtomic(path, bytes));
+    return path;
+}
+
+TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
+#ifdef VARNEL_ASAN
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    const testing_support::TempDir dir;
+    // Sizes below and above the allocator's large-block threshold, in three formats.
+    const std::vector<std::string> files = {
+        WritePicture(dir, platform::PictureFormat::kPng, "a.png", 1200, 900),
+        WritePicture(dir, platform::PictureFormat::kBmp, "b.bmp", 700, 500),
+        WritePicture(dir, platform::PictureFormat::kJpeg, "c.jpg", 2500, 1700),
+    };
+    auto g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc(*g);
+    BindCodecLibrary(*g);
+    std::string why;
+    // One round first: the libraries' own lasting allocations are not the pictures'.
+    ASSERT_TRUE(doc.Serialize(files[0], why)) << why;
+    doc.DeleteAllPictures();
+
+    const long start = ResidentBytes();
+    ASSERT_GT(start, 0);
+    for (int round = 0; round < 4; ++round)
+        for (const std::string& path : files) {
+            ASSERT_TRUE(doc.Serialize(path, why)) << why;
+            CPicture0& pic = g->pPictures[g->nPictures - 1];
+            for (int k = 0; k < 3; ++k) ASSERT_TRUE(PushUndo(pic));
+        }
+    const long held = ResidentBytes();
+    // The pictures with their snapshots: well over 100 MB.
+    EXPECT_GT(held - start, 100L << 20);
+    while (g->nPictures > 1) doc.DeletePicture(0);
+    doc.DeleteAllPictures();
+    EXPECT_LT(ResidentBytes() - start, 8L << 20);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// Writes small AVI files with FFmpeg for the reader tests. Frame k is colour-coded: the top
+// quarter of the picture is red (a marker that shows the row order), the rest eight vertical
+// stripes, stripe b white when bit b of k is set and black otherwise.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace testing_video {
+
+struct AviSpec {
+    std::string encoder = "rawvideo";  // FFmpeg encoder name
+    int width = 64;
+    int height = 48;
+    int frames = 30;
+    int fps = 25;
+    int gop = 12;
+    int bFrames = 0;
+    bool finalise = true;  // false: no trailer (an interrupted recording)
+};
+
+bool MakeTestAvi(const std::string& path, const AviSpec& spec);
+
+// The picture of frame k as top-down BGR24 rows of width * 3 bytes.
+std::vector<std::uint8_t> FramePicture(int k, int width, int height);
+// The frame index a bottom-up 24-bit picture shows, or -1 when its marker is not on top.
+int ReadFrameCode(const std::uint8_t* rows, std::int64_t stride, int width, int height);
+
+// Frame k as a 24-bit BMP file.
+std::vector<std::uint8_t> FrameBmp(int k, int width, int height);
+// Frame k as bottom-up 24-bit rows with the DIB stride.
+std::vector<std::uint8_t> FrameRows(int k, int width, int height);
+
+// A file's path in a test folder.
+inline std::string FileIn(const testing_support::TempDir& dir, const std::string& name) {
+    return (dir.Path() / name).string();
+}
+
+}  // namespace testing_video

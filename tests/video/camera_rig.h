@@ -1,0 +1,101 @@
+#pragma once
+// The camera window on the synthetic camera, alone: a state block whose program folder is a
+// fresh folder, the scripted UI, and helpers that drive the window's own handlers.
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "picture/global_state.h"
+#include "platform/scripted_ui.h"
+#include "platform/text.h"
+#include "support/test_support.h"
+#include "video/camera_devices.h"
+#include "video/camera_graph.h"
+#include "video/camera_window.h"
+
+// Runs the event loop (idle passes included) until the condition holds or the time runs out.
+inline bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || t.elapsed() > ms) loop.quit();
+    });
+    poll.start();
+    if (!done()) loop.exec();
+    return done();
+}
+
+inline int ComboIndexOf(const QComboBox* combo, const QString& text) {
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == text) return i;
+    return -1;
+}
+
+// Picks the synthetic camera and the format of the given text, as the operator does.
+inline bool PickTestCamera(CVideo& w, const QString& format) {
+    w.OnDeviceList();
+    QComboBox* devices = w.Combo(CVideo::kCtlDevices);
+    const int d = devices->findData(QString::fromUtf8(camera::kTestCameraId));
+    if (d < 0) return false;
+    devices->setCurrentIndex(d);
+    w.OnSelChangeDevice(d);
+    QComboBox* formats = w.Combo(CVideo::kCtlFormats);
+    const int f = ComboIndexOf(formats, format);
+    if (f < 0) return false;
+    formats->setCurrentIndex(f);
+    w.OnSelChangeFormat(f);
+    return true;
+}
+
+inline bool WaitForFrame(CVideo& w, int ms = 5000) {
+    camera::CameraFrame frame;
+    return WaitFor([&] { return w.Graph().LatestFrame(frame); }, ms);
+}
+
+class CameraRig {
+  public:
+    CameraRig() {
+        setenv(camera::kTestCameraEnv, "1", 1);
+        platform::CopyFixed(g_->szProgramDir, dir_.Str());
+        window_ = std::make_unique<CVideo>(*g_);
+        window_->show();
+    }
+    ~CameraRig() { window_.reset(); }
+
+    CVideo& W() { return *window_; }
+    CGlobalState& G() { return *g_; }
+    platform::ScriptedUi& Ui() { return ui_; }
+    const std::filesystem::path& Folder() const { return dir_.Path(); }
+
+    // Connected to the synthetic camera in the format and started, with a frame in.
+    bool StartTestCamera(const QString& format) {
+        if (!PickTestCamera(*window_, format)) return false;
+        window_->OnConnect();
+        window_->OnStart();
+        return g_->bCameraRunning == 1 && WaitForFrame(*window_);
+    }
+
+    // Waits for the recording to finish its file.
+    bool WaitRecordingIdle(int ms) {
+        return WaitFor(
+            [this] { return window_->Recording().state() == camera::CameraRecording::State::Idle; },
+            ms);
+    }
+
+  private:
+    platform::ScriptedUi ui_;
+    testing_support::TempDir dir_;
+    std::unique_ptr<CGlobalState> g_ = std::make_unique<CGlobalState>();
+    std::unique_ptr<CVideo> window_;
+};

@@ -1,0 +1,110 @@
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+#include "video/camera_bitmap.h"
+#include "video/camera_controls.h"
+#include "video/camera_format.h"
+#include "video/camera_frame.h"
+#include "video/camera_gst.h"
+#include "video/camera_recording.h"
+
+using camera::CameraFormat;
+
+TEST(CameraFormats, CapsExpandIntoOneEntryPerFormatSizeAndRate) {
+    ASSERT_TRUE(camera::EnsureGstreamer());
+    camera::CapsRef caps(gst_caps_from_string(
+        "video/x-raw, format=(string){ YUY2, I420 }, width=(int)640, height=(int)480, "
+        "framerate=(fraction){ 30/1, 15/2 }; "
+        "image/jpeg, width=(int)[ 16, 1280 ], height=(int)[ 16, 720 ], "
+        "framerate=(fraction)[ 1/1, 60/1 ]; "
+        "video/x-h264, width=(int)640, height=(int)480; "
+        "video/x-raw, format=(string)YUY2, width=(int)640, height=(int)480, "
+        "framerate=(fraction)30/1"));
+    const std::vector<CameraFormat> f = camera::ExpandCameraFormats(caps.get());
+    ASSERT_EQ(f.size(), 5u);  // the repeat and the H.264 entry are left out
+    const char* texts[] = {"640 x 480 x 16 bit YUY2 30 fps", "640 x 480 x 16 bit YUY2 7.50 fps",
+                           "640 x 480 x 12 bit I420 30 fps", "640 x 480 x 12 bit I420 7.50 fps",
+                           "1280 x 720 x 24 bit MJPG 60 fps"};
+    for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(camera::CameraFormatText(f[i]), texts[i]);
+    camera::CapsRef back(camera::CameraFormatCaps(f[1]));
+    EXPECT_STREQ(camera::TakeGString(gst_caps_to_string(back.get())).c_str(),
+                 "video/x-raw, format=(string)YUY2, width=(int)640, height=(int)480, "
+                 "framerate=(fraction)15/2");
+    EXPECT_TRUE(camera::ExpandCameraFormats(nullptr).empty());
+}
+
+TEST(CameraControls, ValuesSnapToTheStepWithinTheRange) {
+    struct Case {
+        int min, max, step, value, expected;
+    };
+    const Case cases[] = {
+        {0, 255, 1, 300, 255},    {0, 255, 1, -4, 0},
+        {-64, 64, 8, 5, 8},       {-64, 64, 8, 3, 0},
+        {0, 10, 4, 10, 8},        {0, 10, 4, 9, 8},
+        {100, 300, 50, 149, 150}, {2800, 6500, 10, 4444, 4440},
+    };
+    for (const Case& c : cases) {
+        camera::ControlRange r;
+        r.min = c.min;
+        r.max = c.max;
+        r.step = c.step;
+        EXPECT_EQ(camera::SnapToStep(r, c.value), c.expected) << c.value;
+    }
+}
+
+TEST(CameraRecording, ATimedRecordingEndsAtItsWholeSecondsAndAStuckStopIsGivenUp) {
+    camera::CameraRecording rec;
+    using Due = camera::CameraRecording::Due;
+    rec.Start(1000, 5, true);
+    EXPECT_EQ(rec.Check(1000 + 4999), Due::Nothing);
+    EXPECT_EQ(rec.Check(1000 + 5000), Due::Stop);
+    EXPECT_TRUE(rec.BeginStop(7000));
+    EXPECT_FALSE(rec.BeginStop(7001));  // one stop at a time
+    EXPECT_EQ(rec.Check(7000 + camera::CameraRecording::kStopTimeoutMs - 1), Due::Nothing);
+    EXPECT_EQ(rec.Check(7000 + camera::CameraRecording::kStopTimeoutMs), Due::Abort);
+    rec.Finished();
+    EXPECT_EQ(rec.state(), camera::CameraRecording::State::Idle);
+    EXPECT_FALSE(rec.BeginStop(8000));  // nothing to stop
+    // Until stopped: no deadline; the clock does not run backwards.
+    rec.Start(1000, 5, false);
+    EXPECT_EQ(rec.Check(1000 + 3600000), Due::Nothing);
+    EXPECT_EQ(rec.ElapsedMs(500), 0u);
+}
+
+TEST(CameraFrame, RowsTurnBottomUpAndArePaddedToFourBytes) {
+    camera::CameraFrame frame;
+    frame.width = 5;  // 15 bytes, padded to 16
+    frame.height = 2;
+    frame.stride = 16;
+    frame.bytes.assign(32, 0);
+    for (int i = 0; i < 15; ++i) {
+        frame.bytes[i] = static_cast<std::uint8_t>(i + 1);         // top row
+        frame.bytes[16 + i] = static_cast<std::uint8_t>(100 + i);  // bottom row
+    }
+    CPicture0 pic;
+    ASSERT_TRUE(camera::FrameToWorkPicture(frame, pic));
+    EXPECT_EQ(pic.nWidth, 5);
+    EXPECT_EQ(pic.nHeight, 2);
+    EXPECT_STREQ(pic.szName, "Camera");
+    ASSERT_EQ(pic.pBits.size(), 32u);
+    EXPECT_EQ(pic.pBits.data()[0], 100);  // bottom row first
+    EXPECT_EQ(pic.pBits.data()[16], 1);
+    EXPECT_EQ(pic.pBits.data()[31], 0);  // padding
+    // An inconsistent frame leaves the picture as it was.
+    frame.bytes.resize(20);
+    EXPECT_FALSE(camera::FrameToWorkPicture(frame, pic));
+    EXPECT_EQ(pic.nWidth, 5);
+}
+
+TEST(CameraBitmap, FileHeaderPrecedesTheHeaderBlockAndThePixels) {
+    testing_support::TempDir dir;
+    const std::vector<std::uint8_t> header = {1, 2, 3};
+    const std::vector<std::uint8_t> pixels = {9, 8};
+    const std::string path = (dir.Path() / "x.bmp").string();
+    ASSERT_TRUE(camera::WriteBitmapFile(path, header, pixels));
+    EXPECT_EQ(testing_support::ReadBytes(path),
+              (std::vector<unsigned char>{'B', 'M', 19, 0, 0, 0, 0, 0, 0, 0, 17, 0, 0, 0, 1, 2, 3,
+                                          9, 8}));
+    EXPECT_FALSE(camera::WriteBitmapFile((dir.Path() / "no" / "x.bmp").string(), header, pixels));
+}

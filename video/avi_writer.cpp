@@ -1,0 +1,271 @@
+#include "video/avi_writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/dib.h"
+#include "video/ffmpeg_util.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+
+struct AviFileWriter::Impl {
+    std::string path;
+    std::string temp;
+    std::int32_t width = 0, height = 0, fps = 1;
+    std::int64_t stride = 0;
+    AVFormatContext* fmt = nullptr;
+    AVStream* st = nullptr;
+    AVCodecContext* enc = nullptr;  // null: uncompressed
+    SwsContext* sws = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* pkt = nullptr;
+    std::int32_t lastIndex = -1;
+    std::int32_t written = 0;
+    bool finished = false;
+
+    ~Impl() {
+        if (fmt && fmt->pb) avio_closep(&fmt->pb);
+        avformat_free_context(fmt);
+        avcodec_free_context(&enc);
+        sws_freeContext(sws);
+        av_frame_free(&frame);
+        av_packet_free(&pkt);
+        if (!finished && !temp.empty()) std::remove(temp.c_str());
+    }
+
+    bool Setup(const std::string& encoder, std::string& why) {
+        FfmpegQuietLogs();
+        stride = platform::DibStride(24, width);
+        pkt = av_packet_alloc();
+        if (!pkt || avformat_alloc_output_context2(&fmt, nullptr, "avi", temp.c_str()) < 0 ||
+            !fmt) {
+            why = "Не хватает памяти";
+            return false;
+        }
+        st = avformat_new_stream(fmt, nullptr);
+        if (!st) {
+            why = "Не хватает памяти";
+            return false;
+        }
+        st->time_base = AVRational{1, fps};
+        st->avg_frame_rate = AVRational{fps, 1};
+        AVDictionary* options = nullptr;
+        if (encoder.empty()) {
+            AVCodecParameters* par = st->codecpar;
+            par->codec_type = AVMEDIA_TYPE_VIDEO;
+            par->codec_id = AV_CODEC_ID_RAWVIDEO;
+            par->codec_tag = 0;  // BI_RGB
+            par->format = AV_PIX_FMT_BGR24;
+            par->bits_per_coded_sample = 24;
+            par->width = width;
+            par->height = height;
+            // The rows we hand over are bottom-up, which a positive height says.
+            av_dict_set(&options, "flipped_raw_rgb", "1", 0);
+        } else if (!SetupEncoder(encoder, why)) {
+            return false;
+        }
+        int r = avio_open(&fmt->pb, temp.c_str(), AVIO_FLAG_WRITE);
+        if (r >= 0) r = avformat_write_header(fmt, &options);
+        av_dict_free(&options);
+        if (r < 0) {
+            why = AvErrorText(r);
+            return false;
+        }
+        return true;
+    }
+
+    bool SetupEncoder(const std::string& name, std::string& why) {
+        const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
+        if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
+            why = "Нет кодека " + name;
+            return false;
+        }
+        enc = avcodec_alloc_context3(codec);
+        frame = av_frame_alloc();
+        if (!enc || !frame) {
+            why = "Не хватает памяти";
+            return false;
+        }
+        enc->width = width;
+        enc->height = height;
+        enc->time_base = AVRational{1, fps};
+        enc->framerate = AVRational{fps, 1};
+        // Every frame a key frame.
+        enc->gop_size = 1;
+        enc->max_b_frames = 0;
+        enc->pix_fmt = codec->pix_fmts ? avcodec_find_best_pix_fmt_of_list(
+                                             codec->pix_fmts, AV_PIX_FMT_BGR24, 0, nullptr)
+                                       : AV_PIX_FMT_YUV420P;
+        bool full = false;
+        const AVPixelFormat plain = PlainFormat(enc->pix_fmt, full);
+        if (full) enc->color_range = AVCOL_RANGE_JPEG;
+        if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        int r = avcodec_open2(enc, codec, nullptr);
+        if (r < 0) {
+            why = "Кодек " + name + " не открывается: " + AvErrorText(r);
+            return false;
+        }
+        if (avcodec_parameters_from_context(st->codecpar, enc) < 0) {
+            why = "Неверные параметры кодека";
+            return false;
+        }
+        sws = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, plain, SWS_BICUBIC,
+                             nullptr, nullptr, nullptr);
+        if (!sws) {
+            why = "Нет преобразования в формат кодека";
+            return false;
+        }
+        const int* coeffs = sws_getCoefficients(SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(sws, coeffs, 1, coeffs, full ? 1 : 0, 0, 1 << 16, 1 << 16);
+        frame->format = enc->pix_fmt;
+        frame->width = width;
+        frame->height = height;
+        if (av_frame_get_buffer(frame, 0) < 0) {
+            why = "Не хватает памяти";
+            return false;
+        }
+        return true;
+    }
+
+    bool Drain(std::string& why) {
+        for (;;) {
+            const int r = avcodec_receive_packet(enc, pkt);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+            if (r < 0) {
+                why = AvErrorText(r);
+                return false;
+            }
+            av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
+            pkt->stream_index = st->index;
+            pkt->flags |= AV_PKT_FLAG_KEY;
+            const int w = av_write_frame(fmt, pkt);
+            av_packet_unref(pkt);
+            if (w < 0) {
+                why = AvErrorText(w);
+                return false;
+            }
+        }
+    }
+
+    bool Write(const std::uint8_t* rows, std::int32_t index, std::string& why) {
+        if (finished) {
+            why = "Файл уже закрыт";
+            return false;
+        }
+        if (index <= lastIndex) {
+            why = "Кадр " + std::to_string(index) + " уже записан";
+            return false;
+        }
+        if (!enc) {
+            const std::size_t bytes = static_cast<std::size_t>(stride * height);
+            if (av_new_packet(pkt, static_cast<int>(bytes)) < 0) {
+                why = "Не хватает памяти";
+                return false;
+            }
+            std::memcpy(pkt->data, rows, bytes);
+            pkt->pts = pkt->dts = index;
+            pkt->duration = 1;
+            pkt->flags |= AV_PKT_FLAG_KEY;
+            pkt->stream_index = st->index;
+            const int r = av_write_frame(fmt, pkt);
+            av_packet_unref(pkt);
+            if (r < 0) {
+                why = AvErrorText(r);
+                return false;
+            }
+        } else {
+            if (av_frame_make_writable(frame) < 0) {
+                why = "Не хватает памяти";
+                return false;
+            }
+            // The top row of the picture is the last of the bottom-up block.
+            const std::uint8_t* src[4] = {rows + stride * (height - 1), nullptr, nullptr, nullptr};
+            const int srcStride[4] = {-static_cast<int>(stride), 0, 0, 0};
+            sws_scale(sws, src, srcStride, 0, height, frame->data, frame->linesize);
+            frame->pts = index;
+            frame->pict_type = AV_PICTURE_TYPE_I;
+            frame->key_frame = 1;
+            const int r = avcodec_send_frame(enc, frame);
+            if (r < 0) {
+                why = AvErrorText(r);
+                return false;
+            }
+            if (!Drain(why)) return false;
+        }
+        lastIndex = index;
+        ++written;
+        return true;
+    }
+
+    bool Close(std::string& why) {
+        if (finished) return true;
+        finished = true;
+        bool ok = true;
+        if (enc && avcodec_send_frame(enc, nullptr) >= 0) ok = Drain(why);
+        const int r = av_write_trailer(fmt);
+        if (r < 0 && ok) {
+            why = AvErrorText(r);
+            ok = false;
+        }
+        if (avio_closep(&fmt->pb) < 0 && ok) {
+            why = "Ошибка записи файла";
+            ok = false;
+        }
+        std::error_code ec;
+        if (ok) std::filesystem::rename(temp, path, ec);
+        if (!ok || ec) {
+            if (ok) why = ec.message();
+            std::remove(temp.c_str());
+            return false;
+        }
+        return true;
+    }
+};
+
+AviFileWriter::AviFileWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+AviFileWriter::~AviFileWriter() {
+    std::string why;
+    if (impl_) impl_->Close(why);
+}
+
+std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, std::int32_t width,
+                                                     std::int32_t height, std::int32_t fps,
+                                                     const std::string& encoder, std::string& why) {
+    if (width <= 0 || height <= 0 || fps < 1) {
+        why = "Неверные параметры файла";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->temp = path + ".part";
+    impl->width = width;
+    impl->height = height;
+    impl->fps = fps;
+    if (!impl->Setup(encoder, why)) return nullptr;
+    return std::unique_ptr<AviFileWriter>(new AviFileWriter(std::move(impl)));
+}
+
+bool AviFileWriter::WriteFrame(const std::uint8_t* rows, std::int32_t index, std::string& why) {
+    return impl_->Write(rows, index, why);
+}
+
+bool AviFileWriter::Finish(std::string& why) {
+    return impl_->Close(why);
+}
+
+std::int32_t AviFileWriter::Width() const {
+    return impl_->width;
+}
+std::int32_t AviFileWriter::Height() const {
+    return impl_->height;
+}
+std::int32_t AviFileWriter::FramesWritten() const {
+    return impl_->written;
+}

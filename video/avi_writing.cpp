@@ -1,0 +1,210 @@
+#include "video/avi_writing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/ui_services.h"
+#include "video/avi_writer.h"
+
+namespace {
+
+constexpr const char* kAviFilter = "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*||";
+
+AviCompressionChooser& Chooser() {
+    static AviCompressionChooser chooser;
+    return chooser;
+}
+
+// What the stream info slot holds: the stream header's fields that mean something here.
+struct AviStreamInfo {
+    char fccType[4] = {'v', 'i', 'd', 's'};
+    std::uint32_t fccHandler = 0;
+    std::uint32_t dwScale = 1;
+    std::uint32_t dwRate = 0;
+    std::uint32_t dwSuggestedBufferSize = 0;
+    std::int32_t rcFrame[4] = {};
+};
+
+AviFileWriter* Writer(CGlobalState& g) {
+    return static_cast<AviFileWriter*>(g.pAviFile.get());
+}
+
+void Report(const std::string& why) {
+    platform::Ui().MessageBox("Error\n" + why, {}, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+}
+
+// Releases the streams and the file; the writer finishes the file as it goes.
+void ReleaseAll(CGlobalState& g) {
+    g.pAviStream.reset();
+    g.pAviStreamCompressed.reset();
+    g.pAviStream3.reset();
+    g.pAviFile.reset();
+}
+
+void Disarm(CGlobalState& g) {
+    g.bAviFromFrames = 0;
+    g.bFramesRunning = 0;
+}
+
+// The picture's rows as 24-bit rows into dst (stride of a 24-bit picture of its width).
+void CopyAs24(const CPicture0& pic, std::uint8_t* dst) {
+    const std::int64_t dstStride = platform::DibStride(24, pic.nWidth);
+    const std::int64_t srcStride = platform::DibStride(pic.nBpp, pic.nWidth);
+    const std::uint8_t* src = pic.pBits.data();
+    if (pic.nBpp == 24) {
+        for (std::int32_t y = 0; y < pic.nHeight; ++y)
+            std::memcpy(dst + y * dstStride, src + y * srcStride,
+                        static_cast<std::size_t>(dstStride));
+        return;
+    }
+    // 8 bits through the picture's colour table (a grey ramp when it has none).
+    platform::RgbQuad table[256];
+    for (int i = 0; i < 256; ++i) {
+        const auto v = static_cast<std::uint8_t>(i);
+        table[i] =
+            pic.pHeaderBlock ? pic.pHeaderBlock[0].bmiColors[i] : platform::RgbQuad{v, v, v, 0};
+    }
+    for (std::int32_t y = 0; y < pic.nHeight; ++y) {
+        const std::uint8_t* s = src + y * srcStride;
+        std::uint8_t* d = dst + y * dstStride;
+        for (std::int32_t x = 0; x < pic.nWidth; ++x) {
+            const platform::RgbQuad& c = table[s[x]];
+            d[3 * x] = c.rgbBlue;
+            d[3 * x + 1] = c.rgbGreen;
+            d[3 * x + 2] = c.rgbRed;
+        }
+        std::fill(d + 3 * static_cast<std::int64_t>(pic.nWidth), d + dstStride, 0);
+    }
+}
+
+bool PrepareFrameBuffer(CGlobalState& g, const CPicture0& pic) {
+    const std::int64_t image = PictureRowsBytes(24, pic.nWidth, pic.nHeight);
+    g.pAviFrameHeader = nullptr;
+    if (!g.pAviFrameBuffer.Allocate(
+            static_cast<std::size_t>(platform::kBitmapInfoHeaderSize + image)))
+        return false;
+    auto* h = new (g.pAviFrameBuffer.data()) platform::BitmapInfoHeader;
+    h->biWidth = pic.nWidth;
+    h->biHeight = pic.nHeight;
+    h->biBitCount = 24;
+    h->biSizeImage = static_cast<std::uint32_t>(image);
+    g.pAviFrameHeader = h;
+    CopyAs24(pic, g.pAviFrameBuffer.data() + platform::kBitmapInfoHeaderSize);
+    return true;
+}
+
+bool EndsWithAvi(const std::string& s) {
+    if (s.size() < 4) return false;
+    const std::string tail = s.substr(s.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 'a' && (tail[2] | 0x20) == 'v' &&
+           (tail[3] | 0x20) == 'i';
+}
+
+}  // namespace
+
+void SetAviCompressionChooser(AviCompressionChooser chooser) {
+    Chooser() = std::move(chooser);
+}
+
+std::string AviOutputPath(const std::string& chosen) {
+    return EndsWithAvi(chosen) ? chosen : chosen + ".avi";
+}
+
+void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
+    platform::FileDialogSpec spec;
+    spec.filter = kAviFilter;
+    spec.defaultExt = "avi";
+    spec.initialPath = "*.avi";
+    spec.overwritePrompt = true;
+    const auto chosen = platform::Ui().ChooseSaveFile(spec);
+    if (!chosen) {
+        Disarm(g);
+        return;
+    }
+    const std::string path = AviOutputPath(*chosen);
+
+    auto fail = [&g](const std::string& why) {
+        ReleaseAll(g);
+        g.hrAvi = -1;
+        Disarm(g);
+        Report(why);
+    };
+    if (PixelBytesToWrite(pic) < 0) return fail("Нет изображения для первого кадра");
+    if (!PrepareFrameBuffer(g, pic)) return fail("Не хватает памяти");
+    ReleaseAll(g);
+
+    std::string encoder;
+    if (Chooser()) {
+        const auto choice = Chooser()(pic.nWidth, pic.nHeight);
+        if (!choice) {
+            g.hrAvi = -1;
+            Disarm(g);
+            return;
+        }
+        encoder = *choice;
+    }
+    const std::int32_t fps = std::max(1, g.nAviFps);
+    std::string why;
+    std::shared_ptr<AviFileWriter> writer =
+        AviFileWriter::Create(path, pic.nWidth, pic.nHeight, fps, encoder, why);
+    if (!writer) return fail(why);
+
+    auto info = std::make_shared<AviStreamInfo>();
+    info->dwRate = static_cast<std::uint32_t>(fps);
+    info->dwSuggestedBufferSize = g.pAviFrameHeader->biSizeImage;
+    info->rcFrame[2] = pic.nWidth;
+    info->rcFrame[3] = pic.nHeight;
+    g.aviStreamInfo = info;
+    g.pAviFile = writer;
+    // Markers of the stream: they share nothing and are never used without the file.
+    g.pAviStream = EngineHandle(EngineHandle(), writer.get());
+    g.pAviStreamCompressed = EngineHandle(EngineHandle(), writer.get());
+    g.hrAvi = 0;
+}
+
+void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
+    AviFileWriter* writer = Writer(g);
+    if (!writer || !g.pAviStreamCompressed || !g.pAviFrameHeader) {
+        g.hrAvi = -1;
+        Report("Файл AVI не открыт");
+        return;
+    }
+    if (PixelBytesToWrite(pic) < 0) {
+        g.hrAvi = -1;
+        Report("Кадр " + std::to_string(i) + ": нет изображения");
+        return;
+    }
+    if (pic.nWidth != writer->Width() || pic.nHeight != writer->Height()) {
+        g.hrAvi = -1;
+        Report("Кадр " + std::to_string(i) + ": размер " + std::to_string(pic.nWidth) + " x " +
+               std::to_string(pic.nHeight) + " не совпадает с размером файла " +
+               std::to_string(writer->Width()) + " x " + std::to_string(writer->Height()));
+        return;
+    }
+    std::uint8_t* rows = g.pAviFrameBuffer.data() + platform::kBitmapInfoHeaderSize;
+    CopyAs24(pic, rows);
+    g.pAviFrameHeader->biSizeImage =
+        static_cast<std::uint32_t>(PictureRowsBytes(24, pic.nWidth, pic.nHeight));
+    std::string why;
+    if (writer->WriteFrame(rows, i, why)) {
+        g.hrAvi = 0;
+        return;
+    }
+    g.hrAvi = -1;
+    Report("Кадр " + std::to_string(i) + ": " + why);
+}
+
+bool FinishAviFile(CGlobalState& g) {
+    bool ok = true;
+    std::string why;
+    if (AviFileWriter* writer = Writer(g)) ok = writer->Finish(why);
+    ReleaseAll(g);
+    g.bAviFromFrames = 0;
+    if (!ok) {
+        g.hrAvi = -1;
+        Report(why);
+    }
+    return ok;
+}

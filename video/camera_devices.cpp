@@ -1,0 +1,103 @@
+#include "video/camera_devices.h"
+
+#include <gst/gst.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "video/camera_gst.h"
+
+namespace camera {
+namespace {
+
+std::string DevicePath(GstDevice* device) {
+    GstStructure* props = gst_device_get_properties(device);
+    if (!props) return {};
+    std::string path;
+    for (const char* key : {"api.v4l2.path", "device.path", "object.path"}) {
+        const char* v = gst_structure_get_string(props, key);
+        if (v && std::strncmp(v, "/dev/", 5) == 0) {
+            path = v;
+            break;
+        }
+    }
+    gst_structure_free(props);
+    return path;
+}
+
+}  // namespace
+
+bool TestCameraEnabled() {
+    const char* v = std::getenv(kTestCameraEnv);
+    return v && std::strcmp(v, "1") == 0;
+}
+
+CameraDevice TestCameraDevice() {
+    CameraDevice d;
+    d.id = kTestCameraId;
+    d.name = "Varnel test camera";
+    d.synthetic = true;
+    d.formats = {
+        {false, "YUY2", 640, 480, 30, 1, 16},
+        {false, "YUY2", 320, 240, 30, 1, 16},
+        {true, "", 640, 480, 30, 1, 24},
+        {true, "", 320, 240, 30, 1, 24},
+    };
+    return d;
+}
+
+std::vector<CameraDevice> ListCameraDevices() {
+    std::vector<CameraDevice> out;
+    if (EnsureGstreamer()) {
+        GstRef<GstDeviceMonitor> monitor(gst_device_monitor_new());
+        gst_device_monitor_add_filter(monitor.get(), "Video/Source", nullptr);
+        if (gst_device_monitor_start(monitor.get())) {
+            GList* devices = gst_device_monitor_get_devices(monitor.get());
+            for (GList* l = devices; l; l = l->next) {
+                auto* device = GST_DEVICE(l->data);
+                CameraDevice d;
+                d.name = TakeGString(gst_device_get_display_name(device));
+                d.path = DevicePath(device);
+                CapsRef caps(gst_device_get_caps(device));
+                d.formats = ExpandCameraFormats(caps.get());
+                d.id = d.path.empty() ? d.name + "#" + std::to_string(out.size()) : d.path;
+                d.device = std::shared_ptr<void>(gst_object_ref(device), gst_object_unref);
+                out.push_back(std::move(d));
+            }
+            g_list_free_full(devices, gst_object_unref);
+            gst_device_monitor_stop(monitor.get());
+        }
+    }
+    if (TestCameraEnabled()) out.push_back(TestCameraDevice());
+    return out;
+}
+
+GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format,
+                               std::string* why) {
+    if (!EnsureGstreamer(why)) return nullptr;
+    if (!d.synthetic) {
+        GstElement* e =
+            d.device ? gst_device_create_element(GST_DEVICE(d.device.get()), nullptr) : nullptr;
+        if (!e && why) *why = "the device gives no source element";
+        return e;
+    }
+    // A live SMPTE pattern through a colour balance (the camera's picture controls), delivered
+    // as the raw format, or as JPEG encoded from it.
+    CameraFormat raw = format;
+    if (format.jpeg) {
+        raw.jpeg = false;
+        raw.format = "I420";
+    }
+    CapsRef rawCaps(CameraFormatCaps(raw));
+    const std::string description =
+        std::string("videotestsrc is-live=true pattern=smpte ! videobalance name=") +
+        kTestCameraBalance + " ! videoconvert ! capsfilter caps=\"" +
+        TakeGString(gst_caps_to_string(rawCaps.get())) + "\"" + (format.jpeg ? " ! jpegenc" : "");
+    GError* error = nullptr;
+    GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
+    if (!bin && why) *why = error && error->message ? error->message : "no test pattern source";
+    if (error) g_error_free(error);
+    return bin;
+}
+
+}  // namespace camera

@@ -1,0 +1,82 @@
+#pragma once
+// The camera's capture graph on GStreamer (no Qt here):
+//
+//   source -> capsfilter -> [jpegdec] -> tee -> queue (leaky, 1 buffer) -> videoconvert -> BGR
+//                                          |      -> appsink (latest frame: preview and grabs)
+//                                          +-> queue -> videoconvert -> [encoder] -> avimux
+//                                                 -> filesink      (recording, added at run time)
+//
+// A recording is stopped by a blocking probe on its tee pad that unlinks the branch and sends it
+// end-of-stream; when the file writer reports that end (forwarded by the pipeline), the branch
+// is taken out and its file renamed into place. Bus messages are handed to the owner's thread
+// through the poster; nothing else leaves the streaming threads.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "video/camera_devices.h"
+#include "video/camera_format.h"
+
+namespace camera {
+
+class CameraControls;
+
+// A frame as the preview branch delivers it: BGR, top row first, rows of `stride` bytes.
+struct CameraFrame {
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+class CameraGraph {
+  public:
+    // Runs a function later on the owner's thread (the graph calls it from streaming threads).
+    using Poster = std::function<void(std::function<void()>)>;
+    struct Events {
+        std::function<void()> frameArrived;  // coalesced: at most one pending at a time
+        // A recording ended: its file is complete (ok) or it failed (why).
+        std::function<void(bool ok, const std::string& why)> recordingFinished;
+        // The camera itself failed (unplugged, refused its format...).
+        std::function<void(const std::string& why)> cameraError;
+    };
+
+    CameraGraph(Poster poster, Events events);
+    ~CameraGraph();
+    CameraGraph(const CameraGraph&) = delete;
+    CameraGraph& operator=(const CameraGraph&) = delete;
+
+    // Builds the preview graph for the device in the format (stopped). Replaces an earlier one.
+    bool Connect(const CameraDevice& device, const CameraFormat& format, std::string* why);
+    void Disconnect();
+    bool Connected() const;
+    const CameraFormat& Format() const;
+
+    bool Run(std::string* why);
+    void Stop();
+    bool Running() const;
+
+    // A copy of the latest frame; false when none has arrived since the graph was connected.
+    bool LatestFrame(CameraFrame& out) const;
+
+    // Adds the recording branch writing an AVI to path (through a temporary file beside it), with
+    // the encoder factory or uncompressed when empty. The graph runs afterwards.
+    bool StartRecording(const std::string& path, const std::string& encoder, std::string* why);
+    // Asks the branch to finish its file; recordingFinished follows. False when none records.
+    bool StopRecording();
+    // Takes the branch out at once without finishing the file (a stop that never completed).
+    void AbortRecording(const std::string& why);
+    bool Recording() const;
+
+    // The synthetic camera's picture controls; null for real cameras.
+    std::unique_ptr<CameraControls> SyntheticControls() const;
+
+  private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace camera

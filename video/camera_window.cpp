@@ -1,0 +1,510 @@
+#include "video/camera_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "picture/global_state.h"
+#include "picture/stopwatch.h"
+#include "platform/clock.h"
+#include "platform/text.h"
+#include "platform/ui_services.h"
+#include "video/camera_bitmap.h"
+#include "video/camera_frame.h"
+#include "video/camera_graph.h"
+#include "video/camera_layout.h"
+#include "video/camera_preview.h"
+#include "video/camera_property.h"
+#include "video/camera_v4l2_controls.h"
+
+namespace {
+
+// How often a recording's deadline and its stop are checked.
+constexpr int kRecordingCheckMs = 50;
+constexpr int kMaxFileNameChars = 127;
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+CVideo::CVideo(CGlobalState& g, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      g_(g) {
+    setObjectName(QStringLiteral("CVideo"));
+    setWindowTitle(QStringLiteral("Подключение к камере"));
+    setModal(false);
+    setFont(CameraDialogFont(font()));
+    resize(CameraDlu(0, 0, 423, 222).size());
+    camera::CameraGraph::Events events;
+    events.frameArrived = [this] { ShowFrame(); };
+    events.recordingFinished = [this](bool ok, const std::string& why) {
+        OnRecordingFinished(ok, why);
+    };
+    events.cameraError = [this](const std::string& why) { OnCameraError(why); };
+    // Bus messages and frame notices come from streaming threads; they run here, queued.
+    graph_ = std::make_unique<camera::CameraGraph>(
+        [this](std::function<void()> f) {
+            QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+        },
+        std::move(events));
+    BuildControls();
+    recordingTimer_.setInterval(kRecordingCheckMs);
+    connect(&recordingTimer_, &QTimer::timeout, this, &CVideo::CheckRecording);
+}
+
+CVideo::~CVideo() {
+    // A recording in progress finishes its file before the graph goes.
+    closing_ = true;
+    graph_->Disconnect();
+    graph_.reset();
+}
+
+void CVideo::BuildControls() {
+    auto button = [this](int id, const char* text, QRect r, bool visible = true) {
+        auto* b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QStringLiteral("button%1").arg(id));
+        b->setGeometry(r);
+        b->setAutoDefault(false);
+        b->setVisible(visible);
+        buttons_.push_back({id, b});
+        return b;
+    };
+    auto label = [this](const char* text, QRect r) {
+        auto* l = new QLabel(QString::fromUtf8(text), this);
+        l->setGeometry(r);
+        return l;
+    };
+    connect(button(kCtlDeviceList, "Список устройств", CameraDlu(7, 7, 96, 16)),
+            &QPushButton::clicked, this, &CVideo::OnDeviceList);
+    devicesCombo_ = new QComboBox(this);
+    devicesCombo_->setObjectName(QStringLiteral("combo1005"));
+    devicesCombo_->setGeometry(CameraDlu(219, 9, 195, 12));
+    devicesCombo_->setEditable(true);
+    devicesCombo_->setInsertPolicy(QComboBox::NoInsert);
+    connect(devicesCombo_, &QComboBox::activated, this, &CVideo::OnSelChangeDevice);
+    connect(button(kCtlConnect, "Подключиться", CameraDlu(219, 34, 65, 16)), &QPushButton::clicked,
+            this, &CVideo::OnConnect);
+    formatsCombo_ = new QComboBox(this);
+    formatsCombo_->setObjectName(QStringLiteral("combo1006"));
+    formatsCombo_->setGeometry(CameraDlu(295, 35, 121, 12));
+    connect(formatsCombo_, &QComboBox::activated, this, &CVideo::OnSelChangeFormat);
+    previewBox_ = new QGroupBox(this);
+    previewBox_->setObjectName(QStringLiteral("group1007"));
+    previewBox_->setGeometry(CameraDlu(7, 33, 209, 160));
+    preview_ = new CameraPreview(previewBox_);
+    PlacePreview();
+    connect(button(kCtlStart, "Старт", CameraDlu(219, 57, 65, 15)), &QPushButton::clicked, this,
+            &CVideo::OnStart);
+    connect(button(kCtlStop, "Стоп", CameraDlu(296, 57, 65, 16)), &QPushButton::clicked, this,
+            &CVideo::OnStop);
+    // "Свойства 1" and "Сохранить кадр" are made without the visible style: nothing shows them.
+    connect(button(kCtlProperties1, "Свойства 1", CameraDlu(366, 57, 50, 14), false),
+            &QPushButton::clicked, this, &CVideo::ToggleCameraProperty);
+    connect(button(kCtlSaveFrame, "Сохранить кадр", CameraDlu(220, 77, 65, 16), false),
+            &QPushButton::clicked, this, &CVideo::OnSaveFrame);
+    connect(button(kCtlProperties, "Свойства", CameraDlu(366, 78, 50, 14)), &QPushButton::clicked,
+            this, &CVideo::OnProperties);
+    auto* timedBox = new QGroupBox(QStringLiteral("Заппись файла по времени"), this);
+    timedBox->setGeometry(CameraDlu(219, 98, 197, 59));
+    timedBox->lower();
+    status_ = label("", CameraDlu(224, 110, 181, 8));
+    status_->setObjectName(QStringLiteral("static1068"));
+    label("Продолжительность записи (сек)", CameraDlu(229, 126, 114, 8));
+    seconds_ = new QLineEdit(QStringLiteral("5"), this);
+    seconds_->setObjectName(QStringLiteral("edit1030"));
+    seconds_->setGeometry(CameraDlu(229, 138, 70, 14));
+    seconds_->setValidator(new QIntValidator(0, 24 * 3600, seconds_));
+    connect(button(kCtlTimedRecording, "Запись", CameraDlu(361, 140, 50, 14)),
+            &QPushButton::clicked, this, &CVideo::OnTimedRecording);
+    label("Имя файла", CameraDlu(221, 164, 39, 8));
+    fileName_ = new QLineEdit(QStringLiteral("1.avi"), this);
+    fileName_->setObjectName(QStringLiteral("edit1065"));
+    fileName_->setGeometry(CameraDlu(265, 161, 151, 14));
+    fileName_->setMaxLength(kMaxFileNameChars);
+    connect(button(kCtlStartRecording, "Начать запись", CameraDlu(223, 179, 62, 14)),
+            &QPushButton::clicked, this, &CVideo::OnStartRecording);
+    connect(button(kCtlStopRecording, "Остановить запись", CameraDlu(292, 179, 77, 14)),
+            &QPushButton::clicked, this, &CVideo::OnStopRecording);
+    compress_ = new QCheckBox(QStringLiteral("Использовать сжатие"), this);
+    compress_->setObjectName(QStringLiteral("check1063"));
+    compress_->setGeometry(CameraDlu(7, 201, 91, 10));
+    connect(compress_, &QCheckBox::clicked, this, &CVideo::OnUseCompression);
+    compressorsCombo_ = new QComboBox(this);
+    compressorsCombo_->setObjectName(QStringLiteral("combo1008"));
+    compressorsCombo_->setGeometry(CameraDlu(111, 201, 188, 12));
+    compressorsCombo_->setEnabled(false);
+    connect(button(kCtlStreamProperties, "Свойства  потока", CameraDlu(337, 201, 79, 14)),
+            &QPushButton::clicked, this, &CVideo::OnStreamProperties);
+
+    Enable({kCtlConnect, kCtlStart, kCtlStop, kCtlProperties1, kCtlProperties, kCtlStartRecording,
+            kCtlStopRecording, kCtlCompress, kCtlStreamProperties, kCtlTimedRecording},
+           false);
+}
+
+// ---- controls ----
+
+QPushButton* CVideo::Button(int id) const {
+    for (const auto& [bid, b] : buttons_)
+        if (bid == id) return b;
+    return nullptr;
+}
+
+QComboBox* CVideo::Combo(int id) const {
+    switch (id) {
+        case kCtlDevices:
+            return devicesCombo_;
+        case kCtlFormats:
+            return formatsCombo_;
+        case kCtlCompressors:
+            return compressorsCombo_;
+        default:
+            return nullptr;
+    }
+}
+
+QLineEdit* CVideo::Edit(int id) const {
+    return id == kCtlSeconds ? seconds_ : id == kCtlFileName ? fileName_ : nullptr;
+}
+
+QString CVideo::StatusText() const {
+    return status_->text();
+}
+
+void CVideo::SetStatus(const QString& text) {
+    status_->setText(text);
+}
+
+void CVideo::Enable(std::initializer_list<int> ids, bool on) {
+    for (const int id : ids) {
+        if (QPushButton* b = Button(id))
+            b->setEnabled(on);
+        else if (id == kCtlCompress)
+            compress_->setEnabled(on);
+        else if (QComboBox* c = Combo(id))
+            c->setEnabled(on);
+    }
+}
+
+void CVideo::Tell(const QString& text) const {
+    if (closing_) return;
+    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
+                              platform::MsgIcon::Warning);
+}
+
+const camera::CameraDevice* CVideo::Device() const {
+    return device_ >= 0 && device_ < static_cast<int>(devices_.size()) ? &devices_[device_]
+                                                                       : nullptr;
+}
+
+std::string CVideo::ProgramFile(const std::string& name) const {
+    // A name without a folder lands in the program folder; the current folder never changes.
+    if (!name.empty() && name.front() == '/') return name;
+    return std::string(platform::FixedView(g_.szProgramDir)) + "/" + name;
+}
+
+// ---- preview ----
+
+void CVideo::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlacePreview();
+}
+
+void CVideo::PlacePreview() {
+    // Half the window's width and five eighths of its height, at the group box's corner.
+    const int w = width(), h = height();
+    preview_->setGeometry(0, 0, w / 2, h / 2 + h / 8);
+}
+
+void CVideo::ShowFrame() {
+    if (!isVisible()) return;
+    camera::CameraFrame frame;
+    if (graph_->LatestFrame(frame)) preview_->ShowFrame(frame);
+}
+
+// ---- devices, formats, connection ----
+
+void CVideo::OnDeviceList() {
+    devices_ = camera::ListCameraDevices();
+    devicesCombo_->clear();
+    for (const camera::CameraDevice& d : devices_) devicesCombo_->addItem(Q(d.name), Q(d.id));
+    devicesCombo_->setCurrentIndex(devices_.empty() ? -1 : 0);
+    compressors_ = camera::ListCameraCompressors();
+    compressorsCombo_->clear();
+    for (const camera::CameraCompressor& c : compressors_)
+        compressorsCombo_->addItem(Q(c.name), Q(c.factory));
+    compressorsCombo_->setCurrentIndex(compressors_.empty() ? -1 : 0);
+    Enable({kCtlDeviceList}, false);
+}
+
+void CVideo::OnSelChangeDevice(int index) {
+    if (recording_.state() != camera::CameraRecording::State::Idle) return;
+    if (index < 0 || index >= static_cast<int>(devices_.size())) return;
+    // The earlier device leaves the graph: its picture and its stream end.
+    if (graph_->Connected()) {
+        graph_->Disconnect();
+        g_.bCameraRunning = 0;
+        g_.bCameraStream = 0;
+        preview_->ShowFrame({});
+        Enable({kCtlProperties1, kCtlProperties, kCtlStartRecording, kCtlCompress,
+                kCtlStreamProperties, kCtlTimedRecording},
+               false);
+    }
+    device_ = index;
+    format_ = 0;
+    formatsCombo_->clear();
+    for (const camera::CameraFormat& f : devices_[index].formats)
+        formatsCombo_->addItem(Q(camera::CameraFormatText(f)));
+    formatsCombo_->setCurrentIndex(devices_[index].formats.empty() ? -1 : 0);
+    Enable({kCtlConnect, kCtlFormats}, true);
+    Enable({kCtlStart, kCtlStop}, false);
+}
+
+void CVideo::OnSelChangeFormat(int index) {
+    if (!ApplyFormat(index)) formatsCombo_->setCurrentIndex(format_);
+}
+
+bool CVideo::ApplyFormat(int index) {
+    const camera::CameraDevice* d = Device();
+    if (!d || index < 0 || index >= static_cast<int>(d->formats.size())) return false;
+    if (recording_.state() != camera::CameraRecording::State::Idle) return false;
+    format_ = index;
+    formatsCombo_->setCurrentIndex(index);
+    if (!graph_->Connected()) return true;
+    const bool wasRunning = graph_->Running();
+    std::string why;
+    if (!graph_->Connect(*d, d->formats[index], &why)) {
+        OnCameraError(why);
+        return false;
+    }
+    if (property_) property_->SetControls(OpenControls());
+    if (wasRunning && !graph_->Run(&why)) {
+        OnCameraError(why);
+        return false;
+    }
+    return true;
+}
+
+void CVideo::OnConnect() {
+    const camera::CameraDevice* d = Device();
+    if (!d || d->formats.empty()) {
+        Tell(QStringLiteral("Не удается подключиться к камере\nthe device offers no format"));
+        return;
+    }
+    std::string why;
+    const int format = std::clamp(format_, 0, static_cast<int>(d->formats.size()) - 1);
+    if (!graph_->Connect(*d, d->formats[format], &why)) {
+        Tell(QStringLiteral("Не удается подключиться к камере\n") + Q(why));
+        return;
+    }
+    // A new graph is stopped.
+    g_.bCameraRunning = 0;
+    g_.bCameraStream = 0;
+    if (property_) property_->SetControls(OpenControls());
+    Enable({kCtlStart, kCtlProperties1, kCtlProperties, kCtlCompress, kCtlStreamProperties,
+            kCtlStartRecording, kCtlTimedRecording, kCtlFormats},
+           true);
+    Enable({kCtlStop, kCtlStopRecording}, false);
+}
+
+// ---- start, stop, frames ----
+
+void CVideo::OnStart() {
+    std::string why;
+    if (!graph_->Run(&why)) {
+        Tell(QStringLiteral("Не удается запустить камеру\n") + Q(why));
+        return;
+    }
+    Enable({kCtlStart, kCtlFormats, kCtlConnect}, false);
+    Enable({kCtlStop}, true);
+    g_.bCameraRunning = 1;
+}
+
+void CVideo::OnStop() {
+    if (recording_.state() != camera::CameraRecording::State::Idle) return;
+    graph_->Stop();
+    Enable({kCtlStart, kCtlFormats}, true);
+    Enable({kCtlStop}, false);
+    // Streaming ends with the camera; the main window's buttons follow the flags.
+    g_.bCameraRunning = 0;
+    g_.bCameraStream = 0;
+}
+
+int CVideo::GrabFrame(CGlobalState& g) {
+    camera::CameraFrame frame;
+    if (!graph_->LatestFrame(frame)) return 0;
+    return camera::FrameToWorkPicture(frame, g.picWork) ? 1 : 0;
+}
+
+void CVideo::OnSaveFrame() {
+    camera::CameraFrame frame;
+    if (!graph_->LatestFrame(frame)) return;
+    const std::vector<std::uint8_t> pixels = camera::FrameDibRows(frame);
+    if (pixels.empty()) return;
+    const std::string path = ProgramFile("1.bmp");
+    const platform::FileStatus s = camera::WriteBitmapFile(
+        path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
+    if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));
+}
+
+// ---- settings ----
+
+std::shared_ptr<camera::CameraControls> CVideo::OpenControls() {
+    const camera::CameraDevice* d = Device();
+    if (!d) return nullptr;
+    if (d->synthetic) return graph_->SyntheticControls();
+    return camera::OpenV4l2Controls(d->path);
+}
+
+void CVideo::OnProperties() {
+    // Cameras without picture controls have nothing to show here.
+    if (!OpenControls()) return;
+    ToggleCameraProperty();
+}
+
+void CVideo::ToggleCameraProperty() {
+    const bool made = property_ != nullptr;
+    if (!made) property_ = new CCameraProperty(this);
+    property_->SetControls(OpenControls());
+    property_->setVisible(!made || !property_->isVisible());
+}
+
+void CVideo::OnStreamProperties() {
+    const camera::CameraDevice* d = Device();
+    if (!d || recording_.state() != camera::CameraRecording::State::Idle) return;
+    if (!streamDialog_) {
+        auto* dlg = new QDialog(this);
+        dlg->setObjectName(QStringLiteral("streamProperties"));
+        dlg->setWindowTitle(QStringLiteral("Свойства  потока"));
+        auto* list = new QListWidget(dlg);
+        list->setObjectName(QStringLiteral("formats"));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+        auto* layout = new QVBoxLayout(dlg);
+        layout->addWidget(list);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+        connect(dlg, &QDialog::accepted, this, [this, list] {
+            if (recording_.state() == camera::CameraRecording::State::Idle)
+                ApplyFormat(list->currentRow());
+        });
+        streamDialog_ = dlg;
+    }
+    auto* list = streamDialog_->findChild<QListWidget*>(QStringLiteral("formats"));
+    list->clear();
+    for (const camera::CameraFormat& f : d->formats) list->addItem(Q(camera::CameraFormatText(f)));
+    list->setCurrentRow(format_);
+    streamDialog_->show();
+}
+
+void CVideo::OnUseCompression() {
+    compressorsCombo_->setEnabled(compress_->isChecked());
+}
+
+// ---- recording ----
+
+bool CVideo::BeginRecording(bool timed) {
+    if (!graph_->Connected() || recording_.state() != camera::CameraRecording::State::Idle)
+        return false;
+    const std::string name = fileName_->text().toStdString();
+    const std::string path = ProgramFile(name);
+    std::string encoder;
+    if (compress_->isChecked()) encoder = compressorsCombo_->currentData().toString().toStdString();
+    std::string why;
+    if (name.empty())
+        why = "no file name is given";
+    else if (compress_->isChecked() && encoder.empty())
+        why = "no compressor is chosen";
+    if (!why.empty() || !graph_->StartRecording(path, encoder, &why)) {
+        Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(why));
+        return false;
+    }
+    recordingPath_ = path;
+    recording_.Start(platform::MonotonicMs(), seconds_->text().toInt(), timed);
+    recordingTimer_.start();
+    SetRecordingControls(true);
+    return true;
+}
+
+void CVideo::OnStartRecording() {
+    BeginRecording(false);
+}
+
+void CVideo::OnTimedRecording() {
+    if (!BeginRecording(true)) return;
+    g_.nRecordSeconds = seconds_->text().toInt();
+    g_.bRecording = 1;
+    StartTimer(g_);
+    SetStatus(QString());
+}
+
+void CVideo::OnStopRecording() {
+    if (!recording_.BeginStop(platform::MonotonicMs())) return;
+    graph_->StopRecording();
+    Enable({kCtlStopRecording}, false);
+}
+
+void CVideo::CheckRecording() {
+    switch (recording_.Check(platform::MonotonicMs())) {
+        case camera::CameraRecording::Due::Stop:
+            timedStopDue_ = true;
+            OnStopRecording();
+            break;
+        case camera::CameraRecording::Due::Abort:
+            graph_->AbortRecording("the file was not completed in time");
+            break;
+        case camera::CameraRecording::Due::Nothing:
+            break;
+    }
+}
+
+void CVideo::OnRecordingFinished(bool ok, const std::string& why) {
+    const bool timed = recording_.Timed();
+    recording_.Finished();
+    recordingTimer_.stop();
+    if (timed) g_.bRecording = 0;
+    SetRecordingControls(false);
+    if (ok && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
+    timedStopDue_ = false;
+    if (!ok)
+        Tell(QStringLiteral("Не удается сохранить файл\n") + Q(recordingPath_) + "\n" + Q(why));
+}
+
+void CVideo::SetRecordingControls(bool recording) {
+    if (recording) {
+        Enable({kCtlStart, kCtlStop, kCtlStartRecording, kCtlTimedRecording, kCtlConnect,
+                kCtlFormats, kCtlDevices, kCtlStreamProperties, kCtlCompress, kCtlCompressors},
+               false);
+        Enable({kCtlStopRecording}, true);
+        return;
+    }
+    const bool running = graph_->Running();
+    // The camera runs on after a recording (with its preview) until "Стоп".
+    if (running) g_.bCameraRunning = 1;
+    Enable({kCtlStopRecording}, false);
+    Enable({kCtlDevices}, true);
+    const bool connected = graph_->Connected();
+    Enable({kCtlStartRecording, kCtlTimedRecording, kCtlStreamProperties, kCtlCompress}, connected);
+    compressorsCombo_->setEnabled(connected && compress_->isChecked());
+    Enable({kCtlStart, kCtlFormats}, connected && !running);
+    Enable({kCtlStop}, running);
+}
+
+void CVideo::OnCameraError(const std::string& why) {
+    g_.bCameraRunning = 0;
+    g_.bCameraStream = 0;
+    const bool connected = graph_->Connected();
+    Enable({kCtlStart, kCtlFormats}, connected);
+    Enable({kCtlStop}, false);
+    Tell(QStringLiteral("Ошибка камеры\n") + Q(why));
+}

@@ -1,0 +1,172 @@
+#include "video/video_engine.h"
+
+#include <cstring>
+#include <memory>
+
+#include "platform/text.h"
+#include "video/video_reader.h"
+
+namespace {
+
+struct VideoEngine {
+    bool grabber = false;
+    bool rgb24 = false;
+    std::unique_ptr<VideoReader> reader;
+};
+
+VideoEngine* Engine(CGlobalState& g) {
+    return static_cast<VideoEngine*>(g.videoGraph.get());
+}
+
+VideoReader* Reader(CGlobalState& g) {
+    VideoEngine* e = Engine(g);
+    return e ? e->reader.get() : nullptr;
+}
+
+int Adopt(CGlobalState& g, std::unique_ptr<VideoReader> reader, const std::string& why,
+          std::int32_t& seconds, std::int32_t& frames, std::string* whyOut) {
+    VideoEngine* e = Engine(g);
+    if (!reader) {
+        if (whyOut) *whyOut = why;
+        return kVideoFailed;
+    }
+    e->reader = std::move(reader);
+    seconds = e->reader->Seconds();
+    if (!e->reader->FramesAddressable()) return 1;
+    frames = e->reader->FrameCount();
+    return kVideoOk;
+}
+
+// The common first steps of an open: the old file closes; false when there is no engine.
+bool PrepareOpen(CGlobalState& g, std::string* why) {
+    ClearFilterGraph(g);
+    g.bVideoOpen = 0;
+    if (!Engine(g)) {
+        if (why) *why = "Видеомодуль не запущен";
+        return false;
+    }
+    SetGrabberRgb24(g);
+    return true;
+}
+
+}  // namespace
+
+int InitVideoEngine(CGlobalState& g) {
+    if (CreateVideoGraph(g) < 0) return 0;
+    CreateVideoGrabber(g);
+    return 1;
+}
+
+int CreateVideoGraph(CGlobalState& g) {
+    if (g.videoGraph) return kVideoOk;
+    auto* engine = new (std::nothrow) VideoEngine;
+    if (!engine) return kVideoFailed;
+    g.videoGraph = EngineHandle(engine, [](void* p) { delete static_cast<VideoEngine*>(p); });
+    return kVideoOk;
+}
+
+int CreateVideoGrabber(CGlobalState& g) {
+    VideoEngine* e = Engine(g);
+    if (!e) return kVideoFailed;
+    e->grabber = true;
+    return kVideoOk;
+}
+
+void ClearFilterGraph(CGlobalState& g) {
+    if (VideoEngine* e = Engine(g)) e->reader.reset();
+}
+
+int SetGrabberRgb24(CGlobalState& g) {
+    VideoEngine* e = Engine(g);
+    if (!e || !e->grabber) return kVideoFailed;
+    e->rgb24 = true;
+    return kVideoOk;
+}
+
+int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& seconds,
+                  std::int32_t& frames, std::string* why) {
+    if (!PrepareOpen(g, why)) return kVideoFailed;
+    std::string reason;
+    auto reader = VideoReader::OpenFile(path, reason);
+    return Adopt(g, std::move(reader), reason, seconds, frames, why);
+}
+
+int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::string& container,
+                   std::int32_t& seconds, std::int32_t& frames, std::string* why) {
+    if (!PrepareOpen(g, why)) return kVideoFailed;
+    std::string reason;
+    auto reader = VideoReader::OpenMemory(std::move(bytes), container, reason);
+    return Adopt(g, std::move(reader), reason, seconds, frames, why);
+}
+
+int GrabVideoFrame(CGlobalState& g) {
+    VideoReader* r = Reader(g);
+    if (!r || r->CurrentIndex() < 0) return 0;
+    const std::int32_t w = r->Width();
+    const std::int32_t h = r->Height();
+    const std::vector<std::uint8_t>& rows = r->Rows();
+    if (!PictureSizeAllowed(24, w, h) ||
+        rows.size() != static_cast<std::size_t>(PictureRowsBytes(24, w, h)))
+        return 0;
+    // The work picture is cleared; a row block of the right size is kept, since a fresh one
+    // costs a page fault per page.
+    platform::ByteBuffer bits;
+    if (g.picWork.pBits.size() == rows.size())
+        bits = std::move(g.picWork.pBits);
+    else if (!bits.AllocateForOverwrite(rows.size()))
+        return 0;
+    std::memcpy(bits.data(), rows.data(), rows.size());
+    g.picWork = CPicture0{};
+    g.picWork.pBits = std::move(bits);
+    g.picWork.nWidth = w;
+    g.picWork.nHeight = h;
+    g.picWork.nBpp = 24;
+    platform::CopyFixed(g.picWork.szName, "Camera");
+    return 1;
+}
+
+int SeekVideoFrame(CGlobalState& g, std::int32_t n) {
+    VideoReader* r = Reader(g);
+    if (!r) return kVideoFailed;
+    if (!r->FramesAddressable()) return r->CurrentIndex();
+    const std::int32_t got = r->Seek(n);
+    return got >= 0 ? got : kVideoFailed;
+}
+
+void GetVideoFrameIndex(CGlobalState& g, std::int32_t& frame) {
+    VideoReader* r = Reader(g);
+    if (r && r->FramesAddressable() && r->CurrentIndex() >= 0) frame = r->CurrentIndex();
+}
+
+int RunVideo(CGlobalState& g) {
+    VideoReader* r = Reader(g);
+    g.bVideoCanSeek = 0;
+    if (!r) return kVideoFailed;
+    g.bVideoCanSeek = r->FramesAddressable() ? 1 : 0;
+    return kVideoOk;
+}
+
+int StopVideo(CGlobalState& g) {
+    return Reader(g) ? kVideoOk : kVideoFailed;
+}
+
+int PauseVideo(CGlobalState& g) {
+    return Reader(g) ? kVideoOk : kVideoFailed;
+}
+
+int StepVideoForward(CGlobalState& g) {
+    VideoReader* r = Reader(g);
+    if (!r || !r->FramesAddressable()) return kVideoFailed;
+    return r->Seek(r->CurrentIndex() + 1) >= 0 ? kVideoOk : kVideoFailed;
+}
+
+int StepVideoBack(CGlobalState& g) {
+    VideoReader* r = Reader(g);
+    if (!r || !r->FramesAddressable()) return kVideoFailed;
+    const std::int32_t at = r->CurrentIndex();
+    return r->Seek(at > 0 ? at - 1 : 0) >= 0 ? kVideoOk : kVideoFailed;
+}
+
+VideoReader* OpenVideoReader(CGlobalState& g) {
+    return Reader(g);
+}

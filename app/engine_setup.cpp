@@ -5,11 +5,11 @@
 #include "picture/contour_fill.h"
 #include "picture/display_copy.h"
 #include "picture/draw/draw_picture.h"
-#include "picture/fig_create.h"
 #include "picture/draw/fig_draw.h"
 #include "picture/draw/figure_in_progress.h"
 #include "picture/draw/magnifier.h"
 #include "picture/draw/object_draw.h"
+#include "picture/fig_create.h"
 #include "picture/snapshot_file.h"
 #include "picture/varneldoc.h"
 #include "picture/visible_rect.h"
@@ -22,14 +22,13 @@ void InstallViewEngine() {
     e.drawFigures = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic) {
         DrawFigures(dc, g, pic);
     };
-    e.drawRoundMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
-                              int cx, int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
-    e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
-                               int cx, int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
+    e.drawRoundMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,
+                              int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
+    e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,
+                               int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
     e.drawFigureInProgress = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
-                                const RubberBand& band, int cx, int cy) {
-        DrawFigureInProgress(dc, g, pic, band, cx, cy);
-    };
+                                const RubberBand& band, int cx,
+                                int cy) { DrawFigureInProgress(dc, g, pic, band, cx, cy); };
     e.drawModeClick = DrawModeClick;
     e.drawModeDrag = DrawModeDrag;
     e.drawModeRelease = DrawModeRelease;

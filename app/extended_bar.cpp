@@ -8,7 +8,7 @@ namespace {
 
 // A slot that keeps its children at fixed insets from its edges.
 class FieldSlot : public QWidget {
-public:
+  public:
     FieldSlot(int width, QWidget* parent) : QWidget(parent), width_(width) {
         setFixedWidth(width);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -26,13 +26,13 @@ public:
         Place(inset);
     }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
         for (const Inset& i : insets_) Place(i);
     }
 
-private:
+  private:
     void Place(const Inset& i) {
         const int w = width() - i.left - i.right;
         if (i.ownHeight) {

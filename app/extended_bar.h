@@ -8,7 +8,7 @@
 
 class CExtendedBar : public QToolBar {
     Q_OBJECT
-public:
+  public:
     CExtendedBar(const QString& title, int id, QWidget* parent = nullptr);
 
     // A slot widget of the given width, added at the current end of the bar.
@@ -22,7 +22,7 @@ public:
     QComboBox* m_combo = nullptr;
     QLineEdit* m_edit[3] = {};
 
-private:
+  private:
     QWidget* slot_ = nullptr;
 };
 

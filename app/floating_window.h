@@ -8,7 +8,7 @@
 #include <functional>
 
 class FloatingWindow {
-public:
+  public:
     // Makes the window with the given parent; may return null when it cannot.
     using Factory = std::function<QWidget*(QWidget* parent)>;
 
@@ -24,7 +24,7 @@ public:
     // hidden.
     void CreateOrToggle(QWidget* parent);
 
-private:
+  private:
     QWidget* MakePlaceholder(QWidget* parent) const;
 
     QString title_;

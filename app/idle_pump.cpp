@@ -12,9 +12,11 @@ IdlePump::IdlePump(CGlobalState& g, std::function<bool(long)> onIdle, QObject* p
 }
 
 void IdlePump::Install() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    QAbstractEventDispatcher* dispatcher =
+        QAbstractEventDispatcher::instance(QThread::currentThread());
     if (dispatcher)
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &IdlePump::OnAboutToBlock);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &IdlePump::OnAboutToBlock);
 }
 
 void IdlePump::OnAboutToBlock() {

@@ -13,13 +13,13 @@
 
 class IdlePump : public QObject {
     Q_OBJECT
-public:
+  public:
     // onIdle: the application's idle step with the idle count; true when it sent a command.
     IdlePump(CGlobalState& g, std::function<bool(long)> onIdle, QObject* parent = nullptr);
     // Hooks the pump to the current thread's event dispatcher.
     void Install();
 
-private:
+  private:
     void OnAboutToBlock();
     void Step();
 

@@ -7,9 +7,9 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
-#include <QStatusBar>
 #include <map>
 
 #include "app/extended_bar.h"
@@ -61,7 +61,9 @@ const std::map<int, QString>& Prompts() {
 
 }  // namespace
 
-void CMainFrame::InstallDefaultHooks(Hooks hooks) { DefaultHooks() = std::move(hooks); }
+void CMainFrame::InstallDefaultHooks(Hooks hooks) {
+    DefaultHooks() = std::move(hooks);
+}
 
 CMainFrame::CMainFrame(FrameHost& app)
     : app_(app),
@@ -126,7 +128,9 @@ CMainFrame::~CMainFrame() {
     SaveParamsAtExit(G(), startup_);
 }
 
-CGlobalState& CMainFrame::G() { return app_.State(); }
+CGlobalState& CMainFrame::G() {
+    return app_.State();
+}
 
 void CMainFrame::ConnectDocument() {
     CVarnelDoc::Shell shell;
@@ -303,7 +307,9 @@ QLineEdit* CMainFrame::ParamEdit(int id) const {
     return nullptr;
 }
 
-QComboBox* CMainFrame::ProcessingTypeCombo() const { return playBar_->m_combo; }
+QComboBox* CMainFrame::ProcessingTypeCombo() const {
+    return playBar_->m_combo;
+}
 
 // ---- side panel ----
 
@@ -506,4 +512,6 @@ void CMainFrame::SetActionsEnabled(int id, bool enabled) {
     for (QAction* a : app_.Bridge().ActionsFor(id)) a->setEnabled(enabled);
 }
 
-void CMainFrame::SetChecked(int id, bool checked) { app_.Router().SetChecked(id, checked); }
+void CMainFrame::SetChecked(int id, bool checked) {
+    app_.Router().SetChecked(id, checked);
+}

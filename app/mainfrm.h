@@ -34,7 +34,7 @@ class CPage1a;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // What the frame asks of the windows and engines that other modules provide. Each may be
     // empty: the frame then does what it does when that window does not exist.
     struct Hooks {
@@ -121,9 +121,9 @@ public:
     void SetFrameSliderRange(int frames);
 
     // Commands of the main window.
-    void OnTogglePanel();                 // 32784
-    void OnShowImageFunctions();          // 32031
-    void OnDrawingTool(int tool);         // 34000 + tool
+    void OnTogglePanel();          // 32784
+    void OnShowImageFunctions();   // 32031
+    void OnDrawingTool(int tool);  // 34000 + tool
     void OnDrawRectangle() { OnDrawingTool(0); }
     void OnDrawEllipse() { OnDrawingTool(1); }
     void OnDrawLine() { OnDrawingTool(2); }
@@ -134,35 +134,35 @@ public:
     void OnDrawText() { OnDrawingTool(7); }
     void OnDrawSegment() { OnDrawingTool(8); }
     void OnThreePointMode() { OnDrawingTool(9); }
-    void OnScaleUnits(int units);         // 35000 (0), 35001 (1)
+    void OnScaleUnits(int units);  // 35000 (0), 35001 (1)
     void OnScaleInPixels() { OnScaleUnits(0); }
     void OnScaleInUnits() { OnScaleUnits(1); }
-    void OnPlayBmpFiles();                // 32808
+    void OnPlayBmpFiles();  // 32808
     bool CanPlayBmpFiles() const;
-    void OnProcessingMode();              // 32822
-    void OnProcessMarkedArea();           // 32792
-    void OnGrabCameraFrame();             // 32793
+    void OnProcessingMode();     // 32822
+    void OnProcessMarkedArea();  // 32792
+    void OnGrabCameraFrame();    // 32793
     bool CanGrabCameraFrame() const;
-    void OnCameraStream();                // 33912
+    void OnCameraStream();  // 33912
     bool CanStartCameraStream() const;
-    void OnCameraStreamStep();            // 32913
-    void OnGrabVideoFileFrame();          // 34730
-    void OnToggleScaleText();             // 32812
-    void OnCameraConnect();               // 35136
-    void OnVideoFileWindow();             // 32880
-    void OnPlayAviFile();                 // 34700
-    void OnRecordTick();                  // 33916
+    void OnCameraStreamStep();    // 32913
+    void OnGrabVideoFileFrame();  // 34730
+    void OnToggleScaleText();     // 32812
+    void OnCameraConnect();       // 35136
+    void OnVideoFileWindow();     // 32880
+    void OnPlayAviFile();         // 34700
+    void OnRecordTick();          // 33916
     // Scroll requests of the frame's two scroll bars: the video frame slider and the side
     // panel. They return the bar's new position, or nothing when ignored.
     std::optional<int> OnHScroll(int code, int thumb);
     std::optional<int> OnVScroll(int code, int thumb);
     void SelectTab(int control, int index);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
+  private:
     void BuildStatusBar();
     void BuildMenus();
     void BuildMainBar();

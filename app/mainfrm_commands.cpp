@@ -1,11 +1,11 @@
 // The main window's commands: modes of the state block, the floating windows, camera and video
 // frames, the recording clock, the frame slider and the side panel's scroll and tabs.
 #include <QComboBox>
-#include <algorithm>
-#include <iterator>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "app/extended_bar.h"
 #include "app/frame_host.h"
@@ -34,7 +34,9 @@ CPicture0* CurrentPicture(CGlobalState& g) {
 }
 
 // Flags hold 0 or 1; a flip of any other value gives 0.
-std::int32_t Flipped(std::int32_t flag) { return flag != 0 ? 0 : 1; }
+std::int32_t Flipped(std::int32_t flag) {
+    return flag != 0 ? 0 : 1;
+}
 
 // The text of a toolbar field as its 32-character buffer holds it.
 std::string FieldText(const QLineEdit* edit) {
@@ -65,49 +67,66 @@ void CMainFrame::RegisterCommands() {
         add(platform::kCmdDrawRectangle + tool, [this, h = tools[tool]] { (this->*h)(); });
     add(platform::kCmdScalePixels, [this] { OnScaleInPixels(); });
     add(platform::kCmdScaleUnits, [this] { OnScaleInUnits(); });
-    add(platform::kCmdPlayFrames, [this] { OnPlayBmpFiles(); },
+    add(
+        platform::kCmdPlayFrames, [this] { OnPlayBmpFiles(); },
         [this](CommandState& s) {
             // Stopping stays possible whatever happened to the list meanwhile.
             s.enabled = CanPlayBmpFiles() || G().bFramesRunning != 0;
             s.checked = G().bFramesRunning != 0;
         });
-    add(platform::kCmdProcessingMode, [this] { OnProcessingMode(); },
+    add(
+        platform::kCmdProcessingMode, [this] { OnProcessingMode(); },
         [this](CommandState& s) { s.checked = G().bFrameProcessing != 0; });
-    add(platform::kCmdMarkedArea, [this] { OnProcessMarkedArea(); },
+    add(
+        platform::kCmdMarkedArea, [this] { OnProcessMarkedArea(); },
         [this](CommandState& s) { s.checked = G().bMarkedArea != 0; });
-    add(platform::kCmdCameraSingleFrame, [this] { OnGrabCameraFrame(); },
+    add(
+        platform::kCmdCameraSingleFrame, [this] { OnGrabCameraFrame(); },
         [this](CommandState& s) { s.enabled = CanGrabCameraFrame(); });
-    add(platform::kCmdCameraStream, [this] { OnCameraStream(); },
+    add(
+        platform::kCmdCameraStream, [this] { OnCameraStream(); },
         [this](CommandState& s) {
             s.enabled = CanStartCameraStream() || G().bCameraStream != 0;
             s.checked = G().bCameraStream != 0;
         });
     add(platform::kCmdGrabCameraFrame, [this] { OnCameraStreamStep(); });
     add(platform::kCmdGrabPlayerFrame, [this] { OnGrabVideoFileFrame(); });
-    add(platform::kCmdShowScale, [this] { OnToggleScaleText(); },
+    add(
+        platform::kCmdShowScale, [this] { OnToggleScaleText(); },
         [this](CommandState& s) { s.checked = G().bShowScale != 0; });
     add(platform::kCmdCameraConnect, [this] { OnCameraConnect(); });
     add(platform::kCmdVideoFileWindow, [this] { OnVideoFileWindow(); });
-    add(platform::kCmdPlayAvi, [this] { OnPlayAviFile(); },
+    add(
+        platform::kCmdPlayAvi, [this] { OnPlayAviFile(); },
         [this](CommandState& s) { s.enabled = G().bVideoOpen != 0; });
     add(platform::kCmdRecordingTimeCheck, [this] { OnRecordTick(); });
 
     // The View menu's bar toggles.
-    add(platform::kCmdViewToolbar, [this] { mainBar_->setVisible(!mainBar_->isVisible()); },
+    add(
+        platform::kCmdViewToolbar, [this] { mainBar_->setVisible(!mainBar_->isVisible()); },
         [this](CommandState& s) { s.checked = mainBar_->isVisible(); });
-    add(platform::kCmdViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+    add(
+        platform::kCmdViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
         [this](CommandState& s) { s.checked = statusBar()->isVisible(); });
 }
 
 // ---- panel and floating windows ----
 
-void CMainFrame::OnTogglePanel() { dialogBar_->setVisible(!dialogBar_->isVisible()); }
+void CMainFrame::OnTogglePanel() {
+    dialogBar_->setVisible(!dialogBar_->isVisible());
+}
 
-void CMainFrame::OnShowImageFunctions() { imageFunctions_.CreateOrToggle(this); }
+void CMainFrame::OnShowImageFunctions() {
+    imageFunctions_.CreateOrToggle(this);
+}
 
-void CMainFrame::OnCameraConnect() { camera_.CreateOrToggle(this); }
+void CMainFrame::OnCameraConnect() {
+    camera_.CreateOrToggle(this);
+}
 
-void CMainFrame::OnVideoFileWindow() { videoPlayer_.CreateOrToggle(this); }
+void CMainFrame::OnVideoFileWindow() {
+    videoPlayer_.CreateOrToggle(this);
+}
 
 // ---- drawing tools and scale units ----
 
@@ -309,7 +328,6 @@ void CMainFrame::ShowFrameCounter(const CGlobalState& g) {
         const QSignalBlocker block(frameSlider_);
         frameSlider_->setValue(g.nVideoFrame);
     }
-    SetPaneText(2, QStringLiteral("Число кадров: %1  nFrame: %2")
-                       .arg(g.nVideoFrames)
-                       .arg(g.nVideoFrame));
+    SetPaneText(
+        2, QStringLiteral("Число кадров: %1  nFrame: %2").arg(g.nVideoFrames).arg(g.nVideoFrame));
 }

@@ -11,7 +11,9 @@ void RecentFileList::Load() {
     QSettings settings;
     entries_.clear();
     for (int i = 1; i <= kEntries; ++i) {
-        const QString path = settings.value(QStringLiteral("%1/File%2").arg(QLatin1String(kSection)).arg(i)).toString();
+        const QString path =
+            settings.value(QStringLiteral("%1/File%2").arg(QLatin1String(kSection)).arg(i))
+                .toString();
         if (!path.isEmpty() && !entries_.contains(path)) entries_.push_back(path);
     }
 }
@@ -20,7 +22,8 @@ void RecentFileList::Save() const {
     QSettings settings;
     settings.remove(QLatin1String(kSection));
     for (int i = 0; i < entries_.size(); ++i)
-        settings.setValue(QStringLiteral("%1/File%2").arg(QLatin1String(kSection)).arg(i + 1), entries_[i]);
+        settings.setValue(QStringLiteral("%1/File%2").arg(QLatin1String(kSection)).arg(i + 1),
+                          entries_[i]);
 }
 
 void RecentFileList::Add(const QString& path) {
@@ -30,4 +33,6 @@ void RecentFileList::Add(const QString& path) {
     while (entries_.size() > kEntries) entries_.pop_back();
 }
 
-void RecentFileList::Remove(const QString& path) { entries_.removeAll(QFileInfo(path).absoluteFilePath()); }
+void RecentFileList::Remove(const QString& path) {
+    entries_.removeAll(QFileInfo(path).absoluteFilePath());
+}

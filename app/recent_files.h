@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class RecentFileList {
-public:
+  public:
     static constexpr int kEntries = 4;
 
     void Load();  // from the settings
@@ -15,6 +15,6 @@ public:
     void Remove(const QString& path);
     const QStringList& Entries() const { return entries_; }
 
-private:
+  private:
     QStringList entries_;
 };

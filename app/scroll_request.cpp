@@ -6,15 +6,30 @@
 int ApplyScrollRequest(const ScrollRule& rule, int code, int current, int thumb) {
     long long pos = current;
     switch (code) {
-        case kScrollLineUp: pos -= rule.line; break;
-        case kScrollLineDown: pos += rule.line; break;
-        case kScrollPageUp: pos -= rule.page; break;
-        case kScrollPageDown: pos += rule.page; break;
+        case kScrollLineUp:
+            pos -= rule.line;
+            break;
+        case kScrollLineDown:
+            pos += rule.line;
+            break;
+        case kScrollPageUp:
+            pos -= rule.page;
+            break;
+        case kScrollPageDown:
+            pos += rule.page;
+            break;
         case kScrollThumbPosition:
-        case kScrollThumbTrack: pos = thumb; break;
-        case kScrollTop: pos = rule.topValue; break;
-        case kScrollBottom: pos = rule.bottomValue; break;
-        default: break;
+        case kScrollThumbTrack:
+            pos = thumb;
+            break;
+        case kScrollTop:
+            pos = rule.topValue;
+            break;
+        case kScrollBottom:
+            pos = rule.bottomValue;
+            break;
+        default:
+            break;
     }
     return static_cast<int>(std::clamp<long long>(pos, rule.min, rule.max));
 }
@@ -25,14 +40,29 @@ void ConnectScrollRequests(QScrollBar* bar, ScrollHandler handler) {
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, handler](int action) {
         int code = -1;
         switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
-            case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
-            case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
-            case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
-            case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
-            case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
-            case QAbstractSlider::SliderMove: code = kScrollThumbTrack; break;
-            default: return;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = kScrollLineUp;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = kScrollLineDown;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = kScrollPageUp;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = kScrollPageDown;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = kScrollTop;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = kScrollBottom;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = kScrollThumbTrack;
+                break;
+            default:
+                return;
         }
         const std::optional<int> pos = handler(code, bar->sliderPosition());
         bar->setSliderPosition(pos ? *pos : bar->value());

@@ -22,10 +22,10 @@ enum ScrollCode : int {
 
 // What one scroll bar does with each request.
 struct ScrollRule {
-    int line = 1;       // step of a line request
-    int page = 10;      // step of a page request
-    int topValue = 0;   // position of the top (left-end) request
-    int bottomValue = 0;  // position of the bottom (right-end) request
+    int line = 1;          // step of a line request
+    int page = 10;         // step of a page request
+    int topValue = 0;      // position of the top (left-end) request
+    int bottomValue = 0;   // position of the bottom (right-end) request
     int min = 0, max = 0;  // the result is clamped to [min, max]
 };
 

@@ -9,7 +9,7 @@
 
 class SidePanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kClientWidth = 382;
     static constexpr int kClientHeight = 920;
     static constexpr QRect kTab1Rect{11, 11, 362, 598};
@@ -27,7 +27,7 @@ public:
 
     QSize sizeHint() const override;
 
-private:
+  private:
     QWidget* client_;
     QTabWidget* tab1_;
     QTabWidget* tab2_;

@@ -7,7 +7,8 @@
 
 namespace {
 
-void ReportFileProblem(const char* systemText, const std::string& path, const platform::FileStatus& st) {
+void ReportFileProblem(const char* systemText, const std::string& path,
+                       const platform::FileStatus& st) {
     std::string text = systemText;
     text += "\n" + path;
     if (!st.missing) text += "\n" + st.message;
@@ -47,8 +48,9 @@ bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome) {
     const std::string path = ParamFilePath(g);
     const platform::FileStatus st = WriteParamFile(g.params, path);
     if (!st) {
-        platform::Ui().MessageBox("Не удалось записать файл параметров\n" + path + "\n" + st.message,
-                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        platform::Ui().MessageBox(
+            "Не удалось записать файл параметров\n" + path + "\n" + st.message, {},
+            platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }
     return true;

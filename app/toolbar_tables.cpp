@@ -124,10 +124,18 @@ constexpr int kPressedAtStart[] = {35130, 33901, 34000, 35000, 34590, 32020, 320
 
 }  // namespace
 
-std::span<const ToolButton> MainBarButtons() { return kMainBar; }
-std::span<const ToolButton> PlayBarButtons() { return kPlayBar; }
-std::span<const ToolButton> ViewBarButtons() { return kViewBar; }
-std::span<const int> PressedAtStart() { return kPressedAtStart; }
+std::span<const ToolButton> MainBarButtons() {
+    return kMainBar;
+}
+std::span<const ToolButton> PlayBarButtons() {
+    return kPlayBar;
+}
+std::span<const ToolButton> ViewBarButtons() {
+    return kViewBar;
+}
+std::span<const int> PressedAtStart() {
+    return kPressedAtStart;
+}
 
 const RadioGroup* RadioGroupOf(int id) {
     for (const RadioGroup& g : kRadioGroups)
@@ -135,4 +143,6 @@ const RadioGroup* RadioGroupOf(int id) {
     return nullptr;
 }
 
-bool IsToggleButton(int id) { return std::ranges::find(kToggles, id) != std::end(kToggles); }
+bool IsToggleButton(int id) {
+    return std::ranges::find(kToggles, id) != std::end(kToggles);
+}

@@ -7,8 +7,8 @@
 #include <QPrinter>
 
 #include "app/about_dialog.h"
-#include "app/engine_setup.h"
 #include "app/cursors.h"
+#include "app/engine_setup.h"
 #include "app/idle_pump.h"
 #include "app/idle_rules.h"
 #include "app/mainfrm.h"
@@ -39,7 +39,9 @@ QPrinter& Printer() {
 
 }  // namespace
 
-void CVarnelApp::SetPictureOpener(PictureOpener opener) { Opener() = std::move(opener); }
+void CVarnelApp::SetPictureOpener(PictureOpener opener) {
+    Opener() = std::move(opener);
+}
 
 CVarnelApp::CVarnelApp() = default;
 
@@ -165,7 +167,8 @@ void CVarnelApp::OnAppAbout() {
 }
 
 void CVarnelApp::OnHelpContents() {
-    const std::string path = std::string(platform::FixedView(state_->szProgramDir)) + "/Varnel.html";
+    const std::string path =
+        std::string(platform::FixedView(state_->szProgramDir)) + "/Varnel.html";
     const QFileInfo file(QString::fromStdString(path));
     auto tell = [](const std::string& text) {
         platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
@@ -180,9 +183,10 @@ void CVarnelApp::OnHelpContents() {
     }
     // The file is there: what failed is the desktop's viewer for it.
     if (!platform::Ui().ShellOpen(path))
-        tell("Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
-             "а он не установлен или не назначен\n" +
-             path);
+        tell(
+            "Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
+            "а он не установлен или не назначен\n" +
+            path);
 }
 
 void CVarnelApp::OnFileOpen() {

@@ -24,12 +24,14 @@ class QtUiServices;
 
 inline constexpr const char* kRegistryKey = "Varnel Applications ver 1.0";
 inline constexpr const char* kOpenFilter =
-    "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All Files (*.*)|*.*||";
+    "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All Files "
+    "(*.*)|*.*||";
 
 class CVarnelApp : public FrameHost {
-public:
+  public:
     // Opens a picture file into the document; on failure fills the reason and adds nothing.
-    using PictureOpener = std::function<bool(CVarnelDoc&, const std::string& path, std::string& why)>;
+    using PictureOpener =
+        std::function<bool(CVarnelDoc&, const std::string& path, std::string& why)>;
 
     CVarnelApp();
     ~CVarnelApp();
@@ -66,7 +68,7 @@ public:
 
     static void SetPictureOpener(PictureOpener opener);
 
-private:
+  private:
     void RegisterCommands();
     // The main window's video-file frame hooks and the AVI compression chooser.
     void InstallVideoFileHooks();

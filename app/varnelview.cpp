@@ -32,7 +32,9 @@ QColor ToQColor(platform::ColorRef c) {
 
 }  // namespace
 
-void CVarnelView::InstallDefaultEngine(Engine engine) { DefaultEngine() = std::move(engine); }
+void CVarnelView::InstallDefaultEngine(Engine engine) {
+    DefaultEngine() = std::move(engine);
+}
 
 CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
                          QWidget* parent)
@@ -94,8 +96,12 @@ CPicture0* CVarnelView::CurrentPicture() const {
     return &g_.pPictures[g_.nCurPicture];
 }
 
-bool CVarnelView::HasPictures() const { return g_.nPictures > 0 && g_.pPictures; }
-bool CVarnelView::HasSeveralPictures() const { return HasPictures() && g_.nPictures >= 2; }
+bool CVarnelView::HasPictures() const {
+    return g_.nPictures > 0 && g_.pPictures;
+}
+bool CVarnelView::HasSeveralPictures() const {
+    return HasPictures() && g_.nPictures >= 2;
+}
 
 // ---- the scene ----
 

@@ -28,7 +28,7 @@ inline constexpr platform::ColorRef kSceneBackground = platform::Rgb(196, 196, 1
 
 class CVarnelView : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The drawing and display-copy routines of the picture modules, run by the view at fixed
     // points of its paint and of its commands. A step left empty is skipped.
     struct Engine {
@@ -43,20 +43,20 @@ public:
         using ProgressPaint = std::function<void(platform::DeviceContext&, CGlobalState&,
                                                  CPicture0&, const RubberBand&, int cx, int cy)>;
         // A step of figure drawing with the mouse at a view point (press, drag, release).
-        using DrawModeStep = std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x,
-                                                int y)>;
+        using DrawModeStep =
+            std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x, int y)>;
 
-        PicturePaint drawPicture;          // the picture's pixels at its position and zoom
-        PicturePaint drawObjects;          // its found objects
-        StatePaint drawFigures;            // its figures with their labels
-        PairPaint drawBlendedPair;         // transparency overlay of pictures 0 and 1
-        PairPaint drawDifferencePair;      // subtraction overlay of pictures 0 and 1
-        LensPaint drawRoundMagnifier;      // mouse mode 3
-        LensPaint drawSquareMagnifier;     // mouse mode 4
+        PicturePaint drawPicture;            // the picture's pixels at its position and zoom
+        PicturePaint drawObjects;            // its found objects
+        StatePaint drawFigures;              // its figures with their labels
+        PairPaint drawBlendedPair;           // transparency overlay of pictures 0 and 1
+        PairPaint drawDifferencePair;        // subtraction overlay of pictures 0 and 1
+        LensPaint drawRoundMagnifier;        // mouse mode 3
+        LensPaint drawSquareMagnifier;       // mouse mode 4
         ProgressPaint drawFigureInProgress;  // the figure being drawn
-        DrawModeStep drawModeClick;        // figure drawing: the press,
-        DrawModeStep drawModeDrag;         // a move with the button down,
-        DrawModeStep drawModeRelease;      // and the release
+        DrawModeStep drawModeClick;          // figure drawing: the press,
+        DrawModeStep drawModeDrag;           // a move with the button down,
+        DrawModeStep drawModeRelease;        // and the release
         std::function<void(CPicture0&)> updateDisplayCopy;
         std::function<void(CPicture0&, const LevelsParams&)> applyLevelsToDisplay;
         std::function<void(CPicture0&, int viewWidth, int viewHeight)> computeVisibleRect;
@@ -100,36 +100,36 @@ public:
     platform::CodecStatus SavePictureWithDrawing(CGlobalState& g, const std::string& path);
 
     // Commands of the view.
-    void OnRedrawView();                 // 32772
-    void OnSyncScrollPos();              // 32776
-    void OnZoom(int index);              // 32020 + index
+    void OnRedrawView();     // 32772
+    void OnSyncScrollPos();  // 32776
+    void OnZoom(int index);  // 32020 + index
     bool CanZoom(int index) const;
-    void OnScale1to1() { OnZoom(0); }    // 32020
-    void OnScale1to2() { OnZoom(1); }    // 32021
-    void OnScale1to4() { OnZoom(2); }    // 32022
-    void OnScale1to10() { OnZoom(3); }   // 32023
-    void OnScale1to20() { OnZoom(4); }   // 32024
-    void OnScale2to1() { OnZoom(5); }    // 32025
-    void OnScale4to1() { OnZoom(6); }    // 32026
-    void OnMagnify(float factor);        // 34590..34592
+    void OnScale1to1() { OnZoom(0); }   // 32020
+    void OnScale1to2() { OnZoom(1); }   // 32021
+    void OnScale1to4() { OnZoom(2); }   // 32022
+    void OnScale1to10() { OnZoom(3); }  // 32023
+    void OnScale1to20() { OnZoom(4); }  // 32024
+    void OnScale2to1() { OnZoom(5); }   // 32025
+    void OnScale4to1() { OnZoom(6); }   // 32026
+    void OnMagnify(float factor);       // 34590..34592
     void OnMagnify1() { OnMagnify(1.0f); }
     void OnMagnify2() { OnMagnify(2.0f); }
     void OnMagnify4() { OnMagnify(4.0f); }
-    void OnMovePictureTo(int target);    // 32775 (0), 34602 (1), 32790 (-1: the last)
+    void OnMovePictureTo(int target);  // 32775 (0), 34602 (1), 32790 (-1: the last)
     void OnSetPosition0() { OnMovePictureTo(0); }
     void OnSetPosition1() { OnMovePictureTo(1); }
     void OnBringToTop() { OnMovePictureTo(-1); }
     bool CanReorder() const;
-    void OnCascade();                    // 34663
-    void OnSameScale();                  // 34664
+    void OnCascade();    // 34663
+    void OnSameScale();  // 34664
     bool HasSeveralPictures() const;
-    void OnZeroOffsets();                // 32773
-    void OnUndo();                       // 33002
+    void OnZeroOffsets();  // 32773
+    void OnUndo();         // 33002
     bool CanUndoStep() const;
-    void OnRedo();                       // 32805
+    void OnRedo();  // 32805
     bool CanRedoStep() const;
     bool HasPictures() const;
-    void OnDrawMode();                   // 33901
+    void OnDrawMode();  // 33901
     // Empties and hides the text figure's entry window, when there is one.
     void HideTextEdit();
 
@@ -165,10 +165,8 @@ public:
     FigureTextEdit* TextEdit() const { return textEdit_; }
 
     // Outlines with the surface's current pen (kept for the drawing library).
-    static void DrawRectWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2,
-                                       int y2);
-    static void DrawLineWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2,
-                                       int y2);
+    static void DrawRectWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2, int y2);
+    static void DrawLineWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2, int y2);
 
     // Scroll requests (code, thumb position) as the scroll bars send them. They return the
     // position the bar shows, or nothing when the request was ignored.
@@ -190,7 +188,7 @@ public:
     // the whole way from the press point comes to, so no fraction is lost at any zoom.
     std::int32_t nDragDoneX = 0, nDragDoneY = 0;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -198,7 +196,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void RegisterCommands();
     CPicture0* CurrentPicture() const;
     void DrawPictures(platform::DeviceContext& dc);
@@ -218,8 +216,7 @@ private:
     void MovePicture(CPicture0& pic, int x, int y);
     void AddManualObject(CPicture0& pic);
     void OnDeleteKey();
-    void DragStepInPicture(const CPicture0& pic, int x, int y, std::int32_t& dx,
-                           std::int32_t& dy);
+    void DragStepInPicture(const CPicture0& pic, int x, int y, std::int32_t& dx, std::int32_t& dy);
 
     CGlobalState& g_;
     CVarnelDoc& doc_;

@@ -35,25 +35,36 @@ void CVarnelView::RegisterCommands() {
     add(platform::kCmdLens1 + 1, [this] { OnMagnify2(); });
     add(platform::kCmdLens1 + 2, [this] { OnMagnify4(); });
     auto reorder = [this](CommandState& s) { s.enabled = CanReorder(); };
-    add(platform::kCmdPictureToPosition0, [this] { OnSetPosition0(); }, reorder);
-    add(platform::kCmdPictureToPosition1, [this] { OnSetPosition1(); }, reorder);
-    add(platform::kCmdBringToFront, [this] { OnBringToTop(); }, reorder);
+    add(
+        platform::kCmdPictureToPosition0, [this] { OnSetPosition0(); }, reorder);
+    add(
+        platform::kCmdPictureToPosition1, [this] { OnSetPosition1(); }, reorder);
+    add(
+        platform::kCmdBringToFront, [this] { OnBringToTop(); }, reorder);
     auto several = [this](CommandState& s) { s.enabled = HasSeveralPictures(); };
-    add(platform::kCmdCascade, [this] { OnCascade(); }, several);
-    add(platform::kCmdSameZoom, [this] { OnSameScale(); }, several);
-    add(platform::kCmdResetOrigin, [this] { OnZeroOffsets(); },
+    add(
+        platform::kCmdCascade, [this] { OnCascade(); }, several);
+    add(
+        platform::kCmdSameZoom, [this] { OnSameScale(); }, several);
+    add(
+        platform::kCmdResetOrigin, [this] { OnZeroOffsets(); },
         [this](CommandState& s) { s.enabled = HasPictures(); });
 
     add(platform::kCmdModeSelect, [this] { OnModeSelect(); });
     add(platform::kCmdModeMove, [this] { OnModeMove(); });
-    add(platform::kCmdModeFragment, [this] { OnModeReserve(); },
+    add(
+        platform::kCmdModeFragment, [this] { OnModeReserve(); },
         [](CommandState& s) { s.enabled = false; });
     auto lens = [this](CommandState& s) { s.enabled = CanUseLens(); };
-    add(platform::kCmdModeLens, [this] { OnModeMagnifier(); }, lens);
-    add(platform::kCmdModeZoomArea, [this] { OnModeZoomArea(); }, lens);
-    add(platform::kCmdUndo, [this] { OnUndo(); },
+    add(
+        platform::kCmdModeLens, [this] { OnModeMagnifier(); }, lens);
+    add(
+        platform::kCmdModeZoomArea, [this] { OnModeZoomArea(); }, lens);
+    add(
+        platform::kCmdUndo, [this] { OnUndo(); },
         [this](CommandState& s) { s.enabled = CanUndoStep(); });
-    add(platform::kCmdRedo, [this] { OnRedo(); },
+    add(
+        platform::kCmdRedo, [this] { OnRedo(); },
         [this](CommandState& s) { s.enabled = CanRedoStep(); });
     add(platform::kCmdDrawMode, [this] { OnDrawMode(); });
 }
@@ -74,7 +85,9 @@ void CVarnelView::HideTextEdit() {
     g_.hTextEdit->Hide();
 }
 
-void CVarnelView::OnRedrawView() { update(); }
+void CVarnelView::OnRedrawView() {
+    update();
+}
 
 void CVarnelView::OnSyncScrollPos() {
     const CPicture0* pic = CurrentPicture();

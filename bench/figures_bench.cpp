@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "picture/dib_header.h"
-#include "picture/fig_create.h"
 #include "picture/draw/fig_draw.h"
-#include "picture/fig_hit.h"
 #include "picture/draw/magnifier.h"
+#include "picture/fig_create.h"
+#include "picture/fig_hit.h"
 #include "picture/picture_utils.h"
 #include "platform/qt/device_context.h"
 

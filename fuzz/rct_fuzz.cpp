@@ -6,9 +6,9 @@
 // Lists of more than 92 records need inputs above 4 KB: run with -max_len=262144.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,12 +48,24 @@ void Consume(CGlobalState& g, CPicture0& pic, platform::ByteReader& knobs) {
     const std::int32_t n = pic.nObjects;
     if (!SaveObjectList(g, pic)) std::abort();
     switch (static_cast<unsigned>(knobs.U8()) % 8) {
-        case 0: FilterObjectsByArea(pic, a, b); break;
-        case 1: MergeCoincidentObjects(pic, a, b); break;
-        case 2: KeepClusteredObjects(pic, a); break;
-        case 3: FilterObjectsBySize(pic, a, b); break;
-        case 4: FilterObjectsByFillRatio(pic, static_cast<float>(a) / 7.0f, static_cast<float>(b)); break;
-        case 5: KeepObjectPairs(pic, a); break;
+        case 0:
+            FilterObjectsByArea(pic, a, b);
+            break;
+        case 1:
+            MergeCoincidentObjects(pic, a, b);
+            break;
+        case 2:
+            KeepClusteredObjects(pic, a);
+            break;
+        case 3:
+            FilterObjectsBySize(pic, a, b);
+            break;
+        case 4:
+            FilterObjectsByFillRatio(pic, static_cast<float>(a) / 7.0f, static_cast<float>(b));
+            break;
+        case 5:
+            KeepObjectPairs(pic, a);
+            break;
         case 6:
             if (n <= kQuadraticLimit) RemoveOverlappingObjects(pic);
             break;

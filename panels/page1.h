@@ -17,7 +17,7 @@
 
 class CPage1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTemplateId = 131;
     static constexpr int kCtlTree = 1002;
     static constexpr int kCtlRun = 1003;
@@ -43,10 +43,10 @@ public:
     // Qt::Key_F3 or Qt::Key_F4; other keys do nothing.
     void OnKeyDownTree(int key);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void BuildTree();
     void SetInfo(const QString& text);
 

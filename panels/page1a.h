@@ -5,7 +5,7 @@
 
 class CPage1a : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTemplateId = 171;
     explicit CPage1a(QWidget* parent = nullptr);
 };

@@ -1,3 +1,5 @@
 #include "panels/page2.h"
 
-CPage2::CPage2(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("CPage2")); }
+CPage2::CPage2(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("CPage2"));
+}

@@ -5,7 +5,7 @@
 
 class CPage2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kTemplateId = 132;
     explicit CPage2(QWidget* parent = nullptr);
 };

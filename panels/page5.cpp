@@ -305,8 +305,9 @@ void CPage5::FillScaleGrid() {
         grid1_->SetText(row, kColObjective, QString::asprintf("%d", s.nObjective));
         grid1_->SetText(row, kColUnit, Cp1251Text(platform::FixedView(s.szUnit)));
         grid1_->SetText(row, kColPixels, QString::asprintf("%d", s.nPixels));
-        grid1_->SetText(row, kColValue,
-                        QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(s.fValue))));
+        grid1_->SetText(
+            row, kColValue,
+            QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(s.fValue))));
     }
     grid1_->Redraw();
 }
@@ -431,8 +432,9 @@ void CPage5::FillObjectiveGrid() {
         for (int k = 0; k < columns; ++k) {
             const float v = row.fUnitsPerPixel[k];
             if (v > 0)
-                grid2_->SetText(gridRow, k + 2,
-                                QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(v))));
+                grid2_->SetText(
+                    gridRow, k + 2,
+                    QString::fromStdString(platform::FormatC("%.2f", static_cast<double>(v))));
         }
         for (int c = 0; c < grid2_->columnCount(); ++c) {
             const bool selected = r == g_.nObjectiveRow && c == g_.nObjectiveCol + 2;

@@ -53,9 +53,13 @@ bool BuildDibHeader(CGlobalState& g, CPicture0& pic) {
     return BuildHeader(&g, pic, pic.nBpp == 8 ? 8 : 24);
 }
 
-bool BuildWorkDibHeader(CGlobalState& g) { return BuildDibHeader(g, g.picWork); }
+bool BuildWorkDibHeader(CGlobalState& g) {
+    return BuildDibHeader(g, g.picWork);
+}
 
-bool BuildDibHeader24(CPicture0& pic) { return BuildHeader(nullptr, pic, 24); }
+bool BuildDibHeader24(CPicture0& pic) {
+    return BuildHeader(nullptr, pic, 24);
+}
 
 bool AllocAdjustedBuffer(CPicture0& pic) {
     const std::int64_t size = pic.Stride(pic.nBpp) * pic.nHeight;

@@ -50,12 +50,12 @@ struct CFig {
 // meaning in a file (written as 0, ignored on reading); the points follow the record.
 template <>
 struct platform::RecordLayout<CFig> {
-    static constexpr auto fields = std::tuple{
-        &CFig::nType,         &CFig::nX1,         &CFig::nY1,          &CFig::nX2,
-        &CFig::nY2,           &CFig::nWidth,      &CFig::nHeight,      &CFig::szText,
-        &CFig::bSelected,     &CFig::nReserved292, &CFig::bHidden,     &CFig::bNoLabels,
-        &CFig::clrLine,       &CFig::clrText,     &CFig::fPerimeter,   &CFig::fArea,
-        &CFig::fPerimeterCal, &CFig::fAreaCal,    &CFig::fWidthCal,    &CFig::fHeightCal,
-        &CFig::reserved336,   &CFig::nPoints,     platform::Gap<4>{}};
+    static constexpr auto fields =
+        std::tuple{&CFig::nType,         &CFig::nX1,          &CFig::nY1,        &CFig::nX2,
+                   &CFig::nY2,           &CFig::nWidth,       &CFig::nHeight,    &CFig::szText,
+                   &CFig::bSelected,     &CFig::nReserved292, &CFig::bHidden,    &CFig::bNoLabels,
+                   &CFig::clrLine,       &CFig::clrText,      &CFig::fPerimeter, &CFig::fArea,
+                   &CFig::fPerimeterCal, &CFig::fAreaCal,     &CFig::fWidthCal,  &CFig::fHeightCal,
+                   &CFig::reserved336,   &CFig::nPoints,      platform::Gap<4>{}};
 };
 static_assert(platform::RecordSize<CFig>() == kFigRecordSize);

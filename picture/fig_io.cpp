@@ -1,6 +1,8 @@
 #include "picture/fig_io.h"
 
-void WriteFigRecord(platform::ByteWriter& out, const CFig& fig) { platform::WriteRecord(out, fig); }
+void WriteFigRecord(platform::ByteWriter& out, const CFig& fig) {
+    platform::WriteRecord(out, fig);
+}
 
 void WriteFigPoints(platform::ByteWriter& out, const CFig& fig) {
     for (std::int32_t i = 0; i < fig.nPoints; ++i) {

@@ -58,9 +58,9 @@ struct CGlobalState {
 
     // Region 2: cursors and mouse mode.
     platform::CursorHandle hCursorArrow;
-    platform::CursorHandle hCursorMove;   // 109
-    platform::CursorHandle hCursorHand;   // 110
-    platform::CursorHandle hCursorLens;   // 139
+    platform::CursorHandle hCursorMove;      // 109
+    platform::CursorHandle hCursorHand;      // 110
+    platform::CursorHandle hCursorLens;      // 139
     platform::CursorHandle hCursorSpare[5];  // 113, 112, 107, 130, 183
     platform::CursorHandle hCursorMode;
     std::int32_t bCursorChanged = 0;

@@ -52,8 +52,8 @@ bool RepairFig(CFig& f, std::int32_t width, std::int32_t height, Repairs& repair
         ++repairs.unknownType;
         return false;
     }
-    for (float* v : {&f.fPerimeter, &f.fArea, &f.fPerimeterCal, &f.fAreaCal, &f.fWidthCal,
-                     &f.fHeightCal}) {
+    for (float* v :
+         {&f.fPerimeter, &f.fArea, &f.fPerimeterCal, &f.fAreaCal, &f.fWidthCal, &f.fHeightCal}) {
         if (!std::isfinite(*v)) {
             *v = 0.0f;
             ++repairs.nonFinite;

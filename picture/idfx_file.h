@@ -35,10 +35,11 @@ struct IdfxHeader {
 
 template <>
 struct platform::RecordLayout<IdfxHeader> {
-    static constexpr auto fields = std::tuple{
-        &IdfxHeader::nWidth,       &IdfxHeader::nHeight, &IdfxHeader::nBpp,
-        &IdfxHeader::fScaleValue,  &IdfxHeader::bCalibrated, &IdfxHeader::nScalePixels,
-        &IdfxHeader::nFigs,        platform::Gap<kIdfxReservedSize>{}};
+    static constexpr auto fields =
+        std::tuple{&IdfxHeader::nWidth,      &IdfxHeader::nHeight,
+                   &IdfxHeader::nBpp,        &IdfxHeader::fScaleValue,
+                   &IdfxHeader::bCalibrated, &IdfxHeader::nScalePixels,
+                   &IdfxHeader::nFigs,       platform::Gap<kIdfxReservedSize>{}};
 };
 static_assert(platform::RecordSize<IdfxHeader>() == kIdfxHeaderSize);
 

@@ -10,7 +10,9 @@ std::function<void()>& ShellStep() {
 }
 }  // namespace
 
-void SetPictureLoadShellStep(std::function<void()> step) { ShellStep() = std::move(step); }
+void SetPictureLoadShellStep(std::function<void()> step) {
+    ShellStep() = std::move(step);
+}
 
 void PrepareForPictureLoad(CGlobalState& g) {
     CloseAviFile(g);

@@ -14,17 +14,17 @@ struct CObjRect {
     std::int32_t S1 = 0;          // pixels of the region
     std::int32_t S2 = 0;          // (x2 - x1) x (y2 - y1)
     std::int32_t bMarked = 0;
-    std::int32_t q = 0;           // coincidence count
+    std::int32_t q = 0;  // coincidence count
     std::int32_t reserved32 = 0;
     std::int32_t reserved36 = 0;
-    std::int32_t Lim = 0;         // threshold at which it was found
+    std::int32_t Lim = 0;  // threshold at which it was found
 };
 
 template <>
 struct platform::RecordLayout<CObjRect> {
     static constexpr auto fields =
-        std::tuple{&CObjRect::x1, &CObjRect::x2,      &CObjRect::y1,         &CObjRect::y2,
-                   &CObjRect::S1, &CObjRect::S2,      &CObjRect::bMarked,    &CObjRect::q,
+        std::tuple{&CObjRect::x1,         &CObjRect::x2,         &CObjRect::y1,      &CObjRect::y2,
+                   &CObjRect::S1,         &CObjRect::S2,         &CObjRect::bMarked, &CObjRect::q,
                    &CObjRect::reserved32, &CObjRect::reserved36, &CObjRect::Lim};
 };
 static_assert(platform::RecordSize<CObjRect>() == kObjRectSize);

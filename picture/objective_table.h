@@ -33,10 +33,9 @@ struct platform::RecordLayout<ObjectiveRow> {
 
 template <>
 struct platform::RecordLayout<ObjectiveTable> {
-    static constexpr auto fields =
-        std::tuple{&ObjectiveTable::szEyepiece, &ObjectiveTable::szUnit,
-                   &ObjectiveTable::nHundred,   &ObjectiveTable::nRows,
-                   &ObjectiveTable::nColumns,   &ObjectiveTable::reserved276,
-                   &ObjectiveTable::rows};
+    static constexpr auto fields = std::tuple{
+        &ObjectiveTable::szEyepiece, &ObjectiveTable::szUnit,   &ObjectiveTable::nHundred,
+        &ObjectiveTable::nRows,      &ObjectiveTable::nColumns, &ObjectiveTable::reserved276,
+        &ObjectiveTable::rows};
 };
 static_assert(platform::RecordSize<ObjectiveTable>() == kObjectiveTableSize);

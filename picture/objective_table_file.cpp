@@ -53,8 +53,8 @@ platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTabl
     out = t;
     st.ok = true;
     if (cleared > 0)
-        st.message = "Значения, не являющиеся числами, заменены нулями: " +
-                     std::to_string(cleared) + ".";
+        st.message =
+            "Значения, не являющиеся числами, заменены нулями: " + std::to_string(cleared) + ".";
     return st;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/objective_table.h"
 #include "picture/file_messages.h"
+#include "picture/objective_table.h"
 #include "platform/binio.h"
 
 void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table);

@@ -40,4 +40,6 @@ platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRe
     return ok;
 }
 
-std::string WithParExtension(std::string path) { return platform::WithExtension(std::move(path), ".par"); }
+std::string WithParExtension(std::string path) {
+    return platform::WithExtension(std::move(path), ".par");
+}

@@ -28,8 +28,9 @@ inline constexpr const char* kParFilter = "PAR Files (*.par)|*.par|All Files (*.
 
 // A parameter file opened by the operator: at least the 140 bytes of a record (a longer file
 // gives its first 140), with a scale that can be divided by (pixels at least 1, a finite value
-// above 0), a finite print scale above 0 and the finder's fields within kParamLimits. The unit name is kept zero-terminated. On failure
-// `out` is unchanged and the message holds the operator's reason (Russian).
+// above 0), a finite print scale above 0 and the finder's fields within kParamLimits. The unit name
+// is kept zero-terminated. On failure `out` is unchanged and the message holds the operator's
+// reason (Russian).
 platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out);
 
 // The save command's name rule: ".par" is appended unless the fourth character from the end is

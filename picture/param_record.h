@@ -33,13 +33,16 @@ struct ParamRecord {
 // The file form, in file order: the one list the reader, the writer and their checks use.
 template <>
 struct platform::RecordLayout<ParamRecord> {
-    static constexpr auto fields = std::tuple{
-        &ParamRecord::reserved,        &ParamRecord::clrFigure,       &ParamRecord::clrFigureText,
-        &ParamRecord::bScaleUnits,     &ParamRecord::nScalePixels,    &ParamRecord::fScaleValue,
-        &ParamRecord::szScaleUnit,     &ParamRecord::nThresholdStart, &ParamRecord::nThresholdStep,
-        &ParamRecord::nThresholdCount, &ParamRecord::nAreaMin,        &ParamRecord::nAreaMax,
-        &ParamRecord::nDelta,          &ParamRecord::nQ,              &ParamRecord::nManualObjWidth,
-        &ParamRecord::nManualObjHeight, &ParamRecord::fPrintScale};
+    static constexpr auto fields =
+        std::tuple{&ParamRecord::reserved,        &ParamRecord::clrFigure,
+                   &ParamRecord::clrFigureText,   &ParamRecord::bScaleUnits,
+                   &ParamRecord::nScalePixels,    &ParamRecord::fScaleValue,
+                   &ParamRecord::szScaleUnit,     &ParamRecord::nThresholdStart,
+                   &ParamRecord::nThresholdStep,  &ParamRecord::nThresholdCount,
+                   &ParamRecord::nAreaMin,        &ParamRecord::nAreaMax,
+                   &ParamRecord::nDelta,          &ParamRecord::nQ,
+                   &ParamRecord::nManualObjWidth, &ParamRecord::nManualObjHeight,
+                   &ParamRecord::fPrintScale};
 };
 static_assert(platform::RecordSize<ParamRecord>() == kParamRecordSize);
 

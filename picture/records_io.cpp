@@ -17,7 +17,9 @@ void OverlayParamRecord(ParamRecord& p, std::span<const std::uint8_t> bytes) {
     platform::ReadRecord(r, p);
 }
 
-void WriteScale0(platform::ByteWriter& out, const CScale0& row) { platform::WriteRecord(out, row); }
+void WriteScale0(platform::ByteWriter& out, const CScale0& row) {
+    platform::WriteRecord(out, row);
+}
 
 bool ReadScale0(platform::ByteReader& in, CScale0& row) {
     if (in.Remaining() < kScale0Size) return false;

@@ -23,10 +23,9 @@ struct CScale0 {
 
 template <>
 struct platform::RecordLayout<CScale0> {
-    static constexpr auto fields =
-        std::tuple{&CScale0::reserved0, &CScale0::nPixels,    &CScale0::fValue,
-                   &CScale0::szUnit,    &CScale0::w,          &CScale0::h,
-                   &CScale0::nObjective, &CScale0::reserved32};
+    static constexpr auto fields = std::tuple{
+        &CScale0::reserved0, &CScale0::nPixels, &CScale0::fValue,     &CScale0::szUnit,
+        &CScale0::w,         &CScale0::h,       &CScale0::nObjective, &CScale0::reserved32};
 };
 static_assert(platform::RecordSize<CScale0>() == kScale0Size);
 

@@ -36,8 +36,9 @@ platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<C
     platform::FileStatus st;
     st.ok = true;
     if (dropped > 0)
-        st.message = "Строки без пикселов или без числового значения пропущены: " +
-                     std::to_string(dropped) + ".";
+        st.message =
+            "Строки без пикселов или без числового значения пропущены: " + std::to_string(dropped) +
+            ".";
     return st;
 }
 

@@ -1,10 +1,10 @@
 #include "picture/startup_files.h"
 
-#include "picture/param_file.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "picture/param_file.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ constexpr platform::ColorRef kColourList[25] = {
 };
 constexpr platform::ColorRef kSecondListAt15 = platform::Rgb(32, 32, 32);
 
-bool UsablePositive(float v) { return std::isfinite(v) && v > 0.0f; }
+bool UsablePositive(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 std::string Below(const CGlobalState& g, const char* relative) {
     std::string dir(g.szProgramDir, strnlen(g.szProgramDir, sizeof g.szProgramDir));
@@ -31,8 +33,12 @@ std::string Below(const CGlobalState& g, const char* relative) {
 
 }  // namespace
 
-std::string ParamFilePath(const CGlobalState& g) { return Below(g, "ParIm/param0.par"); }
-std::string MaskFilePath(const CGlobalState& g) { return Below(g, "ParIm/maska1.msk"); }
+std::string ParamFilePath(const CGlobalState& g) {
+    return Below(g, "ParIm/param0.par");
+}
+std::string MaskFilePath(const CGlobalState& g) {
+    return Below(g, "ParIm/maska1.msk");
+}
 
 platform::FileStatus ReadParamFile(ParamRecord& params, const std::string& path) {
     std::vector<std::uint8_t> bytes;
@@ -60,12 +66,15 @@ std::vector<std::uint8_t> SerializeMaskTable(const MaskFilter* table) {
     return w.Take();
 }
 
-bool AllocMaskTable(CGlobalState& g) { return g.pMaskFilters.Allocate(kMaskFilterCount); }
+bool AllocMaskTable(CGlobalState& g) {
+    return g.pMaskFilters.Allocate(kMaskFilterCount);
+}
 
 platform::FileStatus ReadMaskFile(CGlobalState& g, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st = platform::ReadFileBytes(path, bytes, kMaskFileSize);
-    if (st && g.pMaskFilters.size() == kMaskFilterCount) ParseMaskTable(bytes, g.pMaskFilters.data());
+    if (st && g.pMaskFilters.size() == kMaskFilterCount)
+        ParseMaskTable(bytes, g.pMaskFilters.data());
     return st;
 }
 

@@ -119,7 +119,8 @@ void CVarnelDoc::DeletePicture(std::int32_t i) {
 
 void CVarnelDoc::DeleteAllPictures() {
     if (!pictures_.empty()) {
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(pictures_.size()); ++i) DeleteAllFigs(i);
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(pictures_.size()); ++i)
+            DeleteAllFigs(i);
         pictures_.clear();
         g_.nPictures = 0;
         // Nothing may be read through a stale address after the array is emptied.
@@ -244,14 +245,15 @@ void CVarnelDoc::DeleteAllScales() {
 
 // ---- 33902 "Добавить фигуру" ----
 
-bool CVarnelDoc::CanAddFigure() const { return !pictures_.empty() && g_.bDrawMode != 0; }
+bool CVarnelDoc::CanAddFigure() const {
+    return !pictures_.empty() && g_.bDrawMode != 0;
+}
 
 void CVarnelDoc::OnAddFigure() {
     if (!InRange(pictures_, g_.nCurPicture)) return;
     if (g_.hTextEdit && g_.nFigureType == kFigText) {
         const std::string cp1251 = platform::Utf8ToCp1251(g_.hTextEdit->Text());
-        platform::CopyFixed(g_.szFigureText,
-                            std::string_view(cp1251).substr(0, kFigureTextChars));
+        platform::CopyFixed(g_.szFigureText, std::string_view(cp1251).substr(0, kFigureTextChars));
         g_.hTextEdit->SetText("");
         g_.hTextEdit->Hide();
     }
@@ -261,9 +263,11 @@ void CVarnelDoc::OnAddFigure() {
         CPicture0& pic = pictures_[g_.nCurPicture];
         pic.nCurFig = pic.nFigs - 1;
         CFig& fig = pic.figs.back();
-        if ((fig.nType == kFigPolygon || fig.nType == kFigClosedCurve) && figureBuilders_.fillClosed) {
+        if ((fig.nType == kFigPolygon || fig.nType == kFigClosedCurve) &&
+            figureBuilders_.fillClosed) {
             const std::int64_t filled = figureBuilders_.fillClosed(g_);
-            if (filled >= 0) pictures_[g_.nCurPicture].figs.back().fArea = static_cast<float>(filled);
+            if (filled >= 0)
+                pictures_[g_.nCurPicture].figs.back().fArea = static_cast<float>(filled);
         }
         if (shell_.refillFigureTable) shell_.refillFigureTable();
     }

@@ -17,7 +17,7 @@ class CommandRouter;
 }
 
 class CVarnelDoc {
-public:
+  public:
     // Notifications the document gives the shell. Each may be empty (tests, start-up).
     struct Shell {
         platform::CommandRouter* router = nullptr;  // redraw, scroll sync, button checks
@@ -98,8 +98,7 @@ public:
     // 32811 "Сохранить с рисунком ...": the view's renderer, once one is set; a file that
     // cannot be written is reported.
     void OnSaveWithDrawing();
-    void SetSaveWithDrawing(
-        std::function<platform::CodecStatus(const std::string& path)> render) {
+    void SetSaveWithDrawing(std::function<platform::CodecStatus(const std::string& path)> render) {
         saveWithDrawing_ = std::move(render);
     }
     // 34520: the work picture (a grabbed camera or video frame) becomes the only picture.
@@ -123,7 +122,7 @@ public:
 
     std::size_t PictureCapacity() const { return pictures_.capacity(); }
 
-private:
+  private:
     void MirrorPictures();
     void MirrorGists();
     void MirrorGists2();

@@ -73,9 +73,9 @@ void CVarnelDoc::OnOpenIdfx() {
     CheckRadio(platform::kCmdZoom1to1, platform::kCmdZoom4to1, platform::kCmdZoom1to1);
     SetChecked(platform::kCmdDrawMode, false);
     if (!read.message.empty())
-        platform::Ui().MessageBox("Файл *.idfx прочитан с исправлениями: " + read.message + ".\n" +
-                                      *path,
-                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Ui().MessageBox(
+            "Файл *.idfx прочитан с исправлениями: " + read.message + ".\n" + *path, {},
+            platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 void CVarnelDoc::OnSaveIdfx() {

@@ -14,7 +14,9 @@ constexpr int ZoomToIndex(float zoom) {
         if (zoom == kZoomValues[i]) return i;
     return 0;
 }
-inline int ZoomToIndex(const CPicture0& pic) { return ZoomToIndex(pic.fZoom); }
+inline int ZoomToIndex(const CPicture0& pic) {
+    return ZoomToIndex(pic.fZoom);
+}
 
 // Screen pixels per picture pixel at zoom 1 and above: the whole part of the zoom (1, 2 or 4 for
 // the steps), limited so that a foreign zoom value cannot overflow the drawing geometry.

@@ -43,7 +43,9 @@ std::uint32_t ByteReader::U32() {
     return v;
 }
 
-std::int32_t ByteReader::I32() { return static_cast<std::int32_t>(U32()); }
+std::int32_t ByteReader::I32() {
+    return static_cast<std::int32_t>(U32());
+}
 
 float ByteReader::F32() {
     const std::uint32_t bits = U32();

@@ -13,7 +13,7 @@
 namespace platform {
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Offset() const { return pos_; }
@@ -28,11 +28,13 @@ public:
     // Reads n bytes into dst; on a short read copies nothing and fails.
     bool Bytes(void* dst, std::size_t n);
     template <std::size_t N>
-    bool Chars(char (&dst)[N]) { return Bytes(dst, N); }
+    bool Chars(char (&dst)[N]) {
+        return Bytes(dst, N);
+    }
     bool Skip(std::size_t n);
     bool Seek(std::size_t offset);
 
-private:
+  private:
     bool Take(std::size_t n);
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
@@ -40,7 +42,7 @@ private:
 };
 
 class ByteWriter {
-public:
+  public:
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void U32(std::uint32_t v);
     void U16(std::uint16_t v);
@@ -48,14 +50,16 @@ public:
     void F32(float v);
     void Bytes(const void* src, std::size_t n);
     template <std::size_t N>
-    void Chars(const char (&src)[N]) { Bytes(src, N); }
+    void Chars(const char (&src)[N]) {
+        Bytes(src, N);
+    }
     void Zeros(std::size_t n) { out_.insert(out_.end(), n, 0); }
 
     std::size_t Size() const { return out_.size(); }
     const std::vector<std::uint8_t>& Data() const { return out_; }
     std::vector<std::uint8_t> Take() { return std::move(out_); }
 
-private:
+  private:
     std::vector<std::uint8_t> out_;
 };
 
@@ -63,7 +67,7 @@ private:
 // system's cause (the UI shows its own text and may add this).
 struct FileStatus {
     bool ok = false;
-    bool missing = false;  // the file does not exist
+    bool missing = false;        // the file does not exist
     std::uint64_t fileSize = 0;  // ReadFileBytes: the whole file's size, however much was read
     std::string message;
     explicit operator bool() const { return ok; }

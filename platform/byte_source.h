@@ -10,7 +10,7 @@
 namespace platform {
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual std::uint64_t Size() const = 0;
     // Copies up to n bytes from offset into dst; returns how many were copied (fewer at the end
@@ -21,7 +21,7 @@ public:
 };
 
 class MemorySource final : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::uint64_t Size() const override { return bytes_.size(); }
     std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) override {
@@ -32,7 +32,7 @@ public:
         return k;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
 };
 

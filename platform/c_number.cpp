@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view SkipBlanks(std::string_view t) {
     std::size_t i = 0;

@@ -6,7 +6,9 @@ void CommandRouter::Register(Route route, int id, Handler handler, Updater updat
     routes_[static_cast<int>(route)][id] = Entry{std::move(handler), std::move(update)};
 }
 
-void CommandRouter::UnregisterRoute(Route route) { routes_[static_cast<int>(route)].clear(); }
+void CommandRouter::UnregisterRoute(Route route) {
+    routes_[static_cast<int>(route)].clear();
+}
 
 const CommandRouter::Entry* CommandRouter::Find(int id) const {
     for (const auto& route : routes_) {
@@ -16,7 +18,9 @@ const CommandRouter::Entry* CommandRouter::Find(int id) const {
     return nullptr;
 }
 
-bool CommandRouter::Has(int id) const { return Find(id) != nullptr; }
+bool CommandRouter::Has(int id) const {
+    return Find(id) != nullptr;
+}
 
 bool CommandRouter::Send(int id) {
     const Entry* entry = Find(id);

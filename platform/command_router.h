@@ -19,7 +19,7 @@ struct CommandState {
 };
 
 class CommandRouter {
-public:
+  public:
     using Handler = std::function<void()>;
     using Updater = std::function<void(CommandState&)>;
 
@@ -44,13 +44,15 @@ public:
     bool IsChecked(int id) const;
 
     // Called after SetChecked, so the UI can press or release the button.
-    void SetCheckListener(std::function<void(int, bool)> listener) { onCheck_ = std::move(listener); }
+    void SetCheckListener(std::function<void(int, bool)> listener) {
+        onCheck_ = std::move(listener);
+    }
     // Called when a command is posted, so the UI can schedule RunPosted.
     void SetPostListener(std::function<void()> listener) { onPost_ = std::move(listener); }
     // Called after every command a route handled (Send or posted).
     void SetAfterCommand(std::function<void(int)> listener) { afterCommand_ = std::move(listener); }
 
-private:
+  private:
     struct Entry {
         Handler handler;
         Updater update;

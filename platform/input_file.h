@@ -9,7 +9,7 @@
 namespace platform {
 
 class InputFile final : public ByteSource {
-public:
+  public:
     InputFile() = default;
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
@@ -24,7 +24,7 @@ public:
     std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) override;
     bool ReadFailed() const override { return readFailed_; }
 
-private:
+  private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     bool readFailed_ = false;

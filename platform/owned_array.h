@@ -47,7 +47,7 @@ T* NewElements(std::size_t n, bool zero) {
 
 template <typename T>
 class OwnedArray {
-public:
+  public:
     OwnedArray() = default;
     OwnedArray(OwnedArray&& other) noexcept : data_(std::move(other.data_)), size_(other.size_) {
         other.size_ = 0;
@@ -107,7 +107,7 @@ public:
     const T* begin() const { return data_.get(); }
     const T* end() const { return data_.get() + size_; }
 
-private:
+  private:
     std::unique_ptr<T[], owned_array_detail::Deleter<T>> data_;
     std::size_t size_ = 0;
 };

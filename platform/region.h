@@ -13,7 +13,7 @@ struct Region {
     void SetRect(int l, int t, int r, int b) { Set(Shape::Rect, l, t, r, b); }
     void SetEllipse(int l, int t, int r, int b) { Set(Shape::Ellipse, l, t, r, b); }
 
-private:
+  private:
     void Set(Shape s, int l, int t, int r, int b) {
         shape = s;
         left = l;

@@ -10,16 +10,16 @@
 namespace platform {
 
 class ScriptedUi final : public UiServices {
-public:
+  public:
     ScriptedUi() { SetUi(this); }
     ~ScriptedUi() override { SetUi(nullptr); }
 
-    std::vector<std::string> log;            // "message: <text>", "open: <filter>", ...
-    std::vector<std::string> messages;       // message box texts only
-    std::deque<int> answers;                 // message box answers; default OK / Yes
+    std::vector<std::string> log;                  // "message: <text>", "open: <filter>", ...
+    std::vector<std::string> messages;             // message box texts only
+    std::deque<int> answers;                       // message box answers; default OK / Yes
     std::deque<std::optional<std::string>> files;  // chooser answers; default cancel
     std::deque<std::optional<ColorRef>> colours;
-    std::vector<std::string> opened;         // ShellOpen paths
+    std::vector<std::string> opened;  // ShellOpen paths
     bool shellOpenResult = true;
     int waitDepth = 0;
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 class TextSource {
-public:
+  public:
     virtual ~TextSource() = default;
     virtual std::string Text() const = 0;  // UTF-8
     virtual void SetText(std::string_view utf8) = 0;

@@ -6,7 +6,7 @@ namespace platform {
 namespace {
 
 class SilentUi final : public UiServices {
-public:
+  public:
     int MessageBox(std::string_view, std::string_view, MsgButtons buttons, MsgIcon) override {
         return buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? kAnswerOk : kAnswerNo;
     }
@@ -22,8 +22,12 @@ UiServices* g_ui = &g_silent;
 
 }  // namespace
 
-UiServices& Ui() { return *g_ui; }
-void SetUi(UiServices* services) { g_ui = services ? services : &g_silent; }
+UiServices& Ui() {
+    return *g_ui;
+}
+void SetUi(UiServices* services) {
+    g_ui = services ? services : &g_silent;
+}
 
 std::string DialogFilterToQt(std::string_view filter) {
     std::vector<std::string_view> parts;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/simd_dispatch.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

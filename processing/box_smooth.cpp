@@ -5,10 +5,10 @@
 #include <memory>
 #include <new>
 
+#include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

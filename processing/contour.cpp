@@ -6,12 +6,12 @@
 #include <memory>
 #include <new>
 
+#include "platform/simd_dispatch.h"
 #include "processing/capped_root.h"
 #include "processing/gradient5x5.h"
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"
 #include "processing/row_parallel.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

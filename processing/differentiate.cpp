@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "processing/row_parallel.h"
 #include "platform/simd_dispatch.h"
+#include "processing/row_parallel.h"
 
 float GradientOfSquares(std::int32_t sumOfSquares) {
     const auto s = static_cast<float>(sumOfSquares);

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "platform/simd_dispatch.h"
 #include "processing/plane_extract.h"
 #include "processing/row_parallel.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/simd_dispatch.h"
 #include "processing/median_network.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
-#include "platform/simd_dispatch.h"
 
 #if VARNEL_X86_SIMD
 #include <immintrin.h>

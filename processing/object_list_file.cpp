@@ -77,8 +77,8 @@ platform::FileStatus LoadObjectListFile(const std::string& path, CPicture0& pic)
     platform::FileStatus s = ReadRctFile(path, records);
     if (!s) return s;
     // Objects lie inside their picture; a list from a larger picture keeps those that fit here.
-    const auto outside = std::erase_if(
-        records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
+    const auto outside =
+        std::erase_if(records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
     if (!EnsureObjectBlock(pic) ||
         ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
         return Failure("Не хватает памяти");

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
-#include "platform/simd_dispatch.h"
 
 namespace point_kernel {
 

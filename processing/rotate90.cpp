@@ -1,10 +1,9 @@
 #include "processing/rotate90.h"
 
-#include "picture/display_copy.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "picture/display_copy.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
 

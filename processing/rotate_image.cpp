@@ -7,12 +7,12 @@
 #include <memory>
 #include <new>
 
+#include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/region_copy.h"
 #include "processing/rotation_mapping.h"
 #include "processing/rotation_run.h"
 #include "processing/row_parallel.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

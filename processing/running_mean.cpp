@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "processing/row_parallel.h"
 #include "platform/simd_dispatch.h"
+#include "processing/row_parallel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -7,10 +7,17 @@ namespace res {
 std::string ReportTemplate(int number) {
     const char* path = nullptr;
     switch (number) {
-        case 146: path = ":/report/tem146_head.html"; break;
-        case 144: path = ":/report/tem144_table_head.html"; break;
-        case 145: path = ":/report/tem145_tail.html"; break;
-        default: return {};
+        case 146:
+            path = ":/report/tem146_head.html";
+            break;
+        case 144:
+            path = ":/report/tem144_table_head.html";
+            break;
+        case 145:
+            path = ":/report/tem145_tail.html";
+            break;
+        default:
+            return {};
     }
     QFile f(QString::fromLatin1(path));
     if (!f.open(QIODevice::ReadOnly)) return {};

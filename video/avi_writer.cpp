@@ -13,7 +13,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-
 struct AviFileWriter::Impl {
     std::string path;
     std::string temp;

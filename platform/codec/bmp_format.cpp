@@ -99,7 +99,8 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     // Colour masks: inside the longer headers, or 12 bytes after the 40-byte one.
     std::uint32_t headerEnd = kFileHeaderSize + biSize;
     if (h.biCompression == kBiBitfields || h.biCompression == kBiAlphaBitfields) {
-        if (bits != 32) return Unsupported("BMP: цветовые маски при " + std::to_string(bits) + " бит");
+        if (bits != 32)
+            return Unsupported("BMP: цветовые маски при " + std::to_string(bits) + " бит");
         if (biSize == 40) {
             if (got < headerEnd + 12) return Corrupt("цветовые маски BMP обрезаны");
             headerEnd += 12;

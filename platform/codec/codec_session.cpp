@@ -162,7 +162,8 @@ CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
         default:
             break;
     }
-    return CodecFail(CodecCode::kUnsupported, "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
+    return CodecFail(CodecCode::kUnsupported,
+                     "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
 }
 
 CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {

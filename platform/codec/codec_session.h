@@ -25,7 +25,7 @@ PictureFormat FormatFromExtension(const std::string& path);
 inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
 
 class CodecSession {
-public:
+  public:
     // Reads the file and checks its header; on failure there is no current image. The file's
     // bytes are held until Destroy (or the next load).
     CodecStatus Load(const std::string& path);
@@ -48,7 +48,7 @@ public:
     // Encodes to the format the path's extension names and writes the file atomically.
     CodecStatus Save(const std::string& path, const EncodeInput& in) const;
 
-private:
+  private:
     // Takes the first `size` bytes of `bytes` as the file and checks its header.
     CodecStatus TakeFile(ByteBuffer bytes, std::size_t size);
     std::span<const std::uint8_t> File() const { return {file_.data(), fileSize_}; }

@@ -12,8 +12,8 @@ bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height
 
 CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
-        return CodecFail(CodecCode::kCorrupt,
-                         "размер изображения " + std::to_string(width) + " x " + std::to_string(height));
+        return CodecFail(CodecCode::kCorrupt, "размер изображения " + std::to_string(width) +
+                                                  " x " + std::to_string(height));
     if (!PictureSizeAllowed(bits, width, height))
         return CodecFail(CodecCode::kTooLarge, std::to_string(width) + " x " +
                                                    std::to_string(height) + " x " +
@@ -40,7 +40,8 @@ CodecStatus CheckEncodeInput(const EncodeInput& in) {
     if (!st.Ok()) return st.code == CodecCode::kCorrupt ? CodecFail(CodecCode::kBadArgument) : st;
     if (!in.pixels || in.size < static_cast<std::uint64_t>(in.Stride() * in.height))
         return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
-    if (in.bits == 8 && !in.palette) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
+    if (in.bits == 8 && !in.palette)
+        return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
     return CodecOk();
 }
 

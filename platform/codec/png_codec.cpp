@@ -227,7 +227,8 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
             case Refusal::kPalette:
                 return CodecFail(CodecCode::kCorrupt, "в файле PNG нет пригодной таблицы цветов");
             case Refusal::kRowLayout:
-                return CodecFail(CodecCode::kUnsupported, "PNG: такое расположение строк не поддерживается");
+                return CodecFail(CodecCode::kUnsupported,
+                                 "PNG: такое расположение строк не поддерживается");
             case Refusal::kBufferSize:
                 return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
             case Refusal::kClaim:

@@ -275,7 +275,8 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
         lay.scanline = TIFFScanlineSize64(t);
         const std::uint64_t expect =
             (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
-        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, "TIFF: неверный размер строки");
+        if (lay.scanline != expect)
+            return CodecFail(CodecCode::kCorrupt, "TIFF: неверный размер строки");
     }
 
     info.width = static_cast<std::int32_t>(lay.width);

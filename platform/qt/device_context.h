@@ -87,7 +87,6 @@ class DeviceContext {
     // Draws a bitmap with its own size at (x, y), copying its pixels.
     void DrawBitmap(int x, int y, const Bitmap& bitmap);
 
-
     // DIB blits (dib_blit.cpp). The bitmap is bottom-up and uncompressed, 8-bit through its
     // colour table (biClrUsed entries, 256 when 0; an index past them draws black) or 24-bit
     // blue-green-red; `bits` holds `size` bytes and must cover every row the header describes.

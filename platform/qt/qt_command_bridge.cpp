@@ -19,7 +19,8 @@ QtCommandBridge::QtCommandBridge(CommandRouter& router, QObject* parent)
     router_.SetPostListener([this] {
         if (runScheduled_) return;
         runScheduled_ = true;
-        QMetaObject::invokeMethod(this, [this] { RunPosted(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { RunPosted(); }, Qt::QueuedConnection);
     });
 }
 

@@ -15,7 +15,7 @@ namespace platform {
 
 class QtCommandBridge : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit QtCommandBridge(CommandRouter& router, QObject* parent = nullptr);
 
     // The action carries its id (QAction::data) and sends it when triggered.
@@ -24,7 +24,7 @@ public:
     void UpdateAll();
     const std::vector<QAction*>& ActionsFor(int id) const;
 
-private:
+  private:
     void RunPosted();
 
     CommandRouter& router_;

@@ -8,7 +8,7 @@ class QWidget;
 namespace platform {
 
 class QtUiServices final : public UiServices {
-public:
+  public:
     explicit QtUiServices(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
@@ -20,7 +20,7 @@ public:
     bool ShellOpen(const std::string& path) override;
     void SetWaitCursor(bool on) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

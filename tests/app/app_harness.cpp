@@ -1,10 +1,10 @@
 #include "app_harness.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <gtest/gtest.h>
 
 #include <QApplication>
-#include <gtest/gtest.h>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "platform/text.h"
 
@@ -35,7 +35,9 @@ AppHarness::~AppHarness() {
     fs::current_path(previous_, ec);
 }
 
-void AppHarness::Exit() { app_.reset(); }
+void AppHarness::Exit() {
+    app_.reset();
+}
 
 QAction* AppHarness::Action(int id) {
     app_->Bridge().UpdateAll();

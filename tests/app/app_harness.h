@@ -20,7 +20,7 @@
 void RunEventLoopUntil(const std::function<bool()>& pred, int timeoutMs);
 
 class AppHarness {
-public:
+  public:
     enum class Files { Shipped, None };
 
     // prepare runs on the program folder before the program starts.
@@ -47,7 +47,7 @@ public:
 
     static void PrepareFolder(const std::filesystem::path& dir);
 
-private:
+  private:
     testing_support::TempDir dir_;
     std::filesystem::path previous_;
     platform::ScriptedUi ui_;

@@ -25,10 +25,9 @@
 
 namespace {
 
-
 // Runs the program's start-up in a fresh program folder, as the current directory.
 class AppStartup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QSettings().clear();  // no recent files from other tests
         oldDir_ = QDir::currentPath();
@@ -69,7 +68,8 @@ TEST_F(AppStartup, ReportTemplatesAreCopiedExactly) {
     EXPECT_EQ(g.pszHtmlTail, "\r\n</BODY>\r\n</HTML>\r\n");
     EXPECT_EQ(g.pszHtmlHead.size(), 188u);
     EXPECT_EQ(g.pszHtmlHead.rfind("<HTML>\r\n<HEAD>\r\n", 0), 0u);
-    EXPECT_NE(g.pszHtmlHead.find("<TITLE> \xC4\xEE\xEA\xF3\xEC\xE5\xED\xF2</TITLE>\r\n"), std::string::npos);
+    EXPECT_NE(g.pszHtmlHead.find("<TITLE> \xC4\xEE\xEA\xF3\xEC\xE5\xED\xF2</TITLE>\r\n"),
+              std::string::npos);
     EXPECT_EQ(g.pszHtmlHead.substr(g.pszHtmlHead.size() - 8), "<BODY>\r\n");
     EXPECT_FALSE(g.pszHtmlTableHead.empty());
     EXPECT_EQ(g.pszHtmlTail.c_str()[g.pszHtmlTail.size()], '\0');

@@ -297,14 +297,14 @@ TEST_F(CalibPanelTest, LoadsAndSavesAScaleFileRoundTrip) {
 
 // A row no measure can use (0 pixels) is left out of the table, and the operator is told once.
 TEST_F(CalibPanelTest, AScaleFileWithAnUnusableRowLoadsTheRestAndSaysSo) {
-    ASSERT_TRUE(WriteSclFile(File("some.scl"), std::vector<CScale0>{ScaleRow(10, 1, "a"),
-                                                                     ScaleRow(0, 1, "b")}));
+    ASSERT_TRUE(WriteSclFile(File("some.scl"),
+                             std::vector<CScale0>{ScaleRow(10, 1, "a"), ScaleRow(0, 1, "b")}));
     h.Ui().files.push_back(File("some.scl"));
     Click(CPage5::kCtlLoadScales);
-    EXPECT_EQ(h.Ui().messages,
-              (std::vector<std::string>{
-                  "Строки без пикселов или без числового значения пропущены: 1.\n" +
-                  File("some.scl")}));
+    EXPECT_EQ(
+        h.Ui().messages,
+        (std::vector<std::string>{"Строки без пикселов или без числового значения пропущены: 1.\n" +
+                                  File("some.scl")}));
     ASSERT_EQ(G().nScales, 1);
     EXPECT_EQ(G().pScales[0].nPixels, 10);
 }

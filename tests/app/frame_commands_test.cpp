@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
 
@@ -22,7 +22,7 @@
 namespace {
 
 class FakeTextEdit : public platform::TextSource {
-public:
+  public:
     std::string Text() const override { return {}; }
     void SetText(std::string_view) override {}
     void Hide() override { ++hides; }
@@ -34,7 +34,7 @@ constexpr int kNavigation[] = {platform::kCmdFirstFrame, platform::kCmdPrevFrame
 
 // Records the commands other modules take (the work-picture hand-over, the redraw).
 class FrameCommandsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h.Router().Register(platform::Route::Document, platform::kCmdTakeWorkPicture,
                             [this] { ++takes; });
@@ -156,9 +156,9 @@ TEST_F(FrameCommandsTest, ReadToolbarParamsTakesTextsAsTheCLibraryReadsThem) {
         float f;
     };
     const Case cases[] = {
-        {"4", 4, 4.0f},       {"", 0, 0.0f},          {"abc", 0, 0.0f},     {"  12.75", 12, 12.75f},
-        {"1e2", 1, 100.0f},   {"-0.5", 0, -0.5f},     {"+3", 3, 3.0f},      {"3,5", 3, 3.0f},
-        {"99999999999", 2147483647, 99999999999.0f},
+        {"4", 4, 4.0f},          {"", 0, 0.0f},      {"abc", 0, 0.0f},
+        {"  12.75", 12, 12.75f}, {"1e2", 1, 100.0f}, {"-0.5", 0, -0.5f},
+        {"+3", 3, 3.0f},         {"3,5", 3, 3.0f},   {"99999999999", 2147483647, 99999999999.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -392,8 +392,8 @@ TEST_F(FrameCommandsTest, VideoSliderStaysWithinTheFramesAndKeepsTheIndexWhenAGr
         int code, thumb, expected;
     };
     const Case cases[] = {
-        {kScrollLineDown, 0, 1}, {kScrollPageDown, 0, 11},   {kScrollLineUp, 0, 10},
-        {kScrollPageUp, 0, 0},   {kScrollBottom, 0, 99},     {kScrollLineDown, 0, 99},
+        {kScrollLineDown, 0, 1}, {kScrollPageDown, 0, 11},     {kScrollLineUp, 0, 10},
+        {kScrollPageUp, 0, 0},   {kScrollBottom, 0, 99},       {kScrollLineDown, 0, 99},
         {kScrollTop, 0, 0},      {kScrollThumbTrack, 500, 99}, {kScrollThumbPosition, 42, 42},
     };
     for (const Case& c : cases) {

@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"video without an open file", {0, 0, 0, 0, 1, 0, 0}, 0, 0},
         Case{"video beats the recording check", {0, 0, 0, 0, 1, 1, 1}, kCmdVideoNextFrame, 50},
         Case{"recording check", {0, 0, 0, 0, 0, 0, 1}, kCmdRecordingTimeCheck, 0},
-        Case{"recording check with video flag but no file", {0, 0, 0, 0, 1, 0, 1}, kCmdRecordingTimeCheck, 0}),
+        Case{"recording check with video flag but no file",
+             {0, 0, 0, 0, 1, 0, 1},
+             kCmdRecordingTimeCheck,
+             0}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return testing_support::CaseName(info.param.what);
     });

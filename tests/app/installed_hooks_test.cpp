@@ -19,15 +19,15 @@ namespace {
 
 // Windows that are not built yet; their hooks stay empty until they are.
 const std::set<std::string> kNotBuiltYet = {
-    "frame.fillFigureTable",       // the figure table of the figures panel
-    "frame.fillPictureTable",      // the picture table
-    "frame.fillStatisticsTable",   // the statistics page's table
-    "engine.drawBlendedPair",      // the overlay modes
-    "engine.drawDifferencePair",   //
-    "engine.drawFigureInProgress", // figure drawing with the mouse
-    "engine.drawModeClick",        //
-    "engine.drawModeDrag",         //
-    "engine.drawModeRelease",      //
+    "frame.fillFigureTable",        // the figure table of the figures panel
+    "frame.fillPictureTable",       // the picture table
+    "frame.fillStatisticsTable",    // the statistics page's table
+    "engine.drawBlendedPair",       // the overlay modes
+    "engine.drawDifferencePair",    //
+    "engine.drawFigureInProgress",  // figure drawing with the mouse
+    "engine.drawModeClick",         //
+    "engine.drawModeDrag",          //
+    "engine.drawModeRelease",       //
 };
 
 template <typename F>

@@ -26,7 +26,7 @@
 namespace {
 
 class MainFrameTest : public ::testing::Test {
-protected:
+  protected:
     AppHarness h;
 };
 
@@ -142,15 +142,14 @@ TEST_F(MainFrameTest, ButtonsPressedAndEnabledAtStart) {
         bool enabled;
     };
     const Expect start[] = {
-        {32784, true},  {32031, true},  {35136, true},  {34000, true},  {34009, true},
-        {35000, true},  {35001, true},  {32812, true},  {32822, true},  {32792, true},
-        {32020, true},  {32026, true},  {34590, true},  {34592, true},  {57601, true},
-        {57664, true},
-        {32808, false},  // no frame list
-        {32793, false},  // no camera window
-        {33912, false},
-        {34700, false},  // no video file
-        {32775, false},  // fewer than two pictures
+        {32784, true},  {32031, true},  {35136, true},  {34000, true},
+        {34009, true},  {35000, true},  {35001, true},  {32812, true},
+        {32822, true},  {32792, true},  {32020, true},  {32026, true},
+        {34590, true},  {34592, true},  {57601, true},  {57664, true},
+        {32808, false},                  // no frame list
+        {32793, false},                  // no camera window
+        {33912, false}, {34700, false},  // no video file
+        {32775, false},                  // fewer than two pictures
         {34602, false}, {32790, false}, {34663, false}, {34664, false},
         {32773, false},  // no picture
     };
@@ -170,8 +169,8 @@ TEST_F(MainFrameTest, MenusCarryTheirItemsAndStandardAccelerators) {
 
     QMenu* file = h.Frame().Menu(QStringLiteral("&Файл"));
     ASSERT_TRUE(file);
-    for (const int id : {57601, 34702, 57603, 32811, 32910, 32911, 33910, 33911, 57607, 57609,
-                         57606, 57665})
+    for (const int id :
+         {57601, 34702, 57603, 32811, 32910, 32911, 33910, 33911, 57607, 57609, 57606, 57665})
         EXPECT_TRUE(MenuAction(file, id)) << id;
     EXPECT_EQ(MenuAction(file, 57601)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(MenuAction(file, 57603)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -254,8 +253,7 @@ TEST_F(MainFrameTest, SidePanelHoldsTheSixPagesInTwoTabControls) {
     EXPECT_EQ(tab1->geometry(), SidePanel::kTab1Rect);
     EXPECT_EQ(tab2->geometry(), SidePanel::kTab2Rect);
     // Every tab is shown in full.
-    for (int i = 0; i < 5; ++i)
-        EXPECT_LE(tab1->tabBar()->tabRect(i).right(), tab1->width()) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_LE(tab1->tabBar()->tabRect(i).right(), tab1->width()) << i;
 
     // At start the processing page and the picture table show.
     EXPECT_TRUE(h.Frame().Page1()->isVisible());
@@ -282,11 +280,20 @@ TEST_F(MainFrameTest, PanelScrollMovesBothTabControlsByTheRequestRules) {
         int code, thumb, expected;
     };
     const Case cases[] = {
-        {kScrollLineDown, 0, 1},      {kScrollLineDown, 0, 2},    {kScrollLineUp, 0, 1},
-        {kScrollPageDown, 0, 11},     {kScrollPageUp, 0, 1},      {kScrollPageUp, 0, 0},
-        {kScrollLineUp, 0, 0},        {kScrollBottom, 0, 500},    {kScrollThumbTrack, 900, 900},
-        {kScrollPageDown, 0, 910},    {kScrollThumbPosition, 1000, 1000},
-        {kScrollLineDown, 0, 1000},   {kScrollEnd, 0, 1000},      {kScrollTop, 0, 0},
+        {kScrollLineDown, 0, 1},
+        {kScrollLineDown, 0, 2},
+        {kScrollLineUp, 0, 1},
+        {kScrollPageDown, 0, 11},
+        {kScrollPageUp, 0, 1},
+        {kScrollPageUp, 0, 0},
+        {kScrollLineUp, 0, 0},
+        {kScrollBottom, 0, 500},
+        {kScrollThumbTrack, 900, 900},
+        {kScrollPageDown, 0, 910},
+        {kScrollThumbPosition, 1000, 1000},
+        {kScrollLineDown, 0, 1000},
+        {kScrollEnd, 0, 1000},
+        {kScrollTop, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

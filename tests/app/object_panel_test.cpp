@@ -3,8 +3,6 @@
 // files, and the objects the view draws.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <tuple>
 
 #include "app_harness.h"
 #include "panels/page3.h"

@@ -52,7 +52,7 @@ void FillSample(CPicture0& pic) {
 }
 
 class Page1Test : public ::testing::Test {
-protected:
+  protected:
     CPage1& Page() { return *h.Frame().Page1(); }
     CPicture0& Pic(int i) { return h.G().pPictures[i]; }
 
@@ -403,12 +403,13 @@ TEST_F(Page1Test, MarkedAreaTakesTheCurrentRectangleFigureOnly) {
         int figure;  // -1: none
         int x1, y1, x2, y2;
     } cases[] = {
-        {1, kFigRectangle, 3, 2, 10, 8},  {1, kFigEllipse, 0, 0, 23, 17},
-        {1, -1, 0, 0, 23, 17},            {0, kFigRectangle, 0, 0, 23, 17},
+        {1, kFigRectangle, 3, 2, 10, 8},
+        {1, kFigEllipse, 0, 0, 23, 17},
+        {1, -1, 0, 0, 23, 17},
+        {0, kFigRectangle, 0, 0, 23, 17},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("marked " + std::to_string(c.marked) + ", figure " +
-                     std::to_string(c.figure));
+        SCOPED_TRACE("marked " + std::to_string(c.marked) + ", figure " + std::to_string(c.figure));
         h.Doc().DeleteAllPictures();
         AddTwins(8);
         if (c.figure >= 0) {

@@ -12,7 +12,8 @@ TEST(PictureLoadShell, OpeningAPictureResetsOverlaysAndSetsTheVisibleRect) {
     h.G().bTransparency = 1;
     h.Router().SetChecked(platform::kCmdTransparency, true);
     // A 24-bit 20 x 10 picture written by our own BMP writer.
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(platform::DibStride(24, 20)) * 10, 90);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(platform::DibStride(24, 20)) * 10,
+                                      90);
     const std::string path = (h.Folder() / "p.bmp").string();
     platform::EncodeInput in;
     in.bits = 24;

@@ -52,7 +52,8 @@ TEST(OpenRoad, OnlyFilesThatOpenEnterTheRecentList) {
         EXPECT_NE(ui.messages[0].find("truncated"), std::string::npos);
         ASSERT_EQ(ui.dialogs.size(), 1u);
         EXPECT_EQ(ui.dialogs[0].filter,
-                  "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All Files (*.*)|*.*||");
+                  "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All "
+                  "Files (*.*)|*.*||");
         EXPECT_EQ(app.Recent().Entries(), QStringList{"/pics/good.bmp"});
         ui.files.push_back(std::nullopt);  // a cancelled chooser opens nothing
         app.Router().Send(platform::kCmdFileOpen);

@@ -7,7 +7,9 @@
 
 namespace {
 
-QRgb At(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
+QRgb At(const QImage& img, int x, int y) {
+    return img.pixel(x, y) & 0xFFFFFF;
+}
 
 TEST(SceneDrawing, PicturesAppearAtTheirPositionAndZoom) {
     AppHarness h;
@@ -25,12 +27,12 @@ TEST(SceneDrawing, PicturesAppearAtTheirPositionAndZoom) {
     a.fZoom = 2.0f;
     h.View().ComposeScene();
     const QImage& scene = h.View().Scene();
-    EXPECT_EQ(At(scene, 10, 20), 0x0000FFu);        // top-left: a blue pixel, 2x2
+    EXPECT_EQ(At(scene, 10, 20), 0x0000FFu);  // top-left: a blue pixel, 2x2
     EXPECT_EQ(At(scene, 21, 25), 0x0000FFu);
-    EXPECT_EQ(At(scene, 10, 26), 0xFF0000u);        // the bottom row is drawn last (red)
+    EXPECT_EQ(At(scene, 10, 26), 0xFF0000u);  // the bottom row is drawn last (red)
     EXPECT_EQ(At(scene, 21, 27), 0xFF0000u);
-    EXPECT_NE(At(scene, 22, 27), 0xFF0000u);        // right of the picture: background
-    EXPECT_NE(At(scene, 10, 28), 0xFF0000u);        // below it
+    EXPECT_NE(At(scene, 22, 27), 0xFF0000u);  // right of the picture: background
+    EXPECT_NE(At(scene, 10, 28), 0xFF0000u);  // below it
 
     a.bHidden = 1;
     h.View().ComposeScene();

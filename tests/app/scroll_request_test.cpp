@@ -8,12 +8,18 @@ TEST(ScrollRequest, EachCodeMovesByItsRuleAndStaysInRange) {
         int code, current, thumb, expected;
     };
     const Case cases[] = {
-        {kScrollLineUp, 5, 0, 4},          {kScrollLineDown, 5, 0, 6},
-        {kScrollPageUp, 5, 0, 0},          {kScrollPageDown, 995, 0, 1000},
-        {kScrollThumbPosition, 5, 777, 777}, {kScrollThumbTrack, 5, 1001, 1000},
-        {kScrollTop, 700, 0, 0},           {kScrollBottom, 700, 0, 500},
-        {kScrollEnd, 700, 3, 700},         {42, 700, 3, 700},
-        {kScrollLineUp, 0, 0, 0},          {kScrollThumbTrack, 5, -3, 0},
+        {kScrollLineUp, 5, 0, 4},
+        {kScrollLineDown, 5, 0, 6},
+        {kScrollPageUp, 5, 0, 0},
+        {kScrollPageDown, 995, 0, 1000},
+        {kScrollThumbPosition, 5, 777, 777},
+        {kScrollThumbTrack, 5, 1001, 1000},
+        {kScrollTop, 700, 0, 0},
+        {kScrollBottom, 700, 0, 500},
+        {kScrollEnd, 700, 3, 700},
+        {42, 700, 3, 700},
+        {kScrollLineUp, 0, 0, 0},
+        {kScrollThumbTrack, 5, -3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

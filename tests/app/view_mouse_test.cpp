@@ -24,7 +24,7 @@ namespace {
 using testing_support::BoxFigure;
 
 class FakeTextEdit : public platform::TextSource {
-public:
+  public:
     std::string Text() const override { return text; }
     void SetText(std::string_view t) override { text = t; }
     void Hide() override { ++hides; }

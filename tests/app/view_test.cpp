@@ -14,7 +14,7 @@
 namespace {
 
 class ViewTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The object panel shows objects from the start; the cases here switch them on.
         h.G().bShowObjects = 0;
@@ -48,9 +48,8 @@ protected:
         e.drawSquareMagnifier = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
                                              int, int) { steps.push_back("square " + name(p)); };
         e.drawFigureInProgress = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
-                                              const RubberBand&, int, int) {
-            steps.push_back("contour " + name(p));
-        };
+                                              const RubberBand&, int,
+                                              int) { steps.push_back("contour " + name(p)); };
         e.updateDisplayCopy = [this, name](CPicture0& p) { steps.push_back("copy " + name(p)); };
         e.applyLevelsToDisplay = [this, name](CPicture0& p, const LevelsParams&) {
             steps.push_back("levels " + name(p));
@@ -214,7 +213,7 @@ TEST_F(ViewTest, FirstPaintAfterALoadClearsTheJustLoadedFlag) {
     Paint();
     EXPECT_EQ(Pic(0).bJustLoaded, 0);
     EXPECT_EQ(Pic(1).bJustLoaded, 1);  // only picture 0's flag
-    h.G().bTransparency = 1;  // also in an overlay mode
+    h.G().bTransparency = 1;           // also in an overlay mode
     Pic(0).bJustLoaded = 1;
     Paint();
     EXPECT_EQ(Pic(0).bJustLoaded, 0);
@@ -287,15 +286,14 @@ TEST_F(ViewTest, ScrollRequestsMoveTheCurrentPictureWithinTheRange) {
         int code, thumb, expected;
     };
     const Case cases[] = {
-        {true, kScrollLineDown, 0, 1},        {true, kScrollPageDown, 0, 11},
-        {true, kScrollLineUp, 0, 10},         {true, kScrollPageUp, 0, 0},
-        {true, kScrollTop, 0, -1200},         {true, kScrollLineUp, 0, -1200},
-        {true, kScrollBottom, 0, 1200},       {true, kScrollPageDown, 0, 1200},
+        {true, kScrollLineDown, 0, 1},         {true, kScrollPageDown, 0, 11},
+        {true, kScrollLineUp, 0, 10},          {true, kScrollPageUp, 0, 0},
+        {true, kScrollTop, 0, -1200},          {true, kScrollLineUp, 0, -1200},
+        {true, kScrollBottom, 0, 1200},        {true, kScrollPageDown, 0, 1200},
         {true, kScrollThumbTrack, -300, -300}, {true, kScrollThumbPosition, 5000, 1200},
-        {true, kScrollEnd, 0, 1200},
-        {false, kScrollLineDown, 0, 1},       {false, kScrollTop, 0, -1600},
-        {false, kScrollBottom, 0, 1600},      {false, kScrollThumbTrack, 77, 77},
-        {false, kScrollPageUp, 0, 67},
+        {true, kScrollEnd, 0, 1200},           {false, kScrollLineDown, 0, 1},
+        {false, kScrollTop, 0, -1600},         {false, kScrollBottom, 0, 1600},
+        {false, kScrollThumbTrack, 77, 77},    {false, kScrollPageUp, 0, 67},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.vertical) + " " + std::to_string(c.code));

@@ -185,12 +185,10 @@ namespace {
 TEST(SclFile, UnusableRowsAreDroppedWithANote) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<CScale0> rows = {ScaleRow(10, 1.0f, "a", 0, 0, 0),
-                                       ScaleRow(0, 1.0f, "b", 0, 0, 0),
-                                       ScaleRow(-3, 1.0f, "c", 0, 0, 0),
-                                       ScaleRow(5, nan, "d", 0, 0, 0),
-                                       ScaleRow(5, inf, "e", 0, 0, 0),
-                                       ScaleRow(7, 2.0f, "f", 0, 0, 0)};
+    const std::vector<CScale0> rows = {
+        ScaleRow(10, 1.0f, "a", 0, 0, 0), ScaleRow(0, 1.0f, "b", 0, 0, 0),
+        ScaleRow(-3, 1.0f, "c", 0, 0, 0), ScaleRow(5, nan, "d", 0, 0, 0),
+        ScaleRow(5, inf, "e", 0, 0, 0),   ScaleRow(7, 2.0f, "f", 0, 0, 0)};
     std::vector<CScale0> out;
     const platform::FileStatus st = ParseScl(SerializeScl(rows), out);
     ASSERT_TRUE(st);
@@ -208,7 +206,8 @@ TEST(SclFile, ReasonsAreTheOperatorsRussianText) {
     PutI32(counted, 0, 2);
     const std::pair<Bytes, const char*> cases[] = {
         {{1, 0}, "Неверный файл масштабов: файл короче 4 байт."},
-        {{0xFF, 0xFF, 0xFF, 0xFF}, "Неверный файл масштабов: число строк -1 вне пределов 0..65536."},
+        {{0xFF, 0xFF, 0xFF, 0xFF},
+         "Неверный файл масштабов: число строк -1 вне пределов 0..65536."},
         {counted, "Неверный файл масштабов: для 2 строк нужно 324 байт, а в файле 164."},
     };
     for (const auto& [bytes, why] : cases) {

@@ -174,9 +174,9 @@ TEST_F(FigureBuild, ContourTooShortForItsTypeBuildsNothing) {
         int type, points;
         bool built;
     } cases[] = {
-        {kFigPolyline, 1, false}, {kFigPolyline, 2, true},  {kFigCurve, 1, false},
-        {kFigCurve, 2, true},     {kFigPolygon, 2, false},  {kFigPolygon, 3, true},
-        {kFigClosedCurve, 2, false}, {kFigAngle, 2, false}, {kFigAngle, 3, true},
+        {kFigPolyline, 1, false},    {kFigPolyline, 2, true}, {kFigCurve, 1, false},
+        {kFigCurve, 2, true},        {kFigPolygon, 2, false}, {kFigPolygon, 3, true},
+        {kFigClosedCurve, 2, false}, {kFigAngle, 2, false},   {kFigAngle, 3, true},
         {kFigRectangle, 0, true},  // a box figure takes the processing rectangle
     };
     for (const auto& c : cases) {

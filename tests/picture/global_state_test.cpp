@@ -53,10 +53,10 @@ TEST(StartupRules, UnusableScalesAreReplaced) {
         std::int32_t wantPixels;
         float wantPrint;
     } cases[] = {
-        {0.0f, 50, 0.0f, 100.0f, 100, 1.0f},    {-3.0f, 50, 2.0f, 100.0f, 100, 2.0f},
-        {12.5f, 0, -1.0f, 100.0f, 100, 1.0f},   {12.5f, -7, 0.5f, 100.0f, 100, 0.5f},
-        {nan, 50, nan, 100.0f, 100, 1.0f},      {inf, 50, inf, 100.0f, 100, 1.0f},
-        {12.5f, 50, 3.0f, 12.5f, 50, 3.0f},     {1e-3f, 1, 1.0f, 1e-3f, 1, 1.0f},
+        {0.0f, 50, 0.0f, 100.0f, 100, 1.0f},  {-3.0f, 50, 2.0f, 100.0f, 100, 2.0f},
+        {12.5f, 0, -1.0f, 100.0f, 100, 1.0f}, {12.5f, -7, 0.5f, 100.0f, 100, 0.5f},
+        {nan, 50, nan, 100.0f, 100, 1.0f},    {inf, 50, inf, 100.0f, 100, 1.0f},
+        {12.5f, 50, 3.0f, 12.5f, 50, 3.0f},   {1e-3f, 1, 1.0f, 1e-3f, 1, 1.0f},
     };
     for (const Case& c : cases) {
         auto g = std::make_unique<CGlobalState>();

@@ -1,10 +1,11 @@
+#include "picture/param_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "picture/global_state.h"
-#include "picture/param_file.h"
 #include "picture/startup_files.h"
 #include "platform/text.h"
 #include "support/test_support.h"
@@ -205,10 +206,15 @@ TEST(ParamCommandFile, UnitNameStaysTerminated) {
 
 TEST(ParamCommandFile, SaveNameRule) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/d/set", "/d/set.par"}, {"/d/set.txt", "/d/set.txt"}, {"/d/set.par", "/d/set.par"},
-        {"/d/s.bmp1", "/d/s.bmp1.par"}, {"ab", "ab.par"},
+        {"/d/set", "/d/set.par"},
+        {"/d/set.txt", "/d/set.txt"},
+        {"/d/set.par", "/d/set.par"},
+        {"/d/s.bmp1", "/d/s.bmp1.par"},
+        {"ab", "ab.par"},
         // Characters are counted, not bytes of the UTF-8 name.
-        {"/d/набор.пар", "/d/набор.пар"}, {"/d/набор", "/d/набор.par"}, {"/d/яя.п", "/d/яя.п.par"},
+        {"/d/набор.пар", "/d/набор.пар"},
+        {"/d/набор", "/d/набор.par"},
+        {"/d/яя.п", "/d/яя.п.par"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(WithParExtension(in), out) << in;
 }

@@ -26,7 +26,7 @@ using platform::CodecCode;
 using testing_support::BmpSpec;
 
 class PictureFiles : public testing::Test {
-protected:
+  protected:
     PictureFiles() : g_(std::make_unique<CGlobalState>()), doc_(*g_) {
         BindCodecLibrary(*g_);
         g_->params.clrFigure = platform::Rgb(1, 2, 3);

@@ -8,7 +8,9 @@
 
 namespace {
 
-float KernelSum(const MaskFilter& m) { return std::accumulate(m.fKernel, m.fKernel + 9, 0.0f); }
+float KernelSum(const MaskFilter& m) {
+    return std::accumulate(m.fKernel, m.fKernel + 9, 0.0f);
+}
 
 }  // namespace
 

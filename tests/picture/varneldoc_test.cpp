@@ -12,14 +12,15 @@
 namespace {
 
 class DocTest : public ::testing::Test {
-protected:
+  protected:
     DocTest() : g(std::make_unique<CGlobalState>()), doc(*g) {
         CVarnelDoc::Shell shell;
         shell.router = &router;
         shell.refillPictureTable = [this] { ++pictureTableRefills; };
         shell.refillFigureTable = [this] { ++figureTableRefills; };
         doc.SetShell(shell);
-        router.Register(platform::Route::Frame, platform::kCmdRedraw, [this] { sent.push_back(platform::kCmdRedraw); });
+        router.Register(platform::Route::Frame, platform::kCmdRedraw,
+                        [this] { sent.push_back(platform::kCmdRedraw); });
         router.Register(platform::Route::Frame, platform::kCmdSyncScrollBars,
                         [this] { sent.push_back(platform::kCmdSyncScrollBars); });
     }
@@ -244,7 +245,7 @@ TEST_F(DocTest, NewPictureIsBlackAndCurrentAndRedrawn) {
 }
 
 class FakeEdit : public platform::TextSource {
-public:
+  public:
     std::string text;
     bool hidden = false;
     std::string Text() const override { return text; }

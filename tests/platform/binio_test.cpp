@@ -117,7 +117,8 @@ TEST(Files, AtomicWriteKeepsThePermissionBits) {
 TEST(Files, FailuresAreReportedWithTheirCause) {
     testing_support::TempDir dir;
     std::vector<std::uint8_t> out;
-    const platform::FileStatus missing = platform::ReadFileBytes((dir.Path() / "none").string(), out);
+    const platform::FileStatus missing =
+        platform::ReadFileBytes((dir.Path() / "none").string(), out);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
     const std::string none = (dir.Path() / "none").string();

@@ -12,10 +12,18 @@ TEST(CNumber, AtoiReadsTheLeadingInteger) {
         int value;
     };
     const Case cases[] = {
-        {"4", 4},          {"  -17abc", -17}, {"+8", 8},          {"", 0},
-        {"x1", 0},         {"\t\n 3", 3},     {"- 3", 0},         {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX},              {"-2147483648", INT_MIN},
-        {"-99999999999999999999", INT_MIN},   {"12.9", 12},
+        {"4", 4},
+        {"  -17abc", -17},
+        {"+8", 8},
+        {"", 0},
+        {"x1", 0},
+        {"\t\n 3", 3},
+        {"- 3", 0},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN},
+        {"12.9", 12},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::AtoiC(c.text), c.value) << c.text;
 }
@@ -26,8 +34,8 @@ TEST(CNumber, AtofReadsTheLeadingNumberWithAPointWhateverTheLocale) {
         double value;
     };
     const Case cases[] = {
-        {"2.5", 2.5},   {" -0.125x", -0.125}, {"1e3", 1000.0}, {"3,5", 3.0},
-        {"", 0.0},      {"abc", 0.0},         {".5", 0.5},     {"+7.", 7.0},
+        {"2.5", 2.5}, {" -0.125x", -0.125}, {"1e3", 1000.0}, {"3,5", 3.0},
+        {"", 0.0},    {"abc", 0.0},         {".5", 0.5},     {"+7.", 7.0},
     };
     // A locale with a decimal comma, when the system has one, must not change the result.
     std::setlocale(LC_NUMERIC, "ru_RU.UTF-8");

@@ -175,7 +175,8 @@ TEST(BmpReader, RefusesHostileHeadersBeforeAllocating) {
         // The operator reads the reason in Russian; only format names stay Latin.
         std::string text = platform::CodecStatusText(st);
         for (const std::string name : {"BMP", "RLE", "OS/2", "Image.dll", " x "})
-            for (std::size_t at; (at = text.find(name)) != std::string::npos;) text.erase(at, name.size());
+            for (std::size_t at; (at = text.find(name)) != std::string::npos;)
+                text.erase(at, name.size());
         EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
                   std::string::npos)
             << c.name << ": " << platform::CodecStatusText(st);

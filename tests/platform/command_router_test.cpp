@@ -52,7 +52,8 @@ TEST(CommandRouter, SendIsSynchronousAndPostIsQueued) {
 TEST(CommandRouter, UpdateStateComesFromPredicatesAndChecks) {
     CommandRouter r;
     bool loaded = false;
-    r.Register(Route::Document, 5, [] {}, [&](platform::CommandState& s) { s.enabled = loaded; });
+    r.Register(
+        Route::Document, 5, [] {}, [&](platform::CommandState& s) { s.enabled = loaded; });
     r.Register(Route::Frame, 6, [] {});
     std::vector<std::pair<int, bool>> checks;
     r.SetCheckListener([&](int id, bool on) { checks.emplace_back(id, on); });
@@ -69,9 +70,9 @@ TEST(CommandRouter, UpdateStateComesFromPredicatesAndChecks) {
 TEST(DialogFilter, ConvertsToQtForm) {
     EXPECT_EQ(platform::DialogFilterToQt("PAR Files (*.par)|*.par|All Files (*.*)|*.*||"),
               "PAR Files (*.par);;All Files (*.*)");
-    EXPECT_EQ(platform::DialogFilterToQt(
-                  "Varnel Files (*.bmp;*.jpg)|*.bmp;*.jpg|All Files (*.*)|*.*||"),
-              "Varnel Files (*.bmp *.jpg);;All Files (*.*)");
+    EXPECT_EQ(
+        platform::DialogFilterToQt("Varnel Files (*.bmp;*.jpg)|*.bmp;*.jpg|All Files (*.*)|*.*||"),
+        "Varnel Files (*.bmp *.jpg);;All Files (*.*)");
     EXPECT_EQ(platform::DialogFilterToQt("Pictures|*.png;*.bmp||"), "Pictures (*.png *.bmp)");
     EXPECT_EQ(platform::DialogFilterToQt(""), "");
 }

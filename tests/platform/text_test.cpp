@@ -7,15 +7,17 @@ namespace {
 TEST(Cp1251, RoundTripsRussianAndSymbols) {
     const std::string utf8 = "Отсутствует файл маски ёЁ №1 «мкм» µ";
     const std::string cp = platform::Utf8ToCp1251(utf8);
-    EXPECT_EQ(cp.size(), 36u);  // one byte per character
+    EXPECT_EQ(cp.size(), 36u);                           // one byte per character
     EXPECT_EQ(static_cast<unsigned char>(cp[0]), 0xCE);  // О
     EXPECT_EQ(platform::Cp1251ToUtf8(cp), utf8);
 }
 
 TEST(Cp1251, UnmappableAndMalformedBecomeQuestionMarks) {
-    EXPECT_EQ(platform::Utf8ToCp1251("a\xE4\xB8\xAD" "b"), "a?b");   // a CJK character
-    EXPECT_EQ(platform::Utf8ToCp1251("a\xC3"), "a?");                 // truncated sequence
-    EXPECT_EQ(platform::Cp1251ToUtf8(std::string("\x98", 1)), "?");   // unassigned byte
+    EXPECT_EQ(platform::Utf8ToCp1251("a\xE4\xB8\xAD"
+                                     "b"),
+              "a?b");                                                   // a CJK character
+    EXPECT_EQ(platform::Utf8ToCp1251("a\xC3"), "a?");                   // truncated sequence
+    EXPECT_EQ(platform::Cp1251ToUtf8(std::string("\x98", 1)), "?");     // unassigned byte
     EXPECT_EQ(platform::Cp1251ToUtf8(std::string("ab\0cd", 5)), "ab");  // stops at zero
 }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/simd_dispatch.h"
 #include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
-#include "platform/simd_dispatch.h"
 
 namespace filter_compare {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/global_state.h"
+#include "platform/simd_dispatch.h"
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
 #include "processing/mirror.h"
@@ -17,7 +18,6 @@
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
 #include "processing/rotation_mapping.h"
-#include "platform/simd_dispatch.h"
 
 namespace {
 

@@ -24,7 +24,8 @@ TempDir::~TempDir() {
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
@@ -32,7 +33,9 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path) {
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), {});
 }
 
-std::string SourceDir() { return VARNEL_SOURCE_DIR; }
+std::string SourceDir() {
+    return VARNEL_SOURCE_DIR;
+}
 
 std::string CaseName(std::string_view sentence) {
     std::string name;

@@ -1,10 +1,12 @@
 #include "app/engine_setup.h"
 
 #include "app/varnelview.h"
+#include "app/view_draw_mode.h"
 #include "picture/contour_fill.h"
 #include "picture/display_copy.h"
 #include "picture/draw/draw_picture.h"
 #include "picture/draw/fig_draw.h"
+#include "picture/draw/figure_in_progress.h"
 #include "picture/draw/magnifier.h"
 #include "picture/draw/object_draw.h"
 #include "picture/fig_create.h"
@@ -24,6 +26,12 @@ void InstallViewEngine() {
                               int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
     e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,
                                int cy) { DrawSquareMagnifier(dc, g, pic, cx, cy); };
+    e.drawFigureInProgress = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic,
+                                const RubberBand& band, int cx,
+                                int cy) { DrawFigureInProgress(dc, g, pic, band, cx, cy); };
+    e.drawModeClick = DrawModeClick;
+    e.drawModeDrag = DrawModeDrag;
+    e.drawModeRelease = DrawModeRelease;
     e.updateDisplayCopy = [](CPicture0& pic) { UpdateDisplayCopy(pic); };
     e.applyLevelsToDisplay = [](CPicture0& pic, const LevelsParams& levels) {
         ApplyLevelsToDisplay(pic, levels);

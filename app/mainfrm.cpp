@@ -92,6 +92,7 @@ CMainFrame::CMainFrame(FrameHost& app)
     CVarnelView::Shell viewShell;
     viewShell.refillPictureTable = [this] {
         if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
     viewShell.refillFigureTable = [this] {
         if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
@@ -136,13 +137,12 @@ void CMainFrame::ConnectDocument() {
     shell.router = &app_.Router();
     shell.refillPictureTable = [this] {
         if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
     shell.refillFigureTable = [this] {
         if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
     };
-    shell.clearRubberBand = [this] {
-        view_->nBandX1 = view_->nBandY1 = view_->nBandX2 = view_->nBandY2 = 0;
-    };
+    shell.clearRubberBand = [this] { view_->ClearRubberBand(); };
     shell.paramsToDialogs = [this] {
         if (page3_) page3_->ParamsToDialog(G());
         if (page5_) page5_->ParamsToDialog(G());
@@ -330,7 +330,8 @@ void CMainFrame::BuildSidePanel() {
     });
     page2_ = new CPage2;
     page3_ = new CPage3(G(), app_.Router());
-    page4_ = new CPage4;
+    page4_ = new CPage4(G(), app_.Doc(), app_.Router());
+    if (!hooks_.fillFigureTable) hooks_.fillFigureTable = [this] { page4_->FillFigureTable(); };
     page5_ = new CPage5(G(), app_.Doc(), app_.Router());
     tab1->addTab(page1_, QStringLiteral("Обработка "));
     tab1->addTab(page2_, QStringLiteral("Список"));

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "app/cursors.h"
+#include "app/figure_text_edit.h"
 #include "app/scroll_request.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
@@ -75,6 +76,7 @@ CVarnelView::~CVarnelView() {
     doc_.SetSaveWithDrawing({});
     router_.UnregisterRoute(platform::Route::View);
     if (g_pView == this) g_pView = nullptr;
+    DetachTextEdit(g_, textEdit_);
 }
 
 QRect CVarnelView::ClientRect() const {
@@ -158,7 +160,7 @@ void CVarnelView::DrawLensesAndContour(platform::DeviceContext& dc) {
     if (g_.nMouseMode == 4 && cur->bHidden == 0 && engine_.drawSquareMagnifier)
         engine_.drawSquareMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
     if (engine_.drawFigureInProgress)
-        engine_.drawFigureInProgress(dc, g_, *cur, g_.nLensX, g_.nLensY);
+        engine_.drawFigureInProgress(dc, g_, *cur, Band(), g_.nLensX, g_.nLensY);
 }
 
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g) {

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "picture/global_state.h"
+#include "picture/rubber_band.h"
 #include "platform/codec/codec_status.h"
 
 class CVarnelDoc;
+class FigureTextEdit;
 class QScrollBar;
 namespace platform {
 class CommandRouter;
@@ -37,21 +39,24 @@ class CVarnelView : public QWidget {
                                const platform::Region&, const platform::Region&, float percent)>;
         using LensPaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&,
                                              int cx, int cy)>;
+        // The figure being drawn, from the view's rubber band, over the lens centre (cx, cy).
+        using ProgressPaint = std::function<void(platform::DeviceContext&, CGlobalState&,
+                                                 CPicture0&, const RubberBand&, int cx, int cy)>;
         // A step of figure drawing with the mouse at a view point (press, drag, release).
         using DrawModeStep =
             std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x, int y)>;
 
-        PicturePaint drawPicture;        // the picture's pixels at its position and zoom
-        PicturePaint drawObjects;        // its found objects
-        StatePaint drawFigures;          // its figures with their labels
-        PairPaint drawBlendedPair;       // transparency overlay of pictures 0 and 1
-        PairPaint drawDifferencePair;    // subtraction overlay of pictures 0 and 1
-        LensPaint drawRoundMagnifier;    // mouse mode 3
-        LensPaint drawSquareMagnifier;   // mouse mode 4
-        LensPaint drawFigureInProgress;  // the contour being drawn
-        DrawModeStep drawModeClick;      // figure drawing: the press,
-        DrawModeStep drawModeDrag;       // a move with the button down,
-        DrawModeStep drawModeRelease;    // and the release
+        PicturePaint drawPicture;            // the picture's pixels at its position and zoom
+        PicturePaint drawObjects;            // its found objects
+        StatePaint drawFigures;              // its figures with their labels
+        PairPaint drawBlendedPair;           // transparency overlay of pictures 0 and 1
+        PairPaint drawDifferencePair;        // subtraction overlay of pictures 0 and 1
+        LensPaint drawRoundMagnifier;        // mouse mode 3
+        LensPaint drawSquareMagnifier;       // mouse mode 4
+        ProgressPaint drawFigureInProgress;  // the figure being drawn
+        DrawModeStep drawModeClick;          // figure drawing: the press,
+        DrawModeStep drawModeDrag;           // a move with the button down,
+        DrawModeStep drawModeRelease;        // and the release
         std::function<void(CPicture0&)> updateDisplayCopy;
         std::function<void(CPicture0&, const LevelsParams&)> applyLevelsToDisplay;
         std::function<void(CPicture0&, int viewWidth, int viewHeight)> computeVisibleRect;
@@ -144,6 +149,21 @@ class CVarnelView : public QWidget {
     void OnRButtonDown(std::uint32_t flags, int x, int y);
     void OnKeyDown(int key);
 
+    // The rubber band of figure drawing.
+    RubberBand Band() const { return {nBandX1, nBandY1, nBandX2, nBandY2, bBandExists}; }
+    void SetBand(int x1, int y1, int x2, int y2);
+    void ClearRubberBand();
+    // Escape or a right press in draw mode: the band, the contour and the text box go.
+    void CancelFigureInProgress();
+
+    // The text figure's text box (CGlobalState::hTextEdit): HideTextEdit empties and hides it
+    // when it exists; ShowTextEdit creates or shows it, empty, over the current picture's
+    // processing rectangle where the text figure will be drawn, at the picture's zoom and
+    // position.
+    void HideTextEdit(CGlobalState& g);
+    void ShowTextEdit(CGlobalState& g);
+    FigureTextEdit* TextEdit() const { return textEdit_; }
+
     // Outlines with the surface's current pen (kept for the drawing library).
     static void DrawRectWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2, int y2);
     static void DrawLineWithCurrentPen(platform::DeviceContext& dc, int x1, int y1, int x2, int y2);
@@ -160,6 +180,7 @@ class CVarnelView : public QWidget {
 
     // Mouse state shared with the mouse handlers and the figure drawing.
     std::int32_t nBandX1 = 0, nBandY1 = 0, nBandX2 = 0, nBandY2 = 0;  // rubber band
+    bool bBandExists = false;  // the band has been dragged (any corner, 0 included, is real)
     std::int32_t nPressX = 0, nPressY = 0;
     std::int32_t nDragDX = 0, nDragDY = 0;
     std::int32_t nLastX = 0, nLastY = 0;
@@ -205,6 +226,7 @@ class CVarnelView : public QWidget {
     QImage scene_;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
+    FigureTextEdit* textEdit_ = nullptr;  // a child of the view, made on first use
 };
 
 // The one view, reached by the document, the report and the panels.

@@ -10,6 +10,7 @@
 #include "app/cursors.h"
 #include "app/picture_hit_test.h"
 #include "app/varnelview.h"
+#include "app/view_draw_mode.h"
 #include "app/view_status.h"
 #include "picture/draw/magnifier.h"
 #include "picture/fig_edit.h"
@@ -182,7 +183,7 @@ void CVarnelView::OnLButtonDown(std::uint32_t flags, int x, int y) {
         g_.nCurPicture = hit;
         AfterPicturePress(g_.pPictures[hit], toggle, x, y);
     }
-    nBandX1 = nBandY1 = nBandX2 = nBandY2 = 0;
+    ClearRubberBand();
     nPressX = nLastX = x;
     nPressY = nLastY = y;
     nDragDoneX = nDragDoneY = 0;
@@ -320,10 +321,8 @@ void CVarnelView::OnMouseMove(std::uint32_t flags, int x, int y) {
     }
     if (g_.nMouseMode == kModeSelect && g_.bDrawMode != 0 && g_.nFigureType == kFigAngle &&
         g_.nContourIndex < 3) {
-        nBandX1 = nPressX;
-        nBandY1 = nPressY;
-        nBandX2 = x;
-        nBandY2 = y;
+        SetBand(nPressX, nPressY, x, y);
+        StoreBandMeasures(*this, g_, *cur);
         OnRedrawView();
     }
     SetPane(0, CursorStatusText(g_, *cur, x, y));
@@ -407,12 +406,7 @@ void CVarnelView::OnLButtonUp(std::uint32_t flags, int x, int y) {
 
 void CVarnelView::OnRButtonDown(std::uint32_t, int, int) {
     g_.nLensX = g_.nLensY = kNoLens;
-    if (g_.bDrawMode != 0) {
-        nBandX1 = nBandY1 = nBandX2 = nBandY2 = 0;
-        g_.nContourPoints = 0;
-        g_.fContourLength = 0;
-        g_.nContourIndex = 0;
-    }
+    if (g_.bDrawMode != 0) CancelFigureInProgress();
     OnRedrawView();
     g_.nZoomAreaState = 0;
 }
@@ -472,6 +466,9 @@ void CVarnelView::OnKeyDown(int key) {
             break;
         case Qt::Key_Delete:
             OnDeleteKey();
+            break;
+        case Qt::Key_Escape:
+            if (g_.bDrawMode != 0) CancelFigureInProgress();
             break;
         case Qt::Key_F3:
             g_.bHideFigures = Flipped(g_.bHideFigures);

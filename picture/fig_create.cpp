@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "picture/geometry.h"
+#include "picture/rubber_band.h"
 #include "platform/text.h"
 
 namespace {
@@ -139,6 +140,8 @@ bool CreateFigureFromContour(CGlobalState& g, const CPicture0& pic) {
 
 bool CreateCurrentFigure(CGlobalState& g) {
     if (!g.pPictures || g.nCurPicture < 0 || g.nCurPicture >= g.nPictures) return false;
+    // A contour too short for its type (a polyline of one click, an angle of two) is no figure.
+    if (g.nContourPoints < MinContourPoints(g.nFigureType)) return false;
     return CreateFigure(g, g.pPictures[g.nCurPicture]);
 }
 

@@ -19,7 +19,8 @@ bool CreateFigure(CGlobalState& g, const CPicture0& pic);
 bool CreateFigureFromContour(CGlobalState& g, const CPicture0& pic);
 
 // CreateFigure for the current picture of the state block's mirror: the builder the document's
-// add-figure command takes (CVarnelDoc::FigureBuilders::create).
+// add-figure command takes (CVarnelDoc::FigureBuilders::create). False, nothing built, when the
+// contour holds fewer points than the type is made from (MinContourPoints).
 bool CreateCurrentFigure(CGlobalState& g);
 
 // Recomputes box, outline, perimeter, width, height and area after vertex `vertex` moved (any

@@ -48,7 +48,8 @@ class ViewTest : public ::testing::Test {
         e.drawSquareMagnifier = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
                                              int, int) { steps.push_back("square " + name(p)); };
         e.drawFigureInProgress = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
-                                              int, int) { steps.push_back("contour " + name(p)); };
+                                              const RubberBand&, int,
+                                              int) { steps.push_back("contour " + name(p)); };
         e.updateDisplayCopy = [this, name](CPicture0& p) { steps.push_back("copy " + name(p)); };
         e.applyLevelsToDisplay = [this, name](CPicture0& p, const LevelsParams&) {
             steps.push_back("levels " + name(p));

@@ -166,6 +166,26 @@ TEST_F(FigureBuild, CurrentFigureBuilderUsesTheMirror) {
     EXPECT_FALSE(CreateCurrentFigure(*g_));
 }
 
+TEST_F(FigureBuild, ContourTooShortForItsTypeBuildsNothing) {
+    g_->pPictures = &pic_;
+    g_->nPictures = 1;
+    g_->nCurPicture = 0;
+    const struct {
+        int type, points;
+        bool built;
+    } cases[] = {
+        {kFigPolyline, 1, false},    {kFigPolyline, 2, true}, {kFigCurve, 1, false},
+        {kFigCurve, 2, true},        {kFigPolygon, 2, false}, {kFigPolygon, 3, true},
+        {kFigClosedCurve, 2, false}, {kFigAngle, 2, false},   {kFigAngle, 3, true},
+        {kFigRectangle, 0, true},  // a box figure takes the processing rectangle
+    };
+    for (const auto& c : cases) {
+        g_->nFigureType = c.type;
+        g_->nContourPoints = c.points;
+        EXPECT_EQ(CreateCurrentFigure(*g_), c.built) << c.type << " " << c.points;
+    }
+}
+
 struct VertexCase {
     int vertex;
     FigPoint moved;

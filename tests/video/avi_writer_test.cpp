@@ -289,7 +289,7 @@ TEST_F(AviWriting, FramesOfAnotherSizeAreRefusedAndEightBitFramesConverted) {
     std::fill(grey.pBits.begin(), grey.pBits.end(), 0x80);
     AppendAviFrame(*g_, grey, 1);
     EXPECT_EQ(g_->hrAvi, 0);
-    // The run ends by the one close routine of the Part 1.108 road (the file alone).
+    // The run ends through the one close routine, which releases the file and finishes it.
     CloseAviFile(*g_);
     const AviFacts f = Parse(FileIn(dir_, "film.avi"));
     EXPECT_EQ(f.totalFrames, 2u);

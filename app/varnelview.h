@@ -156,11 +156,9 @@ class CVarnelView : public QWidget {
     // Escape or a right press in draw mode: the band, the contour and the text box go.
     void CancelFigureInProgress();
 
-    // The text figure's text box (CGlobalState::hTextEdit): HideTextEdit empties and hides it
-    // when it exists; ShowTextEdit creates or shows it, empty, over the current picture's
-    // processing rectangle where the text figure will be drawn, at the picture's zoom and
-    // position.
-    void HideTextEdit(CGlobalState& g);
+    // The text figure's text box (CGlobalState::hTextEdit): ShowTextEdit creates or shows it,
+    // empty, over the current picture's processing rectangle where the text figure will be
+    // drawn, at the picture's zoom and position.
     void ShowTextEdit(CGlobalState& g);
     FigureTextEdit* TextEdit() const { return textEdit_; }
 

@@ -90,7 +90,7 @@ void DrawModeClick(CVarnelView& view, CGlobalState& g, CPicture0& pic, int x, in
             break;
         case kFigText:
             ScreenToImage(pic, x, y, pic.nRoiX1, pic.nRoiY1);
-            view.HideTextEdit(g);
+            view.HideTextEdit();
             break;
         case kFigAngle:
             AnglePress(g, pic, x, y);
@@ -171,14 +171,8 @@ void CVarnelView::CancelFigureInProgress() {
     g_.nContourIndex = 0;
     g_.fPolyLength = 0;
     g_.bPolyStarted = 0;
-    HideTextEdit(g_);
+    HideTextEdit();
     OnRedrawView();
-}
-
-void CVarnelView::HideTextEdit(CGlobalState& g) {
-    if (!g.hTextEdit) return;
-    g.hTextEdit->SetText("");
-    g.hTextEdit->Hide();
 }
 
 void CVarnelView::ShowTextEdit(CGlobalState& g) {

@@ -3,6 +3,8 @@
 // scripted UI, and AVI files written by the program's own writer whose frames carry their
 // index (avi_maker.h's coding).
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,14 @@ class PlayerRig {
     void Open(const std::string& path) {
         ui_.files.push_back(path);
         window_->OnOpenFile();
+    }
+    // Writes a coded file of that name and opens it; its path.
+    std::string OpenCoded(const std::string& name, int frames, int fps, int width = 64,
+                          int height = 48, const std::string& encoder = "") {
+        const std::string path = File(name);
+        EXPECT_TRUE(WriteCodedAvi(path, frames, fps, width, height, encoder)) << path;
+        Open(path);
+        return path;
     }
     // The index coded in the frame the window shows, taken as the main window takes it.
     int ShownCode() {

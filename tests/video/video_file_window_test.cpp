@@ -60,9 +60,7 @@ TEST(PlayerWindow, ShowsNothingAndDoesNothingBeforeAFileIsOpen) {
 TEST(PlayerWindow, OpensAFileShowsFrameZeroAndItsDurationAndStepsWithinIt) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 30, 25));
-    rig.Open(path);
+    rig.OpenCoded("a.avi", 30, 25);
     ASSERT_EQ(rig.Ui().dialogs.size(), 1u);
     EXPECT_EQ(rig.Ui().dialogs[0].filter, "AVI Files (*.avi)|*.avi|");
     EXPECT_TRUE(rig.Ui().messages.empty());
@@ -97,9 +95,7 @@ TEST(PlayerWindow, OpensAFileShowsFrameZeroAndItsDurationAndStepsWithinIt) {
 TEST(PlayerWindow, PlaysAtTheFilesPaceWithoutTheDocumentsEngineOrTheIdlePump) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 30, 25));
-    rig.Open(path);
+    rig.OpenCoded("a.avi", 30, 25);
     w.Button(CVideoFile::kCtlStart)->click();
     EXPECT_EQ(StateOf(w), State::Running);
     EXPECT_TRUE(w.FrameTimerActive());
@@ -134,9 +130,7 @@ TEST(PlayerWindow, PlaysAtTheFilesPaceWithoutTheDocumentsEngineOrTheIdlePump) {
 TEST(PlayerWindow, TheSliderSeeksAndADragGivesBackTheStateItStartedIn) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 30, 25));
-    rig.Open(path);
+    rig.OpenCoded("a.avi", 30, 25);
     // A move without a drag seeks and keeps the state, stopped or running.
     w.OnHScroll(CVideoFile::kScrollJump, 50);
     w.OnHScroll(CVideoFile::kScrollEnd, 50);
@@ -168,9 +162,7 @@ TEST(PlayerWindow, TheSliderSeeksAndADragGivesBackTheStateItStartedIn) {
 TEST(PlayerWindow, AClickIntoTheSlidersChannelSeeksAndTheFilePlaysOn) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 250, 25));  // ten seconds
-    rig.Open(path);
+    rig.OpenCoded("a.avi", 250, 25);  // ten seconds
     w.OnStart();
     QSlider* s = w.Slider();
     ASSERT_EQ(s->value(), 0);
@@ -186,9 +178,7 @@ TEST(PlayerWindow, AClickIntoTheSlidersChannelSeeksAndTheFilePlaysOn) {
 TEST(PlayerWindow, AnHourLongFileShowsItsDurationAndSeeksToItsMiddle) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("long.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 3725, 1, 16, 16));
-    rig.Open(path);
+    rig.OpenCoded("long.avi", 3725, 1, 16, 16);
     EXPECT_EQ(w.Text(CVideoFile::kCtlDuration),
               QStringLiteral("Продолжительность: 1 ч. 2 м. 5 с."));
     w.OnHScroll(CVideoFile::kScrollJump, 50);
@@ -203,9 +193,7 @@ TEST(PlayerWindow, AnHourLongFileShowsItsDurationAndSeeksToItsMiddle) {
 TEST(PlayerWindow, SavesTheFrameShownAs1Bmp) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 30, 25, 62, 48));  // rows padded to 188 bytes
-    rig.Open(path);
+    rig.OpenCoded("a.avi", 30, 25, 62, 48);  // rows padded to 188 bytes
     for (int k = 0; k < 7; ++k) w.OnStepForward();
     w.Button(CVideoFile::kCtlSaveFrame)->click();
     const std::vector<unsigned char> bytes = testing_support::ReadBytes(rig.Dir().Path() / "1.bmp");
@@ -240,9 +228,7 @@ TEST(PlayerWindow, FramesMatchTheEnginesFrameForFrameAndByteForByte) {
         SCOPED_TRACE(encoder);
         PlayerRig rig;
         CVideoFile& w = rig.W();
-        const std::string path = rig.File("c.avi");
-        ASSERT_TRUE(WriteCodedAvi(path, 12, 25, 64, 48, encoder));
-        rig.Open(path);
+        const std::string path = rig.OpenCoded("c.avi", 12, 25, 64, 48, encoder);
         InitVideoEngine(rig.G());
         std::int32_t seconds = 0, frames = 0;
         ASSERT_EQ(OpenVideoFile(rig.G(), path, seconds, frames), kVideoOk);
@@ -266,9 +252,7 @@ TEST(PlayerWindow, FramesMatchTheEnginesFrameForFrameAndByteForByte) {
 TEST(PlayerWindow, AFileThatCannotBeOpenedIsReportedAndTheOpenOneStays) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string good = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(good, 30, 25));
-    rig.Open(good);
+    rig.OpenCoded("a.avi", 30, 25);
     w.OnStepForward();
     w.OnStart();
     const std::string bad = rig.File("bad.avi");
@@ -287,9 +271,7 @@ TEST(PlayerWindow, AFileThatCannotBeOpenedIsReportedAndTheOpenOneStays) {
 TEST(PlayerWindow, TheVideoFitsItsBoxKeepingItsAspect) {
     PlayerRig rig;
     CVideoFile& w = rig.W();
-    const std::string path = rig.File("a.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 3, 25, 64, 48));
-    rig.Open(path);
+    rig.OpenCoded("a.avi", 3, 25, 64, 48);
     VideoPicture* pic = w.Picture();
     EXPECT_EQ(pic->parentWidget(), w.VideoBox());
     EXPECT_TRUE(w.VideoBox()->rect().contains(pic->geometry()));

@@ -32,6 +32,22 @@ int Pixel(double v) {
     return static_cast<int>(Trunc64(std::fmin(std::fmax(v, -kFar), kFar)));
 }
 
+// Relative slack within which a step counts as a whole number of its last decimal: the
+// repeated multiplication that fills the scale tables leaves round steps a few ulps off.
+constexpr double kStepSlack = 1e-9;
+
+// The fewest decimals (at most 9) that write the step exactly.
+int StepDecimals(double step) {
+    step = std::fabs(step);
+    if (!std::isfinite(step)) return 0;
+    double scaled = step;
+    for (int d = 0; d < 9; ++d) {
+        if (std::fabs(scaled - std::round(scaled)) <= kStepSlack * std::fmax(1.0, scaled)) return d;
+        scaled *= 10;
+    }
+    return 9;
+}
+
 ColorRef GridColour(ColorRef background) {
     std::int32_t sum = 0;
     CGraph::ContrastColour(background, &sum);
@@ -132,16 +148,26 @@ void CGraph::DrawSizeHistogramAxes(DeviceContext& dc, int n, float unitFactor, b
     DrawTextVertical(dc, kOriginX - 58, y0 - 100, kCaptionHeight, kBlack,
                      platform::Utf8ToCp1251("Проценты (%)"));
     char text[64];
+    // Plain labels carry as many decimals as their step needs, so neighbours never read alike.
+    const double step = static_cast<double>(nCellWidth) * fXStep / 2;
+    const int decimals = StepDecimals(step);
     for (int i = 0; i <= 2 * n; ++i) {
         const double v = static_cast<double>(i) * nCellWidth * fXStep / 2 + nXOffset;
-        const std::int64_t whole = Trunc64(v);
         const int x = kOriginX + i * nCellWidth / 2;
         if (labelsInUnits) {
-            std::snprintf(text, sizeof text, "%.1f", static_cast<float>(whole) * unitFactor);
+            std::snprintf(text, sizeof text, "%.1f", static_cast<float>(Trunc64(v)) * unitFactor);
             Label(dc, x - 10, y0 + 10, kLabelHeight, text);
-        } else {
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(whole));
+        } else if (decimals == 0) {
+            // A whole step: the whole value, also where the step's product falls just short.
+            const double near = std::round(v);
+            const double whole = std::fabs(v - near) <= kStepSlack * std::fmax(1.0, std::fabs(v))
+                                     ? near
+                                     : static_cast<double>(Trunc64(v));
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(Trunc64(whole)));
             Label(dc, x - 4, y0 + 10, kLabelHeight, text);
+        } else {
+            std::snprintf(text, sizeof text, "%.*f", decimals, v);
+            Label(dc, x - 4 - 3 * decimals, y0 + 10, kLabelHeight, text);
         }
     }
     for (int i = 0; i <= nYDivisions; ++i) {

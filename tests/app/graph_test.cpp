@@ -301,6 +301,42 @@ TEST(GraphAxes, SizeAxesGridCaptionsAndHalfCellLabels) {
     EXPECT_EQ(Differences(image, expected, 0, kY0 + 10, kWidth, kHeight), 0);
 }
 
+// Plain X labels carry the decimals their half-cell step needs, so neighbours never read alike;
+// a whole step shows whole values even where the table's step falls a few ulps short.
+TEST(GraphAxes, PlainXLabelsKeepTheDecimalsTheirStepNeeds) {
+    struct Case {
+        int index;   // of the X step
+        int offset;  // nXOffset
+        int decimals;
+        double step;  // of the labels
+    };
+    const Case cases[] = {
+        {94, 0, 0, 1.0},     // 0.02 per pixel
+        {96, 0, 1, 0.5},     // 0.01
+        {96, 3, 1, 0.5},     //
+        {101, 0, 3, 0.125},  // 0.0025
+        {92, 0, 0, 2.0},     // 0.04, the page's start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        CGraph g = PageChart();
+        g.nXScaleIndex = c.index;
+        g.fXStep = g.xScale[c.index];
+        g.nXOffset = c.offset;
+        g.bGrid = 0;
+        const QImage image =
+            Draw(g.clrBackground, [&](auto& dc) { g.DrawSizeHistogramAxes(dc, 5, 0, false, ""); });
+        std::vector<Text> labels;
+        for (int i = 0; i <= 10; ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", c.decimals, c.offset + i * c.step);
+            labels.push_back({60 + 50 * i - 4 - 3 * c.decimals, kY0 + 10, 14, text});
+        }
+        const QImage expected = Texts(g.clrBackground, labels);
+        EXPECT_EQ(Differences(image, expected, 0, kY0 + 10, kWidth, kY0 + 22), 0);
+    }
+}
+
 // Step histograms and curves: fXStep 0.125 puts the edges of intervals 2.625 wide 21 pixels
 // apart; fYStep 20 puts 75 % at 187.5 pixels.
 class GraphPlot : public ::testing::Test {

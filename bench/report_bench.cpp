@@ -1,5 +1,6 @@
 // The statistics page and its report on a 4,096 x 4,096 picture with 50,000 objects: building
-// ten histograms, repainting the chart with them (a 60 Hz frame is 16.7 ms), and writing the
+// ten histograms (20 and 1,000 intervals of each kind), repainting the chart with ten histograms
+// of B intervals (a 60 Hz frame is 16.7 ms), and writing the
 // report (the picture with its objects rendered whole, the chart, the document). Beside the
 // picture image: OpenCV drawing the same boxes onto the same pixels and writing a BMP.
 #include <benchmark/benchmark.h>
@@ -74,14 +75,14 @@ struct ReportRig {
     }
     ~ReportRig() { fs::remove_all(folder); }
 
-    // Ten histograms: every kind with 20 and with 1,000 intervals.
-    void BuildHistograms() {
+    // Ten histograms: every kind twice, with the given interval counts.
+    void BuildHistograms(int first = 20, int second = 1000) {
         doc.DeleteAllGist2();
         page->NewHistogramBox()->setChecked(true);
         for (int kind = 0; kind < 5; ++kind)
-            for (const char* intervals : {"20", "1000"}) {
+            for (int intervals : {first, second}) {
                 page->KindRadio(kind)->setChecked(true);
-                page->IntervalsEdit()->setText(QString::fromUtf8(intervals));
+                page->IntervalsEdit()->setText(QString::number(intervals));
                 page->OnHistogram();
             }
     }
@@ -101,13 +102,17 @@ BENCHMARK(BM_ReportBuildTenHistograms)->Unit(benchmark::kMillisecond);
 
 void BM_StatisticsChartRepaint(benchmark::State& state) {
     ReportRig& rig = Rig();
-    rig.BuildHistograms();
+    rig.BuildHistograms(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
     QImage surface(rig.page->size().expandedTo(QSize(540, 560)), QImage::Format_RGB32);
     QPainter painter(&surface);
     platform::DeviceContext dc(painter);
     for (auto _ : state) rig.page->DrawChart(dc);
 }
-BENCHMARK(BM_StatisticsChartRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsChartRepaint)
+    ->ArgName("B")
+    ->Arg(20)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReportWrite(benchmark::State& state) {
     ReportRig& rig = Rig();
@@ -134,6 +139,18 @@ void BM_PictureImage_varnel(benchmark::State& state) {
     SetPixelRate(state, std::int64_t{kSide} * kSide);
 }
 BENCHMARK(BM_PictureImage_varnel)->Name("BM_PictureImage/varnel")->Unit(benchmark::kMillisecond);
+
+// The rendering alone, without the file.
+void BM_PictureRender(benchmark::State& state) {
+    ReportRig& rig = Rig();
+    platform::ByteBuffer rows;
+    for (auto _ : state) {
+        if (!rig.view->RenderPictureWithDrawing(*rig.g, rig.g->pPictures[0], rows).Ok())
+            state.SkipWithError("the render failed");
+    }
+    SetPixelRate(state, std::int64_t{kSide} * kSide);
+}
+BENCHMARK(BM_PictureRender)->Unit(benchmark::kMillisecond);
 
 #ifdef VARNEL_HAVE_OPENCV
 void BM_PictureImage_opencv(benchmark::State& state) {

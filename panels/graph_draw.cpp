@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "panels/graph.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/draw_scopes.h"
 #include "platform/text.h"
 
 using platform::ColorRef;
@@ -233,13 +235,19 @@ void CGraph::DrawStepHistogram(DeviceContext& dc, const float* data, float inter
         const double x = static_cast<double>(i) * intervalWidth / fXStep + 0.5 - nXOffset / fXStep;
         edge[i] = std::max(Pixel(x) + kOriginX, kOriginX + 1);
     }
+    // One pen for the whole histogram: the same lines as a pen per line, drawn faster.
+    PenScope pen(dc, MakePen(0, 2, colour));
+    auto line = [&dc](int x1, int y1, int x2, int y2) {
+        dc.MoveTo(x1, y1);
+        dc.LineTo(x2, y2);
+    };
     for (int i = 0; i < count; ++i) {
         const double height = static_cast<double>(data[i]) * nCellHeight / fYStep;
         const int y = y0 - HeightPixels(height);
-        DrawLine(dc, edge[i], y0, edge[i], y, 2, colour);
+        line(edge[i], y0, edge[i], y);
         if (mode != 1) {
-            DrawLine(dc, edge[i], y, edge[i + 1], y, 2, colour);
-            DrawLine(dc, edge[i + 1], y0, edge[i + 1], y, 2, colour);
+            line(edge[i], y, edge[i + 1], y);
+            line(edge[i + 1], y0, edge[i + 1], y);
         }
     }
 }

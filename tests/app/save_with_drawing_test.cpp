@@ -181,6 +181,8 @@ TEST(SaveWithDrawingBands, BandsOfRowsGiveTheSameImageAsOnePiece) {
     p.figs.push_back(testing_support::BoxFigure(kFigLine, 0, 419, 149, 0));
     p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 5, 30, 140, 197));
     p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 20, 250, 100, 450));  // beyond
+    // Above the edge at screen row 200, its labels reaching below it (view rows 131..190).
+    p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 20, 229, 100, 288));
     p.figs.push_back(
         testing_support::ContourFigure(kFigPolygon, {{10, 10}, {140, 100}, {30, 380}, {10, 10}}));
     platform::ByteBuffer whole, banded;

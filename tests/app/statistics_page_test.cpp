@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -460,6 +461,63 @@ TEST_F(StatisticsPage, ShowingThePageRefillsTheTable) {
     EXPECT_EQ(page->Grid()->RowCount(), 2);  // hidden: left alone
     window->TabControl()->setCurrentIndex(2);
     EXPECT_EQ(page->Grid()->RowCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The page as the operator sees it, with three histograms of 300 objects: the window grabbed
+// whole shows the three colours in the chart and the table. VARNEL_SCREENSHOT=<file.png> keeps
+// the picture; VARNEL_REPORT_DIR=<folder> writes a report of it there for a look in a browser.
+TEST_F(StatisticsPage, ThreeHistogramsOnScreen) {
+    CPicture0& p = Pic();
+    EnsureObjectBlock(p);
+    std::uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int i = 0; i < 300; ++i) {
+        CObjRect r;
+        r.x1 = next(150);
+        r.y1 = next(70);
+        r.x2 = r.x1 + 3 + next(12) + next(12);
+        r.y2 = r.y1 + 3 + next(10) + next(10);
+        r.S2 = (r.x2 - r.x1) * (r.y2 - r.y1);
+        r.S1 = r.S2 * 3 / 4;
+        AppendObject(p, r);
+    }
+    platform::CopyFixed(p.szName, "micrograph <3> & co.bmp");
+    Build(0, QStringLiteral("12"), false);
+    Build(1, QStringLiteral("10"), true);
+    Build(2, QStringLiteral("8"), true);
+    page->Action(CPage3b::kCmdAutoScale)->trigger();
+    QApplication::processEvents();
+    const QImage shot = window->grab().toImage();
+    ASSERT_EQ(shot.size(), window->size());
+    const QPoint chart = page->mapTo(window, page->ChartArea().topLeft());
+    int found[3] = {};
+    for (int y = 0; y < page->ChartArea().height(); ++y)
+        for (int x = 62; x < page->ChartArea().width(); ++x) {
+            const QRgb px = shot.pixel(chart.x() + x, chart.y() + y);
+            // The offscreen screen keeps six bits a channel.
+            for (int i = 0; i < 3; ++i) {
+                const QColor c = Colour(page->Chart().clrPalette[i]);
+                found[i] += y < 270 && std::abs(qRed(px) - c.red()) < 8 &&
+                            std::abs(qGreen(px) - c.green()) < 8 &&
+                            std::abs(qBlue(px) - c.blue()) < 8;
+            }
+        }
+    for (int i = 0; i < 3; ++i) EXPECT_GT(found[i], 20) << i;
+    const QByteArray keep = qgetenv("VARNEL_SCREENSHOT");
+    if (!keep.isEmpty()) EXPECT_TRUE(shot.save(QString::fromLocal8Bit(keep)));
+    const QByteArray dir = qgetenv("VARNEL_REPORT_DIR");
+    if (!dir.isEmpty()) {
+        h.Ui().files.push_back(dir.toStdString() + "/report.doc");
+        page->Action(CPage3b::kCmdReport)->trigger();
+        EXPECT_TRUE(h.Ui().messages.empty());
+    }
 }
 
 }  // namespace

@@ -54,17 +54,7 @@ struct ReportRig {
         CPicture0& pic = g->pPictures[0];
         std::mt19937 rng(11);
         for (std::size_t i = 0; i < pic.pBits.size(); ++i) pic.pBits[i] = rng() & 0xFF;
-        EnsureObjectBlock(pic);
-        for (int i = 0; i < kMaxObjects; ++i) {
-            CObjRect r;
-            r.x1 = static_cast<std::int32_t>(rng() % 4000);
-            r.y1 = static_cast<std::int32_t>(rng() % 4000);
-            r.x2 = r.x1 + 1 + static_cast<std::int32_t>(rng() % 60);
-            r.y2 = r.y1 + 1 + static_cast<std::int32_t>(rng() % 60);
-            r.S2 = (r.x2 - r.x1) * (r.y2 - r.y1);
-            r.S1 = r.S2 * 2 / 3;
-            AppendObject(pic, r);
-        }
+        FillBenchObjects(pic);
         g->bShowObjects = 1;
         view = std::make_unique<CVarnelView>(*g, doc, router);
         page = std::make_unique<CPage3b>(*g, doc, router);

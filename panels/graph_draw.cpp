@@ -235,19 +235,42 @@ void CGraph::DrawStepHistogram(DeviceContext& dc, const float* data, float inter
         const double x = static_cast<double>(i) * intervalWidth / fXStep + 0.5 - nXOffset / fXStep;
         edge[i] = std::max(Pixel(x) + kOriginX, kOriginX + 1);
     }
-    // One pen for the whole histogram: the same lines as a pen per line, drawn faster.
     PenScope pen(dc, MakePen(0, 2, colour));
     auto line = [&dc](int x1, int y1, int x2, int y2) {
         dc.MoveTo(x1, y1);
         dc.LineTo(x2, y2);
     };
+    // Sides at one x that rise from the axis cover each other: the tallest covers the rest
+    // (they share the axis end and their 2-pixel width), so a run of them is drawn once. With
+    // intervals narrower than a pixel this leaves a line per pixel column, not per interval.
+    bool run = false;
+    int runX = 0, runTop = 0;
+    auto flush = [&] {
+        if (run) line(runX, y0, runX, runTop);
+        run = false;
+    };
+    auto side = [&](int x, int top) {
+        if (top > y0) return line(x, y0, x, top);  // below the axis: as it is
+        if (run && x == runX) {
+            runTop = std::min(runTop, top);
+            return;
+        }
+        flush();
+        run = true;
+        runX = x;
+        runTop = top;
+    };
     for (int i = 0; i < count; ++i) {
         const double height = static_cast<double>(data[i]) * nCellHeight / fYStep;
         const int y = y0 - HeightPixels(height);
-        line(edge[i], y0, edge[i], y);
+        side(edge[i], y);
         if (mode != 1) {
-            line(edge[i], y, edge[i + 1], y);
-            line(edge[i + 1], y0, edge[i + 1], y);
+            if (edge[i + 1] != edge[i]) {
+                flush();
+                line(edge[i], y, edge[i + 1], y);
+            }
+            side(edge[i + 1], y);
         }
     }
+    flush();
 }

@@ -1,4 +1,6 @@
 // The chart's grids, axes with ticks and labels, curves and step histograms.
+#include <QPaintDevice>
+#include <QPainter>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -260,7 +262,12 @@ void CGraph::DrawStepHistogram(DeviceContext& dc, const float* data, float inter
         runX = x;
         runTop = top;
     };
-    for (int i = 0; i < count; ++i) {
+    // Edges only grow with a positive width; past the surface's right side (and the pen's reach)
+    // nothing more can show.
+    const QPaintDevice* device = dc.Painter().device();
+    const bool growing = intervalWidth >= 0 && fXStep > 0;
+    const int last = device && growing ? device->width() + 2 : std::numeric_limits<int>::max();
+    for (int i = 0; i < count && edge[i] <= last; ++i) {
         const double height = static_cast<double>(data[i]) * nCellHeight / fYStep;
         const int y = y0 - HeightPixels(height);
         side(edge[i], y);

@@ -374,7 +374,8 @@ TEST(GraphCurves, StepHistogramGivesThePixelsOfEveryLine) {
         int offset;
     };
     const Case cases[] = {{4, 2.625f, 80, 0}, {1000, 0.0105f, 92, 0}, {300, 0.07f, 88, 3},
-                          {50, 1.3f, 84, 10}, {1000, 0.5f, 88, 0},    {7, 40.0f, 72, 0}};
+                          {50, 1.3f, 84, 10}, {1000, 0.5f, 88, 0},    {7, 40.0f, 72, 0},
+                          {1000, 3.6f, 92, 0}};  // most edges far right of the surface
     for (const Case& c : cases) {
         for (int mode : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << c.count << " x " << c.width << " mode " << mode);

@@ -155,7 +155,13 @@ void CMainFrame::ConnectDocument() {
 void CMainFrame::UseImageFunctionsWindow() {
     // The image-functions window is ours; hooks given at start-up take its place.
     if (!hooks_.makeImageFunctions)
-        hooks_.makeImageFunctions = [](QWidget* parent) { return new CParam1(parent); };
+        hooks_.makeImageFunctions = [this](QWidget* parent) {
+            auto* w = new CParam1(G(), app_.Doc(), app_.Router(), parent);
+            w->Page3b()->SetPictureExport([this](CGlobalState& g, const std::string& path) {
+                return view_->SavePictureWithDrawing(g, path);
+            });
+            return w;
+        };
     if (!hooks_.refreshImageFunctionPages)
         hooks_.refreshImageFunctionPages = [this] {
             if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window())) w->RefreshPages();
@@ -164,6 +170,11 @@ void CMainFrame::UseImageFunctionsWindow() {
         hooks_.statisticsPageVisible = [this] {
             auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
             return w && w->Page3b()->isVisible();
+        };
+    if (!hooks_.fillStatisticsTable)
+        hooks_.fillStatisticsTable = [this] {
+            if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window()))
+                w->Page3b()->FillStatisticsTable(G());
         };
 }
 

@@ -88,15 +88,24 @@ class CVarnelView : public QWidget {
     void SetShell(Shell shell) { shell_ = std::move(shell); }
     const Shell& GetShell() const { return shell_; }
 
-    // Composes the whole scene into the scene image (also used for picture export).
+    // Composes the whole scene into the scene image.
     void ComposeScene();
     const QImage& Scene() const { return scene_; }
 
-    // Renders the current picture with its objects (when shown) and figures into the scene
-    // and saves the picture's pixel size at its position (width rounded down to a multiple of
-    // 4) to the path, the format by its extension. The bitmap stays in hReportBitmap and its
-    // size in nReportImageWidth/Height. Nothing happens without a picture; a failure to copy
-    // or write is returned. The next paint composes the whole scene again.
+    // Renders the picture with its objects (when shown) and figures as the view draws them at
+    // 1:1, whatever its zoom and position in the view, into bottom-up 24-bit rows of the
+    // picture's own size (rows padded to 4 bytes). A picture whose surface would pass 256 MB
+    // is drawn in bands of `bandRows` rows (0: as many as fit), each after the first with
+    // `marginRows` more rows drawn above it, so that labels placed by halving view coordinates
+    // land where they land in one piece. The picture's zoom, position and display copies are
+    // left as they were.
+    static constexpr int kBandMargin = 1024;
+    platform::CodecStatus RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
+                                                   platform::ByteBuffer& rows, int bandRows = 0,
+                                                   int marginRows = kBandMargin);
+    // Renders the current picture so and saves it to the path, the format by its extension;
+    // its size goes into nReportImageWidth/Height. Nothing happens without a picture; a
+    // failure to render or write is returned.
     platform::CodecStatus SavePictureWithDrawing(CGlobalState& g, const std::string& path);
 
     // Commands of the view.

@@ -1,13 +1,13 @@
 // Rendering the current picture with its objects and figures into an image file: the report's
-// first image and the document's "save with drawing".
+// first image and the document's "save with drawing". The whole picture is drawn at 1:1 by the
+// view's own routines, whatever the view's zoom and scroll, in bands of rows so that a large
+// picture needs no surface of its full size.
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "app/varnelview.h"
-#include "picture/draw/dc_bitmaps.h"
-#include "picture/picture_bitmaps.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"
 #include "platform/qt/device_context.h"
@@ -18,25 +18,110 @@ namespace {
 using platform::CodecCode;
 using platform::CodecFail;
 
-// What the scene does not cover shows the background, whatever the surface held there.
-void FillOutsideScene(platform::Bitmap& bmp, std::int32_t x1, std::int32_t y1) {
-    const int bytes = bmp.bitsPixel / 8;
-    const std::uint8_t bgr[3] = {platform::BlueOf(kSceneBackground),
-                                 platform::GreenOf(kSceneBackground),
-                                 platform::RedOf(kSceneBackground)};
-    for (std::int32_t y = 0; y < bmp.height; ++y) {
-        const std::int64_t sy = std::int64_t{y1} + y;
-        const bool rowInside = sy >= 0 && sy < kSceneHeight;
-        std::uint8_t* row = bmp.Row(y);
-        for (std::int32_t x = 0; x < bmp.width; ++x) {
-            const std::int64_t sx = std::int64_t{x1} + x;
-            if (rowInside && sx >= 0 && sx < kSceneWidth) continue;
-            std::memcpy(row + std::int64_t{bytes} * x, bgr, 3);
-        }
+// The largest 32-bit surface drawn on; a picture beyond it is drawn in bands of rows.
+constexpr std::int64_t kSurfaceBytes = std::int64_t{256} << 20;
+
+// Puts the picture at 1:1 at the surface's origin for the life of the scope, with the display
+// copies that 1:1 needs; everything is given back as it was.
+class OneToOne {
+  public:
+    OneToOne(CPicture0& pic, CVarnelView::Engine& engine, const CGlobalState& g)
+        : pic_(pic), zoom_(pic.fZoom), x0_(pic.nX0), y0_(pic.nY0) {
+        // A reduced copy cannot stand in for the pixels; a channel view or adjusted view needs
+        // its copy at full size, made aside from the view's own.
+        const bool ownCopy =
+            pic.fZoom < 1.0f && ((pic.nChannel != 0 && pic.nBitCount != 8) || pic.bAdjusted != 0);
+        pic.fZoom = 1.0f;
+        pic.nX0 = 0;
+        pic.nY0 = 0;
+        if (!ownCopy) return;
+        kept_ = true;
+        dispInfo_ = std::move(pic.pDispInfo);
+        dispBits_ = std::move(pic.pDispBits);
+        adjusted_ = std::move(pic.pAdjustedBits);
+        dispWidth_ = pic.nDispWidth;
+        dispHeight_ = pic.nDispHeight;
+        if (engine.updateDisplayCopy) engine.updateDisplayCopy(pic);
+        if (pic.bAdjusted != 0 && engine.applyLevelsToDisplay)
+            engine.applyLevelsToDisplay(pic, g.levels);
     }
-}
+    ~OneToOne() {
+        pic_.fZoom = zoom_;
+        pic_.nX0 = x0_;
+        pic_.nY0 = y0_;
+        if (!kept_) return;
+        pic_.pDispInfo = std::move(dispInfo_);
+        pic_.pDispBits = std::move(dispBits_);
+        pic_.pAdjustedBits = std::move(adjusted_);
+        pic_.nDispWidth = dispWidth_;
+        pic_.nDispHeight = dispHeight_;
+    }
+    OneToOne(const OneToOne&) = delete;
+    OneToOne& operator=(const OneToOne&) = delete;
+
+  private:
+    CPicture0& pic_;
+    float zoom_;
+    std::int32_t x0_, y0_;
+    bool kept_ = false;
+    platform::OwnedArray<platform::BitmapInfo> dispInfo_;
+    platform::ByteBuffer dispBits_;
+    platform::ByteBuffer adjusted_;
+    std::int32_t dispWidth_ = 0, dispHeight_ = 0;
+};
 
 }  // namespace
+
+platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
+                                                            platform::ByteBuffer& rows,
+                                                            int bandRows, int marginRows) {
+    const std::int32_t w = pic.nWidth;
+    const std::int32_t h = pic.nHeight;
+    if (!platform::PictureSizeAllowed(24, w, h))
+        return CodecFail(CodecCode::kTooLarge, "размер изображения вне допустимых пределов");
+    const std::int64_t stride = platform::DibStride(24, w);
+    if (!rows.AllocateForOverwrite(static_cast<std::size_t>(stride * h)))
+        return CodecFail(CodecCode::kNoMemory);
+    if (bandRows <= 0) {
+        const std::int64_t fit = kSurfaceBytes / (std::int64_t{4} * w);
+        bandRows = fit >= h ? h : static_cast<int>(std::max<std::int64_t>(fit - marginRows, 256));
+    }
+    bandRows = std::min(bandRows, h);
+    marginRows = bandRows < h ? std::max(marginRows, 0) : 0;
+    QImage surface(w, bandRows + marginRows, QImage::Format_RGB32);
+    if (surface.isNull()) return CodecFail(CodecCode::kNoMemory);
+
+    pic.bObjCrosses = g.bObjCrosses;
+    OneToOne place(pic, engine_, g);
+    const QColor background(platform::RedOf(kSceneBackground), platform::GreenOf(kSceneBackground),
+                            platform::BlueOf(kSceneBackground));
+    for (std::int32_t top = 0; top < h; top += bandRows) {
+        // A band after the first is drawn with the margin's rows above it, so whatever the
+        // routines place by halving view coordinates (labels) lies where it lies in one piece.
+        const std::int32_t above = top == 0 ? 0 : marginRows;
+        surface.fill(background);
+        {
+            QPainter painter(&surface);
+            platform::DeviceContext dc(painter);
+            // Every routine places the picture by its origin: the surface shows rows from
+            // top - above.
+            pic.nY0 = above - top;
+            if (!pic.pBits.empty() && engine_.drawPicture) engine_.drawPicture(dc, pic);
+            if (g.bShowObjects != 0 && engine_.drawObjects) engine_.drawObjects(dc, pic);
+            if (engine_.drawFigures) engine_.drawFigures(dc, g, pic);
+        }
+        const std::int32_t count = std::min(bandRows, h - top);
+        for (std::int32_t r = 0; r < count; ++r) {
+            const auto* src =
+                reinterpret_cast<const std::uint8_t*>(surface.constScanLine(above + r));
+            // Screen row top + r is the file's row h - 1 - (top + r), counted from the bottom.
+            std::uint8_t* dst = rows.data() + stride * (h - 1 - (top + r));
+            for (std::int32_t x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+            std::memset(dst + 3 * std::int64_t{w}, 0, static_cast<std::size_t>(stride - 3 * w));
+        }
+    }
+    return platform::CodecOk();
+}
 
 platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
                                                           const std::string& path) {
@@ -46,54 +131,15 @@ platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
     const platform::CodecLibrary* lib = g.pfnImageDll;
     if (!lib) return CodecFail(CodecCode::kNoLibrary);
 
-    // The scene alone changes; the next paint composes it again.
-    QPainter painter(&scene_);
-    platform::DeviceContext dc(painter);
-    dc.FillSolidRect(0, 0, kSceneWidth, kSceneHeight, kSceneBackground);
-    pic.bObjCrosses = g.bObjCrosses;
-    if (!pic.pBits.empty() && engine_.drawPicture) engine_.drawPicture(dc, pic);
-    if (g.bShowObjects != 0 && engine_.drawObjects) engine_.drawObjects(dc, pic);
-    if (engine_.drawFigures) engine_.drawFigures(dc, g, pic);
-
     g.hReportBitmap.reset();
     g.nReportImageWidth = 0;
     g.nReportImageHeight = 0;
-
-    // The picture's pixel size at its view position, whatever its zoom.
-    const std::int64_t x2 = std::int64_t{pic.nX0} + pic.nWidth - 1;
-    const std::int64_t y2 = std::int64_t{pic.nY0} + pic.nHeight - 1;
-    if (x2 > INT32_MAX || y2 > INT32_MAX)
-        return CodecFail(CodecCode::kTooLarge, "изображение лежит за пределами поля рисования");
-    std::uint8_t headers[kBmpHeadersSize] = {};
-    std::int32_t w = 0, h = 0;
-    FillBmpHeaders(headers, pic.nX0, pic.nY0, static_cast<std::int32_t>(x2),
-                   static_cast<std::int32_t>(y2), w, h);
-    if (w <= 0 || h <= 0)
-        return CodecFail(CodecCode::kBadArgument, "ширина изображения меньше 4 точек");
-    platform::Bitmap bmp = BitmapFromDCAligned(dc, pic.nX0, pic.nY0, static_cast<std::int32_t>(x2),
-                                               static_cast<std::int32_t>(y2));
-    if (!bmp.Valid() || bmp.width != w || bmp.height != h)
-        return CodecFail(CodecCode::kTooLarge, "рисунок не удается скопировать");
-    FillOutsideScene(bmp, pic.nX0, pic.nY0);
-
-    // Bottom-up 24-bit rows (w is a multiple of 4, so rows need no padding).
-    const std::size_t rowBytes = static_cast<std::size_t>(w) * 3;
-    platform::ByteBuffer rgb;
-    if (!rgb.AllocateForOverwrite(rowBytes * static_cast<std::size_t>(h)))
-        return CodecFail(CodecCode::kNoMemory);
-    const int bytesPixel = bmp.bitsPixel / 8;
-    for (std::int32_t r = 0; r < h; ++r) {
-        const std::uint8_t* src = bmp.Row(h - 1 - r);
-        std::uint8_t* dst = rgb.data() + rowBytes * static_cast<std::size_t>(r);
-        for (std::int32_t x = 0; x < w; ++x)
-            std::memcpy(dst + 3 * std::size_t(x), src + std::int64_t{bytesPixel} * x, 3);
-    }
-    g.nReportImageWidth = w;
-    g.nReportImageHeight = h;
-    g.hReportBitmap = std::make_shared<platform::Bitmap>(std::move(bmp));
-
-    if (platform::CodecStatus st = lib->CreateImage0(w, h); !st.Ok()) return st;
-    return lib->SaveJPG24(path.c_str(), rgb.data(), rgb.size(), w, h);
+    platform::ByteBuffer rows;
+    if (platform::CodecStatus st = RenderPictureWithDrawing(g, pic, rows); !st.Ok()) return st;
+    g.nReportImageWidth = pic.nWidth;
+    g.nReportImageHeight = pic.nHeight;
+    if (platform::CodecStatus st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok()) return st;
+    return lib->SaveJPG24(path.c_str(), rows.data(), rows.size(), pic.nWidth, pic.nHeight);
 }
 
 platform::CodecStatus ExportPictureImage(CGlobalState& g) {

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "picture/dib_header.h"
+#include "processing/object_list.h"
 
 namespace {
 
@@ -92,6 +94,22 @@ CPicture0 BenchPicture(int bits) {
 
 void RestorePixels(CPicture0& to, const CPicture0& from) {
     std::memcpy(to.pBits.data(), from.pBits.data(), from.pBits.size());
+}
+
+void FillBenchObjects(CPicture0& pic) {
+    EnsureObjectBlock(pic);
+    pic.nObjects = 0;
+    std::mt19937 rng(11);
+    for (int i = 0; i < kMaxObjects; ++i) {
+        CObjRect r;
+        r.x1 = static_cast<std::int32_t>(rng() % 4000);
+        r.y1 = static_cast<std::int32_t>(rng() % 4000);
+        r.x2 = r.x1 + 1 + static_cast<std::int32_t>(rng() % 60);
+        r.y2 = r.y1 + 1 + static_cast<std::int32_t>(rng() % 60);
+        r.S2 = (r.x2 - r.x1) * (r.y2 - r.y1);
+        r.S1 = r.S2 * 2 / 3;
+        AppendObject(pic, r);
+    }
 }
 
 void SetPixelRate(benchmark::State& state, std::int64_t pixels) {

@@ -30,3 +30,7 @@ const std::filesystem::path& BenchFileDir();
 
 // Reports "Mpixel/s" for `pixels` processed per iteration, over the benchmark's wall time.
 void SetPixelRate(benchmark::State& state, std::int64_t pixels);
+
+// A full object list (50,000 boxes up to 60 x 60 spread over 4000 x 4000, S1 about two thirds of
+// the box), the same on every run.
+void FillBenchObjects(CPicture0& pic);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 
+#include "bench_pictures.h"
 #include "picture/gist.h"
 #include "picture/picture0.h"
 #include "processing/object_list.h"
@@ -16,18 +17,7 @@ namespace {
 const CPicture0& FullList() {
     static CPicture0* pic = [] {
         auto* p = new CPicture0;
-        EnsureObjectBlock(*p);
-        std::mt19937 rng(11);
-        for (int i = 0; i < kMaxObjects; ++i) {
-            CObjRect r;
-            r.x1 = static_cast<std::int32_t>(rng() % 4000);
-            r.y1 = static_cast<std::int32_t>(rng() % 4000);
-            r.x2 = r.x1 + 1 + static_cast<std::int32_t>(rng() % 60);
-            r.y2 = r.y1 + 1 + static_cast<std::int32_t>(rng() % 60);
-            r.S2 = (r.x2 - r.x1) * (r.y2 - r.y1);
-            r.S1 = r.S2 * 2 / 3;
-            AppendObject(*p, r);
-        }
+        FillBenchObjects(*p);
         return p;
     }();
     return *pic;

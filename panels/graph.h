@@ -74,7 +74,8 @@ class CGraph {
     void DrawSizeHistogramGrid(platform::DeviceContext& dc, int n) const;
     void DrawHistogramAxes(platform::DeviceContext& dc, int n) const;
     // X labels at every half cell, in units (value x unitFactor, one decimal) when
-    // labelsInUnits, else in whole values; caption (CP1251) under the axis.
+    // labelsInUnits, else with as many decimals as the half-cell step needs (whole values for
+    // a whole step); caption (CP1251) under the axis.
     void DrawSizeHistogramAxes(platform::DeviceContext& dc, int n, float unitFactor,
                                bool labelsInUnits, std::string_view caption) const;
 

@@ -1,4 +1,6 @@
 // The chart's grids, axes with ticks and labels, curves and step histograms.
+#include <QPaintDevice>
+#include <QPainter>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -6,6 +8,8 @@
 #include <vector>
 
 #include "panels/graph.h"
+#include "picture/draw/draw_primitives.h"
+#include "picture/draw/draw_scopes.h"
 #include "platform/text.h"
 
 using platform::ColorRef;
@@ -30,6 +34,22 @@ std::int64_t Trunc64(double v) {
 int Pixel(double v) {
     constexpr double kFar = 1 << 24;
     return static_cast<int>(Trunc64(std::fmin(std::fmax(v, -kFar), kFar)));
+}
+
+// Relative slack within which a step counts as a whole number of its last decimal: the
+// repeated multiplication that fills the scale tables leaves round steps a few ulps off.
+constexpr double kStepSlack = 1e-9;
+
+// The fewest decimals (at most 9) that write the step exactly.
+int StepDecimals(double step) {
+    step = std::fabs(step);
+    if (!std::isfinite(step)) return 0;
+    double scaled = step;
+    for (int d = 0; d < 9; ++d) {
+        if (std::fabs(scaled - std::round(scaled)) <= kStepSlack * std::fmax(1.0, scaled)) return d;
+        scaled *= 10;
+    }
+    return 9;
 }
 
 ColorRef GridColour(ColorRef background) {
@@ -132,16 +152,26 @@ void CGraph::DrawSizeHistogramAxes(DeviceContext& dc, int n, float unitFactor, b
     DrawTextVertical(dc, kOriginX - 58, y0 - 100, kCaptionHeight, kBlack,
                      platform::Utf8ToCp1251("Проценты (%)"));
     char text[64];
+    // Plain labels carry as many decimals as their step needs, so neighbours never read alike.
+    const double step = static_cast<double>(nCellWidth) * fXStep / 2;
+    const int decimals = StepDecimals(step);
     for (int i = 0; i <= 2 * n; ++i) {
         const double v = static_cast<double>(i) * nCellWidth * fXStep / 2 + nXOffset;
-        const std::int64_t whole = Trunc64(v);
         const int x = kOriginX + i * nCellWidth / 2;
         if (labelsInUnits) {
-            std::snprintf(text, sizeof text, "%.1f", static_cast<float>(whole) * unitFactor);
+            std::snprintf(text, sizeof text, "%.1f", static_cast<float>(Trunc64(v)) * unitFactor);
             Label(dc, x - 10, y0 + 10, kLabelHeight, text);
-        } else {
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(whole));
+        } else if (decimals == 0) {
+            // A whole step: the whole value, also where the step's product falls just short.
+            const double near = std::round(v);
+            const double whole = std::fabs(v - near) <= kStepSlack * std::fmax(1.0, std::fabs(v))
+                                     ? near
+                                     : static_cast<double>(Trunc64(v));
+            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(Trunc64(whole)));
             Label(dc, x - 4, y0 + 10, kLabelHeight, text);
+        } else {
+            std::snprintf(text, sizeof text, "%.*f", decimals, v);
+            Label(dc, x - 4 - 3 * decimals, y0 + 10, kLabelHeight, text);
         }
     }
     for (int i = 0; i <= nYDivisions; ++i) {
@@ -207,13 +237,47 @@ void CGraph::DrawStepHistogram(DeviceContext& dc, const float* data, float inter
         const double x = static_cast<double>(i) * intervalWidth / fXStep + 0.5 - nXOffset / fXStep;
         edge[i] = std::max(Pixel(x) + kOriginX, kOriginX + 1);
     }
-    for (int i = 0; i < count; ++i) {
+    PenScope pen(dc, MakePen(0, 2, colour));
+    auto line = [&dc](int x1, int y1, int x2, int y2) {
+        dc.MoveTo(x1, y1);
+        dc.LineTo(x2, y2);
+    };
+    // Sides at one x that rise from the axis cover each other: the tallest covers the rest
+    // (they share the axis end and their 2-pixel width), so a run of them is drawn once. With
+    // intervals narrower than a pixel this leaves a line per pixel column, not per interval.
+    bool run = false;
+    int runX = 0, runTop = 0;
+    auto flush = [&] {
+        if (run) line(runX, y0, runX, runTop);
+        run = false;
+    };
+    auto side = [&](int x, int top) {
+        if (top > y0) return line(x, y0, x, top);  // below the axis: as it is
+        if (run && x == runX) {
+            runTop = std::min(runTop, top);
+            return;
+        }
+        flush();
+        run = true;
+        runX = x;
+        runTop = top;
+    };
+    // Edges only grow with a positive width; past the surface's right side (and the pen's reach)
+    // nothing more can show.
+    const QPaintDevice* device = dc.Painter().device();
+    const bool growing = intervalWidth >= 0 && fXStep > 0;
+    const int last = device && growing ? device->width() + 2 : std::numeric_limits<int>::max();
+    for (int i = 0; i < count && edge[i] <= last; ++i) {
         const double height = static_cast<double>(data[i]) * nCellHeight / fYStep;
         const int y = y0 - HeightPixels(height);
-        DrawLine(dc, edge[i], y0, edge[i], y, 2, colour);
+        side(edge[i], y);
         if (mode != 1) {
-            DrawLine(dc, edge[i], y, edge[i + 1], y, 2, colour);
-            DrawLine(dc, edge[i + 1], y0, edge[i + 1], y, 2, colour);
+            if (edge[i + 1] != edge[i]) {
+                flush();
+                line(edge[i], y, edge[i + 1], y);
+            }
+            side(edge[i + 1], y);
         }
     }
+    flush();
 }

@@ -7,7 +7,8 @@
 #include "panels/page2b.h"
 #include "panels/page3b.h"
 
-CParam1::CParam1(QWidget* parent) : QDialog(parent) {
+CParam1::CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("CParam1"));
     setWindowTitle(QStringLiteral("Функции обработки изображений"));
     setModal(false);
@@ -26,7 +27,7 @@ CParam1::CParam1(QWidget* parent) : QDialog(parent) {
     tab_->setElideMode(Qt::ElideNone);
     page1b_ = new CPage1b;
     page2b_ = new CPage2b;
-    page3b_ = new CPage3b;
+    page3b_ = new CPage3b(g, doc, router);
     // The tab control shows the selected item's page and hides the one it leaves.
     tab_->addTab(page1b_, QStringLiteral("Гистограмма"));
     tab_->addTab(page2b_, QStringLiteral("Псевдоцвета и регулировки"));

@@ -301,6 +301,103 @@ TEST(GraphAxes, SizeAxesGridCaptionsAndHalfCellLabels) {
     EXPECT_EQ(Differences(image, expected, 0, kY0 + 10, kWidth, kHeight), 0);
 }
 
+// Plain X labels carry the decimals their half-cell step needs, so neighbours never read alike;
+// a whole step shows whole values even where the table's step falls a few ulps short.
+TEST(GraphAxes, PlainXLabelsKeepTheDecimalsTheirStepNeeds) {
+    struct Case {
+        int index;   // of the X step
+        int offset;  // nXOffset
+        int decimals;
+        double step;  // of the labels
+    };
+    const Case cases[] = {
+        {94, 0, 0, 1.0},     // 0.02 per pixel
+        {96, 0, 1, 0.5},     // 0.01
+        {96, 3, 1, 0.5},     //
+        {101, 0, 3, 0.125},  // 0.0025
+        {92, 0, 0, 2.0},     // 0.04, the page's start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        CGraph g = PageChart();
+        g.nXScaleIndex = c.index;
+        g.fXStep = g.xScale[c.index];
+        g.nXOffset = c.offset;
+        g.bGrid = 0;
+        const QImage image =
+            Draw(g.clrBackground, [&](auto& dc) { g.DrawSizeHistogramAxes(dc, 5, 0, false, ""); });
+        std::vector<Text> labels;
+        for (int i = 0; i <= 10; ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.*f", c.decimals, c.offset + i * c.step);
+            labels.push_back({60 + 50 * i - 4 - 3 * c.decimals, kY0 + 10, 14, text});
+        }
+        const QImage expected = Texts(g.clrBackground, labels);
+        EXPECT_EQ(Differences(image, expected, 0, kY0 + 10, kWidth, kY0 + 22), 0);
+    }
+}
+
+// The step histogram drawn as the chart draws it, line by line: each interval's left side, top
+// and right side, a pen per line.
+void StepHistogramLineByLine(const CGraph& g, platform::DeviceContext& dc, const float* data,
+                             float width, int count, int colourIndex, int mode) {
+    const ColorRef colour = g.clrPalette[colourIndex];
+    const int y0 = g.OriginY();
+    std::vector<int> edge(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i <= count; ++i) {
+        const double x = static_cast<double>(i) * width / g.fXStep + 0.5 - g.nXOffset / g.fXStep;
+        edge[i] = std::max(static_cast<int>(x) + 60, 61);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int y = y0 - g.HeightPixels(static_cast<double>(data[i]) * g.nCellHeight / g.fYStep);
+        CGraph::DrawLine(dc, edge[i], y0, edge[i], y, 2, colour);
+        if (mode != 1) {
+            CGraph::DrawLine(dc, edge[i], y, edge[i + 1], y, 2, colour);
+            CGraph::DrawLine(dc, edge[i + 1], y0, edge[i + 1], y, 2, colour);
+        }
+    }
+}
+
+// Sides at one x are drawn once, the tallest: the same pixels as every line drawn, for wide and
+// sub-pixel intervals, both modes, offsets that push edges left of the axis, heights cut at the
+// axis.
+TEST(GraphCurves, StepHistogramGivesThePixelsOfEveryLine) {
+    std::uint32_t seed = 3;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    struct Case {
+        int count;
+        float width;
+        int xIndex;
+        int offset;
+    };
+    const Case cases[] = {{4, 2.625f, 80, 0}, {1000, 0.0105f, 92, 0}, {300, 0.07f, 88, 3},
+                          {50, 1.3f, 84, 10}, {1000, 0.5f, 88, 0},    {7, 40.0f, 72, 0},
+                          {1000, 3.6f, 92, 0}};  // most edges far right of the surface
+    for (const Case& c : cases) {
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.count << " x " << c.width << " mode " << mode);
+            CGraph g = PageChart();
+            g.nXScaleIndex = c.xIndex;
+            g.fXStep = g.xScale[c.xIndex];
+            g.nXOffset = c.offset;
+            g.fYStep = g.yScale[86];  // 0.2 % per division: high values are cut
+            std::vector<float> data(static_cast<std::size_t>(c.count));
+            for (float& v : data) v = next() < 0.2f ? 0.0f : next() * 1.5f;
+            const QImage fast = Draw(0xFFFFFF, [&](auto& dc) {
+                g.DrawStepHistogram(dc, data.data(), c.width, c.count, 3, mode);
+            });
+            const QImage reference = Draw(0xFFFFFF, [&](auto& dc) {
+                StepHistogramLineByLine(g, dc, data.data(), c.width, c.count, 3, mode);
+            });
+            EXPECT_EQ(Differences(fast, reference, 0, 0, kWidth, kHeight), 0);
+            EXPECT_GT(Count(fast, g.clrPalette[3], 0, 0, kWidth, kHeight), 0);
+        }
+    }
+}
+
 // Step histograms and curves: fXStep 0.125 puts the edges of intervals 2.625 wide 21 pixels
 // apart; fYStep 20 puts 75 % at 187.5 pixels.
 class GraphPlot : public ::testing::Test {

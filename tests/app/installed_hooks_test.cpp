@@ -21,7 +21,6 @@ namespace {
 const std::set<std::string> kNotBuiltYet = {
     "frame.fillFigureTable",        // the figure table of the figures panel
     "frame.fillPictureTable",       // the picture table
-    "frame.fillStatisticsTable",    // the statistics page's table
     "engine.drawBlendedPair",       // the overlay modes
     "engine.drawDifferencePair",    //
     "engine.drawFigureInProgress",  // figure drawing with the mouse

@@ -1,8 +1,10 @@
-// "Save with drawing" and the report's first image: the current picture rendered with its
-// objects and figures, read back from the written file and checked by pixels.
+// "Save with drawing" and the report's first image: the whole current picture rendered at 1:1
+// with its objects and figures, whatever the view's zoom and scroll, read back from the written
+// file and checked by pixels.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstring>
 #include <filesystem>
 
 #include "app_harness.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kWidth = 66;  // saved 64 wide
+constexpr int kWidth = 66;  // not a multiple of 4: saved whole
 constexpr int kHeight = 80;
 const QRgb kBackground = qRgb(196, 196, 196);
 const QRgb kFigureColour = qRgb(0, 255, 0);
@@ -76,7 +78,7 @@ TEST_F(SaveWithDrawing, SavesThePicturePixelsWithItsFiguresAndObjects) {
         SCOPED_TRACE(name);
         const QImage img = Save(name);
         ASSERT_FALSE(img.isNull());
-        EXPECT_EQ(img.size(), QSize(64, kHeight));  // width rounded down to a multiple of 4
+        EXPECT_EQ(img.size(), QSize(kWidth, kHeight));
         EXPECT_TRUE(h.Ui().messages.empty());
         // The figure's box (x 10..40, rows 20..60 from the bottom) ...
         for (int x = 10; x <= 40; ++x) {
@@ -94,13 +96,12 @@ TEST_F(SaveWithDrawing, SavesThePicturePixelsWithItsFiguresAndObjects) {
         }
         for (int y = 64; y <= 74; ++y) EXPECT_EQ(img.pixel(45, y), kObjectColour) << y;
         // ... and the picture's own pixels elsewhere, right side up.
-        for (const QPoint p : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 79), QPoint(63, 79),
+        for (const QPoint p : {QPoint(0, 0), QPoint(65, 0), QPoint(0, 79), QPoint(65, 79),
                                QPoint(25, 40), QPoint(50, 69), QPoint(11, 20)})
             ExpectPictureAt(img, p.x(), p.y());
     }
-    EXPECT_EQ(h.G().nReportImageWidth, 64);
+    EXPECT_EQ(h.G().nReportImageWidth, kWidth);
     EXPECT_EQ(h.G().nReportImageHeight, kHeight);
-    EXPECT_TRUE(h.G().hReportBitmap);
     // The chooser was the picture-save one.
     ASSERT_FALSE(h.Ui().dialogs.empty());
     EXPECT_EQ(h.Ui().dialogs.back().defaultExt, "bmp");
@@ -123,38 +124,108 @@ TEST_F(SaveWithDrawing, CrossesFollowTheStateBlock) {
     ExpectPictureAt(img, 45, 64);                 // no box corner
 }
 
-TEST_F(SaveWithDrawing, AtHalfSizeThePictureFillsTheUpperLeftQuarter) {
-    h.View().OnZoom(1);
-    ASSERT_EQ(Pic().fZoom, 0.5f);
-    Pic().nX0 = 0;
-    Pic().nY0 = 0;
-    h.G().bShowObjects = 0;
-    Pic().figs.clear();
-    const QImage img = Save("q.png");
-    ASSERT_EQ(img.size(), QSize(64, kHeight));
-    // The reduced copy is 32 x 40 (its width too is a multiple of 4).
-    ASSERT_EQ(Pic().nDispWidth, 32);
-    ASSERT_EQ(Pic().nDispHeight, kHeight / 2);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool inside = x < 32 && y < kHeight / 2;
-            EXPECT_EQ(img.pixel(x, y) != kBackground, inside) << x << "," << y;
-        }
+TEST_F(SaveWithDrawing, ZoomAndPlaceInTheViewDoNotChangeWhatIsSaved) {
+    const QImage atOrigin = Save("o.png");
+    ASSERT_EQ(atOrigin.size(), QSize(kWidth, kHeight));
+    // Reduced, enlarged, scrolled off the scene's corner, or beyond the scene.
+    struct Case {
+        int zoom;
+        std::int32_t x0, y0;
+    };
+    const Case cases[] = {
+        {1, 0, 0}, {2, 0, 0}, {5, 0, 0}, {0, kSceneWidth - 20, -10}, {1, -500, 3000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.zoom << " at " << c.x0 << "," << c.y0);
+        h.View().OnZoom(c.zoom);
+        Pic().nX0 = c.x0;
+        Pic().nY0 = c.y0;
+        const float zoom = Pic().fZoom;
+        const std::int32_t dispWidth = Pic().nDispWidth;
+        const QImage img = Save("z.png");
+        ASSERT_EQ(img.size(), atOrigin.size());
+        EXPECT_EQ(img, atOrigin);
+        // The view keeps its zoom, place and display copy.
+        EXPECT_EQ(Pic().fZoom, zoom);
+        EXPECT_EQ(Pic().nX0, c.x0);
+        EXPECT_EQ(Pic().nY0, c.y0);
+        EXPECT_EQ(Pic().nDispWidth, dispWidth);
+    }
 }
 
-TEST_F(SaveWithDrawing, WhatLiesBeyondTheSceneIsBackground) {
-    Pic().nX0 = kSceneWidth - 20;
-    Pic().nY0 = -10;
-    const QImage img = Save("edge.png");
-    ASSERT_EQ(img.size(), QSize(64, kHeight));
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < 64; ++x) {
-            if (y < 10 || x >= 20) {
-                EXPECT_EQ(img.pixel(x, y), kBackground) << x << "," << y;
-            }
-        }
-    ExpectPictureAt(img, 5, 70);
-    ExpectPictureAt(img, 19, 10);
+TEST_F(SaveWithDrawing, AChannelViewAtHalfSizeIsSavedFromAFullSizeChannelCopy) {
+    h.G().bShowObjects = 0;
+    Pic().figs.clear();
+    h.View().OnZoom(1);
+    Pic().nChannel = 1;  // red
+    h.View().MutableEngine().updateDisplayCopy(Pic());
+    const std::int32_t reducedWidth = Pic().nDispWidth;
+    ASSERT_EQ(reducedWidth, 32);
+    const QImage img = Save("red.png");
+    ASSERT_EQ(img.size(), QSize(kWidth, kHeight));
+    for (const QPoint p : {QPoint(0, 0), QPoint(65, 79), QPoint(33, 41)}) {
+        const int red = qRed(PicturePixel(p.x(), kHeight - 1 - p.y()));
+        EXPECT_EQ(img.pixel(p), qRgb(red, red, red)) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(Pic().nDispWidth, reducedWidth);  // the view's reduced copy is back
+    EXPECT_EQ(Pic().pDispInfo[0].bmiHeader.biWidth, reducedWidth);
+}
+
+// Bands of rows, each drawn with rows above it, give the image of one piece: figures and their
+// labels across band edges included.
+TEST(SaveWithDrawingBands, BandsOfRowsGiveTheSameImageAsOnePiece) {
+    AppHarness h;
+    h.AddPicture(24, 150, 420, "tall");
+    CPicture0& p = h.G().pPictures[h.G().nCurPicture];
+    for (std::size_t i = 0; i < p.pBits.size(); ++i) p.pBits[i] = static_cast<std::uint8_t>(i * 7);
+    p.figs.push_back(testing_support::BoxFigure(kFigEllipse, 3, 2, 120, 301));
+    p.figs.push_back(testing_support::BoxFigure(kFigLine, 0, 419, 149, 0));
+    p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 5, 30, 140, 197));
+    p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 20, 250, 100, 450));  // beyond
+    // Above the edge at screen row 200, its labels reaching below it (view rows 131..190).
+    p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 20, 229, 100, 288));
+    p.figs.push_back(
+        testing_support::ContourFigure(kFigPolygon, {{10, 10}, {140, 100}, {30, 380}, {10, 10}}));
+    platform::ByteBuffer whole, banded;
+    ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, whole).Ok());
+    for (int rows : {100, 101, 257}) {
+        ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, banded, rows, 100).Ok());
+        ASSERT_EQ(banded.size(), whole.size());
+        EXPECT_EQ(std::memcmp(banded.data(), whole.data(), whole.size()), 0) << rows;
+    }
+}
+
+// A micrograph far larger than the view's scene, its figure in the far corner, scrolled and at
+// 1:2: the whole picture is saved.
+TEST(SaveWithDrawingLarge, TheWholePictureWithAFigureInItsFarCorner) {
+    AppHarness h;
+    constexpr int kW = 4000, kH = 3000;
+    h.AddPicture(24, kW, kH, "big");
+    CPicture0& p = h.G().pPictures[h.G().nCurPicture];
+    std::memset(p.pBits.data(), 200, p.pBits.size());
+    CFig fig = testing_support::BoxFigure(kFigRectangle, kW - 40, kH - 30, kW - 10, kH - 5);
+    fig.clrLine = platform::Rgb(0, 255, 0);
+    fig.bNoLabels = 1;
+    p.figs.push_back(std::move(fig));
+    h.View().OnZoom(1);
+    p.nX0 = -700;  // scrolled
+    p.nY0 = -300;
+    const std::string path = (h.Folder() / "big.bmp").string();
+    h.Ui().files.push_back(path);
+    h.Router().Send(platform::kCmdSaveWithDrawing);
+    EXPECT_TRUE(h.Ui().messages.empty());
+    const QImage img(QString::fromStdString(path));
+    ASSERT_EQ(img.size(), QSize(kW, kH));
+    const QRgb grey = qRgb(200, 200, 200);
+    const QRgb green = qRgb(0, 255, 0);
+    // The figure's box: picture rows kH - 30 .. kH - 5 from the bottom are screen rows 4 .. 29.
+    EXPECT_EQ(img.pixel(kW - 25, 4), green);
+    EXPECT_EQ(img.pixel(kW - 40, 15), green);
+    EXPECT_EQ(img.pixel(kW - 25, 15), grey);
+    for (const QPoint q : {QPoint(0, 0), QPoint(kW - 1, kH - 1), QPoint(1700, 1300),
+                           QPoint(kW - 1, 0), QPoint(0, kH - 1)})
+        EXPECT_EQ(img.pixel(q), grey) << q.x() << "," << q.y();
+    EXPECT_EQ(p.fZoom, 0.5f);
+    EXPECT_EQ(p.nX0, -700);
 }
 
 TEST_F(SaveWithDrawing, FailuresAreReportedAndWriteNothing) {
@@ -165,7 +236,6 @@ TEST_F(SaveWithDrawing, FailuresAreReportedAndWriteNothing) {
     const Case cases[] = {
         {"no/such/folder/x.bmp", kWidth},  // the folder is missing
         {"x.xyz", kWidth},                 // no format of that name
-        {"narrow.bmp", 3},                 // nothing is left after rounding down to 4
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,9 +264,9 @@ TEST_F(SaveWithDrawing, ReportImageGoesToItsPathInTheFormatOfItsName) {
     std::int32_t w = 0, hgt = 0;
     codec.GetWidth0(w);
     codec.GetHeight0(hgt);
-    EXPECT_EQ(w, 64);
+    EXPECT_EQ(w, kWidth);
     EXPECT_EQ(hgt, kHeight);
-    EXPECT_EQ(h.G().nReportImageWidth, 64);
+    EXPECT_EQ(h.G().nReportImageWidth, kWidth);
     EXPECT_EQ(h.G().nReportImageHeight, kHeight);
 }
 

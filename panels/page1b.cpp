@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
+#include <QLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -175,6 +176,10 @@ void CPage1b::BuildToolBar() {
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QString::number(kCtlToolbar));
     toolbar_->setIconSize(QSize(16, 16));
+    toolbar_->setMovable(false);
+    // The twenty items fit the bar's 395 pixels only without gaps between them.
+    toolbar_->setContentsMargins(0, 0, 0, 0);
+    toolbar_->layout()->setSpacing(0);
     toolbar_->setGeometry(0, 0, 395, 28);
     const std::pair<int, void (CPage1b::*)()> handlers[] = {
         {kCmdApplyLevels, &CPage1b::OnApplyLevels},

@@ -73,6 +73,15 @@ TEST_F(HistogramPageTest, StartsWithItsToolbarChartAndHiddenSliders) {
         else
             EXPECT_EQ(actions[i]->objectName().toInt(), order[i]) << i;
     }
+    // Every button fits on the bar, none in an overflow menu.
+    for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        const QWidget* button = p.ToolBar()->widgetForAction(a);
+        ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString();
+        EXPECT_LE(button->geometry().right(), p.ToolBar()->width())
+            << a->objectName().toStdString();
+    }
     EXPECT_TRUE(p.Action(1001)->isCheckable());
     EXPECT_TRUE(p.Action(32824)->isCheckable());
     EXPECT_FALSE(p.Action(32777)->isCheckable());

@@ -80,19 +80,17 @@ void PeerSliderPreview(benchmark::State& s) {
 }
 #endif
 
-void Register() {
-    auto add = [](const char* name, auto fn) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->UseRealTime()
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.3);
-    };
-    add("LevelsSliderPreview24/varnel", SliderPreview);
+BENCHMARK(SliderPreview)
+    ->Name("LevelsSliderPreview24/varnel")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3);
 #ifdef VARNEL_HAVE_OPENCV
-    add("LevelsSliderPreview24/opencv", PeerSliderPreview);
+BENCHMARK(PeerSliderPreview)
+    ->Name("LevelsSliderPreview24/opencv")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3);
 #endif
-}
-
-const bool registered = (Register(), true);
 
 }  // namespace

@@ -107,22 +107,22 @@ class CPage1b : public QWidget {
     // Handlers.
     void OnHScroll(int code, int position, QObject* source);
     void OnGridClick(int row, int col);
-    void OnHistogram();            // 32777
-    void OnAutoScaleY();           // 32772
-    void OnScaleXDecrease();       // 32032
-    void OnScaleXIncrease();       // 32033
-    void OnScaleYDecrease();       // 32034
-    void OnScaleYIncrease();       // 32035
-    void OnToggleGrid();           // 32771
-    void OnToggleDisplayMode();    // 32824
-    void OnDeleteHistogram();      // 32779
-    void OnDeleteAllHistograms();  // 32774
-    void OnApplyLevels();          // 1046
-    void OnRestoreBackup();        // 1020
-    void OnResetLevels();          // 1021
-    void OnToggleAdjust();         // 1001: the levels preview on or off
-    void OnOK() {}                 // Enter does nothing
-    void OnCancel() { hide(); }    // Cancel hides the page
+    void OnHistogram();                                // 32777
+    void OnAutoScaleY();                               // 32772
+    void OnScaleXDecrease() { StepScale(false, -1); }  // 32032
+    void OnScaleXIncrease() { StepScale(false, 1); }   // 32033
+    void OnScaleYDecrease() { StepScale(true, -1); }   // 32034
+    void OnScaleYIncrease() { StepScale(true, 1); }    // 32035
+    void OnToggleGrid();                               // 32771
+    void OnToggleDisplayMode();                        // 32824
+    void OnDeleteHistogram();                          // 32779
+    void OnDeleteAllHistograms();                      // 32774
+    void OnApplyLevels();                              // 1046
+    void OnRestoreBackup();                            // 1020
+    void OnResetLevels();                              // 1021
+    void OnToggleAdjust();                             // 1001: the levels preview on or off
+    void OnOK() {}                                     // Enter does nothing
+    void OnCancel() { hide(); }                        // Cancel hides the page
     // Draws the chart into the memory bitmap and repaints the page.
     void OnPaint();
 
@@ -173,6 +173,10 @@ class CPage1b : public QWidget {
     void ResetSliders();
     // The page's values into the state block's levels record.
     void CopyLevels();
+    // Moves the X or Y scale index by delta within the filled steps and takes its step.
+    void StepScale(bool y, int delta);
+    // The value of an integer slider at a position, after its rule.
+    std::int32_t SliderValue(int id, int position) const;
     void ShowSliders(bool shown);
     void SetSliderPosition(int id, int position);
     void UpdateLiveHistogram(CPicture0& pic);

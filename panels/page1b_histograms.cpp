@@ -85,27 +85,10 @@ void CPage1b::OnAutoScaleY() {
     Redraw();
 }
 
-void CPage1b::OnScaleXDecrease() {
-    graph_.nXScaleIndex = std::max(graph_.nXScaleIndex - 1, 0);
-    graph_.fXStep = graph_.xScale[graph_.nXScaleIndex];
-    Redraw();
-}
-
-void CPage1b::OnScaleXIncrease() {
-    graph_.nXScaleIndex = std::min(graph_.nXScaleIndex + 1, kXScaleTop);
-    graph_.fXStep = graph_.xScale[graph_.nXScaleIndex];
-    Redraw();
-}
-
-void CPage1b::OnScaleYDecrease() {
-    graph_.nYScaleIndex = std::max(graph_.nYScaleIndex - 1, 0);
-    graph_.fYStep = graph_.yScale[graph_.nYScaleIndex];
-    Redraw();
-}
-
-void CPage1b::OnScaleYIncrease() {
-    graph_.nYScaleIndex = std::min(graph_.nYScaleIndex + 1, kYScaleTop);
-    graph_.fYStep = graph_.yScale[graph_.nYScaleIndex];
+void CPage1b::StepScale(bool y, int delta) {
+    std::int32_t& index = y ? graph_.nYScaleIndex : graph_.nXScaleIndex;
+    index = std::clamp(index + delta, 0, y ? kYScaleTop : kXScaleTop);
+    (y ? graph_.fYStep : graph_.fXStep) = (y ? graph_.yScale : graph_.xScale)[index];
     Redraw();
 }
 

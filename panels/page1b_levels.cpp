@@ -30,7 +30,47 @@ QString GammaText(float k) {
     return QString::fromStdString(platform::FormatC("K: %.2f", static_cast<double>(k)));
 }
 
+// The integer sliders: the member, text and levels field each one sets.
+struct IntSlider {
+    int id;
+    std::int32_t CPage1b::*member;
+    QString CPage1b::*text;
+    const char* format;
+    std::int32_t LevelsParams::*field;
+};
+
+constexpr IntSlider kIntSliders[] = {
+    {CPage1b::kCtlBrightness, &CPage1b::m_nBrightness, &CPage1b::m_strBrightness, "Bright: %d",
+     &LevelsParams::brightness},
+    {CPage1b::kCtlInLow, &CPage1b::m_nInLow, &CPage1b::m_strInLow, "In1: %d", &LevelsParams::inLow},
+    {CPage1b::kCtlInHigh, &CPage1b::m_nInHigh, &CPage1b::m_strInHigh, "In2: %d",
+     &LevelsParams::inHigh},
+    {CPage1b::kCtlOutLow, &CPage1b::m_nOutLow, &CPage1b::m_strOutLow, "Out1: %d",
+     &LevelsParams::outLow},
+    {CPage1b::kCtlOutHigh, &CPage1b::m_nOutHigh, &CPage1b::m_strOutHigh, "Out2: %d",
+     &LevelsParams::outHigh},
+};
+
+const IntSlider* IntSliderOf(int id) {
+    for (const IntSlider& s : kIntSliders)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
 }  // namespace
+
+std::int32_t CPage1b::SliderValue(int id, int position) const {
+    switch (id) {
+        case kCtlBrightness:
+            return BrightnessOfSlider(position);
+        case kCtlInLow:
+            return InLowOfSlider(position, m_nInHigh);
+        case kCtlInHigh:
+            return InHighOfSlider(position, m_nInLow);
+        default:
+            return position;
+    }
+}
 
 CPicture0* CPage1b::CurrentPicture() const {
     if (g_.nPictures <= 0 || g_.pPictures == nullptr || g_.nCurPicture < 0 ||
@@ -116,41 +156,19 @@ void CPage1b::OnHScroll(int code, int position, QObject* source) {
     if (slider == nullptr || slider->parent() != this) return;
     const int id = slider->objectName().toInt();
     const int at = slider->value();
-    switch (id) {
-        case kCtlBrightness:
-            m_nBrightness = BrightnessOfSlider(at);
-            m_strBrightness = Format("Bright: %d", m_nBrightness);
-            g_.levels.brightness = m_nBrightness;
-            break;
-        case kCtlInLow:
-            m_nInLow = InLowOfSlider(at, m_nInHigh);
-            if (m_nInLow != at) SetSliderPosition(id, m_nInLow);
-            m_strInLow = Format("In1: %d", m_nInLow);
-            g_.levels.inLow = m_nInLow;
-            break;
-        case kCtlInHigh:
-            m_nInHigh = InHighOfSlider(at, m_nInLow);
-            if (m_nInHigh != at) SetSliderPosition(id, m_nInHigh);
-            m_strInHigh = Format("In2: %d", m_nInHigh);
-            g_.levels.inHigh = m_nInHigh;
-            break;
-        case kCtlGamma:
-            m_fGamma = GammaOfSlider(at, m_fGamma);
-            m_strGamma = GammaText(m_fGamma);
-            g_.levels.gamma = m_fGamma;
-            break;
-        case kCtlOutLow:
-            m_nOutLow = at;
-            m_strOutLow = Format("Out1: %d", m_nOutLow);
-            g_.levels.outLow = m_nOutLow;
-            break;
-        case kCtlOutHigh:
-            m_nOutHigh = at;
-            m_strOutHigh = Format("Out2: %d", m_nOutHigh);
-            g_.levels.outHigh = m_nOutHigh;
-            break;
-        default:
-            return;
+    if (id == kCtlGamma) {
+        m_fGamma = GammaOfSlider(at, m_fGamma);
+        m_strGamma = GammaText(m_fGamma);
+        g_.levels.gamma = m_fGamma;
+    } else {
+        const IntSlider* s = IntSliderOf(id);
+        if (s == nullptr) return;
+        const std::int32_t v = SliderValue(id, at);
+        // An input level that stopped at the other one moves its slider back.
+        if ((id == kCtlInLow || id == kCtlInHigh) && v != at) SetSliderPosition(id, v);
+        this->*s->member = v;
+        this->*s->text = Format(s->format, v);
+        g_.levels.*s->field = v;
     }
     g_.levels.useRoi = m_bRoi;
     ApplyLevelsToDisplay(*pic, g_.levels);

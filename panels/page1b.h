@@ -179,6 +179,7 @@ class CPage1b : public QWidget {
     std::int32_t SliderValue(int id, int position) const;
     void ShowSliders(bool shown);
     void SetSliderPosition(int id, int position);
+    // The display copy mapped again and, while histograms exist, the live histogram of it.
     void UpdateLiveHistogram(CPicture0& pic);
     void DropLiveHistogram();
     void FillTable();

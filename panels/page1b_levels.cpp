@@ -10,15 +10,14 @@
 #include "picture/picture_backup.h"
 #include "picture/processing_rect.h"
 #include "picture/undo_history.h"
-#include "picture/work_rect.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/ui_services.h"
-#include "processing/brightness_histogram.h"
 #include "processing/display_source.h"
 #include "processing/iterative_threshold.h"
 #include "processing/levels.h"
+#include "processing/levels_preview.h"
 
 namespace {
 
@@ -171,22 +170,22 @@ void CPage1b::OnHScroll(int code, int position, QObject* source) {
         g_.levels.*s->field = v;
     }
     g_.levels.useRoi = m_bRoi;
-    ApplyLevelsToDisplay(*pic, g_.levels);
     UpdateLiveHistogram(*pic);
     UpdateData(false);
     router_.Send(platform::kCmdRedraw);
 }
 
 void CPage1b::UpdateLiveHistogram(CPicture0& pic) {
+    // Without histograms only the display copy is mapped again.
     if (g_.nGists <= 0) {
+        ApplyLevelsToDisplay(pic, g_.levels);
         DropLiveHistogram();
         return;
     }
     CurrentGist();
-    SetProcessingRect(g_, pic, g_.bMarkedArea);
-    const PictureRect r = GetWorkRect(pic, m_bRoi != 0);
-    // Into the page's own record: the histograms the operator built stay as they were built.
-    if (!ComputeAdjustedHistogram(pic, live_, r)) {
+    // The copy and the histogram of its work rectangle in one pass, into the page's own
+    // record: the histograms the operator built stay as they were built.
+    if (!PreviewLevels(pic, g_.levels, live_)) {
         DropLiveHistogram();
         return;
     }

@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>

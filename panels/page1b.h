@@ -123,6 +123,9 @@ class CPage1b : public QWidget {
     void OnToggleAdjust();                             // 1001: the levels preview on or off
     void OnOK() {}                                     // Enter does nothing
     void OnCancel() { hide(); }                        // Cancel hides the page
+    // Fits the Y scale to histogram 0 when it is the only one and flag is 0, then refills the
+    // table and repaints. No command calls it.
+    void RefreshHistograms(int flag);
     // Draws the chart into the memory bitmap and repaints the page.
     void OnPaint();
 

@@ -80,6 +80,12 @@ void CPage1b::OnHistogram() {
     Redraw();
 }
 
+void CPage1b::RefreshHistograms(int flag) {
+    if (g_.nGists == 1 && flag == 0) graph_.AutoScaleY(g_.pGists[0].pBins.data(), kGistBins);
+    FillTable();
+    Redraw();
+}
+
 void CPage1b::OnAutoScaleY() {
     if (g_.nGists > 0) graph_.AutoScaleY(g_.pGists[CurrentGist()].pBins.data(), kGistBins);
     Redraw();

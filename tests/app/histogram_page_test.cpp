@@ -384,6 +384,17 @@ TEST_F(HistogramPageTest, ChartCommandsAreThePagesOwn) {
     EXPECT_TRUE(Page().Action(CPage1b::kCmdDisplayMode)->isChecked());
 }
 
+TEST_F(HistogramPageTest, RefreshFitsTheOnlyHistogramUnlessAskedNotTo) {
+    AddPicture(8, 16, 8, 100);
+    Press(CPage1b::kCmdHistogram);
+    Press(CPage1b::kCmdScaleYIncrease);
+    Page().RefreshHistograms(1);
+    EXPECT_EQ(Page().Graph().nYScaleIndex, 87);
+    Page().RefreshHistograms(0);
+    EXPECT_EQ(Page().Graph().nYScaleIndex, 86);
+    EXPECT_EQ(Page().Grid()->Text(1, 0), QStringLiteral("0*   lim: 100"));
+}
+
 TEST_F(HistogramPageTest, ChartDrawsTheCurvesUpToTheAxisHeight) {
     AddPicture(8, 16, 8, 7);
     Press(CPage1b::kCmdHistogram);  // bin 7 = 1.0, fitted: the peak reaches the axis top

@@ -25,7 +25,7 @@ CParam1::CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& rout
     tab_->setGeometry(0, 0, 542, 582);
     tab_->setUsesScrollButtons(false);
     tab_->setElideMode(Qt::ElideNone);
-    page1b_ = new CPage1b;
+    page1b_ = new CPage1b(g, doc, router);
     page2b_ = new CPage2b;
     page3b_ = new CPage3b(g, doc, router);
     // The tab control shows the selected item's page and hides the one it leaves.
@@ -49,7 +49,7 @@ void CParam1::RefreshPages() {
             // Off, then the toggle switches it on again over the new picture.
             page1b_->m_bLevelsPreview = 0;
             page1b_->UpdateData(false);
-            page1b_->OnLevelsPreview();
+            page1b_->OnToggleAdjust();
         }
     }
     if (page2b_->isVisible()) {

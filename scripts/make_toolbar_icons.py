@@ -77,6 +77,31 @@ def ruler(y=9):
             + ticks)
 
 
+def chart_axes():
+    return f"<path d='M2.5 1 V13.5 H15' fill='none' stroke='{INK}'/>"
+
+
+def histogram_curve(colour=BLUE, width=1.4):
+    return (f"<path d='M3 13 C5 13 5.5 4 7.5 4 S10 11 11.5 11 S13 9 15 12.5' fill='none' "
+            f"stroke='{colour}' stroke-width='{width}'/>")
+
+
+def cross(x, y, size=5, colour=RED, width=1.5):
+    return (f"<path d='M{x} {y} l{size} {size} M{x + size} {y} l-{size} {size}' stroke='{colour}' "
+            f"stroke-width='{width}'/>")
+
+
+def axis_arrow(vertical, forward, colour):
+    """A scale button: the axis and an arrow along it, towards its end (forward) or back."""
+    if vertical:
+        line = f"<path d='M3.5 1 V15' stroke='{INK}'/><path d='M9.5 2.5 V13.5' stroke='{colour}' stroke-width='1.6'/>"
+        head = "M5.5 6.5 L9.5 2.5 L13.5 6.5" if forward else "M5.5 9.5 L9.5 13.5 L13.5 9.5"
+    else:
+        line = f"<path d='M1 12.5 H15' stroke='{INK}'/><path d='M2.5 7.5 H13.5' stroke='{colour}' stroke-width='1.6'/>"
+        head = "M9.5 3.5 L13.5 7.5 L9.5 11.5" if forward else "M6.5 3.5 L2.5 7.5 L6.5 11.5"
+    return line + f"<path d='{head}' fill='none' stroke='{colour}' stroke-width='1.4'/>"
+
+
 ICONS = {
     # ---- main toolbar ----
     'open': "<path d='M1.5 3.5 h5 l1.5 1.5 h6.5 v8.5 h-13 Z' fill='" + AMBER + "' stroke='" + INK + "'/>"
@@ -206,6 +231,29 @@ ICONS = {
     'mode_zoom_area': "<rect x='1.5' y='1.5' width='10' height='10' fill='" + LIGHT + "' stroke='" + INK + "' stroke-dasharray='2 1.5'/>"
                       "<circle cx='6.5' cy='6.5' r='3' fill='none' stroke='" + BLUE + "' stroke-width='1.5'/>"
                       "<path d='M8.8 8.8 L14.5 14.5' stroke='" + BLUE + "' stroke-width='2.2' stroke-linecap='round'/>",
+    # ---- histogram page toolbar ----
+    'levels_apply': chart_axes() + histogram_curve() + "<path d='M9 1.5 H15 L12 5 Z' fill='" + GREEN + "'/>",
+    'levels_restore': picture(1, 3, 12, 11) +
+                      "<path d='M9 2.5 A4 4 0 1 1 5 6.5' fill='none' stroke='" + AMBER + "' stroke-width='1.6'/>"
+                      "<path d='M2.5 6.5 L5 4 L7.5 6.5 Z' fill='" + AMBER + "'/>",
+    'levels_reset': chart_axes() + "<path d='M3 13 L13 3' stroke='" + BLUE + "' stroke-width='1.5'/>" + cross(10, 9.5, 4.5),
+    'levels_preview': "<path d='M1 8 C4 3.5, 12 3.5, 15 8 C12 12.5, 4 12.5, 1 8 Z' fill='" + PAPER + "' stroke='" + INK + "'/>"
+                      "<circle cx='8' cy='8' r='2.8' fill='" + AMBER + "'/><circle cx='8' cy='8' r='1.1' fill='" + INK + "'/>",
+    'chart_grid': "<rect x='1.5' y='1.5' width='13' height='13' fill='" + PAPER + "' stroke='" + INK + "'/>"
+                  "<path d='M5.5 2 V14 M10.5 2 V14 M2 5.5 H14 M2 10.5 H14' stroke='" + GREY + "'/>",
+    'chart_bars': chart_axes() + ''.join(f"<path d='M{4.5 + 2 * i} 13 V{13 - h}' stroke='{BLUE}' stroke-width='1.4'/>"
+                                         for i, h in enumerate((3, 7, 10, 6, 4, 2))),
+    'histogram': chart_axes() + histogram_curve(),
+    'chart_fit_y': chart_axes() + histogram_curve() +
+                   "<path d='M13 1 V6.5 M11 3.2 L13 1 L15 3.2' fill='none' stroke='" + RED + "' stroke-width='1.3'/>",
+    'chart_x_less': axis_arrow(False, False, BLUE),
+    'chart_x_more': axis_arrow(False, True, BLUE),
+    'chart_y_less': axis_arrow(True, False, GREEN),
+    'chart_y_more': axis_arrow(True, True, GREEN),
+    'histogram_delete': chart_axes() + histogram_curve() + cross(9.5, 1.5),
+    'histogram_delete_all': chart_axes() + histogram_curve(BLUE, 1.2) +
+                            "<path d='M3 13 C6 13 7 8 9 8 S12 13 15 13' fill='none' stroke='" + GREEN + "' stroke-width='1.2'/>"
+                            + cross(9, 1, 6, RED, 1.7),
 }
 
 

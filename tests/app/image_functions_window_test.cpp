@@ -2,6 +2,7 @@
 // closing that only hides it, and the refresh of live previews before pictures change.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -89,27 +90,34 @@ TEST_F(ImageFunctionsWindow, ClosingHidesItAndItComesBackWithTheLastPage) {
 }
 
 TEST_F(ImageFunctionsWindow, ClosingWithTheLevelsPreviewOnRecomputesItOnce) {
+    h.AddPicture(8, 16, 16);
     CParam1* w = Open();
     ASSERT_NE(w, nullptr);
-    w->Page1b()->m_bLevelsPreview = 1;
+    QAction* preview = w->Page1b()->Action(CPage1b::kCmdPreview);
+    preview->trigger();
+    ASSERT_EQ(w->Page1b()->m_bLevelsPreview, 1);
     QSignalSpy spy(w->Page1b(), &CPage1b::levelsPreviewSwitched);
     w->OnCancel();
     ASSERT_EQ(spy.count(), 1);  // switched off by the window, on again by the toggle
     EXPECT_TRUE(spy.at(0).at(0).toBool());
     EXPECT_EQ(w->Page1b()->m_bLevelsPreview, 1);
+    EXPECT_EQ(h.G().pPictures[0].bAdjusted, 1);
     EXPECT_FALSE(w->isVisible());
 
     // Hidden, the window leaves its pages alone.
     w->RefreshPages();
     EXPECT_EQ(spy.count(), 1);
-    // A picture change while it is shown refreshes through the main window.
+    // Shown again, the page recomputes its preview; so does a picture change while shown.
     Open();
+    EXPECT_EQ(spy.count(), 2);
     h.Frame().ResetModesAndRefreshPages();
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.count(), 3);
     // With the preview off nothing is recomputed.
-    w->Page1b()->m_bLevelsPreview = 0;
+    preview->trigger();
+    ASSERT_EQ(spy.count(), 4);
+    EXPECT_FALSE(spy.at(3).at(0).toBool());
     w->RefreshPages();
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.count(), 4);
 }
 
 TEST_F(ImageFunctionsWindow, ClosingOnThePseudoColourPageSwitchesTheAdjustmentOff) {

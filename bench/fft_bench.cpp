@@ -123,10 +123,13 @@ void SpectrumPicturePeer(benchmark::State& state) {
                 re[y * kPlaneSide + x] = pic.pBits.data()[y * stride + x];
         std::fill(im.begin(), im.end(), 0.0f);
         fftwf_execute_split_dft(plan, re.data(), im.data(), re.data(), im.data());
-        for (std::size_t i = 0; i < n; ++i) {
-            const float a = std::sqrt(re[i] * re[i] + im[i] * im[i]);
-            re[i] = a > 0.0f ? std::log10(a) : 0.0f;
-        }
+        ParallelRows(kPlaneSide, kPlaneSide * 8, [&](std::int32_t a, std::int32_t b) {
+            for (std::size_t i = std::size_t(a) * kPlaneSide; i < std::size_t(b) * kPlaneSide;
+                 ++i) {
+                const float m = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+                re[i] = m > 0.0f ? std::log10(m) : 0.0f;
+            }
+        });
         float max;
         MaxValue2D(re.data(), kPlaneSide, kPlaneSide, &max);
         ScaleToMax2D(re.data(), 254.0f, kPlaneSide, kPlaneSide, max);

@@ -8,6 +8,7 @@
 
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"
+#include "processing/float_buffer.h"
 #include "processing/row_parallel.h"
 
 namespace {
@@ -16,9 +17,9 @@ namespace {
 struct LaneBlock {
     std::unique_ptr<float[]> re, im;
     bool Allocate(std::int64_t n) {
-        const std::size_t size = static_cast<std::size_t>(n * kFftLaneBlock);
-        re.reset(new (std::nothrow) float[size]);
-        im.reset(new (std::nothrow) float[size]);
+        const std::int64_t size = n * kFftLaneBlock;
+        re = NewFloats(size);
+        im = NewFloats(size);
         return re && im;
     }
 };

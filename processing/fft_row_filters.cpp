@@ -8,6 +8,7 @@
 #include "platform/simd_dispatch.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"
+#include "processing/float_buffer.h"
 #include "processing/gauss_fft.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
@@ -26,8 +27,8 @@ unsigned char Level(float v) {
 struct LaneScratch {
     std::unique_ptr<float[]> re, im;
     bool Allocate() {
-        re.reset(new (std::nothrow) float[kFftRowLength * kFftLaneBlock]);
-        im.reset(new (std::nothrow) float[kFftRowLength * kFftLaneBlock]);
+        re = NewFloats(kFftRowLength * kFftLaneBlock);
+        im = NewFloats(kFftRowLength * kFftLaneBlock);
         return re && im;
     }
 };

@@ -6,6 +6,8 @@
 #include <new>
 #include <numbers>
 
+#include "processing/float_buffer.h"
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -47,10 +49,6 @@ double CentreTap(double f1, double f2, std::int32_t type) {
     }
 }
 
-std::unique_ptr<float[]> Floats(std::int64_t n) {
-    return std::unique_ptr<float[]>(new (std::nothrow) float[static_cast<std::size_t>(n)]);
-}
-
 }  // namespace
 
 std::int32_t DesignFirKernel(float* taps, double f1, double f2, std::int32_t n, std::int32_t type) {
@@ -78,7 +76,7 @@ bool FirFilter(const float* in, float* out, float f1, float f2, float gain, std:
     if (n < 1) return false;
     const std::int32_t k = std::max(order, 0) / 2 * 2 + 1;
     const std::int32_t c = k / 2;
-    std::unique_ptr<float[]> taps = Floats(k), copy = Floats(n);
+    std::unique_ptr<float[]> taps = NewFloats(k), copy = NewFloats(n);
     if (!taps || !copy) return false;
     DesignFirKernel(taps.get(), f1, f2, k, type);
     double tapSum = 0;
@@ -100,7 +98,7 @@ bool FirFilter(const float* in, float* out, float f1, float f2, float gain, std:
 bool FirResponse(double f1, double f2, std::int32_t taps, std::int32_t type, std::int32_t points,
                  float* out) {
     if (points < 2 || taps < 1) return false;
-    std::unique_ptr<float[]> kernel = Floats(taps);
+    std::unique_ptr<float[]> kernel = NewFloats(taps);
     if (!kernel) return false;
     const std::int32_t c = DesignFirKernel(kernel.get(), f1, f2, taps, type) / 2;
     const bool sine = type == 4 || type == 5;

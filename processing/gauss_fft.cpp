@@ -5,13 +5,10 @@
 #include <new>
 
 #include "processing/fft1d.h"
+#include "processing/float_buffer.h"
 #include "processing/signal_1d.h"
 
 namespace {
-
-std::unique_ptr<float[]> Floats(std::int64_t n) {
-    return std::unique_ptr<float[]>(new (std::nothrow) float[static_cast<std::size_t>(n)]);
-}
 
 bool ValidLog2(std::int32_t m) {
     return m >= 1 && m <= kMaxFftLog2;
@@ -30,8 +27,8 @@ struct Kernel {
     bool Allocate(std::int32_t log2) {
         m = log2;
         n = std::int32_t{1} << log2;
-        re = Floats(n);
-        im = Floats(n);
+        re = NewFloats(n);
+        im = NewFloats(n);
         if (!re || !im) return false;
         std::fill(re.get(), re.get() + n, 0.0f);
         std::fill(im.get(), im.get() + n, 0.0f);
@@ -78,8 +75,8 @@ bool FilterOfKernel(Kernel& k, double divisor, std::int32_t shift, bool wrap, Si
 // The filter that multiplies by the real part of an inverse filter's spectrum.
 bool FilterOfInverse(const Kernel& k, double scale, double c, double divisor, std::int32_t shift,
                      bool wrap, SignalFilter& f) {
-    std::unique_ptr<float[]> inverse = Floats(2 * std::int64_t{k.n});
-    f.re = Floats(k.n);
+    std::unique_ptr<float[]> inverse = NewFloats(2 * std::int64_t{k.n});
+    f.re = NewFloats(k.n);
     if (!inverse || !f.re) return false;
     InverseOf(k, scale, c, inverse.get());
     std::copy(inverse.get(), inverse.get() + k.n, f.re.get());
@@ -93,7 +90,7 @@ bool FilterOfInverse(const Kernel& k, double scale, double c, double divisor, st
 
 bool Run(const SignalFilter& f, const float* x, float* out) {
     const std::int32_t n = std::int32_t{1} << f.m;
-    std::unique_ptr<float[]> re = Floats(n), im = Floats(n);
+    std::unique_ptr<float[]> re = NewFloats(n), im = NewFloats(n);
     if (!re || !im) return false;
     ApplySignalFilter(f, x, out, re.get(), im.get());
     return true;
@@ -181,7 +178,7 @@ bool GaussSmooth1D(const float* in, float* out, std::int32_t m, std::int32_t n) 
     if (!ValidLog2(m) || n < 1) return false;
     const std::int32_t half = std::int32_t{1} << (m - 1);  // K / 2 for K = 2^m + 1
     const double sigma = std::ldexp(1.0, m) / 6.0;
-    std::unique_ptr<float[]> taps = Floats(2 * std::int64_t{half} + 1), x = Floats(n);
+    std::unique_ptr<float[]> taps = NewFloats(2 * std::int64_t{half} + 1), x = NewFloats(n);
     if (!taps || !x) return false;
     double sum = 0;
     for (std::int32_t t = -half; t <= half; ++t) {
@@ -208,7 +205,7 @@ bool GaussDeconvolveFft(const float* x, float* out, std::int32_t m, float sigma)
     SignalFilter g;
     if (!PrepareGaussSmooth(m, sigma, g)) return false;
     const std::int32_t n = std::int32_t{1} << m;
-    std::unique_ptr<float[]> re = Floats(n), im = Floats(n);
+    std::unique_ptr<float[]> re = NewFloats(n), im = NewFloats(n);
     if (!re || !im) return false;
     std::copy(x, x + n, re.get());
     std::fill(im.get(), im.get() + n, 0.0f);
@@ -262,7 +259,7 @@ bool GaussInverseImpulse(float* out, std::int32_t m) {
     if (!k.Allocate(m)) return false;
     for (std::int32_t i = 0; i < n; ++i) k.Set(i, Gauss(i - n / 2, n / 6.0));
     k.Transform();
-    std::unique_ptr<float[]> inverse = Floats(2 * std::int64_t{n});
+    std::unique_ptr<float[]> inverse = NewFloats(2 * std::int64_t{n});
     if (!inverse) return false;
     // conj(G) / |G|^2, and 0 where G is 0.
     for (std::int32_t i = 0; i < n; ++i) {

@@ -9,6 +9,7 @@
 #include "picture/display_copy.h"
 #include "processing/fft2d.h"
 #include "processing/pixel_block.h"
+#include "processing/row_parallel.h"
 #include "processing/spectrum_planes.h"
 
 namespace {
@@ -64,6 +65,14 @@ bool Keep(CGlobalState& g, Planes& p, float max) {
     return true;
 }
 
+// fn(i) for every value of the planes, over bands of rows.
+template <typename Fn>
+void ForEachValue(const Planes& p, Fn fn) {
+    ParallelRows(p.h, std::int64_t{p.w} * 8, [&](std::int32_t first, std::int32_t last) {
+        for (std::int64_t i = std::int64_t{first} * p.w; i < std::int64_t{last} * p.w; ++i) fn(i);
+    });
+}
+
 float Magnitude(float re, float im) {
     return std::sqrt(re * re + im * im);
 }
@@ -84,10 +93,10 @@ bool AmplitudeOnly(CGlobalState& g, CPicture0& pic, std::int32_t bits, std::int3
     Planes p;
     if (!Load(g, pic, bits, offset, p) || !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0))
         return false;
-    for (std::int64_t i = 0; i < p.Size(); ++i) {
+    ForEachValue(p, [&](std::int64_t i) {
         p.re[i] = Magnitude(p.re[i], p.im[i]);
         p.im[i] = 0.0f;
-    }
+    });
     if (!Fft2D(p.re.data(), p.im.data(), p.w, p.h, 1)) return false;
     SwapQuadrants(p.re.data(), p.w, p.h);
     return Keep(g, p, Largest(p));
@@ -100,7 +109,7 @@ bool SpectrumBackTransform8(CGlobalState& g, CPicture0& pic, std::int32_t mode) 
     if (!Load(g, pic, 8, 0, p) || !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0) ||
         !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 1))
         return false;
-    for (std::int64_t i = 0; i < p.Size(); ++i) p.re[i] = ByMode(mode, p.re[i], p.im[i]);
+    ForEachValue(p, [&](std::int64_t i) { p.re[i] = ByMode(mode, p.re[i], p.im[i]); });
     const float max = Largest(p);
     ScaleToMax2D(p.re.data(), 255.0f, p.w, p.h, max);
     return Keep(g, p, max);
@@ -116,10 +125,10 @@ bool LogAmplitudeSpectrum8(CGlobalState& g, CPicture0& pic, std::int32_t full) {
     }
     Planes p;
     if (!Load(g, pic, 8, 0, p) || !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0)) return false;
-    for (std::int64_t i = 0; i < p.Size(); ++i) {
+    ForEachValue(p, [&](std::int64_t i) {
         const float a = Magnitude(p.re[i], p.im[i]);
         p.re[i] = a > 0.0f ? std::log10(a) : 0.0f;
-    }
+    });
     const float max = Largest(p);
     if (max > 0.0f)
         ScaleToMax2D(p.re.data(), 254.0f, p.w, p.h, max);
@@ -146,7 +155,7 @@ bool ChannelSpectrum24(CGlobalState& g, CPicture0& pic, std::int32_t mode, std::
                 p.re[static_cast<std::size_t>(y) * p.w + x] -= mean;
     }
     if (!Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0)) return false;
-    for (std::int64_t i = 0; i < p.Size(); ++i) p.re[i] = ByMode(mode, p.re[i], p.im[i]);
+    ForEachValue(p, [&](std::int64_t i) { p.re[i] = ByMode(mode, p.re[i], p.im[i]); });
     SwapQuadrants(p.re.data(), p.w, p.h);
     return Keep(g, p, Largest(p));
 }
@@ -165,7 +174,7 @@ bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic) {
         !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 1))
         return false;
     const float size = static_cast<float>(p.Size());
-    for (std::int64_t i = 0; i < p.Size(); ++i) p.re[i] = std::fabs(p.re[i] / size);
+    ForEachValue(p, [&](std::int64_t i) { p.re[i] = std::fabs(p.re[i] / size); });
     return Keep(g, p, Largest(p));
 }
 

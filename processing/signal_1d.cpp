@@ -7,12 +7,9 @@
 #include <numbers>
 
 #include "processing/fft1d.h"
+#include "processing/float_buffer.h"
 
 namespace {
-
-std::unique_ptr<float[]> Floats(std::int64_t n) {
-    return std::unique_ptr<float[]>(new (std::nothrow) float[static_cast<std::size_t>(n)]);
-}
 
 // The input, or a copy of it when the output is the same array.
 struct Source {
@@ -21,7 +18,7 @@ struct Source {
     bool Take(const float* in, const float* out, std::int32_t n) {
         x = in;
         if (in != out) return true;
-        copy = Floats(n);
+        copy = NewFloats(n);
         if (!copy) return false;
         std::copy(in, in + n, copy.get());
         x = copy.get();
@@ -77,7 +74,7 @@ void ApplyWindow(float* x, std::int32_t n, std::int32_t type, float* sum) {
 bool PowerSpectrum(const float* x, float* out, std::int32_t m, std::int32_t window) {
     if (m < 0 || m > kMaxFftLog2) return false;
     const std::int32_t n = std::int32_t{1} << m;
-    std::unique_ptr<float[]> re = Floats(n), im = Floats(n);
+    std::unique_ptr<float[]> re = NewFloats(n), im = NewFloats(n);
     if (!re || !im) return false;
     std::copy(x, x + n, re.get());
     std::fill(im.get(), im.get() + n, 0.0f);

@@ -82,7 +82,7 @@ void RowFilterCase(benchmark::State& state, bool deconvolve) {
 fftwf_plan SplitPlan(int rank, int n, int howmany, float* re, float* im, int sign) {
     static const bool threads = fftwf_init_threads() != 0;
     if (threads) fftwf_plan_with_nthreads(ProcessingThreads());
-    fftwf_iodim dims[2] = {{n, n, 1}, {n, 1, 1}};
+    fftwf_iodim dims[2] = {{n, n, n}, {n, 1, 1}};
     fftwf_iodim loop{howmany, n, n};
     fftwf_iodim* d = rank == 2 ? dims : dims + 1;
     // FFTW's split form gives the inverse by swapping the planes (execute it swapped too).
@@ -96,6 +96,7 @@ void Fft2DPeer(benchmark::State& state) {
     const std::vector<float> r0 = RandomPlane(1), i0 = RandomPlane(2);
     std::vector<float> re(r0.size()), im(i0.size());
     fftwf_plan plan = SplitPlan(2, kPlaneSide, 1, re.data(), im.data(), -1);
+    if (!plan) return state.SkipWithError("no FFTW plan");
     for (auto _ : state) {
         state.PauseTiming();
         re = r0;
@@ -116,6 +117,7 @@ void SpectrumPicturePeer(benchmark::State& state) {
     std::vector<float> re(n), im(n);
     std::vector<unsigned char> grey(n);
     fftwf_plan plan = SplitPlan(2, kPlaneSide, 1, re.data(), im.data(), -1);
+    if (!plan) return state.SkipWithError("no FFTW plan");
     const std::int64_t stride = pic.Stride(8);
     for (auto _ : state) {
         for (int y = 0; y < kPlaneSide; ++y)
@@ -155,6 +157,7 @@ void RowFilterPeer(benchmark::State& state, bool deconvolve) {
     std::vector<float> re(static_cast<std::size_t>(rows) * n), im(re.size());
     fftwf_plan forward = SplitPlan(1, n, rows, re.data(), im.data(), -1);
     fftwf_plan inverse = SplitPlan(1, n, rows, re.data(), im.data(), 1);
+    if (!forward || !inverse) return state.SkipWithError("no FFTW plan");
     const std::int64_t stride = pic.Stride(8);
     for (auto _ : state) {
         state.PauseTiming();

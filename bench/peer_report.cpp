@@ -4,9 +4,10 @@
 
 namespace {
 
-// Splits "<case>/varnel/..." or "<case>/opencv/..." into the case and the side.
+// Splits "<case>/varnel/...", "<case>/opencv/..." or "<case>/fftw/..." into the case and the
+// side.
 bool SplitName(const std::string& name, std::string& key, bool& ours) {
-    for (const char* side : {"/varnel", "/opencv"}) {
+    for (const char* side : {"/varnel", "/opencv", "/fftw"}) {
         const std::size_t at = name.find(side);
         if (at == std::string::npos) continue;
         const std::size_t end = at + std::char_traits<char>::length(side);

@@ -22,8 +22,18 @@ struct AlignMarker {
 };
 
 // Scratch areas whose routines fill them; empty until those routines need them.
+// The spectrum routines' area: the transform's planes (empty between calls), the log2 of the
+// transform's width and height (set by whoever calls them), and the result they leave for the
+// conversion into a picture.
 struct FftWork {
     std::vector<float> re, im;
+    std::int32_t nLog2Width = 0;
+    std::int32_t nLog2Height = 0;
+    float fMax = 0;  // largest value of the last result
+    std::vector<float> result;
+    std::int32_t nResultWidth = 0;
+    std::int32_t nResultHeight = 0;
+    std::int32_t nBits = 0;  // 8 or 24, for the conversion into a picture
 };
 struct AlignWork {
     std::vector<float> values;

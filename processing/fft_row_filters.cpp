@@ -1,0 +1,146 @@
+#include "processing/fft_row_filters.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/simd_dispatch.h"
+#include "processing/fft1d.h"
+#include "processing/fft_lanes.h"
+#include "processing/float_buffer.h"
+#include "processing/gauss_fft.h"
+#include "processing/pixel_block.h"
+#include "processing/row_parallel.h"
+
+namespace {
+
+constexpr std::int32_t kLog2 = 10;
+static_assert(kFftRowLength == 1 << kLog2);
+
+unsigned char Level(float v) {
+    if (!(v > 0.0f)) return 0;
+    return v >= 255.0f ? 255 : static_cast<unsigned char>(v);
+}
+
+// One block of kFftLaneBlock rows as lanes: sample i of row r at [i * L + r].
+struct LaneScratch {
+    std::unique_ptr<float[]> re, im;
+    bool Allocate() {
+        re = NewFloats(kFftRowLength * kFftLaneBlock);
+        im = NewFloats(kFftRowLength * kFftLaneBlock);
+        return re && im;
+    }
+};
+
+// The filter's spectrum times the lanes at position p, which holds frequency rev[p].
+VARNEL_VECTOR_INLINE void MultiplyLanes(float* re, float* im, float gr, float gi, bool complex) {
+    constexpr std::int32_t L = kFftLaneBlock;
+    float* __restrict r = re;
+    float* __restrict i = im;
+    if (complex) {
+        for (std::int32_t l = 0; l < L; ++l) {
+            const float xr = r[l], xi = i[l];
+            r[l] = xr * gr - xi * gi;
+            i[l] = xr * gi + xi * gr;
+        }
+    } else {
+        for (std::int32_t l = 0; l < L; ++l) {
+            r[l] *= gr;
+            i[l] *= gr;
+        }
+    }
+}
+
+void SwapBlocks(float* a, float* b) {
+    for (std::int32_t l = 0; l < kFftLaneBlock; ++l) std::swap(a[l], b[l]);
+}
+
+// Up to kFftLaneBlock rows through the filter at once; each row gets exactly
+// ApplySignalFilter's operations (forward, product, inverse, division, shift).
+void FilterBlock(const SignalFilter& f, const FftPlan& forward, const FftPlan& inverse,
+                 const PixelBlock& px, const PixelRect& r, std::int32_t y0, std::int32_t count,
+                 LaneScratch& s) {
+    constexpr std::int64_t L = kFftLaneBlock, n = kFftRowLength;
+    float* re = s.re.get();
+    float* im = s.im.get();
+    if (count < L) std::fill(re, re + n * L, 0.0f);  // lanes without a row stay defined
+    for (std::int32_t k = 0; k < count; ++k) {
+        const unsigned char* row = px.Row(y0 + k) + r.x1;
+        for (std::int64_t i = 0; i < n; ++i) re[i * L + k] = row[i];
+    }
+    std::fill(im, im + n * L, 0.0f);
+    FftLanes(forward, re, im, L, static_cast<std::int32_t>(L));
+    const bool complex = f.im != nullptr;
+    for (std::int64_t p = 0; p < n; ++p) {
+        const std::int32_t k = forward.rev[static_cast<std::size_t>(p)];
+        VectorCall<MultiplyLanes>(re + p * L, im + p * L, f.re[k], complex ? f.im[k] : 0.0f,
+                                  complex);
+    }
+    // Back into natural order for the inverse transform.
+    for (std::int64_t p = 0; p < n; ++p) {
+        const std::int64_t q = forward.rev[static_cast<std::size_t>(p)];
+        if (p < q) {
+            SwapBlocks(re + p * L, re + q * L);
+            SwapBlocks(im + p * L, im + q * L);
+        }
+    }
+    FftLanes(inverse, re, im, L, static_cast<std::int32_t>(L));
+    const std::int64_t shift = f.wrap ? f.shift : 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+        unsigned char* row = px.Row(y0 + k) + r.x1;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int64_t from = (i + shift) % n;
+            row[i] = Level(static_cast<float>(
+                re[inverse.rev[static_cast<std::size_t>(from)] * L + k] / f.divisor));
+        }
+    }
+}
+
+bool FilterRows(CPicture0& pic, std::int32_t useRect, const SignalFilter& f) {
+    // Both wide filters move the result back by half a row, with the samples wrapping round.
+    if (!f.wrap || f.m != kLog2) return false;
+    const PixelBlock px = PicturePixels(pic);
+    if (!px || px.bytesPerPixel != 1) return true;
+    const PixelRect r = WorkRect(pic, px, useRect != 0);
+    if (r.Width() < kFftRowLength) return true;
+    FftPlan forward, inverse;
+    if (!MakeFftPlan(kLog2, kFftForward, forward) || !MakeFftPlan(kLog2, kFftInverse, inverse))
+        return false;
+    const std::int32_t blocks = (r.Height() + kFftLaneBlock - 1) / kFftLaneBlock;
+    const RowBands bands = SplitRows(blocks, kFftRowLength * kFftLaneBlock * 8);
+    std::vector<LaneScratch> scratch;
+    try {
+        scratch.resize(static_cast<std::size_t>(bands.count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (LaneScratch& s : scratch)
+        if (!s.Allocate()) return false;
+    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
+        for (std::int32_t b = first; b < last; ++b) {
+            const std::int32_t y0 = r.y1 + b * kFftLaneBlock;
+            FilterBlock(f, forward, inverse, px, r, y0, std::min(kFftLaneBlock, r.y2 - y0),
+                        scratch[static_cast<std::size_t>(band)]);
+        }
+    });
+    return true;
+}
+
+}  // namespace
+
+std::int32_t FftRowFilterWidth(const CPicture0& pic, std::int32_t useRect) {
+    // Only the layout is read; the pixels are not touched.
+    const PixelBlock px = PicturePixels(const_cast<CPicture0&>(pic));
+    return px ? WorkRect(pic, px, useRect != 0).Width() : 0;
+}
+
+bool FftGaussRowFilter8(CPicture0& pic, std::int32_t p, std::int32_t useRect) {
+    SignalFilter f;
+    return PrepareGaussSmoothWide(kLog2, p, f) && FilterRows(pic, useRect, f);
+}
+
+bool FftDeconvolveRowFilter8(CPicture0& pic, std::int32_t p, std::int32_t useRect) {
+    SignalFilter f;
+    return PrepareDeconvolveWide(kLog2, p, f) && FilterRows(pic, useRect, f);
+}

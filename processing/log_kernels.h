@@ -22,9 +22,19 @@ inline constexpr std::array<std::int32_t, kLogScales> kLogKernelSize = {10, 12, 
 
 // The K x K applied taps of one scale, row a (offset dy = a - K/2) after row, column b
 // (dx = b - K/2) within a row.
+//
+// In exact arithmetic L(dy, dx) = R(dx) G(dy) + G(dx) R(dy) with G(t) = exp(-t^2 / (2 sigma^2))
+// and R(t) = (t^2 / sigma^4 - 1 / sigma^2) G(t), so a response can also be had from one pass of
+// each factor along the rows and one down the columns. That sum differs from the direct one by
+// rounding only; separableError bounds the difference for levels 0 .. 255 (the direct sum's own
+// rounding, the factors' departure from the taps, and the passes' rounding, with a margin of 4),
+// so where the separable response lies farther than that from 0 its sign is the direct sum's.
 struct LogKernel {
     std::int32_t size = 0;
     std::vector<double> taps;  // size x size
+    std::vector<double> ramp;  // R(b - K/2), size of them
+    std::vector<double> bell;  // G(b - K/2)
+    double separableError = 0;
     double At(std::int32_t a, std::int32_t b) const { return taps[a * size + b]; }
 };
 

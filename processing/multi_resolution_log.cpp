@@ -15,14 +15,17 @@
 
 namespace {
 
-// Rows whose responses share one plane of reflected source values in double.
-constexpr std::int32_t kChunkRows = 16;
+// Rows whose responses share one plane of reflected source values in double (at most).
+constexpr std::int32_t kChunkRows = 64;
 // The widest block of neighbouring pixels computed together (8 vectors of 4 lanes); plane rows
 // run this far past their last tap, so a block may pass the row's end.
 constexpr std::int32_t kWidestBlock = 32;
 
 constexpr unsigned char kCandidate = 255;
 
+// Four doubles: two SSE2 registers in the baseline copy, one AVX register in the wide one. The
+// helpers are always inlined, so no call passes a Vec and the baseline ABI note does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
 using Vec = double __attribute__((vector_size(32)));
 
 VARNEL_VECTOR_INLINE Vec Load(const double* p) {
@@ -58,24 +61,48 @@ struct PassInput {
     const LogKernel* kernel;
     const std::int32_t* planeColumns;  // plane column j -> source column, width + K - 1 of them
     std::int64_t planeStride;
-    unsigned char* mask;  // width x height, packed
+    std::int64_t sumStride;  // of the row-pass planes: the width rounded up to whole blocks
+    unsigned char* mask;     // width x height, packed
 };
 
-// Decides the candidates of rows [y0, y1): the plane holds the reflected source rows
-// y0 - K/2 .. y1 + K/2 - 2 in double, then every run of candidates is covered with blocks.
-// Returns how many stay candidates.
-VARNEL_VECTOR_INLINE std::int64_t DecideRowsImpl(const PassInput* in, double* plane,
-                                                 std::int32_t y0, std::int32_t y1) {
+// A band's scratch: the reflected source rows in double, the two row passes, one row of
+// separable responses.
+struct BandScratch {
+    double* plane;
+    double* rampRows;
+    double* bellRows;
+    double* responses;
+};
+
+// Copies the reflected source rows y0 - K/2 .. y1 + K/2 - 2 into the plane, in double.
+VARNEL_VECTOR_INLINE void FillPlane(const PassInput* in, double* plane, std::int32_t y0,
+                                    std::int32_t y1) {
     const std::int32_t k = in->kernel->size, half = k / 2, w = in->width;
     const std::int64_t ps = in->planeStride;
+    const std::int32_t used = w + k - 1;
     for (std::int32_t r = 0; r < y1 - y0 + k - 1; ++r) {
         const unsigned char* s =
             in->src + ReflectedIndex(std::int64_t{y0} - half + r, in->height) * in->srcStride;
         double* d = plane + r * ps;
-        const std::int32_t used = w + k - 1;
         for (std::int32_t j = 0; j < used; ++j) d[j] = s[in->planeColumns[j]];
         for (std::int64_t j = used; j < ps; ++j) d[j] = 0.0;
     }
+}
+
+// The direct sum of one pixel, in the order of the definition (the lanes' order).
+VARNEL_VECTOR_INLINE double DirectResponse(const double* prow, std::int64_t ps, const double* taps,
+                                           std::int32_t k) {
+    double acc = 0.0;
+    for (std::int32_t a = 0; a < k; ++a)
+        for (std::int32_t b = 0; b < k; ++b) acc += prow[a * ps + b] * taps[a * k + b];
+    return acc;
+}
+
+// Every run of candidates in rows [y0, y1) covered with blocks of direct sums.
+VARNEL_VECTOR_INLINE std::int64_t DecideDirect(const PassInput* in, const double* plane,
+                                               std::int32_t y0, std::int32_t y1) {
+    const std::int32_t k = in->kernel->size, w = in->width;
+    const std::int64_t ps = in->planeStride;
     const double* taps = in->kernel->taps.data();
     std::int64_t kept = 0;
     double out[kWidestBlock];
@@ -119,47 +146,158 @@ VARNEL_VECTOR_INLINE std::int64_t DecideRowsImpl(const PassInput* in, double* pl
     return kept;
 }
 
-std::int64_t DecideRowsBase(const PassInput* in, double* plane, std::int32_t y0, std::int32_t y1) {
-    return DecideRowsImpl(in, plane, y0, y1);
-}
-VARNEL_AVX2 std::int64_t DecideRowsAvx2(const PassInput* in, double* plane, std::int32_t y0,
-                                        std::int32_t y1) {
-    return DecideRowsImpl(in, plane, y0, y1);
+VARNEL_VECTOR_INLINE void Store(double* p, Vec v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
-// One decision pass over every candidate; -1 when a plane could not be had (the mask is then
-// partly decided and must not be used).
+// The row pass of both factors over 4 V neighbouring columns.
+template <int V>
+VARNEL_VECTOR_INLINE void RowFactors(const double* p, const double* ramp, const double* bell,
+                                     std::int32_t k, double* outRamp, double* outBell) {
+    Vec r[V], g[V];
+    for (int v = 0; v < V; ++v) r[v] = g[v] = Vec{0.0, 0.0, 0.0, 0.0};
+    for (std::int32_t b = 0; b < k; ++b) {
+        const Vec rb = {ramp[b], ramp[b], ramp[b], ramp[b]};
+        const Vec gb = {bell[b], bell[b], bell[b], bell[b]};
+        for (int v = 0; v < V; ++v) {
+            const Vec s = Load(p + b + 4 * v);
+            r[v] += s * rb;
+            g[v] += s * gb;
+        }
+    }
+    for (int v = 0; v < V; ++v) {
+        Store(outRamp + 4 * v, r[v]);
+        Store(outBell + 4 * v, g[v]);
+    }
+}
+
+// The column pass: sum over rows a of G(a) x ramp row + R(a) x bell row, 4 V columns.
+template <int V>
+VARNEL_VECTOR_INLINE void ColumnFactors(const double* rampRows, const double* bellRows,
+                                        std::int64_t rs, const double* ramp, const double* bell,
+                                        std::int32_t k, double* out) {
+    Vec acc[V];
+    for (int v = 0; v < V; ++v) acc[v] = Vec{0.0, 0.0, 0.0, 0.0};
+    for (std::int32_t a = 0; a < k; ++a) {
+        const Vec ga = {bell[a], bell[a], bell[a], bell[a]};
+        const Vec ra = {ramp[a], ramp[a], ramp[a], ramp[a]};
+        for (int v = 0; v < V; ++v)
+            acc[v] += Load(rampRows + a * rs + 4 * v) * ga + Load(bellRows + a * rs + 4 * v) * ra;
+    }
+    for (int v = 0; v < V; ++v) Store(out + 4 * v, acc[v]);
+}
+
+// Separable responses for every column of rows [y0, y1); a candidate whose response lies within
+// the kernel's error bound of 0 takes the direct sum.
+VARNEL_VECTOR_INLINE std::int64_t DecideSeparable(const PassInput* in, const BandScratch* b,
+                                                  std::int32_t y0, std::int32_t y1) {
+    const LogKernel& kn = *in->kernel;
+    const std::int32_t k = kn.size, w = in->width;
+    const std::int64_t ps = in->planeStride, rs = in->sumStride;
+    const double* ramp = kn.ramp.data();
+    const double* bell = kn.bell.data();
+    constexpr std::int32_t kBlock = 16;  // 4 vectors
+    for (std::int32_t r = 0; r < y1 - y0 + k - 1; ++r)
+        for (std::int32_t x = 0; x < w; x += kBlock)
+            RowFactors<4>(b->plane + r * ps + x, ramp, bell, k, b->rampRows + r * rs + x,
+                          b->bellRows + r * rs + x);
+    const double bound = kn.separableError;
+    std::int64_t kept = 0;
+    for (std::int32_t y = y0; y < y1; ++y) {
+        unsigned char* m = in->mask + std::int64_t{y} * w;
+        if (!std::memchr(m, kCandidate, static_cast<std::size_t>(w))) continue;
+        const std::int64_t at = std::int64_t{y - y0} * rs;
+        for (std::int32_t x = 0; x < w; x += kBlock)
+            ColumnFactors<4>(b->rampRows + at + x, b->bellRows + at + x, rs, ramp, bell, k,
+                             b->responses + x);
+        for (std::int32_t x = 0; x < w; ++x) {
+            if (m[x] != kCandidate) continue;
+            const double r = b->responses[x];
+            const bool positive =
+                r > bound ||
+                (r >= -bound && DirectResponse(b->plane + std::int64_t{y - y0} * ps + x, ps,
+                                               kn.taps.data(), k) > 0.0);
+            m[x] = positive ? kCandidate : 0;
+            kept += positive;
+        }
+    }
+    return kept;
+}
+
+// Decides the candidates of rows [y0, y1) and returns how many stay. A chunk dense in candidates
+// goes through the separable responses, a sparse one through direct sums of its candidates.
+VARNEL_VECTOR_INLINE std::int64_t DecideRowsImpl(const PassInput* in, const BandScratch* b,
+                                                 std::int32_t y0, std::int32_t y1,
+                                                 std::int64_t candidates) {
+    FillPlane(in, b->plane, y0, y1);
+    // The row passes cost about 2 K (rows + K - 1) / rows products a pixel of the chunk, the
+    // direct sums K x K a candidate.
+    const std::int64_t k = in->kernel->size, rows = y1 - y0;
+    const std::int64_t separableCost =
+        2 * k * (rows + k - 1) * in->width + 2 * k * rows * in->width;
+    if (candidates * k * k > separableCost) return DecideSeparable(in, b, y0, y1);
+    return DecideDirect(in, b->plane, y0, y1);
+}
+
+std::int64_t DecideRowsBase(const PassInput* in, const BandScratch* b, std::int32_t y0,
+                            std::int32_t y1, std::int64_t candidates) {
+    return DecideRowsImpl(in, b, y0, y1, candidates);
+}
+VARNEL_AVX2 std::int64_t DecideRowsAvx2(const PassInput* in, const BandScratch* b, std::int32_t y0,
+                                        std::int32_t y1, std::int64_t candidates) {
+    return DecideRowsImpl(in, b, y0, y1, candidates);
+}
+
+// Rows of one chunk: up to 64, fewer for wide pictures, so a band's scratch stays a few MB.
+std::int32_t ChunkRows(std::int32_t w) {
+    return std::clamp<std::int32_t>((1 << 19) / std::max(w, 1), 8, kChunkRows);
+}
+
+// One decision pass over every candidate; -1 when scratch memory could not be had (the mask is
+// then partly decided and must not be used).
 std::int64_t DecidePass(const PixelBlock& src, const LogKernel& kernel, unsigned char* mask) {
     const std::int32_t w = src.width, h = src.height, k = kernel.size, half = k / 2;
     const std::int32_t used = w + k - 1;
     ScratchArray<std::int32_t> columns = NewScratch<std::int32_t>(static_cast<std::size_t>(used));
     if (!columns) return -1;
     for (std::int32_t j = 0; j < used; ++j) columns[j] = ReflectedIndex(std::int64_t{j} - half, w);
-    const PassInput in{src.bits,      src.stride,          w,   h, &kernel,
-                       columns.get(), used + kWidestBlock, mask};
-    const std::size_t planeSize = static_cast<std::size_t>(in.planeStride) * (kChunkRows + k - 1);
+    const std::int64_t sumStride = (std::int64_t{w} + 15) / 16 * 16;
+    const PassInput in{src.bits,      src.stride,          w,         h,   &kernel,
+                       columns.get(), used + kWidestBlock, sumStride, mask};
+    const std::int32_t chunk = ChunkRows(w);
+    const std::size_t planeSize = static_cast<std::size_t>(in.planeStride) * (chunk + k - 1);
+    const std::size_t sumsSize = static_cast<std::size_t>(sumStride) * (chunk + k - 1);
     auto* decide = WideVectors() ? DecideRowsAvx2 : DecideRowsBase;
     std::atomic<std::int64_t> kept{0};
     std::atomic<bool> failed{false};
-    // Split by work, not bytes: every row may cost K x K products a pixel.
-    RunBands(SplitRows(h, std::int64_t{w} * k * k),
-             [&](std::int32_t, std::int32_t first, std::int32_t last) {
-                 ScratchArray<double> plane;
-                 std::int64_t n = 0;
-                 for (std::int32_t y0 = first; y0 < last; y0 += kChunkRows) {
-                     const std::int32_t y1 = std::min(last, y0 + kChunkRows);
-                     const unsigned char* rows = mask + std::int64_t{y0} * w;
-                     if (!std::memchr(rows, kCandidate, static_cast<std::size_t>(y1 - y0) * w))
-                         continue;
-                     if (!plane) plane = NewScratch<double>(planeSize);
-                     if (!plane) {
-                         failed = true;
-                         return;
-                     }
-                     n += decide(&in, plane.get(), y0, y1);
-                 }
-                 kept += n;
-             });
+    // Split by work, not bytes: every row may cost K x K products a pixel. Bands of whole chunks
+    // where the picture is split at all, a few a thread.
+    RowBands bands = SplitRows(h, std::int64_t{w} * k * k);
+    if (bands.count > 1)
+        bands.count = std::clamp((h + chunk - 1) / chunk, 1, 4 * ProcessingThreads());
+    RunBands(bands, [&](std::int32_t, std::int32_t first, std::int32_t last) {
+        ScratchArray<double> plane, sums;
+        std::int64_t n = 0;
+        for (std::int32_t y0 = first; y0 < last; y0 += chunk) {
+            const std::int32_t y1 = std::min(last, y0 + chunk);
+            const unsigned char* rows = mask + std::int64_t{y0} * w;
+            const std::size_t area = static_cast<std::size_t>(y1 - y0) * w;
+            const std::int64_t candidates = std::count(rows, rows + area, kCandidate);
+            if (candidates == 0) continue;
+            if (!plane) {
+                plane = NewScratch<double>(planeSize);
+                sums = NewScratch<double>(2 * sumsSize + sumStride);
+            }
+            if (!plane || !sums) {
+                failed = true;
+                return;
+            }
+            const BandScratch scratch{plane.get(), sums.get(), sums.get() + sumsSize,
+                                      sums.get() + 2 * sumsSize};
+            n += decide(&in, &scratch, y0, y1, candidates);
+        }
+        kept += n;
+    });
     return failed ? -1 : kept.load();
 }
 

@@ -106,6 +106,12 @@ TEST(LogKernels, TableSizesAndTapSums) {
         if (scale == 9) {
             EXPECT_NEAR(sum, -0.34, 0.01);
         }
+        // The separable responses' bound is far below any response that matters.
+        EXPECT_GT(k.separableError, 0.0);
+        EXPECT_LT(k.separableError, 1e-6);
+        for (int a = 0; a < k.size; ++a)
+            for (int b = 0; b < k.size; ++b)
+                EXPECT_NEAR(k.At(a, b), k.ramp[b] * k.bell[a] + k.bell[b] * k.ramp[a], 1e-15);
         // The centre is negative, the ring positive.
         EXPECT_LT(k.At(k.size / 2, k.size / 2), 0.0);
         EXPECT_GT(k.At(k.size / 2, 0), 0.0);
@@ -131,12 +137,15 @@ TEST(LogKernels, ReflectionRepeatsForSmallPictures) {
 }
 
 TEST(MultiResolutionLog, UniformPictureIsWhite) {
-    for (int levels : {1, 10, 0}) {
-        CPicture0 src = MakePicture(8, 30, 21);
-        testing_support::Fill(src, [](int, int, int) { return 137; });
-        CPicture0 dst = MakePicture(8, 30, 21);
-        for (unsigned char v : Segment(src, dst, levels)) ASSERT_EQ(v, 255) << levels;
-    }
+    // Level 0 gives responses of exactly 0 (not positive): every pixel is decided by the direct
+    // sum, as the fast responses cannot tell its sign.
+    for (int level : {137, 255, 0})
+        for (int levels : {1, 10, 0}) {
+            CPicture0 src = MakePicture(8, 130, 90);
+            testing_support::Fill(src, [&](int, int, int) { return level; });
+            CPicture0 dst = MakePicture(8, 130, 90);
+            for (unsigned char v : Segment(src, dst, levels)) ASSERT_EQ(v, 255) << levels;
+        }
 }
 
 struct SquareCase {

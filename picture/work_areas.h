@@ -25,8 +25,15 @@ struct AlignMarker {
 struct FftWork {
     std::vector<float> re, im;
 };
+// The alignment routines' rectangles (half-open, rows from the bottom) and point list.
+struct AlignRect {
+    std::int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
 struct AlignWork {
-    std::vector<float> values;
+    AlignRect rectA;  // the search or template rectangle in the first picture
+    AlignRect rectB;  // the template in the second picture, or the widened search window
+    std::vector<std::int32_t> points;  // x, y pairs
+    std::int32_t nPoints = 0;
 };
 struct ProfileWork {
     std::vector<float> values;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "panels/dialog_fields.h"
 #include "picture/avi_close.h"
 #include "picture/fig_flatten.h"
 #include "picture/folder_pictures.h"
@@ -31,17 +32,6 @@ namespace {
 
 // At most this many failed names are spelled out in one message.
 constexpr std::size_t kNamesInMessage = 10;
-
-// An integer as a dialog field holds it: blanks around an optional sign and decimal digits,
-// within the range of a 32-bit integer.
-bool ParseDialogInt(const QString& text, std::int32_t& value) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -159,19 +149,19 @@ void CPage2::BuildControls() {
 }
 
 QLineEdit* CPage2::Edit(int id) const {
-    return findChild<QLineEdit*>(QString::number(id));
+    return ControlById<QLineEdit>(*this, id);
 }
 
 QPushButton* CPage2::Button(int id) const {
-    return findChild<QPushButton*>(QString::number(id));
+    return ControlById<QPushButton>(*this, id);
 }
 
 QCheckBox* CPage2::CheckBox(int id) const {
-    return findChild<QCheckBox*>(QString::number(id));
+    return ControlById<QCheckBox>(*this, id);
 }
 
 QRadioButton* CPage2::Radio(int id) const {
-    return findChild<QRadioButton*>(QString::number(id));
+    return ControlById<QRadioButton>(*this, id);
 }
 
 // ---- data exchange ----

@@ -335,25 +335,28 @@ TEST_F(FileListPanelTest, WritingIsArmedOnlyOnceTheFileIsOpen) {
     EXPECT_FALSE(std::filesystem::exists(pics.Path() / "a1.avi"));
 }
 
-TEST_F(FileListPanelTest, AFrameOfAnotherSizeIsRefusedAndTheOthersAreWritten) {
+TEST_F(FileListPanelTest, FramesOfAnotherSizeAreRefusedSaidOnceAndTheOthersAreWritten) {
     WritePicture(pics.Path() / "a.bmp", "BMP", 1, 2, 3, false, 40, 30);
     WritePicture(pics.Path() / "b.bmp", "BMP", 4, 5, 6, false, 64, 48);
     WritePicture(pics.Path() / "c.bmp", "BMP", 7, 8, 9, true, 40, 30);
+    WritePicture(pics.Path() / "d.bmp", "BMP", 7, 8, 9, false, 50, 20);
     ListFolder("a.bmp");
     Click(CPage2::kCtlPlayAll);
     const std::string avi = (pics.Path() / "mixed.avi").string();
     EXPECT_EQ(CreateAvi(avi), 1);
     ASSERT_EQ(G().bAviFromFrames, 1);
     RunFrames();
-    ASSERT_EQ(h.Ui().messages.size(), 1u);
+    // The first refusal, then how many there were.
+    ASSERT_EQ(h.Ui().messages.size(), 2u);
     EXPECT_NE(h.Ui().messages[0].find("64 x 48"), std::string::npos);
+    EXPECT_NE(h.Ui().messages[1].find("пропущено: 2"), std::string::npos);
     std::string why;
     auto reader = VideoReader::OpenFile(avi, why);
     ASSERT_TRUE(reader) << why;
     EXPECT_EQ(reader->Width(), 40);
     ASSERT_GE(reader->FrameCount(), 2);
-    // The last frame, 8-bit, went in through its grey table.
-    ASSERT_GE(reader->Seek(reader->FrameCount() - 1), 0);
+    // Frame 2, 8-bit, went in through its grey table.
+    ASSERT_GE(reader->Seek(2), 0);
     EXPECT_EQ(reader->Rows()[0], reader->Rows()[2]);
 }
 

@@ -352,7 +352,7 @@ void CMainFrame::BuildSidePanel() {
         const QLineEdit* edit = ParamEdit(id);
         return edit ? edit->text().left(31).toStdString() : std::string();
     });
-    page2_ = new CPage2;
+    page2_ = new CPage2(G(), app_.Doc(), app_.Router(), {[this] { ResetModesAndRefreshPages(); }});
     page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4(G(), app_.Doc(), app_.Router());
     if (!hooks_.fillFigureTable) hooks_.fillFigureTable = [this] { page4_->FillFigureTable(); };

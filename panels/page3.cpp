@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "panels/dialog_fields.h"
 #include "picture/param_file.h"
 #include "picture/processing_rect.h"
 #include "platform/binio.h"
@@ -67,17 +68,6 @@ constexpr FlagField kFlags[] = {
     {CPage3::kCtlAppend, &CPage3::m_bObjAppend},
     {CPage3::kCtlManual, &CPage3::m_bObjManual},
 };
-
-// An integer as a dialog field holds it: blanks around an optional sign and decimal digits,
-// within the range of a 32-bit integer.
-bool ParseDialogInt(const QString& text, std::int32_t& value) {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
-}
 
 // The wait cursor for the life of a search.
 void Tell(const QString& text) {
@@ -248,15 +238,15 @@ void CPage3::BuildTree() {
 }
 
 QLineEdit* CPage3::Edit(int id) const {
-    return findChild<QLineEdit*>(QString::number(id));
+    return ControlById<QLineEdit>(*this, id);
 }
 
 QCheckBox* CPage3::CheckBox(int id) const {
-    return findChild<QCheckBox*>(QString::number(id));
+    return ControlById<QCheckBox>(*this, id);
 }
 
 QPushButton* CPage3::Button(int id) const {
-    return findChild<QPushButton*>(QString::number(id));
+    return ControlById<QPushButton>(*this, id);
 }
 
 QTreeWidgetItem* CPage3::TreeItem(int code) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "panels/calib_grid.h"
+#include "panels/dialog_fields.h"
 #include "picture/objective_table_file.h"
 #include "picture/scale_table_file.h"
 #include "picture/varneldoc.h"
@@ -72,15 +73,6 @@ double CellDouble(const QString& text) {
     (void)end;
     if (ec != std::errc() || !std::isfinite(v)) return 0;
     return v;
-}
-
-// An integer as a dialog field holds it: blanks around an optional sign and decimal digits.
-bool ParseDialogInt(const QString& text, std::int32_t& value) {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
 }
 
 // A finite number with '.' as the decimal point; not-a-number and infinity are refused, since

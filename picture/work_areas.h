@@ -35,8 +35,15 @@ struct FftWork {
     std::int32_t nResultHeight = 0;
     std::int32_t nBits = 0;  // 8 or 24, for the conversion into a picture
 };
+// The alignment routines' rectangles (half-open, rows from the bottom) and point list.
+struct AlignRect {
+    std::int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
 struct AlignWork {
-    std::vector<float> values;
+    AlignRect rectA;  // the search or template rectangle in the first picture
+    AlignRect rectB;  // the template in the second picture, or the widened search window
+    std::vector<std::int32_t> points;  // x, y pairs
+    std::int32_t nPoints = 0;
 };
 struct ProfileWork {
     std::vector<float> values;

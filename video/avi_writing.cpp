@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/ui_services.h"
 #include "video/avi_writer.h"
@@ -24,7 +25,14 @@ struct AviStreamInfo {
     std::uint32_t dwRate = 0;
     std::uint32_t dwSuggestedBufferSize = 0;
     std::int32_t rcFrame[4] = {};
+    // Frames of another size refused so far: the first is reported, the count at the end, so a
+    // long list of them does not bring a message box per frame.
+    std::int32_t refusedFrames = 0;
 };
+
+AviStreamInfo* StreamInfo(CGlobalState& g) {
+    return static_cast<AviStreamInfo*>(g.aviStreamInfo.get());
+}
 
 AviFileWriter* Writer(CGlobalState& g) {
     return static_cast<AviFileWriter*>(g.pAviFile.get());
@@ -178,6 +186,8 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
     }
     if (pic.nWidth != writer->Width() || pic.nHeight != writer->Height()) {
         g.hrAvi = -1;
+        AviStreamInfo* info = StreamInfo(g);
+        if (info && info->refusedFrames++ > 0) return;
         Report("Кадр " + std::to_string(i) + ": размер " + std::to_string(pic.nWidth) + " x " +
                std::to_string(pic.nHeight) + " не совпадает с размером файла " +
                std::to_string(writer->Width()) + " x " + std::to_string(writer->Height()));
@@ -199,12 +209,18 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
 bool FinishAviFile(CGlobalState& g) {
     bool ok = true;
     std::string why;
-    if (AviFileWriter* writer = Writer(g)) ok = writer->Finish(why);
+    std::int32_t refused = 0;
+    if (AviFileWriter* writer = Writer(g)) {
+        ok = writer->Finish(why);
+        if (AviStreamInfo* info = StreamInfo(g)) refused = std::exchange(info->refusedFrames, 0);
+    }
     ReleaseAll(g);
     g.bAviFromFrames = 0;
     if (!ok) {
         g.hrAvi = -1;
         Report(why);
+    } else if (refused > 1) {
+        Report("Кадров другого размера пропущено: " + std::to_string(refused));
     }
     return ok;
 }

@@ -31,13 +31,6 @@ bool HasFrameList(const CGlobalState& g) {
     return g.bFrameList != 0 && ListLength(g) > 0;
 }
 
-std::string FramePath(const CGlobalState& g, std::int32_t i) {
-    const std::string dir = platform::FixedUtf8(g.szFramesDir);
-    const std::string name = platform::FixedUtf8(g.szFrameNames[i]);
-    if (dir.empty()) return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 void Redraw(const SequenceShell& shell) {
     if (shell.router) shell.router->Send(platform::kCmdRedraw);
 }
@@ -96,6 +89,13 @@ bool AdvancePastEnd(CGlobalState& g) {
 }
 
 }  // namespace
+
+std::string FramePath(const CGlobalState& g, std::int32_t i) {
+    const std::string dir = platform::FixedUtf8(g.szFramesDir);
+    const std::string name = platform::FixedUtf8(g.szFrameNames[i]);
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
 
 void ApplyStoredFigures(CVarnelDoc& doc, CPicture0& pic) {
     CGlobalState& g = doc.State();

@@ -23,6 +23,8 @@ struct SequenceShell {
     std::function<void(std::int32_t frames)> setFrameSliderRange;  // frames 0 .. frames - 1
 };
 
+// The full path of frame i of the list (i within the list): the folder, '/' and the name.
+std::string FramePath(const CGlobalState& g, std::int32_t i);
 // Frame i of the list becomes the only picture, with the stored figures, the frame channel and
 // the per-frame processing. The pictures are replaced only once the frame loaded; false (and
 // nothing changed) when i is outside the list or the file yields no picture.

@@ -1,0 +1,237 @@
+#include "processing/template_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "platform/simd_dispatch.h"
+#include "processing/plane_extract.h"
+#include "processing/window_scores.h"
+
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
+
+namespace {
+
+struct Planes {
+    ScratchArray<unsigned char> search, tmpl;
+    std::int64_t searchStride = 0, tmplStride = 0;
+    std::int32_t sw = 0, sh = 0, tw = 0, th = 0;
+    PixelRect area;
+    // Placements in each direction; 0 when the template does not fit.
+    std::int32_t Cols() const { return sw >= tw ? sw - tw + 1 : 0; }
+    std::int32_t Rows() const { return sh >= th ? sh - th + 1 : 0; }
+};
+
+// Byte 0 of every pixel of both rectangles; false when either is empty or the memory cannot be
+// had.
+bool TakePlanes(const CGlobalState& g, CPicture0& a, CPicture0& b, Planes& p) {
+    const PixelBlock pa = PicturePixels(a), pb = PicturePixels(b);
+    if (!pa || !pb) return false;
+    p.area = AlignArea(g.alignWork.rectA, pa);
+    const PixelRect t = AlignArea(g.alignWork.rectB, pb);
+    if (p.area.Empty() || t.Empty()) return false;
+    p.sw = p.area.Width();
+    p.sh = p.area.Height();
+    p.tw = t.Width();
+    p.th = t.Height();
+    p.search = NewPlane(p.sw, p.sh);
+    p.tmpl = NewPlane(p.tw, p.th);
+    if (!p.search || !p.tmpl) return false;
+    ExtractPlane(pa, p.area, 0, p.search.get());
+    ExtractPlane(pb, t, 0, p.tmpl.get());
+    p.searchStride = PlaneStride(p.sw);
+    p.tmplStride = PlaneStride(p.tw);
+    return true;
+}
+
+template <typename Score>
+MatchResult<Score> WithArea(MatchResult<Score> r, const PixelRect& area) {
+    r.area = area;
+    return r;
+}
+
+// Four neighbouring placements (x .. x + 3) at once, each row of the template read once; the
+// sums are checked against the bound every few rows, and the four given up together once all
+// pass it (a given-up sum is above the bound, not exact).
+constexpr std::int32_t kCheckRows = 8;
+
+std::int64_t RowSadTail(const unsigned char* s, const unsigned char* t, std::int32_t n) {
+    std::int64_t v = 0;
+    for (std::int32_t i = 0; i < n; ++i) v += std::abs(s[i] - t[i]);
+    return v;
+}
+
+#if VARNEL_X86_SIMD
+void Sad4Base(const unsigned char* s, std::int64_t ss, const unsigned char* t, std::int64_t ts,
+              std::int32_t tw, std::int32_t th, std::int64_t bound, std::int64_t out[4]) {
+    __m128i acc[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                      _mm_setzero_si128()};
+    std::int64_t tail[4] = {0, 0, 0, 0};
+    const std::int32_t body = tw & ~15;
+    for (std::int32_t j = 0; j < th; ++j) {
+        const unsigned char* rs = s + j * ss;
+        const unsigned char* rt = t + j * ts;
+        for (std::int32_t i = 0; i < body; i += 16) {
+            const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rt + i));
+            for (int k = 0; k < 4; ++k)
+                acc[k] = _mm_add_epi64(
+                    acc[k], _mm_sad_epu8(
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rs + i + k)), tv));
+        }
+        if (body < tw)
+            for (int k = 0; k < 4; ++k) tail[k] += RowSadTail(rs + body + k, rt + body, tw - body);
+        if (j % kCheckRows == kCheckRows - 1 || j == th - 1) {
+            bool all = true;
+            for (int k = 0; k < 4; ++k) {
+                out[k] = tail[k] + _mm_cvtsi128_si64(acc[k]) +
+                         _mm_cvtsi128_si64(_mm_unpackhi_epi64(acc[k], acc[k]));
+                all = all && out[k] > bound;
+            }
+            if (all) return;
+        }
+    }
+}
+
+VARNEL_AVX2 void Sad4Avx2(const unsigned char* s, std::int64_t ss, const unsigned char* t,
+                          std::int64_t ts, std::int32_t tw, std::int32_t th, std::int64_t bound,
+                          std::int64_t out[4]) {
+    __m256i acc[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
+                      _mm256_setzero_si256()};
+    __m128i acc16[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
+                        _mm_setzero_si128()};
+    std::int64_t tail[4] = {0, 0, 0, 0};
+    const std::int32_t body = tw & ~31;
+    const bool half = tw - body >= 16;
+    const std::int32_t rest = half ? body + 16 : body;
+    for (std::int32_t j = 0; j < th; ++j) {
+        const unsigned char* rs = s + j * ss;
+        const unsigned char* rt = t + j * ts;
+        for (std::int32_t i = 0; i < body; i += 32) {
+            const __m256i tv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rt + i));
+            for (int k = 0; k < 4; ++k)
+                acc[k] = _mm256_add_epi64(
+                    acc[k],
+                    _mm256_sad_epu8(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rs + i + k)), tv));
+        }
+        if (half) {
+            const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rt + body));
+            for (int k = 0; k < 4; ++k)
+                acc16[k] = _mm_add_epi64(
+                    acc16[k],
+                    _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rs + body + k)),
+                                 tv));
+        }
+        if (rest < tw)
+            for (int k = 0; k < 4; ++k) tail[k] += RowSadTail(rs + rest + k, rt + rest, tw - rest);
+        if (j % kCheckRows == kCheckRows - 1 || j == th - 1) {
+            bool all = true;
+            for (int k = 0; k < 4; ++k) {
+                const __m128i sum =
+                    _mm_add_epi64(acc16[k], _mm_add_epi64(_mm256_castsi256_si128(acc[k]),
+                                                          _mm256_extracti128_si256(acc[k], 1)));
+                out[k] = tail[k] + _mm_cvtsi128_si64(sum) +
+                         _mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum));
+                all = all && out[k] > bound;
+            }
+            if (all) return;
+        }
+    }
+}
+#endif
+
+MatchResult<std::int64_t> SearchSad(const Planes& p) {
+    const std::int32_t cols = p.Cols(), rows = p.Rows();
+    MatchResult<std::int64_t> result;
+    if (cols <= 0 || rows <= 0) return result;
+    const unsigned char* search = p.search.get();
+    const unsigned char* tmpl = p.tmpl.get();
+    // The smallest sum any band has seen: a placement past it can win nowhere.
+    std::atomic<std::int64_t> shared{
+        SadWindow(search, p.searchStride, tmpl, p.tmplStride, 0, 0, p.tw, p.th)};
+    const RowBands bands = SplitRows(rows, std::int64_t{cols} * p.tw * p.th);
+    std::vector<MatchResult<std::int64_t>> best(static_cast<std::size_t>(bands.count));
+#if VARNEL_X86_SIMD
+    auto* sad4 = WideVectors() ? Sad4Avx2 : Sad4Base;
+#endif
+    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
+        MatchResult<std::int64_t>& b = best[static_cast<std::size_t>(band)];
+        auto offer = [&](std::int32_t x, std::int32_t y, std::int64_t s) {
+            if (b.found && s >= b.best) return;
+            // A given-up sum lies above a sum some placement has, so it never wins the join.
+            b = MatchResult<std::int64_t>{true, x, y, s, {}};
+            std::int64_t seen = shared.load(std::memory_order_relaxed);
+            while (s < seen && !shared.compare_exchange_weak(seen, s, std::memory_order_relaxed)) {
+            }
+        };
+        for (std::int32_t y = first; y < last; ++y) {
+            std::int32_t x = 0;
+#if VARNEL_X86_SIMD
+            for (; x + 4 <= cols; x += 4) {
+                const std::int64_t bound =
+                    std::min(shared.load(std::memory_order_relaxed),
+                             b.found ? b.best : std::numeric_limits<std::int64_t>::max());
+                std::int64_t out[4];
+                sad4(search + std::int64_t{y} * p.searchStride + x, p.searchStride, tmpl,
+                     p.tmplStride, p.tw, p.th, bound, out);
+                for (int k = 0; k < 4; ++k) offer(x + k, y, out[k]);
+            }
+#endif
+            for (; x < cols; ++x) {
+                const std::int64_t bound =
+                    std::min(shared.load(std::memory_order_relaxed),
+                             b.found ? b.best : std::numeric_limits<std::int64_t>::max());
+                offer(x, y,
+                      SadWindowBounded(search, p.searchStride, tmpl, p.tmplStride, x, y, p.tw, p.th,
+                                       bound));
+            }
+        }
+    });
+    for (const MatchResult<std::int64_t>& b : best)
+        if (b.found && (!result.found || b.best < result.best)) result = b;
+    return result;
+}
+
+}  // namespace
+
+PixelRect AlignArea(const AlignRect& r, const PixelBlock& px) {
+    return ClipRect(PixelRect{r.x1, r.y1, r.x2, r.y2}, px);
+}
+
+MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPicture0& b) {
+    Planes p;
+    if (!TakePlanes(g, a, b, p)) return {};
+    return WithArea(SearchSad(p), p.area);
+}
+
+MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b) {
+    Planes p;
+    if (!TakePlanes(g, a, b, p)) return {};
+    float tmean = 0, tvar = 0;
+    TemplateMeanVariance(p.tmpl.get(), p.tmplStride, p.tw, p.th, tmean, tvar);
+    return WithArea(BestPlacement<float>(
+                        p.Cols(), p.Rows(), std::int64_t{p.Cols()} * p.tw * p.th * 2,
+                        [&](std::int32_t x, std::int32_t y) {
+                            return NccWindow(p.search.get(), p.searchStride, p.tmpl.get(),
+                                             p.tmplStride, x, y, p.tw, p.th, tmean, tvar);
+                        },
+                        [](float s, float best) { return s > best; }),
+                    p.area);
+}
+
+MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b) {
+    Planes p;
+    if (!TakePlanes(g, a, b, p)) return {};
+    return WithArea(BestPlacement<std::int64_t>(
+                        p.Cols(), p.Rows(), std::int64_t{p.Cols()} * p.tw * p.th,
+                        [&](std::int32_t x, std::int32_t y) {
+                            return MaskAgreement(p.search.get(), p.searchStride, p.tmpl.get(),
+                                                 p.tmplStride, x, y, p.tw, p.th);
+                        },
+                        [](std::int64_t s, std::int64_t best) { return s > best; }),
+                    p.area);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Exhaustive template searches between two pictures through the alignment work area
+// (CGlobalState::alignWork): the search area is rectangle A of picture a, the template rectangle
+// B of picture b, each limited to its picture; one byte per pixel (the blue byte of a 24-bit
+// picture). Every placement of the template inside the area is scored, the last one in each
+// direction included; the result's offset counts from the area's corner and is set from the
+// first placement on, so it always names a placement that was scored.
+
+#include <cstdint>
+
+#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "processing/placement_search.h"
+
+// The smallest sum of absolute differences (SadWindow) wins, the first on ties.
+MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPicture0& b);
+// The largest normalised correlation (NccWindow, with the template's mean and variance) wins,
+// the first on ties.
+MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b);
+// The largest MaskAgreement wins, the first on ties.
+MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b);
+
+// Rectangle r limited to the block.
+PixelRect AlignArea(const AlignRect& r, const PixelBlock& px);

@@ -1,0 +1,40 @@
+#pragma once
+// Scores of one placement of a template over a search plane, for the template searches. Planes
+// are rows of one byte per pixel; (x, y) is the placement of the template's pixel (0, 0), and
+// the th x tw window must lie inside the search plane.
+
+#include <cstdint>
+
+// Sum of |search(y + j, x + i) - tmpl(j, i)| over the template. Exact.
+std::int64_t SadWindow(const unsigned char* search, std::int64_t searchStride,
+                       const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t x,
+                       std::int32_t y, std::int32_t tw, std::int32_t th);
+
+// The same, given up (returning a value above `bound`) as soon as a row's running sum passes
+// bound: a search keeps only placements at most as far as its best.
+std::int64_t SadWindowBounded(const unsigned char* search, std::int64_t searchStride,
+                              const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t x,
+                              std::int32_t y, std::int32_t tw, std::int32_t th, std::int64_t bound);
+
+// Normalised correlation: with m and v the mean and variance (divided by n = tw th) of the
+// search window, (sum of (s - m)(t - tmean) / n) / sqrt(v x tvar), in double. A flat window or
+// template (v x tvar = 0) correlates with nothing: 0.
+float NccWindow(const unsigned char* search, std::int64_t searchStride, const unsigned char* tmpl,
+                std::int64_t tmplStride, std::int32_t x, std::int32_t y, std::int32_t tw,
+                std::int32_t th, float tmean, float tvar);
+
+// The template's mean and variance (divided by n) as NccWindow takes them.
+void TemplateMeanVariance(const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t tw,
+                          std::int32_t th, float& mean, float& variance);
+
+// +1 where both pixels are non-zero, -1 where exactly one is, 0 where both are zero.
+std::int64_t MaskAgreement(const unsigned char* search, std::int64_t searchStride,
+                           const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t x,
+                           std::int32_t y, std::int32_t tw, std::int32_t th);
+
+// |x2 - x1| + |y2 - y1|.
+std::int64_t CityBlockDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+// The smallest city-block distance from (x, y) to the n points (x, y pairs); -1 without points.
+std::int64_t MinCityBlockDistance(std::int32_t x, std::int32_t y, const std::int32_t* points,
+                                  std::int32_t n);

@@ -1,0 +1,280 @@
+// Template matching: the window scores against their sums written out, the searches against a
+// scan of every placement, the widened-window searches and the reddish count.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "picture/global_state.h"
+#include "platform/simd_dispatch.h"
+#include "processing/coarse_to_fine.h"
+#include "processing/picture_fixture.h"
+#include "processing/row_parallel.h"
+#include "processing/template_search.h"
+#include "processing/window_scores.h"
+
+namespace {
+
+using testing_support::At;
+using testing_support::Lcg;
+using testing_support::MakePicture;
+
+std::int64_t PlainSad(const CPicture0& s, const CPicture0& t, int x0, int y0, int tx, int ty,
+                      int tw, int th) {
+    std::int64_t v = 0;
+    for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i) v += std::abs(At(s, x0 + i, y0 + j) - At(t, tx + i, ty + j));
+    return v;
+}
+
+// Both copies of the vector kernels, where the processor has the wide one.
+class BothKernels : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override { SetWideVectors(GetParam()); }
+    void TearDown() override { SetWideVectors(true); }
+};
+
+TEST_P(BothKernels, SadWindowIsTheSumOfDifferences) {
+    Lcg rng(3);
+    for (int c = 0; c < 60; ++c) {
+        const int tw = rng.Uniform(1, 75), th = rng.Uniform(1, 9);
+        const int sw = tw + rng.Uniform(0, 10), sh = th + rng.Uniform(0, 5);
+        CPicture0 s = MakePicture(8, sw, sh), t = MakePicture(8, tw, th);
+        testing_support::FillRandom(s, c + 1);
+        testing_support::FillRandom(t, c + 100);
+        const int x = rng.Uniform(0, sw - tw), y = rng.Uniform(0, sh - th);
+        const std::int64_t want = PlainSad(s, t, x, y, 0, 0, tw, th);
+        EXPECT_EQ(SadWindow(s.pBits.data(), s.Stride(8), t.pBits.data(), t.Stride(8), x, y, tw, th),
+                  want)
+            << tw;
+        EXPECT_EQ(SadWindowBounded(s.pBits.data(), s.Stride(8), t.pBits.data(), t.Stride(8), x, y,
+                                   tw, th, want),
+                  want);
+    }
+}
+
+TEST_P(BothKernels, SadSearchFindsTheFirstSmallest) {
+    Lcg rng(11);
+    CGlobalState g{};
+    for (int c = 0; c < 30; ++c) {
+        const int w = rng.Uniform(1, 90), h = rng.Uniform(1, 40);
+        CPicture0 a = MakePicture(c % 3 ? 8 : 24, w, h), b = MakePicture(8, w, h);
+        // Few levels, so that ties are common.
+        testing_support::Fill(a, [&](int, int, int) { return rng.Uniform(0, 3) * 60; });
+        testing_support::Fill(b, [&](int, int, int) { return rng.Uniform(0, 3) * 60; });
+        const int ax1 = rng.Uniform(0, w - 1), ay1 = rng.Uniform(0, h - 1);
+        const int ax2 = rng.Uniform(ax1 + 1, w), ay2 = rng.Uniform(ay1 + 1, h);
+        const int tw = rng.Uniform(1, ax2 - ax1), th = rng.Uniform(1, ay2 - ay1);
+        const int bx1 = rng.Uniform(0, w - tw), by1 = rng.Uniform(0, h - th);
+        g.alignWork.rectA = {ax1, ax2, ay1, ay2};
+        g.alignWork.rectB = {bx1, bx1 + tw, by1, by1 + th};
+        bool found = false;
+        std::int64_t best = 0;
+        int bx = 0, by = 0;
+        for (int y = 0; y <= ay2 - ay1 - th; ++y)
+            for (int x = 0; x <= ax2 - ax1 - tw; ++x) {
+                // Byte 0 of each pixel (blue at 24 bits).
+                std::int64_t v = 0;
+                for (int j = 0; j < th; ++j)
+                    for (int i = 0; i < tw; ++i)
+                        v += std::abs(At(a, ax1 + x + i, ay1 + y + j) - At(b, bx1 + i, by1 + j));
+                if (!found || v < best) found = true, best = v, bx = x, by = y;
+            }
+        for (int threads : {1, 0}) {
+            SetProcessingThreads(threads);
+            const MatchResult<std::int64_t> r = MatchTemplateSad(g, a, b);
+            ASSERT_TRUE(r.found);
+            EXPECT_EQ(r.best, best) << c;
+            EXPECT_EQ(r.x, bx) << c;
+            EXPECT_EQ(r.y, by) << c;
+            EXPECT_EQ(r.area, (PixelRect{ax1, ay1, ax2, ay2}));
+        }
+        SetProcessingThreads(0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, BothKernels, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "wide" : "base"; });
+
+TEST(WindowScores, IdenticalAndNegativeWindows) {
+    CPicture0 s = MakePicture(8, 20, 6), n = MakePicture(8, 20, 6);
+    testing_support::FillRandom(s, 5);
+    testing_support::Fill(n, [&](int x, int y, int) { return 255 - At(s, x, y); });
+    std::int64_t want = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x) want += std::abs(2 * At(s, x, y) - 255);
+    EXPECT_EQ(SadWindow(s.pBits.data(), s.Stride(8), s.pBits.data(), s.Stride(8), 0, 0, 20, 6), 0);
+    EXPECT_EQ(SadWindow(s.pBits.data(), s.Stride(8), n.pBits.data(), n.Stride(8), 0, 0, 20, 6),
+              want);
+}
+
+TEST(WindowScores, FlatWindowsCorrelateWithNothing) {
+    CPicture0 flat = MakePicture(8, 8, 8), t = MakePicture(8, 8, 8);
+    testing_support::Fill(flat, [](int, int, int) { return 90; });
+    testing_support::FillRandom(t, 9);
+    float mean = 0, variance = 0;
+    TemplateMeanVariance(t.pBits.data(), t.Stride(8), 8, 8, mean, variance);
+    EXPECT_EQ(NccWindow(flat.pBits.data(), flat.Stride(8), t.pBits.data(), t.Stride(8), 0, 0, 8, 8,
+                        mean, variance),
+              0.0f);
+    EXPECT_NEAR(NccWindow(t.pBits.data(), t.Stride(8), t.pBits.data(), t.Stride(8), 0, 0, 8, 8,
+                          mean, variance),
+                1.0f, 1e-5);
+    EXPECT_EQ(NccWindow(t.pBits.data(), t.Stride(8), flat.pBits.data(), flat.Stride(8), 0, 0, 8, 8,
+                        90.0f, 0.0f),
+              0.0f);
+}
+
+TEST(WindowScores, MaskAgreementAndDistances) {
+    CPicture0 s = MakePicture(8, 4, 1), t = MakePicture(8, 4, 1);
+    const int sv[4] = {0, 9, 0, 3}, tv[4] = {0, 0, 7, 1};
+    for (int x = 0; x < 4; ++x) At(s, x, 0) = sv[x], At(t, x, 0) = tv[x];
+    // both zero 0, one -1, one -1, both +1.
+    EXPECT_EQ(MaskAgreement(s.pBits.data(), 4, t.pBits.data(), 4, 0, 0, 4, 1), -1);
+    EXPECT_EQ(CityBlockDistance(3, 4, -2, 10), 11);
+    const std::int32_t points[] = {100000, 0, 5, 5, 7, 1};
+    // A point farther than any picture width is still a distance.
+    EXPECT_EQ(MinCityBlockDistance(200000, 0, points, 1), 100000);
+    EXPECT_EQ(MinCityBlockDistance(6, 2, points, 3), 2);
+    EXPECT_EQ(MinCityBlockDistance(6, 2, points, 0), -1);
+}
+
+TEST(TemplateSearch, TemplateCutFromTheAreaFindsItself) {
+    CGlobalState g{};
+    CPicture0 a = MakePicture(8, 120, 90);
+    testing_support::FillRandom(a, 21);
+    g.alignWork.rectA = {10, 110, 5, 85};
+    // The template is the area's top right corner: the last placement in both directions.
+    g.alignWork.rectB = {110 - 16, 110, 85 - 12, 85};
+    const MatchResult<std::int64_t> sad = MatchTemplateSad(g, a, a);
+    ASSERT_TRUE(sad.found);
+    EXPECT_EQ(sad.best, 0);
+    EXPECT_EQ(sad.x, 100 - 16);
+    EXPECT_EQ(sad.y, 80 - 12);
+    const MatchResult<float> ncc = MatchTemplateNcc(g, a, a);
+    ASSERT_TRUE(ncc.found);
+    EXPECT_EQ(ncc.x, 100 - 16);
+    EXPECT_EQ(ncc.y, 80 - 12);
+    EXPECT_NEAR(ncc.best, 1.0f, 1e-5);
+    testing_support::Fill(a, [&](int x, int y, int) { return At(a, x, y) > 128 ? 255 : 0; });
+    const MatchResult<std::int64_t> mask = MatchTemplateMask(g, a, a);
+    ASSERT_TRUE(mask.found);
+    EXPECT_EQ(mask.x, 100 - 16);
+    EXPECT_EQ(mask.y, 80 - 12);
+}
+
+TEST(TemplateSearch, RectanglesAreLimitedToThePictures) {
+    CGlobalState g{};
+    CPicture0 a = MakePicture(8, 30, 20);
+    testing_support::FillRandom(a, 4);
+    g.alignWork.rectA = {-50, 500, -9, 400};
+    g.alignWork.rectB = {25, 90, 14, 70};  // the template is what lies inside: 5 x 6
+    const MatchResult<std::int64_t> r = MatchTemplateSad(g, a, a);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.area, (PixelRect{0, 0, 30, 20}));
+    EXPECT_EQ(r.best, 0);
+    EXPECT_EQ(r.x, 25);
+    EXPECT_EQ(r.y, 14);
+    // A template larger than the area, or nothing inside the picture: no placement at all.
+    g.alignWork.rectA = {0, 4, 0, 4};
+    EXPECT_FALSE(MatchTemplateSad(g, a, a).found);
+    g.alignWork.rectA = {40, 50, 0, 4};
+    EXPECT_FALSE(MatchTemplateNcc(g, a, a).found);
+}
+
+TEST(CoarseToFine, FactorZeroSearchesRectangleAAlone) {
+    CGlobalState g{};
+    CPicture0 a = MakePicture(24, 60, 50), b = MakePicture(24, 60, 50);
+    testing_support::FillRandom(a, 8);
+    testing_support::FillRandom(b, 8);
+    g.alignWork.rectA = {20, 35, 10, 22};
+    const MatchResult<std::int64_t> r = CoarseToFineSad(g, a, b, 0.0f);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.area, (PixelRect{20, 10, 35, 22}));
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.best, 0);
+    EXPECT_EQ(g.alignWork.rectB.x1, 20);
+    EXPECT_EQ(g.alignWork.rectB.y2, 22);
+}
+
+TEST(CoarseToFine, WidenedSearchFindsTheShiftedTemplate) {
+    CGlobalState g{};
+    for (int bits : {8, 24}) {
+        CPicture0 a = MakePicture(bits, 80, 60), b = MakePicture(bits, 80, 60);
+        testing_support::FillRandom(a, 12);
+        // b is a moved 3 right and 2 up.
+        testing_support::Fill(
+            b, [&](int x, int y, int c) { return x >= 3 && y >= 2 ? At(a, x - 3, y - 2, c) : 0; });
+        g.alignWork.rectA = {30, 50, 20, 36};
+        const MatchResult<std::int64_t> sad = CoarseToFineSad(g, a, b, 1.0f);
+        // Window: 30 - 10, 50 + 10, 20 - 8, 36 + 8.
+        EXPECT_EQ(sad.area, (PixelRect{20, 12, 60, 44}));
+        ASSERT_TRUE(sad.found);
+        EXPECT_EQ(sad.best, 0);
+        EXPECT_EQ(sad.area.x1 + sad.x, 33);
+        EXPECT_EQ(sad.area.y1 + sad.y, 22);
+        const MatchResult<float> ncc = CoarseToFineNcc(g, a, b, 1.0f);
+        ASSERT_TRUE(ncc.found);
+        EXPECT_EQ(ncc.area.x1 + ncc.x, 33);
+        EXPECT_EQ(ncc.area.y1 + ncc.y, 22);
+        EXPECT_NEAR(ncc.best, 1.0f, 1e-5);
+    }
+    // Pictures of different depths are not compared.
+    CPicture0 a8 = MakePicture(8, 80, 60), b24 = MakePicture(24, 80, 60);
+    EXPECT_FALSE(CoarseToFineSad(g, a8, b24, 1.0f).found);
+}
+
+TEST(Reddish, ExactlyTheMarginIsNotCounted) {
+    CGlobalState g{};
+    CPicture0 pic = MakePicture(24, 4, 1);
+    // Blue, green, red per pixel.
+    const int px[4][3] = {{90, 90, 100}, {90, 89, 101}, {80, 91, 101}, {0, 0, 255}};
+    for (int x = 0; x < 4; ++x)
+        for (int c = 0; c < 3; ++c) At(pic, x, 0, c) = px[x][c];
+    EXPECT_EQ(CountReddish(pic, 4, 1, 0, 0), 2);
+    g.alignWork.rectA = {0, 4, 0, 1};
+    EXPECT_EQ(CountReddishInRect(g, pic, 10), 2);
+    EXPECT_EQ(CountReddishInRect(g, pic, 0), 4);
+    // An 8-bit picture is read through its colour table, one byte a pixel.
+    CPicture0 grey = MakePicture(8, 4, 1);
+    EXPECT_EQ(CountReddish(grey, 4, 1, 0, 0), 0);
+    grey.pbi->bmiColors[7] = platform::RgbQuad{0, 0, 200, 0};
+    At(grey, 2, 0) = 7;
+    EXPECT_EQ(CountReddish(grey, 4, 1, 0, 0), 1);
+    // The window is limited to the picture.
+    EXPECT_EQ(CountReddish(pic, 100, 100, -5, -5), 2);
+}
+
+TEST(Reddish, ReddestWindowWins) {
+    CGlobalState g{};
+    CPicture0 a = MakePicture(24, 40, 30), b = MakePicture(24, 40, 30);
+    testing_support::Fill(b, [](int x, int y, int c) {
+        return c == 2 && x >= 22 && x < 26 && y >= 15 && y < 18 ? 200 : 50;
+    });
+    g.alignWork.rectA = {18, 22, 12, 15};  // 4 x 3
+    const MatchResult<std::int64_t> r = FindReddestWindow(g, a, b, 2.0f);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.best, 12);
+    EXPECT_EQ(r.area.x1 + r.x, 22);
+    EXPECT_EQ(r.area.y1 + r.y, 15);
+}
+
+TEST(ThresholdRect, InsideRectangleAOnly) {
+    CGlobalState g{};
+    CPicture0 pic = MakePicture(8, 6, 2);
+    testing_support::Fill(pic, [](int x, int, int) { return 40 * x; });
+    g.alignWork.rectA = {1, 100, 0, 1};
+    ASSERT_TRUE(ThresholdRectInPlace(g, pic, 80));
+    const int want[6] = {0, 0, 0, 255, 255, 255};
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_EQ(At(pic, x, 0), x == 0 ? 0 : want[x]);
+        EXPECT_EQ(At(pic, x, 1), 40 * x);
+    }
+    CPicture0 colour = MakePicture(24, 6, 2);
+    EXPECT_FALSE(ThresholdRectInPlace(g, colour, 80));
+}
+
+}  // namespace

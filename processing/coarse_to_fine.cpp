@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/scratch_memory.h"
 #include "processing/template_search.h"
@@ -81,26 +82,52 @@ std::int64_t SadWindowRgb(CPicture0& pic, const unsigned char* tmpl, std::int32_
     return SadWindow(px.bits, px.stride, tmpl, std::int64_t{w} * bpp, x * bpp, y, w * bpp, h);
 }
 
-float NccWindowRgb(CPicture0& pic, const unsigned char* tmpl, std::int32_t w, std::int32_t h,
-                   std::int32_t x, std::int32_t y) {
-    const PixelBlock px = PicturePixels(pic);
-    const std::int32_t bpp = px.bytesPerPixel;
-    const double n = static_cast<double>(w) * h;
-    double total = 0;
-    for (std::int32_t c = 0; c < bpp; ++c) {
-        std::int64_t st = 0, ss = 0, tt = 0;
-        for (std::int32_t j = 0; j < h; ++j) {
-            const unsigned char* s = px.Row(y + j) + std::int64_t{x} * bpp + c;
-            const unsigned char* t = tmpl + std::int64_t{j} * w * bpp + c;
+namespace {
+
+// The three sums of each byte of a pixel over the window, exact. A row's sums fit 32 bits
+// unsigned (255^2 x the widest picture), so the rows' loops vectorise; rows add up in 64 bits.
+template <int bpp>
+VARNEL_VECTOR_INLINE void WindowSums(const unsigned char* s, std::int64_t stride,
+                                     const unsigned char* t, std::int32_t w, std::int32_t h,
+                                     std::int64_t* sums) {
+    for (std::int32_t j = 0; j < h; ++j) {
+        const unsigned char* sr = s + j * stride;
+        const unsigned char* tr = t + std::int64_t{j} * w * bpp;
+        for (int c = 0; c < bpp; ++c) {
+            std::uint32_t st = 0, ss = 0, tt = 0;
             for (std::int32_t i = 0; i < w; ++i) {
-                const std::int64_t a = s[i * bpp], b = t[i * bpp];
+                const std::uint32_t a = sr[i * bpp + c], b = tr[i * bpp + c];
                 st += a * b;
                 ss += a * a;
                 tt += b * b;
             }
+            sums[3 * c] += st;
+            sums[3 * c + 1] += ss;
+            sums[3 * c + 2] += tt;
         }
-        const double spread = (static_cast<double>(ss) / n) * (static_cast<double>(tt) / n);
-        if (spread > 0) total += (static_cast<double>(st) / n) / std::sqrt(spread);
+    }
+}
+
+}  // namespace
+
+float NccWindowRgb(CPicture0& pic, const unsigned char* tmpl, std::int32_t w, std::int32_t h,
+                   std::int32_t x, std::int32_t y) {
+    const PixelBlock px = PicturePixels(pic);
+    const std::int32_t bpp = px.bytesPerPixel;
+    const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp;
+    std::int64_t sums[9] = {};
+    if (bpp == 3)
+        VectorCall<WindowSums<3>>(s, px.stride, tmpl, w, h, sums);
+    else
+        VectorCall<WindowSums<1>>(s, px.stride, tmpl, w, h, sums);
+    const double n = static_cast<double>(w) * h;
+    double total = 0;
+    for (std::int32_t c = 0; c < bpp; ++c) {
+        const double st = static_cast<double>(sums[3 * c]);
+        const double ss = static_cast<double>(sums[3 * c + 1]);
+        const double tt = static_cast<double>(sums[3 * c + 2]);
+        const double spread = (ss / n) * (tt / n);
+        if (spread > 0) total += (st / n) / std::sqrt(spread);
     }
     return static_cast<float>(total / bpp);
 }

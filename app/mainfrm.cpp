@@ -153,7 +153,9 @@ void CMainFrame::ConnectDocument() {
 void CMainFrame::UseImageFunctionsWindow() {
     // The image-functions window is ours; hooks given at start-up take its place.
     if (!hooks_.makeImageFunctions)
-        hooks_.makeImageFunctions = [](QWidget* parent) { return new CParam1(parent); };
+        hooks_.makeImageFunctions = [this](QWidget* parent) {
+            return new CParam1(G(), app_.Doc(), app_.Router(), parent);
+        };
     if (!hooks_.refreshImageFunctionPages)
         hooks_.refreshImageFunctionPages = [this] {
             if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window())) w->RefreshPages();

@@ -7,7 +7,9 @@
 #include "panels/page2b.h"
 #include "panels/page3b.h"
 
-CParam1::CParam1(QWidget* parent) : QDialog(parent) {
+CParam1::CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
+                 QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("CParam1"));
     setWindowTitle(QStringLiteral("Функции обработки изображений"));
     setModal(false);
@@ -25,7 +27,7 @@ CParam1::CParam1(QWidget* parent) : QDialog(parent) {
     tab_->setUsesScrollButtons(false);
     tab_->setElideMode(Qt::ElideNone);
     page1b_ = new CPage1b;
-    page2b_ = new CPage2b;
+    page2b_ = new CPage2b(g, doc, router);
     page3b_ = new CPage3b;
     // The tab control shows the selected item's page and hides the one it leaves.
     tab_->addTab(page1b_, QStringLiteral("Гистограмма"));
@@ -57,7 +59,7 @@ void CParam1::RefreshPages() {
             // The cleared box makes the toggle drop the adjusted view.
             page2b_->m_bAdjust = 0;
             page2b_->UpdateData(false);
-            page2b_->OnAdjust();
+            page2b_->UpdateAdjust();
         }
     }
 }

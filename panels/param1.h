@@ -5,11 +5,17 @@
 
 #include <QDialog>
 
+#include "picture/global_state.h"
+
+class CVarnelDoc;
 class QPushButton;
 class QTabWidget;
 class CPage1b;
 class CPage2b;
 class CPage3b;
+namespace platform {
+class CommandRouter;
+}
 
 class CParam1 : public QDialog {
     Q_OBJECT
@@ -20,7 +26,8 @@ class CParam1 : public QDialog {
     static constexpr QSize kSize{545, 608};
     static constexpr QPoint kPosition{600, 60};
 
-    explicit CParam1(QWidget* parent = nullptr);
+    CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
+            QWidget* parent = nullptr);
 
     QTabWidget* TabControl() const { return tab_; }
     CPage1b* Page1b() const { return page1b_; }

@@ -1,5 +1,6 @@
 #include "panels/page2b.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -80,6 +81,14 @@ CPage2b::CPage2b(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& rout
     setObjectName(QStringLiteral("CPage2b"));
     // Pointer movements over the bar come without a button too.
     setMouseTracking(true);
+    // Flat buttons with a thin border; "Регулировка" is a check box that looks like a button
+    // and stays pressed while it is on.
+    setStyleSheet(QStringLiteral(
+        "QPushButton, QCheckBox { border: 1px solid #808080; background: palette(button);"
+        " padding: 0px; }"
+        "QPushButton:pressed, QCheckBox:checked { background: #c8c8c8; border-color: #404040; }"
+        "QCheckBox { spacing: 0px; padding-left: 4px; } QCheckBox::indicator { width: 0px; height: "
+        "0px; }"));
     BuildControls();
     // The labels show the start values; the count is the palette's.
     m_strThreshold1 = Formatted(kSliders[0].format, m_nThreshold1);
@@ -99,16 +108,33 @@ CPage2b::CPage2b(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& rout
     ShowAdjustControls(false);
     UpdateData(false);
     ShowCount();
+    FitTexts();
 }
 
 // ---- controls ----
+
+void CPage2b::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) FitTexts();
+}
+
+void CPage2b::FitTexts() {
+    // Our font may be wider than the template's: a button is widened until its text fits.
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (!b->property("templateWidth").isValid()) b->setProperty("templateWidth", b->width());
+        const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 10;
+        b->resize(std::max(b->property("templateWidth").toInt(), needed), b->height());
+    }
+    // "Заполнение" stands after a widened "Регулировка".
+    QPushButton* fill = Button(kCtlFill);
+    fill->move(std::max(DialogRect(52, 2, 50, 14).x(), adjust_->geometry().right() + 2), fill->y());
+}
 
 void CPage2b::BuildControls() {
     auto button = [this](int id, const char* text, QRect where) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::number(id));
         b->setGeometry(where);
-        b->setFlat(true);
         b->setAutoDefault(false);
         return b;
     };
@@ -124,7 +150,9 @@ void CPage2b::BuildControls() {
     connect(rgb, &QPushButton::clicked, this, [this] { OnRgbPalette(); });
 
     auto* countLabel = new QLabel(QStringLiteral("Число интервалов"), this);
-    countLabel->setGeometry(DialogRect(227, 8, 64, 8));
+    // Ending where the field begins, so that a wider font does not cut the text.
+    countLabel->setGeometry(DialogRect(200, 8, 101, 8));
+    countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     count_ = new QLineEdit(this);
     count_->setObjectName(QString::number(kCtlIntervals));
     count_->setGeometry(DialogRect(303, 2, 40, 14));
@@ -167,7 +195,8 @@ void CPage2b::BuildControls() {
         slider->setRange(s.lo, s.hi);
         auto* label = new QLabel(QStringLiteral("Порог"), this);
         label->setObjectName(QString::number(s.labelId));
-        label->setGeometry(DialogRect(s.lx, s.ly, s.lw, 8));
+        // Wide enough for the longest value in our font.
+        label->setGeometry(DialogRect(s.lx, s.ly, std::max(s.lw, 80), 8));
         const int id = s.id;
         connect(slider, &QSlider::valueChanged, this, [this, id] { OnHScroll(id); });
     }

@@ -108,6 +108,7 @@ class CPage2b : public QWidget {
     void adjustmentSwitched(bool on);
 
   protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -117,6 +118,7 @@ class CPage2b : public QWidget {
 
   private:
     void BuildControls();
+    void FitTexts();
     void ShowAdjustControls(bool show);
     // The bar unit under a client point, or -1 off the bar (its first column and row included).
     std::int32_t BarUnitAt(QPoint p) const;

@@ -7,8 +7,7 @@
 #include "panels/page2b.h"
 #include "panels/page3b.h"
 
-CParam1::CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
-                 QWidget* parent)
+CParam1::CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("CParam1"));
     setWindowTitle(QStringLiteral("Функции обработки изображений"));

@@ -1,6 +1,5 @@
 #include "picture/pseudo_palette_file.h"
 
-
 namespace {
 
 platform::FileStatus Fault(std::string why) {

@@ -20,7 +20,7 @@ class ScriptedUi final : public UiServices {
     std::deque<std::optional<std::string>> files;  // chooser answers; default cancel
     std::deque<std::optional<ColorRef>> colours;
     std::vector<ColorRef> colourInitials;  // the colour each colour chooser opened on
-    std::vector<std::string> opened;  // ShellOpen paths
+    std::vector<std::string> opened;       // ShellOpen paths
     bool shellOpenResult = true;
     int waitDepth = 0;
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "panels/dialog_units.h"
 #include "picture/display_copy.h"
 #include "picture/processing_rect.h"
 #include "picture/stopwatch.h"
@@ -21,13 +22,6 @@
 namespace {
 
 constexpr char kUnchangedText[] = "Изображение не изменилось";
-
-// Dialog units of the page's template in pixels (the dialog font's 6 x 13 base units).
-QRect DialogRect(int x, int y, int w, int h) {
-    auto px = [](int v) { return v * 6 / 4; };
-    auto py = [](int v) { return v * 13 / 8; };
-    return QRect(px(x), py(y), px(w), py(h));
-}
 
 // Whether the pixels still equal the snapshot that the run pushed first.
 bool SameAsLastSnapshot(const CPicture0& pic) {

@@ -26,7 +26,7 @@ CParam1::CParam1(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& rout
     tab_->setUsesScrollButtons(false);
     tab_->setElideMode(Qt::ElideNone);
     page1b_ = new CPage1b(g, doc, router);
-    page2b_ = new CPage2b;
+    page2b_ = new CPage2b(g, doc, router);
     page3b_ = new CPage3b(g, doc, router);
     // The tab control shows the selected item's page and hides the one it leaves.
     tab_->addTab(page1b_, QStringLiteral("Гистограмма"));
@@ -58,7 +58,7 @@ void CParam1::RefreshPages() {
             // The cleared box makes the toggle drop the adjusted view.
             page2b_->m_bAdjust = 0;
             page2b_->UpdateData(false);
-            page2b_->OnAdjust();
+            page2b_->UpdateAdjust();
         }
     }
 }

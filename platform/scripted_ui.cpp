@@ -31,8 +31,9 @@ std::optional<std::string> ScriptedUi::ChooseSaveFile(const FileDialogSpec& spec
     return f;
 }
 
-std::optional<ColorRef> ScriptedUi::ChooseColour(ColorRef) {
+std::optional<ColorRef> ScriptedUi::ChooseColour(ColorRef initial) {
     log.push_back("colour");
+    colourInitials.push_back(initial);
     if (colours.empty()) return {};
     auto c = colours.front();
     colours.pop_front();

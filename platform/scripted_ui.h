@@ -19,7 +19,8 @@ class ScriptedUi final : public UiServices {
     std::deque<int> answers;                       // message box answers; default OK / Yes
     std::deque<std::optional<std::string>> files;  // chooser answers; default cancel
     std::deque<std::optional<ColorRef>> colours;
-    std::vector<std::string> opened;  // ShellOpen paths
+    std::vector<ColorRef> colourInitials;  // the colour each colour chooser opened on
+    std::vector<std::string> opened;       // ShellOpen paths
     bool shellOpenResult = true;
     int waitDepth = 0;
 

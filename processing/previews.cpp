@@ -61,6 +61,11 @@ bool Averaging(CPicture0& pic, std::int32_t n, bool wholeSource, bool columns, b
 
 }  // namespace
 
+bool PreviewUnchanged(CPicture0& pic) {
+    const PixelBlock src = PreviewSource(pic);
+    return !src || static_cast<bool>(CopySourceToAdjusted(pic, src));
+}
+
 bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic) {
     const PixelBlock src = PreviewSource(pic);
     if (!src) return true;

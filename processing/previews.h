@@ -12,6 +12,9 @@
 #include "picture/global_state.h"
 #include "picture/picture0.h"
 
+// The source as it is, copied into the adjusted copy: what the adjusted view shows before the
+// first preview.
+bool PreviewUnchanged(CPicture0& pic);
 // T1 < v <= T2 becomes 255, else 0; T1, T2: the low bytes of the two threshold sliders.
 bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic);
 // The differentiation with the differentiation slider as threshold: 255 where g <= T, else 0;

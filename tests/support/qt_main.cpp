@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QStandardPaths>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,13 @@ int main(int argc, char** argv) {
         platform += ":configfile=" + QByteArray::fromStdString(screens.string());
     }
     qputenv("QT_QPA_PLATFORM", platform);
-    // Settings go to a test location, never to the operator's.
+    // Settings go to a test location of this process, never to the operator's nor to a test
+    // program running beside it (the suites run in parallel shards).
     QStandardPaths::setTestModeEnabled(true);
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() /
+                                           ("varnel-test-settings-" + std::to_string(::getpid()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(settings.string()));
     int result = 0;
     {
         QApplication app(argc, argv);
@@ -46,5 +52,7 @@ int main(int argc, char** argv) {
         result = RUN_ALL_TESTS();
     }
     if (!screens.empty()) std::filesystem::remove(screens);
+    std::error_code ignored;
+    std::filesystem::remove_all(settings, ignored);
     return result;
 }

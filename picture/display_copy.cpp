@@ -198,7 +198,8 @@ bool HasFullSizeCopy(const CPicture0& pic) {
     if (pic.pDispInfo.empty()) return false;
     const platform::BitmapInfoHeader& h = pic.pDispInfo[0].bmiHeader;
     return h.biWidth == pic.nWidth && h.biHeight == pic.nHeight && h.biBitCount == pic.nBitCount &&
-           pic.pDispBits.size() >= static_cast<std::size_t>(pic.Stride(pic.nBitCount) * pic.nHeight);
+           pic.pDispBits.size() >=
+               static_cast<std::size_t>(pic.Stride(pic.nBitCount) * pic.nHeight);
 }
 
 bool BuildFullDisplayCopy(CPicture0& pic) {

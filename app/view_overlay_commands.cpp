@@ -17,6 +17,12 @@ bool HasPixelsToShow(const CPicture0& pic) {
     return !pic.pBits.empty();
 }
 
+// Both pictures with pixels, at one zoom and of one depth of at least 8 bits.
+bool PairMatches(const CPicture0& p0, const CPicture0& p1) {
+    return HasPixelsToShow(p0) && HasPixelsToShow(p1) && p0.fZoom == p1.fZoom &&
+           p0.nBitCount == p1.nBitCount && p0.nBitCount >= 8;
+}
+
 }  // namespace
 
 void CVarnelView::RegisterOverlayCommands() {
@@ -69,10 +75,7 @@ void CVarnelView::OnTransparency() {
 
 bool CVarnelView::CanSubtraction() const {
     if (!HasPictures() || g_.nPictures != 2 || g_.bTransparency == 1) return false;
-    const CPicture0& p0 = g_.pPictures[0];
-    const CPicture0& p1 = g_.pPictures[1];
-    return HasPixelsToShow(p0) && HasPixelsToShow(p1) && p0.fZoom == p1.fZoom && p0.fZoom == 1.0f &&
-           p0.nBitCount == p1.nBitCount && p0.nBitCount >= 8;
+    return PairMatches(g_.pPictures[0], g_.pPictures[1]) && g_.pPictures[0].fZoom == 1.0f;
 }
 
 void CVarnelView::OnSubtraction() {
@@ -89,10 +92,7 @@ void CVarnelView::OnSubtraction() {
 
 bool CVarnelView::CanAttachImage2() const {
     if (!HasSeveralPictures() || g_.bSubtraction == 1) return false;
-    const CPicture0& p0 = g_.pPictures[0];
-    const CPicture0& p1 = g_.pPictures[1];
-    return HasPixelsToShow(p0) && HasPixelsToShow(p1) && p0.fZoom == p1.fZoom &&
-           p0.nBitCount == p1.nBitCount && p0.nBitCount >= 8;
+    return PairMatches(g_.pPictures[0], g_.pPictures[1]);
 }
 
 void CVarnelView::OnAttachImage2() {

@@ -1,7 +1,5 @@
 #include "picture/draw/overlay_draw.h"
 
-#include <QPaintDevice>
-#include <QPainter>
 #include <algorithm>
 
 #include "picture/display_copy.h"
@@ -9,19 +7,13 @@
 #include "picture/reduced_work_buffer.h"
 #include "picture/zoom_index.h"
 #include "platform/qt/device_context.h"
+#include "platform/qt/paintable_area.h"
 
 namespace {
 
 // The part of the surface the painter reaches, in its coordinates.
 ViewRect SurfaceWindow(platform::DeviceContext& dc) {
-    QPainter& painter = dc.Painter();
-    const QPaintDevice* device = painter.device();
-    if (!device) return {};
-    bool invertible = false;
-    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
-    if (!invertible) return {};
-    QRect area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
-    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
+    const QRect area = platform::PaintableArea(dc.Painter());
     return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 

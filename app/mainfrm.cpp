@@ -37,6 +37,7 @@
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "video/camera_window.h"
+#include "video/video_file_window.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ CMainFrame::CMainFrame(FrameHost& app)
     UseImageFunctionsWindow();
     UseOwnPanels();
     UseCameraWindow();
+    UseVideoPlayerWindow();
     imageFunctions_.SetFactory(hooks_.makeImageFunctions);
     camera_.SetFactory(hooks_.makeCamera);
     videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
@@ -200,6 +202,17 @@ void CMainFrame::UseCameraWindow() {
     if (!hooks_.cameraSetStatus)
         hooks_.cameraSetStatus = [window](const QString& text) {
             if (window()) window()->SetStatus(text);
+        };
+}
+
+void CMainFrame::UseVideoPlayerWindow() {
+    // The AVI player window is ours; hooks given at start-up take its place.
+    if (!hooks_.makeVideoPlayer)
+        hooks_.makeVideoPlayer = [this](QWidget* parent) { return new CVideoFile(G(), parent); };
+    if (!hooks_.playerGrabFrame)
+        hooks_.playerGrabFrame = [this] {
+            auto* w = qobject_cast<CVideoFile*>(videoPlayer_.Window());
+            return w ? w->GrabFrame(G()) : 0;
         };
 }
 

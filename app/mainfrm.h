@@ -178,6 +178,7 @@ class CMainFrame : public QMainWindow {
     void UseImageFunctionsWindow();
     void UseOwnPanels();
     void UseCameraWindow();
+    void UseVideoPlayerWindow();
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);

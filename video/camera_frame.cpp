@@ -22,11 +22,15 @@ std::vector<std::uint8_t> FrameDibRows(const CameraFrame& frame) {
 }
 
 platform::BitmapInfoHeader FrameBitmapHeader(const CameraFrame& frame) {
+    return Rgb24BitmapHeader(frame.width, frame.height);
+}
+
+platform::BitmapInfoHeader Rgb24BitmapHeader(int width, int height) {
     platform::BitmapInfoHeader h;
-    h.biWidth = frame.width;
-    h.biHeight = frame.height;
+    h.biWidth = width;
+    h.biHeight = height;
     h.biBitCount = 24;
-    h.biSizeImage = static_cast<std::uint32_t>(PictureRowsBytes(24, frame.width, frame.height));
+    h.biSizeImage = static_cast<std::uint32_t>(PictureRowsBytes(24, width, height));
     return h;
 }
 

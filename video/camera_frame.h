@@ -17,6 +17,8 @@ std::vector<std::uint8_t> FrameDibRows(const CameraFrame& frame);
 
 // The 40-byte bitmap header of those rows (24 bits, uncompressed, positive height).
 platform::BitmapInfoHeader FrameBitmapHeader(const CameraFrame& frame);
+// The same header for bottom-up 24-bit rows of any width and height.
+platform::BitmapInfoHeader Rgb24BitmapHeader(int width, int height);
 
 // The header as it stands in a file, field by field, little-endian.
 std::vector<std::uint8_t> BitmapHeaderBytes(const platform::BitmapInfoHeader& h);

@@ -1,10 +1,9 @@
 #include "video/video_engine.h"
 
-#include <cstring>
 #include <memory>
 
-#include "platform/text.h"
 #include "video/video_reader.h"
+#include "video/video_reader_frame.h"
 
 namespace {
 
@@ -100,29 +99,8 @@ int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::
 }
 
 int GrabVideoFrame(CGlobalState& g) {
-    VideoReader* r = Reader(g);
-    if (!r || r->CurrentIndex() < 0) return 0;
-    const std::int32_t w = r->Width();
-    const std::int32_t h = r->Height();
-    const std::vector<std::uint8_t>& rows = r->Rows();
-    if (!PictureSizeAllowed(24, w, h) ||
-        rows.size() != static_cast<std::size_t>(PictureRowsBytes(24, w, h)))
-        return 0;
-    // The work picture is cleared; a row block of the right size is kept, since a fresh one
-    // costs a page fault per page.
-    platform::ByteBuffer bits;
-    if (g.picWork.pBits.size() == rows.size())
-        bits = std::move(g.picWork.pBits);
-    else if (!bits.AllocateForOverwrite(rows.size()))
-        return 0;
-    std::memcpy(bits.data(), rows.data(), rows.size());
-    g.picWork = CPicture0{};
-    g.picWork.pBits = std::move(bits);
-    g.picWork.nWidth = w;
-    g.picWork.nHeight = h;
-    g.picWork.nBpp = 24;
-    platform::CopyFixed(g.picWork.szName, "Camera");
-    return 1;
+    const VideoReader* r = Reader(g);
+    return r && ReaderFrameToWorkPicture(*r, g.picWork) ? 1 : 0;
 }
 
 int SeekVideoFrame(CGlobalState& g, std::int32_t n) {

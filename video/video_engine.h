@@ -55,5 +55,5 @@ int PauseVideo(CGlobalState& g);
 int StepVideoForward(CGlobalState& g);
 int StepVideoBack(CGlobalState& g);
 
-// The reader of the open file, or null: for the AVI player window.
+// The reader of the open file, or null.
 VideoReader* OpenVideoReader(CGlobalState& g);

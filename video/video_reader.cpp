@@ -496,6 +496,10 @@ std::int32_t VideoReader::Seconds() const {
 double VideoReader::FramesPerSecond() const {
     return impl_->rate.den > 0 ? av_q2d(impl_->rate) : 0.0;
 }
+VideoReader::Rate VideoReader::FrameRate() const {
+    if (impl_->rate.num <= 0 || impl_->rate.den <= 0) return {};
+    return {impl_->rate.num, impl_->rate.den};
+}
 std::int32_t VideoReader::Seek(std::int32_t n) {
     return impl_->SeekFrame(n);
 }

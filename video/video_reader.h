@@ -27,6 +27,12 @@ class VideoReader {
     std::int32_t FrameCount() const;
     std::int32_t Seconds() const;
     double FramesPerSecond() const;
+    // The frame rate as the fraction num / den frames a second; 0 / 1 when it is not known.
+    struct Rate {
+        std::int32_t num = 0;
+        std::int32_t den = 1;
+    };
+    Rate FrameRate() const;
 
     // Positions on frame n, limited to 0 .. FrameCount() - 1, and decodes it. Returns the index
     // of the frame now held (n, or the nearest frame the file could give), or -1 when no frame

@@ -76,6 +76,10 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("frame.refreshImageFunctionPages", frame.refreshImageFunctionPages),
         Hook("frame.statisticsPageVisible", frame.statisticsPageVisible),
         Hook("frame.fillStatisticsTable", frame.fillStatisticsTable),
+        Hook("frame.makeCamera", frame.makeCamera),
+        Hook("frame.cameraGrabFrame", frame.cameraGrabFrame),
+        Hook("frame.makeVideoPlayer", frame.makeVideoPlayer),
+        Hook("frame.playerGrabFrame", frame.playerGrabFrame),
     };
     for (const auto& [name, installed] : hooks) {
         if (kNotBuiltYet.count(name)) continue;

@@ -9,6 +9,7 @@
 #include "picture/draw/figure_in_progress.h"
 #include "picture/draw/magnifier.h"
 #include "picture/draw/object_draw.h"
+#include "picture/draw/overlay_draw.h"
 #include "picture/fig_create.h"
 #include "picture/snapshot_file.h"
 #include "picture/varneldoc.h"
@@ -22,6 +23,12 @@ void InstallViewEngine() {
     e.drawFigures = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic) {
         DrawFigures(dc, g, pic);
     };
+    e.drawBlendedPair = [](platform::DeviceContext& dc, CPicture0& p0, CPicture0& p1,
+                           const platform::Region&, const platform::Region&,
+                           float percent) { DrawBlendedPair(dc, p0, p1, percent); };
+    e.drawDifferencePair = [](platform::DeviceContext& dc, CPicture0& p0, CPicture0& p1,
+                              const platform::Region&, const platform::Region&,
+                              float) { DrawDifferencePair(dc, p0, p1); };
     e.drawRoundMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,
                               int cy) { DrawRoundMagnifier(dc, g, pic, cx, cy); };
     e.drawSquareMagnifier = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic, int cx,

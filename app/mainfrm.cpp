@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -106,6 +107,19 @@ CMainFrame::CMainFrame(FrameHost& app)
     viewShell.setDocumentTitle = [this](const QString& title) {
         const QString caption = title + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
         if (windowTitle() != caption) setWindowTitle(caption);
+    };
+    viewShell.param1Text = [this] {
+        const QLineEdit* edit = ParamEdit(platform::kCtlParam1);
+        return edit ? edit->text().left(31).toStdString() : std::string();
+    };
+    viewShell.showFrameCounter = [this] { ShowFrameCounter(G()); };
+    viewShell.putScaleInCell = [this] {
+        if (page5_ && page5_->isVisible()) page5_->PutScaleInCell();
+    };
+    viewShell.enablePutScaleButton = [this](bool enabled) {
+        if (!page5_ || !page5_->isVisible()) return;
+        if (auto* b = page5_->findChild<QPushButton*>(QString::number(CPage5::kCtlPutScale)))
+            b->setEnabled(enabled);
     };
     view_->SetShell(std::move(viewShell));
     setCentralWidget(view_);
@@ -364,7 +378,14 @@ void CMainFrame::BuildSidePanel() {
     tab1->addTab(page5_, QStringLiteral("Калибр."));
     tab1->setCurrentIndex(0);
 
-    page1a_ = new CPage1a;
+    page1a_ = new CPage1a(G(), app_.Doc(), app_.Router());
+    CPage1a::Shell tableShell;
+    tableShell.resetModesAndRefreshPages = [this] { ResetModesAndRefreshPages(); };
+    tableShell.refillFigureTable = [this] {
+        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
+    };
+    page1a_->SetShell(std::move(tableShell));
+    if (!hooks_.fillPictureTable) hooks_.fillPictureTable = [this] { page1a_->FillPictureTable(); };
     panel_->Tab2()->addTab(page1a_, QStringLiteral("Таблица изображений"));
 
     ConnectScrollRequests(panel_->ScrollBar(),

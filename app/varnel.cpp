@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
-#include <QPrinter>
 
 #include "app/about_dialog.h"
 #include "app/cursors.h"
@@ -13,6 +12,7 @@
 #include "app/idle_rules.h"
 #include "app/mainfrm.h"
 #include "app/qt_translations.h"
+#include "app/shared_printer.h"
 #include "picture/picture_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
@@ -30,11 +30,6 @@ namespace {
 CVarnelApp::PictureOpener& Opener() {
     static CVarnelApp::PictureOpener opener;
     return opener;
-}
-
-QPrinter& Printer() {
-    static QPrinter printer;
-    return printer;
 }
 
 }  // namespace
@@ -117,7 +112,7 @@ void CVarnelApp::RegisterCommands() {
     // A new document in this single-document program keeps the loaded pictures.
     router_.Register(Route::App, platform::kCmdFileNew, [] {});
     router_.Register(Route::App, platform::kCmdFilePrintSetup, [this] {
-        QPageSetupDialog dlg(&Printer(), frame_.get());
+        QPageSetupDialog dlg(&SharedPrinter(), frame_.get());
         dlg.exec();
     });
     router_.Register(Route::Frame, platform::kCmdAppExit, [this] { frame_->close(); });

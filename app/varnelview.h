@@ -16,6 +16,7 @@
 
 class CVarnelDoc;
 class FigureTextEdit;
+class QPrinter;
 class QScrollBar;
 namespace platform {
 class CommandRouter;
@@ -70,7 +71,18 @@ class CVarnelView : public QWidget {
         std::function<void(int pane, const QString&)> setPaneText;  // status bar panes 0..3
         // A manual object was added: the object panel shows the new count when visible.
         std::function<void(int count)> showObjectCount;
+        // The main toolbar's field P1 as its 32-byte buffer holds it.
+        std::function<std::string()> param1Text;
+        // The video frame counter in the status bar and on the frame slider.
+        std::function<void()> showFrameCounter;
+        // The calibration panel, when visible: the measured line's scale into the chosen cell,
+        // and the enabled state of its button for that.
+        std::function<void()> putScaleInCell;
+        std::function<void(bool enabled)> enablePutScaleButton;
     };
+
+    // Chooses the printer for a print (the print dialog); false when the operator cancels.
+    using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     // Mouse key flags the mouse handlers take.
     static constexpr std::uint32_t kMkLButton = 0x0001;
@@ -139,6 +151,40 @@ class CVarnelView : public QWidget {
     bool CanRedoStep() const;
     bool HasPictures() const;
     void OnDrawMode();  // 33901
+
+    // Editing commands.
+    void OnCropToRect();  // 32783
+    bool CanCrop() const;
+    void OnConvert24To8();  // 32781
+    bool CanConvert24To8() const;
+    void OnEditCopy();            // 57634
+    void OnEditPaste();           // 57637
+    void OnChannel(int channel);  // 35130..35134: RGB, red, green, blue, grey
+    bool CanChooseChannel() const;
+    void OnScaleToTableCell();  // 35135
+    bool CanScaleToTableCell() const;
+
+    // The overlays of pictures 0 and 1.
+    void OnTransparency();  // 32780
+    bool CanTransparency() const;
+    void OnSubtraction();  // 34601
+    bool CanSubtraction() const;
+    void OnAttachImage2();  // 32782
+    bool CanAttachImage2() const;
+
+    // Frames of the open video file.
+    void OnAviNextFrame();   // 32826
+    void OnAviPrevFrame();   // 32827
+    void OnAviFirstFrame();  // 32813
+    void OnPlayAviFrames();  // 34701
+
+    // Printing: the current picture at the print scale, at its view position.
+    void OnFilePrint();         // 57607
+    void OnFilePrintPreview();  // 57609
+    void OnPrint(platform::DeviceContext& dc);
+    // Prints one page on the printer; false when the printer cannot be painted on.
+    bool PrintTo(QPrinter& printer);
+    void SetPrinterChooser(PrinterChooser chooser) { printerChooser_ = std::move(chooser); }
     // Empties and hides the text figure's entry window, when there is one.
     void HideTextEdit();
 
@@ -224,6 +270,12 @@ class CVarnelView : public QWidget {
     void AddManualObject(CPicture0& pic);
     void OnDeleteKey();
     void DragStepInPicture(const CPicture0& pic, int x, int y, std::int32_t& dx, std::int32_t& dy);
+    void RegisterEditCommands();
+    void RegisterOverlayCommands();
+    void RegisterVideoFrameCommands();
+    void RegisterPrintCommands();
+    bool OverlayOn() const { return g_.bTransparency == 1 || g_.bSubtraction == 1; }
+    void StepToVideoFrame(std::int32_t n);
 
     CGlobalState& g_;
     CVarnelDoc& doc_;
@@ -234,6 +286,7 @@ class CVarnelView : public QWidget {
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     FigureTextEdit* textEdit_ = nullptr;  // a child of the view, made on first use
+    PrinterChooser printerChooser_;
 };
 
 // The one view, reached by the document, the report and the panels.

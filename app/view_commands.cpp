@@ -67,6 +67,10 @@ void CVarnelView::RegisterCommands() {
         platform::kCmdRedo, [this] { OnRedo(); },
         [this](CommandState& s) { s.enabled = CanRedoStep(); });
     add(platform::kCmdDrawMode, [this] { OnDrawMode(); });
+    RegisterEditCommands();
+    RegisterOverlayCommands();
+    RegisterVideoFrameCommands();
+    RegisterPrintCommands();
 }
 
 void CVarnelView::OnDrawMode() {

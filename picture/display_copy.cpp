@@ -1,6 +1,7 @@
 #include "picture/display_copy.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "picture/bgr_rows.h"
 #include "picture/dib_header.h"
@@ -179,6 +180,35 @@ bool BuildChannelCopy(CPicture0& pic) {
         DropDisplayCopy(pic);
     }
     return AllocReducedWorkBuffer(pic) && built;
+}
+
+bool BuildFullSizeCopy(CPicture0& pic) {
+    const int bits = pic.nBitCount;
+    if ((bits != 8 && bits != 24) || !HasPixels(pic)) {
+        DropDisplayCopy(pic);
+        return false;
+    }
+    const std::int64_t size = pic.Stride(bits) * pic.nHeight;
+    if (!NewDisplayCopy(pic, bits, pic.nWidth, pic.nHeight, size)) return false;
+    std::memcpy(pic.pDispBits.data(), pic.pBits.data(), static_cast<std::size_t>(size));
+    return true;
+}
+
+bool HasFullSizeCopy(const CPicture0& pic) {
+    if (pic.pDispInfo.empty()) return false;
+    const platform::BitmapInfoHeader& h = pic.pDispInfo[0].bmiHeader;
+    return h.biWidth == pic.nWidth && h.biHeight == pic.nHeight && h.biBitCount == pic.nBitCount &&
+           pic.pDispBits.size() >=
+               static_cast<std::size_t>(pic.Stride(pic.nBitCount) * pic.nHeight);
+}
+
+bool BuildFullDisplayCopy(CPicture0& pic) {
+    if (pic.fZoom != 1.0f) return true;
+    return BuildFullSizeCopy(pic);
+}
+
+bool BuildFullDisplayCopyTwin(CPicture0& pic) {
+    return BuildFullDisplayCopy(pic);
 }
 
 void RgbToGrey(const std::uint8_t* pixels, std::int32_t stride, std::int32_t x, std::int32_t y,

@@ -28,6 +28,17 @@ bool BuildReducedCopy(CPicture0& pic);
 // not be built.
 bool BuildChannelCopy(CPicture0& pic);
 
+// At zoom exactly 1.0 (the overlay modes): the display copy becomes a copy of the picture's
+// pixels, with the picture's header fields (a 24-bit one) or the grey ramp (an 8-bit one, so the
+// copy shows grey levels whatever the picture's own colour table). False, with no display copy,
+// when it could not be built; true and nothing done at another zoom.
+bool BuildFullDisplayCopy(CPicture0& pic);
+bool BuildFullDisplayCopyTwin(CPicture0& pic);
+// The same full-size copy at any zoom (the enlarged overlays draw it magnified).
+bool BuildFullSizeCopy(CPicture0& pic);
+// Whether the display copy is such a full-size copy of the picture's size and depth.
+bool HasFullSizeCopy(const CPicture0& pic);
+
 // Grey value of the 24-bit pixel (x, y) of a bottom-up buffer: 0.3 R + 0.59 G + 0.11 B summed in
 // that order in 32-bit float, limited to 255, truncated.
 void RgbToGrey(const std::uint8_t* pixels, std::int32_t stride, std::int32_t x, std::int32_t y,

@@ -11,6 +11,7 @@ enum Cmd : int {
     kCmdFileSave = 57603,
     kCmdFilePrintSetup = 57606,
     kCmdFilePrint = 57607,
+    kCmdFilePrintDirect = 57608,
     kCmdFilePrintPreview = 57609,
     kCmdRecentFile = 57616,
     kCmdEditCopy = 57634,
@@ -78,6 +79,7 @@ enum Cmd : int {
     kCmdAttachPicture = 32782,
     kCmdCameraConnect = 35136,
     kCmdPlayAvi = 34700,
+    kCmdPlayAviFrames = 34701,
     kCmdVideoFirstFrame = 32813,
     kCmdVideoPrevFrame = 32827,
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/qt/device_context.h"
+#include "platform/qt/paintable_area.h"
 
 namespace platform {
 namespace {
@@ -85,18 +86,6 @@ VARNEL_SCALAR_LOOPS void FillRow(const Dib& dib, const unsigned char* row, std::
         const QRgb v = Bgr(p);
         for (int n = std::min(m - phase, count - i); n > 0; --n) out[i++] = v;
     }
-}
-
-// The part of the painter's logical coordinates that reaches its surface (and its clip).
-QRect PaintableArea(const QPainter& painter) {
-    const QPaintDevice* device = painter.device();
-    if (!device) return {};
-    bool invertible = false;
-    const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
-    if (!invertible) return {};
-    QRect area = toLogical.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
-    if (painter.hasClipping()) area &= painter.clipBoundingRect().toAlignedRect();
-    return area;
 }
 
 // The painter's image when pixels may be written into it directly: a 32-bit image, painted

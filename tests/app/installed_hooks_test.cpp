@@ -20,9 +20,6 @@ namespace {
 // Windows that are not built yet; their hooks stay empty until they are.
 const std::set<std::string> kNotBuiltYet = {
     "frame.fillFigureTable",        // the figure table of the figures panel
-    "frame.fillPictureTable",       // the picture table
-    "engine.drawBlendedPair",       // the overlay modes
-    "engine.drawDifferencePair",    //
     "engine.drawFigureInProgress",  // figure drawing with the mouse
     "engine.drawModeClick",         //
     "engine.drawModeDrag",          //
@@ -49,6 +46,10 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("view.setDocumentTitle", view.setDocumentTitle),
         Hook("view.setPaneText", view.setPaneText),
         Hook("view.showObjectCount", view.showObjectCount),
+        Hook("view.param1Text", view.param1Text),
+        Hook("view.showFrameCounter", view.showFrameCounter),
+        Hook("view.putScaleInCell", view.putScaleInCell),
+        Hook("view.enablePutScaleButton", view.enablePutScaleButton),
         {"doc.router", doc.router != nullptr},
         Hook("doc.refillPictureTable", doc.refillPictureTable),
         Hook("doc.refillFigureTable", doc.refillFigureTable),

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,15 +15,6 @@
 #include "platform/commands.h"
 
 namespace {
-
-// Windows that are not built yet; their hooks stay empty until they are.
-const std::set<std::string> kNotBuiltYet = {
-    "frame.fillFigureTable",        // the figure table of the figures panel
-    "engine.drawFigureInProgress",  // figure drawing with the mouse
-    "engine.drawModeClick",         //
-    "engine.drawModeDrag",          //
-    "engine.drawModeRelease",       //
-};
 
 template <typename F>
 std::pair<std::string, bool> Hook(const char* name, const F& f) {
@@ -82,7 +72,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("frame.playerGrabFrame", frame.playerGrabFrame),
     };
     for (const auto& [name, installed] : hooks) {
-        if (kNotBuiltYet.count(name)) continue;
         EXPECT_TRUE(installed) << name;
     }
 }

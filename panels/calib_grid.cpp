@@ -20,6 +20,9 @@ CalibGrid::CalibGrid(int id, int rows, const std::vector<int>& widths, QWidget* 
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
     setSortingEnabled(false);
+    // A cell too narrow for its text shows the text's start, as a grid cell does: an index such as
+    // "14*" in a 20-pixel column must not turn into an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     QPalette pal = palette();

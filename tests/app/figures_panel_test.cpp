@@ -151,3 +151,12 @@ TEST_F(FiguresPanel, ColoursHideTextAndPrintScale) {
         EXPECT_EQ(scale->text(), QStringLiteral("2.5"));
     }
 }
+
+TEST_F(FiguresPanel, ANarrowIndexCellShowsTheNumberNotAnEllipsis) {
+    h.AddPicture(8, 100, 100, "many");
+    for (int i = 0; i < 15; ++i) Add(BoxFigure(kFigRectangle, i, i, i + 10, i + 10));
+    Page().FillFigureTable();
+    EXPECT_EQ(Text(15, 0), QStringLiteral("14*"));
+    // The 20-pixel column cannot hold "14*"; it is cut at the cell's edge, never elided away.
+    EXPECT_EQ(Grid().textElideMode(), Qt::ElideNone);
+}

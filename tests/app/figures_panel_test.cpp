@@ -124,10 +124,15 @@ TEST_F(FiguresPanel, ColoursHideTextAndPrintScale) {
     EXPECT_EQ(Pic().figs[0].clrLine, platform::Rgb(10, 20, 30));
     EXPECT_EQ(Grid().CellBackground(1, CPage4::kColView), QColor(10, 20, 30));
     h.Ui().colours.push_back(platform::Rgb(0, 0, 200));
+    const platform::ColorRef textBefore = G().params.clrFigureText;
     Click(CPage4::kCtlTextColour);
     EXPECT_EQ(Pic().figs[0].clrText, platform::Rgb(0, 0, 200));
     Click(CPage4::kCtlFigureColour);  // cancelled: nothing changes
     EXPECT_EQ(Pic().figs[0].clrLine, platform::Rgb(10, 20, 30));
+    // Each chooser opens on the colour it changes.
+    ASSERT_EQ(h.Ui().colourInitials.size(), 3u);
+    EXPECT_EQ(h.Ui().colourInitials[1], textBefore);
+    EXPECT_EQ(h.Ui().colourInitials[2], platform::Rgb(10, 20, 30));
 
     auto* hide = Page().findChild<QCheckBox*>(QString::number(CPage4::kCtlHideText));
     ASSERT_NE(hide, nullptr);

@@ -4,12 +4,6 @@
 
 namespace {
 
-platform::FileStatus Fault(std::string why) {
-    platform::FileStatus st;
-    st.message = std::move(why);
-    return st;
-}
-
 // Columns of objectives the table has names for: 2x, 4x, 10x, 20x, 40x, 60x, 80x.
 constexpr std::int32_t kObjectiveColumns = 7;
 
@@ -67,7 +61,7 @@ std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
 platform::FileStatus ReadScaFile(const std::string& path, ObjectiveTable& out) {
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
-    if (!st) return Fault(kCannotOpenFile);
+    if (!st) return platform::FileFault(kCannotOpenFile);
     st = ParseSca(bytes, out, st.fileSize);
     if (!st) st.message = "Неверный файл таблицы объективов: " + st.message + ".";
     return st;

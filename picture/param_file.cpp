@@ -10,28 +10,24 @@ bool UsablePositive(float v) {
     return std::isfinite(v) && v > 0.0f;
 }
 
-platform::FileStatus Fault(std::string why) {
-    platform::FileStatus st;
-    st.message = std::move(why);
-    return st;
-}
-
 }  // namespace
 
 platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out) {
     if (bytes.size() < static_cast<std::size_t>(kParamRecordSize))
-        return Fault("размер файла " + std::to_string(bytes.size()) + " байт, а должен быть " +
-                     std::to_string(kParamRecordSize));
+        return platform::FileFault("размер файла " + std::to_string(bytes.size()) +
+                                   " байт, а должен быть " + std::to_string(kParamRecordSize));
     ParamRecord p;
     OverlayParamRecord(p, bytes.first(kParamRecordSize));
     // Calibrated values are divided by the scale: a file that would divide by zero is refused.
-    if (p.nScalePixels < 1 || !UsablePositive(p.fScaleValue)) return Fault("недопустимый масштаб");
-    if (!UsablePositive(p.fPrintScale)) return Fault("недопустимый масштаб печати");
+    if (p.nScalePixels < 1 || !UsablePositive(p.fScaleValue))
+        return platform::FileFault("недопустимый масштаб");
+    if (!UsablePositive(p.fPrintScale)) return platform::FileFault("недопустимый масштаб печати");
     for (const ParamLimit& limit : kParamLimits) {
         const std::int32_t v = p.*limit.field;
         if (v < limit.lo || v > limit.hi)
-            return Fault(std::string(limit.name) + " " + std::to_string(v) + " вне пределов " +
-                         std::to_string(limit.lo) + ".." + std::to_string(limit.hi));
+            return platform::FileFault(std::string(limit.name) + " " + std::to_string(v) +
+                                       " вне пределов " + std::to_string(limit.lo) + ".." +
+                                       std::to_string(limit.hi));
     }
     p.szScaleUnit[sizeof p.szScaleUnit - 1] = 0;
     out = p;

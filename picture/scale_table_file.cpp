@@ -4,12 +4,6 @@
 
 namespace {
 
-platform::FileStatus Fault(std::string why) {
-    platform::FileStatus st;
-    st.message = std::move(why);
-    return st;
-}
-
 // Every calibrated measure divides by the pixels and multiplies by the value.
 bool UsableRow(const CScale0& row) {
     return row.nPixels >= 1 && std::isfinite(row.fValue);
@@ -21,14 +15,15 @@ platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<C
                               std::optional<std::uint64_t> fileSize) {
     platform::ByteReader in(bytes);
     const std::int32_t n = in.I32();
-    if (!in.Ok()) return Fault("файл короче 4 байт");
+    if (!in.Ok()) return platform::FileFault("файл короче 4 байт");
     if (n < 0 || n > kSclMaxRows)
-        return Fault("число строк " + std::to_string(n) + " вне пределов 0.." +
-                     std::to_string(kSclMaxRows));
+        return platform::FileFault("число строк " + std::to_string(n) + " вне пределов 0.." +
+                                   std::to_string(kSclMaxRows));
     const std::size_t need = 4 + std::size_t{kScale0Size} * static_cast<std::size_t>(n);
     if (bytes.size() != need)
-        return Fault("для " + std::to_string(n) + " строк нужно " + std::to_string(need) +
-                     " байт, а в файле " + std::to_string(fileSize.value_or(bytes.size())));
+        return platform::FileFault("для " + std::to_string(n) + " строк нужно " +
+                                   std::to_string(need) + " байт, а в файле " +
+                                   std::to_string(fileSize.value_or(bytes.size())));
     std::vector<CScale0> rows(static_cast<std::size_t>(n));
     for (CScale0& row : rows) platform::ReadRecord(in, row);
     const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableRow(r); });
@@ -52,7 +47,7 @@ std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows) {
 platform::FileStatus ReadSclFile(const std::string& path, std::vector<CScale0>& out) {
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st = platform::ReadFileBytes(path, bytes, kSclMaxFileSize + 1);
-    if (!st) return Fault(kCannotOpenFile);
+    if (!st) return platform::FileFault(kCannotOpenFile);
     st = ParseScl(bytes, out, st.fileSize);
     if (!st) st.message = "Неверный файл масштабов: " + st.message + ".";
     return st;

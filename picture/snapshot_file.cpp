@@ -14,12 +14,6 @@
 
 namespace {
 
-platform::FileStatus Fault(std::string why) {
-    platform::FileStatus st;
-    st.message = std::move(why);
-    return st;
-}
-
 platform::FileStatus Ok() {
     platform::FileStatus st;
     st.ok = true;
@@ -69,27 +63,29 @@ platform::FileStatus ReadSnapshot(platform::ByteSource& file, SnapshotHeader& he
     const std::uint64_t size = file.Size();
     std::array<std::uint8_t, kSnapshotHeaderSize> head{};
     if (size < kSnapshotHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
-        return Fault("файл короче заголовка (24 байт)");
+        return platform::FileFault("файл короче заголовка (24 байт)");
     platform::ByteReader r(head);
     SnapshotHeader h;
     platform::ReadRecord(r, h);
     if (h.nBpp != 8 && h.nBpp != 24)
-        return Fault("глубина цвета " + std::to_string(h.nBpp) + " бит, а должна быть 8 или 24");
+        return platform::FileFault("глубина цвета " + std::to_string(h.nBpp) +
+                                   " бит, а должна быть 8 или 24");
     if (!PictureSizeAllowed(h.nBpp, h.nWidth, h.nHeight))
-        return Fault("недопустимый размер изображения " + std::to_string(h.nWidth) + " x " +
-                     std::to_string(h.nHeight));
+        return platform::FileFault("недопустимый размер изображения " + std::to_string(h.nWidth) +
+                                   " x " + std::to_string(h.nHeight));
     // The display divides by the zoom and sizes its copies by it: only the view's steps pass.
-    if (!IsZoomStep(h.fZoom)) return Fault("недопустимый масштаб просмотра");
+    if (!IsZoomStep(h.fZoom)) return platform::FileFault("недопустимый масштаб просмотра");
     const std::uint64_t need = PixelBytes(h.nBpp, h.nWidth, h.nHeight);
     if (size - kSnapshotHeaderSize < need)
-        return Fault("для изображения нужно " + std::to_string(kSnapshotHeaderSize + need) +
-                     " байт, а в файле " + std::to_string(size));
+        return platform::FileFault("для изображения нужно " +
+                                   std::to_string(kSnapshotHeaderSize + need) +
+                                   " байт, а в файле " + std::to_string(size));
     platform::ByteBuffer bits;
     if (!bits.AllocateForOverwrite(static_cast<std::size_t>(need)))
-        return Fault("не хватает памяти");
+        return platform::FileFault("не хватает памяти");
     if (file.ReadAt(kSnapshotHeaderSize, bits.data(), bits.size()) != bits.size() ||
         file.ReadFailed())
-        return Fault("ошибка чтения файла");
+        return platform::FileFault("ошибка чтения файла");
     header = h;
     pixels = std::move(bits);
     return Ok();
@@ -105,13 +101,13 @@ std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index) {
 
 platform::FileStatus SavePictureFile(const CPicture0& pic, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!SerializeSnapshot(pic, bytes)) return Fault("нет изображения");
+    if (!SerializeSnapshot(pic, bytes)) return platform::FileFault("нет изображения");
     return platform::WriteFileAtomic(path, bytes);
 }
 
 platform::FileStatus SaveCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return Fault("нет изображения");
+    if (!pic) return platform::FileFault("нет изображения");
     const std::int32_t index = g.nCurPicture;
     const std::string path = SnapshotFilePath(g, index);
     platform::WaitCursor wait;
@@ -134,7 +130,8 @@ platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std:
     fresh.nBitCount = h.nBpp;
     fresh.fZoom = h.fZoom;
     fresh.pBits = std::move(bits);
-    if (!BuildDibHeader(g, fresh) || !AllocAdjustedBuffer(fresh)) return Fault("не хватает памяти");
+    if (!BuildDibHeader(g, fresh) || !AllocAdjustedBuffer(fresh))
+        return platform::FileFault("не хватает памяти");
     UpdateDisplayCopy(fresh);
     ComputeLoadedVisibleRect(g, fresh);
     fresh.bAdjusted = g.bLevelsPreview;
@@ -145,8 +142,9 @@ platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std:
 
 platform::FileStatus RestoreCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return Fault("нет изображения");
-    if (pic->nSnapshotMark != g.nCurPicture + 100) return Fault("нет снимка изображения");
+    if (!pic) return platform::FileFault("нет изображения");
+    if (pic->nSnapshotMark != g.nCurPicture + 100)
+        return platform::FileFault("нет снимка изображения");
     platform::WaitCursor wait;
     return LoadPictureFile(g, *pic, SnapshotFilePath(g, g.nCurPicture));
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -72,6 +73,13 @@ struct FileStatus {
     std::string message;
     explicit operator bool() const { return ok; }
 };
+
+// A failed status with its reason, as every reader returns one.
+inline FileStatus FileFault(std::string why) {
+    FileStatus st;
+    st.message = std::move(why);
+    return st;
+}
 
 // Reads at most maxBytes from the start of the file. Fails when it cannot be opened or read.
 FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,

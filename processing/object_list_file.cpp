@@ -5,30 +5,20 @@
 
 #include "processing/object_list.h"
 
-namespace {
-
-platform::FileStatus Failure(std::string message) {
-    platform::FileStatus s;
-    s.message = std::move(message);
-    return s;
-}
-
-}  // namespace
-
 platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
                               std::optional<std::uint64_t> fileSize) {
     platform::ByteReader in(bytes);
     const std::int32_t count = in.I32();
-    if (!in.Ok()) return Failure("файл короче 4 байт");
+    if (!in.Ok()) return platform::FileFault("файл короче 4 байт");
     if (count < 0 || count > kMaxObjects) {
-        return Failure("число объектов " + std::to_string(count) + " вне пределов 0.." +
-                       std::to_string(kMaxObjects));
+        return platform::FileFault("число объектов " + std::to_string(count) + " вне пределов 0.." +
+                                   std::to_string(kMaxObjects));
     }
     const std::size_t expected = 4 + std::size_t{kObjRectSize} * static_cast<std::size_t>(count);
     if (bytes.size() != expected) {
-        return Failure("для " + std::to_string(count) + " объектов нужно " +
-                       std::to_string(expected) + " байт, а в файле " +
-                       std::to_string(fileSize.value_or(bytes.size())));
+        return platform::FileFault("для " + std::to_string(count) + " объектов нужно " +
+                                   std::to_string(expected) + " байт, а в файле " +
+                                   std::to_string(fileSize.value_or(bytes.size())));
     }
     std::vector<CObjRect> records(static_cast<std::size_t>(count));
     for (std::size_t k = 0; k < records.size(); ++k) {
@@ -36,7 +26,7 @@ platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<C
         platform::ReadRecord(in, r);
         // A box is its corners inclusive: a right edge left of the left one means nothing.
         if (r.x2 < r.x1 || r.y2 < r.y1)
-            return Failure("объект " + std::to_string(k + 1) + ": x2 < x1 или y2 < y1");
+            return platform::FileFault("объект " + std::to_string(k + 1) + ": x2 < x1 или y2 < y1");
     }
     out = std::move(records);
     platform::FileStatus ok;
@@ -55,7 +45,7 @@ platform::FileStatus ReadRctFile(const std::string& path, std::vector<CObjRect>&
     std::vector<std::uint8_t> bytes;
     // One byte past the largest sound file is enough to see that a file is too long.
     platform::FileStatus s = platform::ReadFileBytes(path, bytes, kRctMaxFileSize + 1);
-    if (!s) return Failure(kCannotOpenFile);
+    if (!s) return platform::FileFault(kCannotOpenFile);
     s = ParseRct(bytes, out, s.fileSize);
     if (!s) s.message = std::string(kRctBadFile) + s.message + ".";
     return s;
@@ -63,7 +53,7 @@ platform::FileStatus ReadRctFile(const std::string& path, std::vector<CObjRect>&
 
 platform::FileStatus WriteRctFile(const std::string& path, std::span<const CObjRect> records) {
     if (records.size() > static_cast<std::size_t>(kMaxObjects)) {
-        return Failure("больше " + std::to_string(kMaxObjects) + " объектов");
+        return platform::FileFault("больше " + std::to_string(kMaxObjects) + " объектов");
     }
     return platform::WriteFileAtomic(path, SerializeRct(records));
 }
@@ -81,7 +71,7 @@ platform::FileStatus LoadObjectListFile(const std::string& path, CPicture0& pic)
         std::erase_if(records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
     if (!EnsureObjectBlock(pic) ||
         ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
-        return Failure("Не хватает памяти");
+        return platform::FileFault("Не хватает памяти");
     }
     std::copy(records.begin(), records.end(), pic.pObjects.begin());
     pic.nObjects = static_cast<std::int32_t>(records.size());

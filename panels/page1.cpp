@@ -122,9 +122,8 @@ void CPage1::OnButtonRun() {
         const platform::WaitCursor wait;
         run = RunWithHistory(g_, pic, code, params);
     }
-    SetInfo(run.changed
-                ? QString::fromStdString(platform::FormatC("T: %.3f сек ", run.seconds))
-                : QString::fromUtf8(kUnchangedText));
+    SetInfo(run.changed ? QString::fromStdString(platform::FormatC("T: %.3f сек ", run.seconds))
+                        : QString::fromUtf8(kUnchangedText));
     router_.Send(platform::kCmdRedraw);
     if (run.outcome.status != FunctionStatus::kDone && !run.outcome.message.empty())
         platform::Ui().MessageBox(run.outcome.message);

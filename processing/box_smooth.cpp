@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/simd_dispatch.h"
+#include "processing/mean_divider.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
@@ -85,6 +86,38 @@ VARNEL_VECTOR_INLINE void Means(const Sum* win, unsigned char* mean, std::int64_
     }
 }
 
+// Sixteen 16-bit lanes as one value, so a block of sums stays in registers (two of them in the
+// baseline copy) instead of going through memory between the loops.
+typedef std::uint16_t U16x16 __attribute__((vector_size(32)));
+
+// The window sums along one row of 16-bit column sums, 32 outputs at a time. Sums wrap modulo
+// 2^16 on the way, but every window sum is below 2^16, so it comes out exact.
+VARNEL_VECTOR_INLINE void WindowSums16(const std::uint16_t* __restrict col,
+                                       std::uint16_t* __restrict win, std::int64_t n,
+                                       std::int64_t count, std::int32_t bpp) {
+    std::int64_t k0 = 0;
+    for (; k0 + 32 <= count; k0 += 32) {
+        U16x16 a, b;
+        std::memcpy(&a, col + k0, sizeof a);
+        std::memcpy(&b, col + k0 + 16, sizeof b);
+        for (std::int64_t j = 1; j < n; ++j) {
+            const std::uint16_t* c = col + k0 + j * bpp;
+            U16x16 ca, cb;
+            std::memcpy(&ca, c, sizeof ca);
+            std::memcpy(&cb, c + 16, sizeof cb);
+            a += ca;
+            b += cb;
+        }
+        std::memcpy(win + k0, &a, sizeof a);
+        std::memcpy(win + k0 + 16, &b, sizeof b);
+    }
+    for (; k0 < count; ++k0) {
+        std::uint16_t s = 0;
+        for (std::int64_t j = 0; j < n; ++j) s = static_cast<std::uint16_t>(s + col[k0 + j * bpp]);
+        win[k0] = s;
+    }
+}
+
 // Sums run over columns first (n rows of each byte position), then over n neighbours in the row;
 // integer sums are exact whatever their order, and the division is the exact one of MeanOf
 // (or an integer division for windows of more than 65535 levels).
@@ -151,8 +184,13 @@ bool Smooth(const PixelBlock& px, const BytePlanes& planes, std::int64_t n) {
                 VectorCall<SlideColumnSums<Sum>>(col, old(o + n - 1, written), old(o - 1, written),
                                                  span);
             }
-            VectorCall<WindowSumsAlongRow<Sum>>(col, win, n, cols, bpp);
-            VectorCall<Means<Sum>>(win, mean, outSpan, d);
+            if constexpr (sizeof(Sum) == 2) {
+                VectorCall<WindowSums16>(col, win, n, outSpan, bpp);
+                DivideSums16(win, mean, outSpan, static_cast<std::uint32_t>(d));
+            } else {
+                VectorCall<WindowSumsAlongRow<Sum>>(col, win, n, cols, bpp);
+                VectorCall<Means<Sum>>(win, mean, outSpan, d);
+            }
             unsigned char* row = px.Row(static_cast<std::int32_t>(o + h));
             if (ring) std::memcpy(b.Keep(o + h), row, static_cast<std::size_t>(span));
             unsigned char* dst = row + h * bpp;
@@ -175,7 +213,9 @@ bool BoxSmooth(CPicture0& pic, std::int32_t n) {
     if (!px || n < 1) return true;
     const BytePlanes planes = ChangedBytes(pic, px, ChannelRule::kSmoothing);
     if (planes.count == 0) return true;
-    // 32-bit sums hold n x n x 255 up to n = 4096; larger boxes only fit larger pictures.
+    // 16-bit sums hold n x n x 255 up to n = 16, 32-bit ones up to n = 4096; larger boxes only
+    // fit larger pictures.
+    if (n <= 16) return Smooth<std::uint16_t>(px, planes, n);
     if (n <= 4096) return Smooth<std::uint32_t>(px, planes, n);
     return Smooth<std::uint64_t>(px, planes, n);
 }

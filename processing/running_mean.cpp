@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/simd_dispatch.h"
+#include "processing/mean_divider.h"
 #include "processing/row_parallel.h"
 
 #if defined(__SSE2__)
@@ -130,6 +131,89 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
     }
 }
 
+// Windows of up to 256 levels (2h <= 256) have sums below 2^16: 16-bit lanes, twice as many per
+// vector, and sums that may wrap on the way (modulo 2^16) but come out exact.
+constexpr std::int64_t kMaxHalf16 = 128;
+
+VARNEL_VECTOR_INLINE void Widen16(const unsigned char* __restrict in, std::uint16_t* __restrict out,
+                                  std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k) out[k] = in[k];
+}
+VARNEL_VECTOR_INLINE void AddTo16(std::uint16_t* __restrict acc, const std::uint16_t* __restrict b,
+                                  std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k) acc[k] = static_cast<std::uint16_t>(acc[k] + b[k]);
+}
+VARNEL_VECTOR_INLINE void Pairs16(const std::uint16_t* __restrict a,
+                                  const std::uint16_t* __restrict b, std::uint16_t* __restrict out,
+                                  std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k) out[k] = static_cast<std::uint16_t>(a[k] + b[k]);
+}
+
+// Smooths one line of `lanes` interleaved sequences with window 2h <= 256, reading `in` whole
+// before it writes `out` (which may be `in`). The line is widened to 16 bits between h - 1 and h
+// zeros, so every window, cut short or not, is a run of 2h samples starting at its output's
+// index, and the zeros add nothing. Runs of 1, 2, 4, ... samples are summed by doubling (each
+// pass adds a copy of the previous one shifted by its run), and the runs the binary digits of 2h
+// call for are added up: a few passes of plain vector additions instead of a running sum, which
+// carries from one sample to the next. `buf` holds 3 (len + 2h - 1) lanes values.
+template <int lanes>
+void SmoothLine16(const unsigned char* in, std::int64_t len, std::int64_t h, unsigned char* out,
+                  std::uint16_t* buf) {
+    const std::int64_t w = 2 * h, padded = (len + w - 1) * lanes, lead = (h - 1) * lanes;
+    std::uint16_t* cur = buf;
+    std::uint16_t* next = buf + padded;
+    std::uint16_t* acc = next + padded;
+    std::fill(cur, cur + lead, std::uint16_t{0});
+    VectorCall<Widen16>(in, cur + lead, len * lanes);
+    std::fill(cur + lead + len * lanes, cur + padded, std::uint16_t{0});
+    // sums[i] is the sum of the m samples from i (padded indices), for i < len.
+    const std::uint16_t* sums = nullptr;
+    std::int64_t m = 0;
+    for (std::int64_t run = 1; run <= w; run *= 2) {
+        if (w & run) {
+            if (m > 0) {
+                VectorCall<AddTo16>(acc, cur + m * lanes, len * lanes);
+                sums = acc;
+            } else if (2 * run > w) {
+                sums = cur;
+            } else {
+                std::copy(cur, cur + len * lanes, acc);
+                sums = acc;
+            }
+            m += run;
+        }
+        if (2 * run <= w) {
+            // Runs of 2 run samples, for every start whose run ends inside the padded line.
+            VectorCall<Pairs16>(cur, cur + run * lanes, next, padded - (2 * run - 1) * lanes);
+            std::swap(cur, next);
+        }
+    }
+    const std::int64_t midFirst = std::min(h - 1, len);
+    const std::int64_t midLast = std::max(midFirst, len - h);
+    for (std::int64_t i = 0; i < len; ++i) {
+        if (i == midFirst && midLast > midFirst) {
+            DivideSums16(sums + i * lanes, out + i * lanes, (midLast - midFirst) * lanes,
+                         static_cast<std::uint32_t>(w));
+            i = midLast - 1;
+            continue;
+        }
+        const auto d = static_cast<std::uint32_t>(WindowCount(i, h, len));
+        for (int c = 0; c < lanes; ++c) out[i * lanes + c] = MeanOf(sums[i * lanes + c], d);
+    }
+}
+
+// One row of a strip of columns with 16-bit sums: the sums first, then their means.
+VARNEL_VECTOR_INLINE void ColumnSums16(std::uint16_t* __restrict acc,
+                                       const unsigned char* __restrict enter,
+                                       const unsigned char* __restrict leave,
+                                       const unsigned char* __restrict row,
+                                       unsigned char* __restrict kept, std::int64_t w) {
+    for (std::int64_t k = 0; k < w; ++k) {
+        acc[k] = static_cast<std::uint16_t>(acc[k] + enter[k] - leave[k]);
+        kept[k] = row[k];
+    }
+}
+
 // One row of a strip of columns: the column sums take in row `enter` and let go row `leave`
 // (a row of zeros where there is none), the row's levels are kept in `kept` before its means
 // replace them. One pass over the strip per row.
@@ -168,6 +252,29 @@ VARNEL_VECTOR_INLINE void ColumnStep(Sum* __restrict acc, const unsigned char* _
 // 32-bit sums hold any window of up to 16 million levels.
 bool FitsUint32(std::int64_t len) {
     return len <= 16'000'000;
+}
+
+bool Rows16(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
+    const int lanes = px.bytesPerPixel;
+    const std::int64_t len = r.Width();
+    const std::int64_t span = len * lanes;
+    const std::int64_t perBand = 3 * (len + 2 * h - 1) * lanes;
+    RowBands bands = SplitRows(r.Height(), span);
+    bands.count = std::min(bands.count, 2 * ProcessingThreads());
+    std::unique_ptr<std::uint16_t[]> scratch(new (std::nothrow)
+                                                 std::uint16_t[perBand * bands.count]);
+    if (!scratch) return false;
+    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
+        std::uint16_t* buf = scratch.get() + perBand * band;
+        for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
+            unsigned char* row = px.Row(y) + r.x1 * static_cast<std::int64_t>(lanes);
+            if (lanes == 3)
+                SmoothLine16<3>(row, len, h, row, buf);
+            else
+                SmoothLine16<1>(row, len, h, row, buf);
+        }
+    });
+    return true;
 }
 
 template <typename Sum>
@@ -226,8 +333,13 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
             for (std::int64_t i = 0; i < len; ++i) {
                 const unsigned char* enter = i + h < len ? level(i + h) : zeros.get();
                 const unsigned char* leave = i - h >= 0 ? keep(i - h) : zeros.get();
-                VectorCall<ColumnStep<Sum>>(acc, enter, leave, level(i), keep(i), w,
-                                            WindowCount(i, h, len));
+                const std::int64_t d = WindowCount(i, h, len);
+                if constexpr (sizeof(Sum) == 2) {
+                    VectorCall<ColumnSums16>(acc, enter, leave, level(i), keep(i), w);
+                    DivideSums16(acc, level(i), w, static_cast<std::uint32_t>(d));
+                } else {
+                    VectorCall<ColumnStep<Sum>>(acc, enter, leave, level(i), keep(i), w, d);
+                }
             }
         });
     return true;
@@ -238,6 +350,7 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
 bool RunningMeanRows(const PixelBlock& px, const PixelRect& r, std::int32_t n) {
     if (!px || r.Empty() || n < 2) return true;
     const std::int64_t h = n / 2;
+    if (h <= kMaxHalf16) return Rows16(px, r, h);
     if (FitsUint32(r.Width())) return Rows<std::uint32_t>(px, r, h);
     return Rows<std::uint64_t>(px, r, h);
 }
@@ -245,6 +358,7 @@ bool RunningMeanRows(const PixelBlock& px, const PixelRect& r, std::int32_t n) {
 bool RunningMeanColumns(const PixelBlock& px, const PixelRect& r, std::int32_t n) {
     if (!px || r.Empty() || n < 2) return true;
     const std::int64_t h = n / 2;
+    if (h <= kMaxHalf16) return Columns<std::uint16_t>(px, r, h);
     if (FitsUint32(r.Height())) return Columns<std::uint32_t>(px, r, h);
     return Columns<std::uint64_t>(px, r, h);
 }

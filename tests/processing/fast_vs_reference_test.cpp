@@ -5,10 +5,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/simd_dispatch.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
 #include "processing/invert_picture.h"
+#include "processing/mean_divider.h"
 #include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
 #include "processing/rotate90.h"
@@ -157,7 +160,7 @@ TEST(FastVersusPlain, Differentiate) {
 }
 
 TEST(FastVersusPlain, BoxSmooth) {
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 17}) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 14, 16, 17}) {
         Compare([n](CPicture0& p) { ASSERT_TRUE(BoxSmooth(p, n)); },
                 [n](CPicture0& p) {
                     if (p.nBpp == 24 && p.nChannel == 4) p.nChannel = 0;  // grey view: every byte
@@ -168,7 +171,7 @@ TEST(FastVersusPlain, BoxSmooth) {
 }
 
 TEST(FastVersusPlain, RunningMeans) {
-    for (int n : {2, 3, 4, 8, 9, 33, 5000}) {
+    for (int n : {2, 3, 4, 6, 8, 9, 12, 33, 257, 259, 5000}) {
         Compare(
             [n](CPicture0& p) {
                 ASSERT_TRUE(RowRunningMean(p, n));
@@ -201,3 +204,30 @@ TEST(MeanOf, EqualsIntegerDivisionForEverySum) {
 }
 
 }  // namespace
+
+// The 16-bit multiplication gives the integer quotient for every mean it takes on (every sum of
+// every divisor it accepts), and so does DivideSums16 in both vector copies and its tail.
+TEST(MeanDivider, EqualsIntegerDivisionForEverySum) {
+    int accepted = 0;
+    for (std::uint32_t d = 1; d <= 300; ++d) {
+        MeanDivider div;
+        if (!div.Set(d)) continue;
+        ++accepted;
+        for (std::uint32_t s = 0; s <= 255 * d; ++s)
+            if (div(static_cast<std::uint16_t>(s)) != s / d) FAIL() << s << " / " << d;
+    }
+    EXPECT_GE(accepted, 160);
+    for (bool wide : {true, false}) {
+        SetWideVectors(wide);
+        for (std::uint32_t d : {2u, 8u, 36u, 49u, 144u, 169u, 196u, 256u, 257u}) {
+            std::vector<std::uint16_t> sums;
+            for (std::uint32_t s = 0; s <= 255 * d; ++s)
+                sums.push_back(static_cast<std::uint16_t>(s));
+            std::vector<unsigned char> means(sums.size());
+            DivideSums16(sums.data(), means.data(), static_cast<std::int64_t>(sums.size()), d);
+            for (std::uint32_t s = 0; s <= 255 * d; ++s)
+                ASSERT_EQ(means[s], s / d) << s << " / " << d << (wide ? " wide" : " base");
+        }
+    }
+    SetWideVectors(true);
+}

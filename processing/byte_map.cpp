@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "platform/simd_dispatch.h"
 #include "processing/row_parallel.h"
+
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -18,6 +23,45 @@ void MapRun(const unsigned char* in, unsigned char* out, std::int64_t n, const s
         std::memcpy(out + i, &mapped, 8);
     }
     for (; i < n; ++i) out[i] = map[in[i]];
+}
+
+#if VARNEL_X86_SIMD
+VARNEL_AVX2_REGION_BEGIN
+// 32 lookups at a time through the byte shuffle, one 16-entry part of the map per high nibble k:
+// v ^ 16k has a zero high nibble only where v's is k, and adding 0x70 with saturation keeps the
+// low nibble there (below 0x80) and reaches 0x80 or more everywhere else, where the shuffle gives
+// zero. The 16 parts or-ed together hold map[v] in every byte. Returns the bytes done.
+std::int64_t MapRunAvx2(const unsigned char* in, unsigned char* out, std::int64_t n,
+                        const std::uint8_t* map) {
+    __m256i part[16];
+    for (int k = 0; k < 16; ++k)
+        part[k] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + 16 * k)));
+    const __m256i bias = _mm256_set1_epi8(0x70);
+    std::int64_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        __m256i r = _mm256_setzero_si256();
+        for (int k = 0; k < 16; ++k) {
+            const __m256i idx = _mm256_adds_epu8(
+                _mm256_xor_si256(v, _mm256_set1_epi8(static_cast<char>(k << 4))), bias);
+            r = _mm256_or_si256(r, _mm256_shuffle_epi8(part[k], idx));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), r);
+    }
+    return i;
+}
+VARNEL_AVX2_REGION_END
+#endif
+
+// MapRun on the wider vector unit where it is allowed.
+void MapRunFast(const unsigned char* in, unsigned char* out, std::int64_t n,
+                const std::uint8_t* map) {
+    std::int64_t done = 0;
+#if VARNEL_X86_SIMD
+    if (WideVectors()) done = MapRunAvx2(in, out, n, map);
+#endif
+    MapRun(in + done, out + done, n - done, map);
 }
 
 // One byte of every 24-bit pixel.
@@ -38,7 +82,7 @@ void ApplyByteMap(const PixelBlock& px, const PixelRect& r, const BytePlanes& pl
         for (std::int32_t y = c.y1 + first; y < c.y1 + last; ++y) {
             unsigned char* p = px.Row(y) + static_cast<std::int64_t>(c.x1) * bpp;
             if (all) {
-                MapRun(p, p, runBytes, map);
+                MapRunFast(p, p, runBytes, map);
             } else {
                 for (int k = 0; k < planes.count; ++k)
                     MapPlane(p + planes.offset[k], c.Width(), map);
@@ -68,7 +112,7 @@ void CopyWithByteMap(const PixelBlock& src, const PixelBlock& dst, const PixelRe
                 continue;
             }
             std::memcpy(out, in, static_cast<std::size_t>(left));
-            MapRun(in + left, out + left, right - left, map);
+            MapRunFast(in + left, out + left, right - left, map);
             std::memcpy(out + right, in + right, static_cast<std::size_t>(src.stride - right));
         }
     });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/display_copy.h"
+#include "platform/simd_dispatch.h"
 #include "processing/byte_map.h"
 #include "processing/filter_compare.h"
 #include "processing/levels_table.h"
@@ -393,3 +394,24 @@ TEST(CopyWithByteMap, SameAsACopyThenTheMap) {
 }
 
 }  // namespace
+
+// Every byte value through a map without any pattern, in runs of every length up to 100 at every
+// start, on both vector units: the shuffle lookups and the byte-wise tail give the map's bytes.
+TEST(ApplyByteMap, EveryValueOfEveryRunGetsItsMapEntry) {
+    std::uint8_t map[256];
+    for (int v = 0; v < 256; ++v) map[v] = static_cast<std::uint8_t>((v * 167 + 91) % 256 ^ 0x5A);
+    std::vector<unsigned char> bytes(512);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>((i * 37 + i / 256) % 256);
+    for (bool wide : {true, false}) {
+        SetWideVectors(wide);
+        for (int width = 1; width <= 100; ++width) {
+            std::vector<unsigned char> row(bytes.begin(), bytes.begin() + width * 5);
+            const PixelBlock px{row.data(), width, width, 5, 1};
+            ApplyByteMap(px, PixelRect{0, 0, width, 5}, BytePlanes{1, {0, 0, 0}}, map);
+            for (int i = 0; i < width * 5; ++i)
+                ASSERT_EQ(row[i], map[bytes[i]]) << "byte " << i << " width " << width;
+        }
+    }
+    SetWideVectors(true);
+}

@@ -46,6 +46,13 @@ void ApplyPointOp(const PixelBlock& px, const PixelRect& r, const BytePlanes& pl
     for (int k = 0; k < planes.count; ++k)
         for (int j = planes.offset[k]; j < 48; j += bpp) keep[j] = 0;
     const bool all = planes.All(px);
+    // Whole rows of a block without padding lie end to end: a band is then one run.
+    if (all && r.x1 == 0 && runBytes == px.stride) {
+        ParallelRows(r.Height(), runBytes, [&](std::int32_t first, std::int32_t last) {
+            VectorCall<point_kernel::Run<F>>(px.Row(r.y1 + first), runBytes * (last - first), f);
+        });
+        return;
+    }
     ParallelRows(r.Height(), runBytes, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {
             unsigned char* p = px.Row(y) + static_cast<std::int64_t>(r.x1) * bpp;

@@ -143,6 +143,17 @@ VARNEL_VECTOR_INLINE void AddTo16(std::uint16_t* __restrict acc, const std::uint
                                   std::int64_t count) {
     for (std::int64_t k = 0; k < count; ++k) acc[k] = static_cast<std::uint16_t>(acc[k] + b[k]);
 }
+VARNEL_VECTOR_INLINE void AddTwoTo16(std::uint16_t* __restrict acc,
+                                     const std::uint16_t* __restrict a,
+                                     const std::uint16_t* __restrict b, std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k)
+        acc[k] = static_cast<std::uint16_t>(acc[k] + a[k] + b[k]);
+}
+VARNEL_VECTOR_INLINE void Quads16(const std::uint16_t* __restrict a, std::int64_t step,
+                                  std::uint16_t* __restrict out, std::int64_t count) {
+    for (std::int64_t k = 0; k < count; ++k)
+        out[k] = static_cast<std::uint16_t>(a[k] + a[k + step] + a[k + 2 * step] + a[k + 3 * step]);
+}
 VARNEL_VECTOR_INLINE void Pairs16(const std::uint16_t* __restrict a,
                                   const std::uint16_t* __restrict b, std::uint16_t* __restrict out,
                                   std::int64_t count) {
@@ -153,7 +164,7 @@ VARNEL_VECTOR_INLINE void Pairs16(const std::uint16_t* __restrict a,
 // before it writes `out` (which may be `in`). The line is widened to 16 bits between h - 1 and h
 // zeros, so every window, cut short or not, is a run of 2h samples starting at its output's
 // index, and the zeros add nothing. Runs of 1, 2, 4, ... samples are summed by doubling (each
-// pass adds a copy of the previous one shifted by its run), and the runs the binary digits of 2h
+// pass adds copies of the previous one shifted by its run), and the runs the binary digits of 2h
 // call for are added up: a few passes of plain vector additions instead of a running sum, which
 // carries from one sample to the next. `buf` holds 3 (len + 2h - 1) lanes values.
 template <int lanes>
@@ -169,23 +180,41 @@ void SmoothLine16(const unsigned char* in, std::int64_t len, std::int64_t h, uns
     // sums[i] is the sum of the m samples from i (padded indices), for i < len.
     const std::uint16_t* sums = nullptr;
     std::int64_t m = 0;
-    for (std::int64_t run = 1; run <= w; run *= 2) {
+    // Two doublings per pass where 2h allows (runs of 4 run from four runs of run), so the line
+    // goes through memory fewer times.
+    const std::int64_t outs = len * lanes;
+    for (std::int64_t run = 1;;) {
         if (w & run) {
             if (m > 0) {
-                VectorCall<AddTo16>(acc, cur + m * lanes, len * lanes);
+                VectorCall<AddTo16>(acc, cur + m * lanes, outs);
                 sums = acc;
             } else if (2 * run > w) {
-                sums = cur;
+                sums = cur;  // the last run: no pass overwrites cur any more
             } else {
-                std::copy(cur, cur + len * lanes, acc);
+                std::copy(cur, cur + outs, acc);
                 sums = acc;
             }
             m += run;
         }
-        if (2 * run <= w) {
-            // Runs of 2 run samples, for every start whose run ends inside the padded line.
+        if (4 * run <= w) {
+            if (w & (2 * run)) {
+                // The run of 2 run samples that the next pass skips over.
+                if (m > 0)
+                    VectorCall<AddTwoTo16>(acc, cur + m * lanes, cur + (m + run) * lanes, outs);
+                else
+                    VectorCall<Pairs16>(cur, cur + run * lanes, acc, outs);
+                sums = acc;
+                m += 2 * run;
+            }
+            VectorCall<Quads16>(cur, run * lanes, next, padded - (4 * run - 1) * lanes);
+            std::swap(cur, next);
+            run *= 4;
+        } else if (2 * run <= w) {
             VectorCall<Pairs16>(cur, cur + run * lanes, next, padded - (2 * run - 1) * lanes);
             std::swap(cur, next);
+            run *= 2;
+        } else {
+            break;
         }
     }
     const std::int64_t midFirst = std::min(h - 1, len);

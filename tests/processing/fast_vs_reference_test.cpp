@@ -171,7 +171,7 @@ TEST(FastVersusPlain, BoxSmooth) {
 }
 
 TEST(FastVersusPlain, RunningMeans) {
-    for (int n : {2, 3, 4, 6, 8, 9, 12, 33, 257, 259, 5000}) {
+    for (int n : {2, 3, 4, 6, 8, 9, 12, 28, 33, 257, 259, 5000}) {
         Compare(
             [n](CPicture0& p) {
                 ASSERT_TRUE(RowRunningMean(p, n));

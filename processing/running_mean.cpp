@@ -135,10 +135,6 @@ void SmoothLine(const unsigned char* in, std::int64_t len, std::int64_t h, unsig
 // vector, and sums that may wrap on the way (modulo 2^16) but come out exact.
 constexpr std::int64_t kMaxHalf16 = 128;
 
-VARNEL_VECTOR_INLINE void Widen16(const unsigned char* __restrict in, std::uint16_t* __restrict out,
-                                  std::int64_t count) {
-    for (std::int64_t k = 0; k < count; ++k) out[k] = in[k];
-}
 VARNEL_VECTOR_INLINE void AddTo16(std::uint16_t* __restrict acc, const std::uint16_t* __restrict b,
                                   std::int64_t count) {
     for (std::int64_t k = 0; k < count; ++k) acc[k] = static_cast<std::uint16_t>(acc[k] + b[k]);
@@ -149,14 +145,15 @@ VARNEL_VECTOR_INLINE void AddTwoTo16(std::uint16_t* __restrict acc,
     for (std::int64_t k = 0; k < count; ++k)
         acc[k] = static_cast<std::uint16_t>(acc[k] + a[k] + b[k]);
 }
-VARNEL_VECTOR_INLINE void Quads16(const std::uint16_t* __restrict a, std::int64_t step,
+template <typename T>
+VARNEL_VECTOR_INLINE void Quads16(const T* __restrict a, std::int64_t step,
                                   std::uint16_t* __restrict out, std::int64_t count) {
     for (std::int64_t k = 0; k < count; ++k)
         out[k] = static_cast<std::uint16_t>(a[k] + a[k + step] + a[k + 2 * step] + a[k + 3 * step]);
 }
-VARNEL_VECTOR_INLINE void Pairs16(const std::uint16_t* __restrict a,
-                                  const std::uint16_t* __restrict b, std::uint16_t* __restrict out,
-                                  std::int64_t count) {
+template <typename T>
+VARNEL_VECTOR_INLINE void Pairs16(const T* __restrict a, const T* __restrict b,
+                                  std::uint16_t* __restrict out, std::int64_t count) {
     for (std::int64_t k = 0; k < count; ++k) out[k] = static_cast<std::uint16_t>(a[k] + b[k]);
 }
 
@@ -166,7 +163,8 @@ VARNEL_VECTOR_INLINE void Pairs16(const std::uint16_t* __restrict a,
 // index, and the zeros add nothing. Runs of 1, 2, 4, ... samples are summed by doubling (each
 // pass adds copies of the previous one shifted by its run), and the runs the binary digits of 2h
 // call for are added up: a few passes of plain vector additions instead of a running sum, which
-// carries from one sample to the next. `buf` holds 3 (len + 2h - 1) lanes values.
+// carries from one sample to the next. `buf` holds 3 (len + 2h - 1) lanes 16-bit values and as
+// many bytes.
 template <int lanes>
 void SmoothLine16(const unsigned char* in, std::int64_t len, std::int64_t h, unsigned char* out,
                   std::uint16_t* buf) {
@@ -174,16 +172,32 @@ void SmoothLine16(const unsigned char* in, std::int64_t len, std::int64_t h, uns
     std::uint16_t* cur = buf;
     std::uint16_t* next = buf + padded;
     std::uint16_t* acc = next + padded;
-    std::fill(cur, cur + lead, std::uint16_t{0});
-    VectorCall<Widen16>(in, cur + lead, len * lanes);
-    std::fill(cur + lead + len * lanes, cur + padded, std::uint16_t{0});
+    // The padded line itself, as bytes, at the end of the buffer: the first pass reads it.
+    auto* bytes = reinterpret_cast<unsigned char*>(acc + padded);
+    std::fill(bytes, bytes + lead, 0);
+    std::memcpy(bytes + lead, in, static_cast<std::size_t>(len * lanes));
+    std::fill(bytes + lead + len * lanes, bytes + padded, 0);
     // sums[i] is the sum of the m samples from i (padded indices), for i < len.
     const std::uint16_t* sums = nullptr;
     std::int64_t m = 0;
+    const std::int64_t outs = len * lanes;
+    // Runs of 1 are the bytes: runs of 4 (or of 2, when 2h = 2) come straight from them, and the
+    // run of 2 that 2h may call for.
+    std::int64_t run = 4;
+    if (w >= 4) {
+        if (w & 2) {
+            VectorCall<Pairs16<unsigned char>>(bytes, bytes + lanes, acc, outs);
+            sums = acc;
+            m = 2;
+        }
+        VectorCall<Quads16<unsigned char>>(bytes, lanes, cur, padded - 3 * lanes);
+    } else {
+        VectorCall<Pairs16<unsigned char>>(bytes, bytes + lanes, cur, padded - lanes);
+        run = 2;
+    }
     // Two doublings per pass where 2h allows (runs of 4 run from four runs of run), so the line
     // goes through memory fewer times.
-    const std::int64_t outs = len * lanes;
-    for (std::int64_t run = 1;;) {
+    for (;;) {
         if (w & run) {
             if (m > 0) {
                 VectorCall<AddTo16>(acc, cur + m * lanes, outs);
@@ -202,15 +216,17 @@ void SmoothLine16(const unsigned char* in, std::int64_t len, std::int64_t h, uns
                 if (m > 0)
                     VectorCall<AddTwoTo16>(acc, cur + m * lanes, cur + (m + run) * lanes, outs);
                 else
-                    VectorCall<Pairs16>(cur, cur + run * lanes, acc, outs);
+                    VectorCall<Pairs16<std::uint16_t>>(cur, cur + run * lanes, acc, outs);
                 sums = acc;
                 m += 2 * run;
             }
-            VectorCall<Quads16>(cur, run * lanes, next, padded - (4 * run - 1) * lanes);
+            VectorCall<Quads16<std::uint16_t>>(cur, run * lanes, next,
+                                               padded - (4 * run - 1) * lanes);
             std::swap(cur, next);
             run *= 4;
         } else if (2 * run <= w) {
-            VectorCall<Pairs16>(cur, cur + run * lanes, next, padded - (2 * run - 1) * lanes);
+            VectorCall<Pairs16<std::uint16_t>>(cur, cur + run * lanes, next,
+                                               padded - (2 * run - 1) * lanes);
             std::swap(cur, next);
             run *= 2;
         } else {
@@ -287,7 +303,9 @@ bool Rows16(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     const int lanes = px.bytesPerPixel;
     const std::int64_t len = r.Width();
     const std::int64_t span = len * lanes;
-    const std::int64_t perBand = 3 * (len + 2 * h - 1) * lanes;
+    // Three 16-bit lines and one of bytes (SmoothLine16).
+    const std::int64_t padded = (len + 2 * h - 1) * lanes;
+    const std::int64_t perBand = 3 * padded + (padded + 1) / 2;
     RowBands bands = SplitRows(r.Height(), span);
     bands.count = std::min(bands.count, 2 * ProcessingThreads());
     std::unique_ptr<std::uint16_t[]> scratch(new (std::nothrow)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
@@ -37,26 +38,6 @@ struct FloatStep {
 };
 
 #if VARNEL_X86_SIMD
-// Each vector loop covers n >= its width bytes in place: every vector is computed from the old
-// bytes of row and other, both loaded before its result is stored, and the vectors go the way
-// that reads only bytes not yet written (see ShiftRun). The vector at the far end, overlapping
-// the last whole one when n is not a multiple of the width, is computed before the loop and
-// stored after it.
-template <typename Kernel>
-void VectorsBase(const Kernel& kernel, unsigned char* row, const unsigned char* other,
-                 std::int64_t n, bool downward) {
-    auto store = [](unsigned char* at, __m128i v) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
-    };
-    const std::int64_t far = downward ? 0 : n - 16;
-    const __m128i last = kernel(row + far, other + far);
-    for (std::int64_t j = 16; j <= n; j += 16) {
-        const std::int64_t i = downward ? n - j : j - 16;
-        store(row + i, kernel(row + i, other + i));
-    }
-    store(row + far, last);
-}
-
 __m128i Load16(const unsigned char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -100,19 +81,30 @@ struct FloatStep16 {
     }
 };
 
-VARNEL_AVX2_REGION_BEGIN
-
-template <typename Kernel>
-void VectorsAvx2(const Kernel& kernel, unsigned char* row, const unsigned char* other,
-                 std::int64_t n, bool downward) {
-    const std::int64_t far = downward ? 0 : n - 32;
-    const __m256i last = kernel(row + far, other + far);
-    for (std::int64_t j = 32; j <= n; j += 32) {
-        const std::int64_t i = downward ? n - j : j - 32;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), kernel(row + i, other + i));
+// Each vector loop covers n >= its width bytes in place: every vector is computed from the old
+// bytes of row and other, both loaded before its result is stored, and the vectors go the way
+// that reads only bytes not yet written (see ShiftRun). The vector at the far end, overlapping
+// the last whole one when n is not a multiple of the width, is computed before the loop and
+// stored after it.
+template <typename Level>
+void VectorsBase(const Level& level, unsigned char* row, const unsigned char* other, std::int64_t n,
+                 bool downward) {
+    const std::conditional_t<std::is_same_v<Level, HalfStep>, HalfStep16, FloatStep16> kernel(
+        level);
+    auto store = [](unsigned char* at, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    };
+    const std::int64_t far = downward ? 0 : n - 16;
+    const __m128i last = kernel(row + far, other + far);
+    for (std::int64_t j = 16; j <= n; j += 16) {
+        const std::int64_t i = downward ? n - j : j - 16;
+        store(row + i, kernel(row + i, other + i));
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + far), last);
+    store(row + far, last);
 }
+
+// No lambdas from here to the region's end: they would not be compiled for AVX2.
+VARNEL_AVX2_REGION_BEGIN
 
 // As HalfStep16, with (a - b) 2k as one multiply-add of the bytes a, b interleaved by the
 // factors 2k, -2k (|2k| <= 100, so it never saturates). Unpacking and packing within each
@@ -139,7 +131,6 @@ __m256i Widen8(const unsigned char* p) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
 }
 
-// No lambdas in this region: they would not be compiled for AVX2.
 struct FloatStep32 {
     __m256 k, mid = _mm256_set1_ps(128.0f), lowest = _mm256_setzero_ps(),
               highest = _mm256_set1_ps(255.0f);
@@ -159,25 +150,22 @@ struct FloatStep32 {
     }
 };
 
-void VectorsAvx2(const HalfStep& level, unsigned char* row, const unsigned char* other,
-                 std::int64_t n, bool downward) {
-    VectorsAvx2(HalfStep32(level), row, other, n, downward);
-}
-void VectorsAvx2(const FloatStep& level, unsigned char* row, const unsigned char* other,
-                 std::int64_t n, bool downward) {
-    VectorsAvx2(FloatStep32(level), row, other, n, downward);
+template <typename Level>
+void VectorsAvx2(const Level& level, unsigned char* row, const unsigned char* other, std::int64_t n,
+                 bool downward) {
+    const std::conditional_t<std::is_same_v<Level, HalfStep>, HalfStep32, FloatStep32> kernel(
+        level);
+    const std::int64_t far = downward ? 0 : n - 32;
+    const __m256i last = kernel(row + far, other + far);
+    for (std::int64_t j = 32; j <= n; j += 32) {
+        const std::int64_t i = downward ? n - j : j - 32;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), kernel(row + i, other + i));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + far), last);
 }
 
 VARNEL_AVX2_REGION_END
 
-void VectorsBase(const HalfStep& level, unsigned char* row, const unsigned char* other,
-                 std::int64_t n, bool downward) {
-    VectorsBase(HalfStep16(level), row, other, n, downward);
-}
-void VectorsBase(const FloatStep& level, unsigned char* row, const unsigned char* other,
-                 std::int64_t n, bool downward) {
-    VectorsBase(FloatStep16(level), row, other, n, downward);
-}
 #endif
 
 // row[i] = level(row[i], other[i]) for 0 <= i < n, in place, where other may be row itself

@@ -21,8 +21,11 @@ inline unsigned char Med3(unsigned char a, unsigned char b, unsigned char c) {
 }
 
 // 3 x 3: each column of three is sorted once and shared by the three windows that contain it.
+// The step between neighbours is a constant of each copy (1 or 3 bytes), so the loops load
+// at fixed offsets.
+template <std::int64_t step>
 VARNEL_VECTOR_INLINE void Median3RowImpl(const unsigned char* const* rows, unsigned char* out,
-                                         std::int64_t begin, std::int64_t end, std::int64_t step) {
+                                         std::int64_t begin, std::int64_t end) {
     constexpr std::int64_t kChunk = 512;
     unsigned char lo[kChunk + 6], mid[kChunk + 6], hi[kChunk + 6];
     for (std::int64_t k0 = begin; k0 < end; k0 += kChunk) {
@@ -52,11 +55,17 @@ VARNEL_VECTOR_INLINE void Median3RowImpl(const unsigned char* const* rows, unsig
 
 void Median3RowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
                     std::int64_t end, std::int64_t step) {
-    Median3RowImpl(rows, out, begin, end, step);
+    if (step == 1)
+        Median3RowImpl<1>(rows, out, begin, end);
+    else
+        Median3RowImpl<3>(rows, out, begin, end);
 }
 VARNEL_AVX2 void Median3RowAvx2(const unsigned char* const* rows, unsigned char* out,
                                 std::int64_t begin, std::int64_t end, std::int64_t step) {
-    Median3RowImpl(rows, out, begin, end, step);
+    if (step == 1)
+        Median3RowImpl<1>(rows, out, begin, end);
+    else
+        Median3RowImpl<3>(rows, out, begin, end);
 }
 
 // Any n: a histogram of the window slides along the row, one column out and one in per step,

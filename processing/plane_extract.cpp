@@ -3,7 +3,46 @@
 #include <cstring>
 
 #include "platform/dib.h"
+#include "platform/simd_dispatch.h"
 #include "processing/row_parallel.h"
+
+namespace {
+
+VARNEL_VECTOR_INLINE void SplitRowImpl(const unsigned char* in, std::int32_t n, unsigned char* p0,
+                                       unsigned char* p1, unsigned char* p2) {
+    for (std::int32_t x = 0; x < n; ++x) {
+        p0[x] = in[3 * x];
+        p1[x] = in[3 * x + 1];
+        p2[x] = in[3 * x + 2];
+    }
+}
+void SplitRowBase(const unsigned char* in, std::int32_t n, unsigned char* p0, unsigned char* p1,
+                  unsigned char* p2) {
+    SplitRowImpl(in, n, p0, p1, p2);
+}
+VARNEL_AVX2 void SplitRowAvx2(const unsigned char* in, std::int32_t n, unsigned char* p0,
+                              unsigned char* p1, unsigned char* p2) {
+    SplitRowImpl(in, n, p0, p1, p2);
+}
+
+VARNEL_VECTOR_INLINE void JoinRowImpl(const unsigned char* p0, const unsigned char* p1,
+                                      const unsigned char* p2, std::int32_t n, unsigned char* out) {
+    for (std::int32_t x = 0; x < n; ++x) {
+        out[3 * x] = p0[x];
+        out[3 * x + 1] = p1[x];
+        out[3 * x + 2] = p2[x];
+    }
+}
+void JoinRowBase(const unsigned char* p0, const unsigned char* p1, const unsigned char* p2,
+                 std::int32_t n, unsigned char* out) {
+    JoinRowImpl(p0, p1, p2, n, out);
+}
+VARNEL_AVX2 void JoinRowAvx2(const unsigned char* p0, const unsigned char* p1,
+                             const unsigned char* p2, std::int32_t n, unsigned char* out) {
+    JoinRowImpl(p0, p1, p2, n, out);
+}
+
+}  // namespace
 
 std::int64_t PlaneStride(std::int32_t w) {
     return platform::DibStride(8, w);
@@ -47,4 +86,34 @@ void StorePlane(const unsigned char* plane, const PixelBlock& px, const PixelRec
             }
         }
     });
+}
+
+void ExtractPlanes(const PixelBlock& px, const PixelRect& r, unsigned char* const* planes) {
+    if (px.bytesPerPixel != 3) {
+        ExtractPlane(px, r, 0, planes[0]);
+        return;
+    }
+    const std::int64_t s = PlaneStride(r.Width());
+    auto* split = WideVectors() ? SplitRowAvx2 : SplitRowBase;
+    ParallelRows(r.Height(), std::int64_t{r.Width()} * 6,
+                 [&](std::int32_t first, std::int32_t last) {
+                     for (std::int32_t y = first; y < last; ++y)
+                         split(px.Row(r.y1 + y) + std::int64_t{r.x1} * 3, r.Width(),
+                               planes[0] + y * s, planes[1] + y * s, planes[2] + y * s);
+                 });
+}
+
+void StorePlanes(unsigned char* const* planes, const PixelBlock& px, const PixelRect& r) {
+    if (px.bytesPerPixel != 3) {
+        StorePlane(planes[0], px, r, 0);
+        return;
+    }
+    const std::int64_t s = PlaneStride(r.Width());
+    auto* join = WideVectors() ? JoinRowAvx2 : JoinRowBase;
+    ParallelRows(r.Height(), std::int64_t{r.Width()} * 6,
+                 [&](std::int32_t first, std::int32_t last) {
+                     for (std::int32_t y = first; y < last; ++y)
+                         join(planes[0] + y * s, planes[1] + y * s, planes[2] + y * s, r.Width(),
+                              px.Row(r.y1 + y) + std::int64_t{r.x1} * 3);
+                 });
 }

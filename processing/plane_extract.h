@@ -18,3 +18,8 @@ ScratchArray<unsigned char> NewPlane(std::int32_t w, std::int32_t h);
 void ExtractPlane(const PixelBlock& px, const PixelRect& r, std::int32_t c, unsigned char* plane);
 void StorePlane(const unsigned char* plane, const PixelBlock& px, const PixelRect& r,
                 std::int32_t c);
+
+// Every byte of each pixel of r into its own plane (byte c into planes[c], one plane per byte of
+// the pixel), and back: one pass over the pixels for all the planes.
+void ExtractPlanes(const PixelBlock& px, const PixelRect& r, unsigned char* const* planes);
+void StorePlanes(unsigned char* const* planes, const PixelBlock& px, const PixelRect& r);

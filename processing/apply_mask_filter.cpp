@@ -87,7 +87,9 @@ VARNEL_VECTOR_INLINE void MaskRowImpl(const unsigned char* const* rows, unsigned
     }
 }
 
-// The same for small integer kernels: the exact sum in 16-bit lanes, then the float division.
+// The same for small integer kernels: the exact sum in 16-bit lanes, then the float division, or
+// the scaled product where it gives the same level.
+template <bool kScaled>
 VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, unsigned char* out,
                                            std::int64_t begin, std::int64_t end, std::int64_t step,
                                            const Kernel& kn) {
@@ -97,54 +99,33 @@ VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, uns
     const std::int16_t k0 = kn.ik[0], k1 = kn.ik[1], k2 = kn.ik[2], k3 = kn.ik[3], k4 = kn.ik[4],
                        k5 = kn.ik[5], k6 = kn.ik[6], k7 = kn.ik[7], k8 = kn.ik[8];
     const float d = kn.divisor;
-    for (std::int64_t i = begin; i < end; ++i) {
-        const auto sum = static_cast<std::int16_t>(
-            r0[i - step] * k0 + r0[i] * k1 + r0[i + step] * k2 + r1[i - step] * k3 + r1[i] * k4 +
-            r1[i + step] * k5 + r2[i - step] * k6 + r2[i] * k7 + r2[i + step] * k8);
-        out[i] = MaskLevel(static_cast<float>(sum), d);
-    }
-}
-
-// The same with the scaled division.
-VARNEL_VECTOR_INLINE void ScaledMaskRowImpl(const unsigned char* const* rows, unsigned char* out,
-                                            std::int64_t begin, std::int64_t end, std::int64_t step,
-                                            const Kernel& kn) {
-    const unsigned char* r0 = rows[0];
-    const unsigned char* r1 = rows[1];
-    const unsigned char* r2 = rows[2];
-    const std::int16_t k0 = kn.ik[0], k1 = kn.ik[1], k2 = kn.ik[2], k3 = kn.ik[3], k4 = kn.ik[4],
-                       k5 = kn.ik[5], k6 = kn.ik[6], k7 = kn.ik[7], k8 = kn.ik[8];
     const std::int16_t sign = kn.sign;
     const std::uint16_t factor = kn.factor;
     for (std::int64_t i = begin; i < end; ++i) {
         const auto sum = static_cast<std::int16_t>(
             r0[i - step] * k0 + r0[i] * k1 + r0[i + step] * k2 + r1[i - step] * k3 + r1[i] * k4 +
             r1[i + step] * k5 + r2[i - step] * k6 + r2[i] * k7 + r2[i + step] * k8);
-        const auto v = static_cast<std::uint16_t>(
-            std::max<std::int16_t>(static_cast<std::int16_t>(sign * sum), std::int16_t{0}));
-        const auto level = static_cast<std::uint16_t>((std::uint32_t{v} * factor) >> 16);
-        out[i] = static_cast<unsigned char>(std::min<std::uint16_t>(level, 255));
+        if constexpr (kScaled) {
+            const auto v = static_cast<std::uint16_t>(
+                std::max<std::int16_t>(static_cast<std::int16_t>(sign * sum), std::int16_t{0}));
+            const auto level = static_cast<std::uint16_t>((std::uint32_t{v} * factor) >> 16);
+            out[i] = static_cast<unsigned char>(std::min<std::uint16_t>(level, 255));
+        } else {
+            out[i] = MaskLevel(static_cast<float>(sum), d);
+        }
     }
 }
 
-void ScaledMaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
-                       std::int64_t end, std::int64_t step, const Kernel& kn) {
-    ScaledMaskRowImpl(rows, out, begin, end, step, kn);
-}
-VARNEL_AVX2 void ScaledMaskRowAvx2(const unsigned char* const* rows, unsigned char* out,
-                                   std::int64_t begin, std::int64_t end, std::int64_t step,
-                                   const Kernel& kn) {
-    ScaledMaskRowImpl(rows, out, begin, end, step, kn);
-}
-
+template <bool kScaled>
 void SmallMaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
                       std::int64_t end, std::int64_t step, const Kernel& kn) {
-    SmallMaskRowImpl(rows, out, begin, end, step, kn);
+    SmallMaskRowImpl<kScaled>(rows, out, begin, end, step, kn);
 }
+template <bool kScaled>
 VARNEL_AVX2 void SmallMaskRowAvx2(const unsigned char* const* rows, unsigned char* out,
                                   std::int64_t begin, std::int64_t end, std::int64_t step,
                                   const Kernel& kn) {
-    SmallMaskRowImpl(rows, out, begin, end, step, kn);
+    SmallMaskRowImpl<kScaled>(rows, out, begin, end, step, kn);
 }
 
 void MaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
@@ -179,8 +160,8 @@ MaskFilterResult ApplyMaskFilter(const CGlobalState& g, CPicture0& pic, std::int
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t begin = static_cast<std::int64_t>(r.x1 + 1) * bpp;
     const std::int64_t end = static_cast<std::int64_t>(r.x2 - 1) * bpp;
-    auto* row = kn.scaled  ? (WideVectors() ? ScaledMaskRowAvx2 : ScaledMaskRowBase)
-                : kn.small ? (WideVectors() ? SmallMaskRowAvx2 : SmallMaskRowBase)
+    auto* row = kn.scaled  ? (WideVectors() ? SmallMaskRowAvx2<true> : SmallMaskRowBase<true>)
+                : kn.small ? (WideVectors() ? SmallMaskRowAvx2<false> : SmallMaskRowBase<false>)
                            : (WideVectors() ? MaskRowAvx2 : MaskRowBase);
     const bool all = planes.All(px);
     bool keep[3] = {true, true, true};

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "platform/simd_dispatch.h"
-#include "platform/work_memory.h"
 #include "processing/capped_root.h"
 #include "processing/gradient5x5.h"
 #include "processing/pixel_block.h"
@@ -151,18 +150,13 @@ bool ContourOnRoi(CPicture0& pic, std::int32_t bits, double& thresholdOut, doubl
     if (!px || px.bytesPerPixel * 8 != bits) return true;
     const PixelRect r = WorkRect(pic, px, true);
     if (r.Empty()) return true;
-    platform::WorkBlock plane;  // one plane per byte of the pixel
+    SplitPlanes planes;
     ContourScratch work;
-    const std::int64_t planeSize = PlaneStride(r.Width()) * r.Height();
-    if (!plane.Borrow(static_cast<std::size_t>(planeSize * px.bytesPerPixel)) ||
-        !work.Allocate(r.Width(), r.Height()))
-        return false;
-    unsigned char* planes[3] = {};
-    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) planes[c] = plane.data() + c * planeSize;
-    ExtractPlanes(px, r, planes);
-    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c)
+    if (!planes.Borrow(px, r) || !work.Allocate(r.Width(), r.Height())) return false;
+    planes.Extract();
+    for (std::int32_t c = 0; c < planes.Count(); ++c)
         Contour(work, planes[c], planes[c], r.Width(), r.Height(), thresholdOut, t);
-    StorePlanes(planes, px, r);
+    planes.Store();
     return true;
 }
 

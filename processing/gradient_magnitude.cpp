@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/work_memory.h"
 #include "processing/gradient5x5.h"
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"
@@ -76,18 +75,13 @@ bool GradientOnRoi(CPicture0& pic, std::int32_t bits) {
     if (!px || px.bytesPerPixel * 8 != bits) return true;
     const PixelRect r = WorkRect(pic, px, true);
     if (r.Empty()) return true;
-    platform::WorkBlock plane;  // one plane per byte of the pixel
+    SplitPlanes planes;
     MagnitudeScratch work;
-    const std::int64_t planeSize = PlaneStride(r.Width()) * r.Height();
-    if (!plane.Borrow(static_cast<std::size_t>(planeSize * px.bytesPerPixel)) ||
-        !work.Allocate(r.Width(), r.Height()))
-        return false;
-    unsigned char* planes[3] = {};
-    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) planes[c] = plane.data() + c * planeSize;
-    ExtractPlanes(px, r, planes);
-    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c)
+    if (!planes.Borrow(px, r) || !work.Allocate(r.Width(), r.Height())) return false;
+    planes.Extract();
+    for (std::int32_t c = 0; c < planes.Count(); ++c)
         Magnitude(work, planes[c], r.Width(), r.Height());
-    StorePlanes(planes, px, r);
+    planes.Store();
     return true;
 }
 

@@ -88,32 +88,41 @@ void StorePlane(const unsigned char* plane, const PixelBlock& px, const PixelRec
     });
 }
 
-void ExtractPlanes(const PixelBlock& px, const PixelRect& r, unsigned char* const* planes) {
-    if (px.bytesPerPixel != 3) {
-        ExtractPlane(px, r, 0, planes[0]);
+bool SplitPlanes::Borrow(const PixelBlock& px, const PixelRect& r) {
+    px_ = px;
+    r_ = r;
+    const std::int64_t size = PlaneStride(r.Width()) * r.Height();
+    if (!block_.Borrow(static_cast<std::size_t>(size * px.bytesPerPixel))) return false;
+    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) planes_[c] = block_.data() + c * size;
+    return true;
+}
+
+void SplitPlanes::Extract() {
+    if (px_.bytesPerPixel != 3) {
+        ExtractPlane(px_, r_, 0, planes_[0]);
         return;
     }
-    const std::int64_t s = PlaneStride(r.Width());
+    const std::int64_t s = PlaneStride(r_.Width());
     auto* split = WideVectors() ? SplitRowAvx2 : SplitRowBase;
-    ParallelRows(r.Height(), std::int64_t{r.Width()} * 6,
+    ParallelRows(r_.Height(), std::int64_t{r_.Width()} * 6,
                  [&](std::int32_t first, std::int32_t last) {
                      for (std::int32_t y = first; y < last; ++y)
-                         split(px.Row(r.y1 + y) + std::int64_t{r.x1} * 3, r.Width(),
-                               planes[0] + y * s, planes[1] + y * s, planes[2] + y * s);
+                         split(px_.Row(r_.y1 + y) + std::int64_t{r_.x1} * 3, r_.Width(),
+                               planes_[0] + y * s, planes_[1] + y * s, planes_[2] + y * s);
                  });
 }
 
-void StorePlanes(unsigned char* const* planes, const PixelBlock& px, const PixelRect& r) {
-    if (px.bytesPerPixel != 3) {
-        StorePlane(planes[0], px, r, 0);
+void SplitPlanes::Store() {
+    if (px_.bytesPerPixel != 3) {
+        StorePlane(planes_[0], px_, r_, 0);
         return;
     }
-    const std::int64_t s = PlaneStride(r.Width());
+    const std::int64_t s = PlaneStride(r_.Width());
     auto* join = WideVectors() ? JoinRowAvx2 : JoinRowBase;
-    ParallelRows(r.Height(), std::int64_t{r.Width()} * 6,
+    ParallelRows(r_.Height(), std::int64_t{r_.Width()} * 6,
                  [&](std::int32_t first, std::int32_t last) {
                      for (std::int32_t y = first; y < last; ++y)
-                         join(planes[0] + y * s, planes[1] + y * s, planes[2] + y * s, r.Width(),
-                              px.Row(r.y1 + y) + std::int64_t{r.x1} * 3);
+                         join(planes_[0] + y * s, planes_[1] + y * s, planes_[2] + y * s,
+                              r_.Width(), px_.Row(r_.y1 + y) + std::int64_t{r_.x1} * 3);
                  });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/work_memory.h"
 #include "processing/pixel_block.h"
 #include "processing/scratch_memory.h"
 
@@ -19,7 +20,21 @@ void ExtractPlane(const PixelBlock& px, const PixelRect& r, std::int32_t c, unsi
 void StorePlane(const unsigned char* plane, const PixelBlock& px, const PixelRect& r,
                 std::int32_t c);
 
-// Every byte of each pixel of r into its own plane (byte c into planes[c], one plane per byte of
-// the pixel), and back: one pass over the pixels for all the planes.
-void ExtractPlanes(const PixelBlock& px, const PixelRect& r, unsigned char* const* planes);
-void StorePlanes(unsigned char* const* planes, const PixelBlock& px, const PixelRect& r);
+// One plane per byte of the pixels of a rectangle, in memory borrowed from the work-memory pool
+// (so a series of calls finds its pages in memory), split from the pixels and joined back in one
+// pass each.
+class SplitPlanes {
+  public:
+    // False when the memory cannot be had.
+    bool Borrow(const PixelBlock& px, const PixelRect& r);
+    unsigned char* operator[](std::int32_t c) { return planes_[c]; }
+    std::int32_t Count() const { return px_.bytesPerPixel; }
+    void Extract();
+    void Store();
+
+  private:
+    platform::WorkBlock block_;
+    PixelBlock px_;
+    PixelRect r_;
+    unsigned char* planes_[3] = {};
+};

@@ -1,5 +1,6 @@
 #include "processing/apply_mask_filter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/simd_dispatch.h"
@@ -17,7 +18,33 @@ struct Kernel {
     // lanes compute it.
     bool small = false;
     std::int16_t ik[9] = {};
+    // Set (small kernels only) when, for every sum the kernel can give, the level equals
+    // min(255, (max(sign x sum, 0) x factor) >> 16) in 16-bit lanes: checked sum by sum
+    // against MaskLevel, so the quicker form never changes a result.
+    bool scaled = false;
+    std::int16_t sign = 1;
+    std::uint16_t factor = 0;
 };
+
+// Tries the scaled form of the division for a small kernel.
+void FindScaledLevel(Kernel& kn) {
+    const float d = kn.divisor;
+    if (!kn.small || !(std::fabs(d) >= 1.0f) || !(std::fabs(d) < 65536.0f)) return;
+    std::int32_t lo = 0, hi = 0;
+    for (std::int16_t v : kn.ik) (v < 0 ? lo : hi) += 255 * v;
+    const std::int16_t sign = d < 0 ? -1 : 1;
+    const double f = std::ceil(65536.0 / std::fabs(d));
+    if (f > 65535.0) return;
+    const auto factor = static_cast<std::uint16_t>(f);
+    for (std::int32_t sum = lo; sum <= hi; ++sum) {
+        const std::int32_t v = std::max(sign * sum, 0);
+        const std::int32_t level = std::min((v * std::int32_t{factor}) >> 16, 255);
+        if (level != MaskLevel(static_cast<float>(sum), d)) return;
+    }
+    kn.scaled = true;
+    kn.sign = sign;
+    kn.factor = factor;
+}
 
 Kernel MakeKernel(const MaskFilter& rec) {
     Kernel kn{};
@@ -32,6 +59,7 @@ Kernel MakeKernel(const MaskFilter& rec) {
     }
     if (!(total <= 128.0f)) kn.small = false;
     kn.divisor = rec.fDivisor;
+    FindScaledLevel(kn);
     return kn;
 }
 
@@ -59,7 +87,9 @@ VARNEL_VECTOR_INLINE void MaskRowImpl(const unsigned char* const* rows, unsigned
     }
 }
 
-// The same for small integer kernels: the exact sum in 16-bit lanes, then the float division.
+// The same for small integer kernels: the exact sum in 16-bit lanes, then the float division, or
+// the scaled product where it gives the same level.
+template <bool kScaled>
 VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, unsigned char* out,
                                            std::int64_t begin, std::int64_t end, std::int64_t step,
                                            const Kernel& kn) {
@@ -69,22 +99,33 @@ VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, uns
     const std::int16_t k0 = kn.ik[0], k1 = kn.ik[1], k2 = kn.ik[2], k3 = kn.ik[3], k4 = kn.ik[4],
                        k5 = kn.ik[5], k6 = kn.ik[6], k7 = kn.ik[7], k8 = kn.ik[8];
     const float d = kn.divisor;
+    const std::int16_t sign = kn.sign;
+    const std::uint16_t factor = kn.factor;
     for (std::int64_t i = begin; i < end; ++i) {
         const auto sum = static_cast<std::int16_t>(
             r0[i - step] * k0 + r0[i] * k1 + r0[i + step] * k2 + r1[i - step] * k3 + r1[i] * k4 +
             r1[i + step] * k5 + r2[i - step] * k6 + r2[i] * k7 + r2[i + step] * k8);
-        out[i] = MaskLevel(static_cast<float>(sum), d);
+        if constexpr (kScaled) {
+            const auto v = static_cast<std::uint16_t>(
+                std::max<std::int16_t>(static_cast<std::int16_t>(sign * sum), std::int16_t{0}));
+            const auto level = static_cast<std::uint16_t>((std::uint32_t{v} * factor) >> 16);
+            out[i] = static_cast<unsigned char>(std::min<std::uint16_t>(level, 255));
+        } else {
+            out[i] = MaskLevel(static_cast<float>(sum), d);
+        }
     }
 }
 
+template <bool kScaled>
 void SmallMaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
                       std::int64_t end, std::int64_t step, const Kernel& kn) {
-    SmallMaskRowImpl(rows, out, begin, end, step, kn);
+    SmallMaskRowImpl<kScaled>(rows, out, begin, end, step, kn);
 }
+template <bool kScaled>
 VARNEL_AVX2 void SmallMaskRowAvx2(const unsigned char* const* rows, unsigned char* out,
                                   std::int64_t begin, std::int64_t end, std::int64_t step,
                                   const Kernel& kn) {
-    SmallMaskRowImpl(rows, out, begin, end, step, kn);
+    SmallMaskRowImpl<kScaled>(rows, out, begin, end, step, kn);
 }
 
 void MaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
@@ -119,8 +160,9 @@ MaskFilterResult ApplyMaskFilter(const CGlobalState& g, CPicture0& pic, std::int
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t begin = static_cast<std::int64_t>(r.x1 + 1) * bpp;
     const std::int64_t end = static_cast<std::int64_t>(r.x2 - 1) * bpp;
-    auto* row = kn.small ? (WideVectors() ? SmallMaskRowAvx2 : SmallMaskRowBase)
-                         : (WideVectors() ? MaskRowAvx2 : MaskRowBase);
+    auto* row = kn.scaled  ? (WideVectors() ? SmallMaskRowAvx2<true> : SmallMaskRowBase<true>)
+                : kn.small ? (WideVectors() ? SmallMaskRowAvx2<false> : SmallMaskRowBase<false>)
+                           : (WideVectors() ? MaskRowAvx2 : MaskRowBase);
     const bool all = planes.All(px);
     bool keep[3] = {true, true, true};
     for (int i = 0; i < planes.count; ++i) keep[planes.offset[i]] = false;

@@ -54,10 +54,11 @@ VARNEL_VECTOR_INLINE void MarkRowImpl(const std::int16_t* gx, const std::int16_t
                                       std::int32_t n, std::int32_t marked, unsigned char* out) {
     for (std::int32_t x = 0; x < n; ++x) {
         const std::int32_t a = lap[x], right = lap[x + 1], up = lapUp[x];
-        // |lap| stays below 2^15, so the products cannot overflow.
-        const bool crosses = a == 0 || a * right < 0 || a * up < 0;
+        // |lap| stays below 2^15, so the products cannot overflow. No short cuts: the loop
+        // must stay free of branches to become vector code.
+        const bool crosses = (a == 0) | (a * right < 0) | (a * up < 0);
         const std::int32_t s = gx[x] * gx[x] + gy[x] * gy[x];
-        out[x] = crosses && s >= marked ? 255 : 0;
+        out[x] = crosses & (s >= marked) ? 255 : 0;
     }
 }
 
@@ -72,6 +73,9 @@ VARNEL_AVX2 void MarkRowAvx2(const std::int16_t* gx, const std::int16_t* gy,
     MarkRowImpl(gx, gy, lap, lapUp, n, marked, out);
 }
 
+// Bin counts per band, in this many tables.
+constexpr std::int32_t kCountTables = 4;
+
 // Working memory of one call, allocated before any plane is touched.
 struct ContourScratch {
     Derivatives d;
@@ -81,8 +85,8 @@ struct ContourScratch {
 
     bool Allocate(std::int32_t w, std::int32_t h) {
         bands = SplitRows(h, std::int64_t{w} * 8);
-        counts.reset(new (std::nothrow)
-                         std::int64_t[static_cast<std::size_t>(kMagnitudeBins) * bands.count]);
+        counts.reset(new (std::nothrow) std::int64_t[static_cast<std::size_t>(kCountTables) *
+                                                     kMagnitudeBins * bands.count]);
         laps.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(3) * w * bands.count]);
         return d.Allocate(w, h) && counts && laps;
     }
@@ -95,24 +99,31 @@ void Contour(ContourScratch& work, const unsigned char* src, unsigned char* dst,
     const RowBands& bands = work.bands;
     std::int64_t* counts = work.counts.get();
     std::int32_t* laps = work.laps.get();
-    std::fill(counts, counts + std::int64_t{kMagnitudeBins} * bands.count, 0);
-    d.Compute(src, stride);
+    std::fill(counts, counts + std::int64_t{kCountTables} * kMagnitudeBins * bands.count, 0);
     auto* binRow = WideVectors() ? BinRowAvx2 : BinRowBase;
     auto* markRow = WideVectors() ? MarkRowAvx2 : MarkRowBase;
-    RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
-        std::int64_t* c = counts + std::int64_t{kMagnitudeBins} * band;
+    // The bins of each row are counted as soon as its derivatives are written.
+    d.Compute(src, stride, bands, [&](std::int32_t band, std::int32_t y) {
+        if (y < 2 || y >= h - 2) return;
+        std::int64_t* c = counts + std::int64_t{kCountTables} * kMagnitudeBins * band;
         std::int32_t* bins = laps + std::int64_t{3} * w * band;
-        for (std::int32_t y = std::max(first, 2); y < std::min(last, h - 2); ++y) {
-            binRow(d.Gx(y) + 2, d.Gy(y) + 2, w - 4, bins);
-            for (std::int32_t x = 0; x < w - 4; ++x) ++c[bins[x]];
+        binRow(d.Gx(y) + 2, d.Gy(y) + 2, w - 4, bins);
+        // Four tables taken in turn, so that runs of one bin do not wait on each other.
+        std::int32_t x = 0;
+        for (; x + 4 <= w - 4; x += 4) {
+            ++c[bins[x]];
+            ++c[kMagnitudeBins + bins[x + 1]];
+            ++c[2 * kMagnitudeBins + bins[x + 2]];
+            ++c[3 * kMagnitudeBins + bins[x + 3]];
         }
-        c[0] = 0;  // bin 0 counted the zero sums; nonzero magnitudes below 1 are not possible
+        for (; x < w - 4; ++x) ++c[bins[x]];
     });
     std::int64_t total[kMagnitudeBins] = {};
     std::int64_t n = 0;
-    for (std::int32_t b = 0; b < bands.count; ++b)
+    for (std::int32_t b = 0; b < kCountTables * bands.count; ++b)
         for (std::int32_t i = 0; i < kMagnitudeBins; ++i)
             total[i] += counts[std::int64_t{kMagnitudeBins} * b + i];
+    total[0] = 0;  // bin 0 counted the zero sums; nonzero magnitudes below 1 are not possible
     for (std::int64_t v : total) n += v;
     thresholdOut = AutomaticThreshold(total, n);
     const double threshold = t >= 2.0 ? t : thresholdOut;
@@ -139,14 +150,13 @@ bool ContourOnRoi(CPicture0& pic, std::int32_t bits, double& thresholdOut, doubl
     if (!px || px.bytesPerPixel * 8 != bits) return true;
     const PixelRect r = WorkRect(pic, px, true);
     if (r.Empty()) return true;
-    ScratchArray<unsigned char> plane = NewPlane(r.Width(), r.Height());
+    SplitPlanes planes;
     ContourScratch work;
-    if (!plane || !work.Allocate(r.Width(), r.Height())) return false;
-    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) {
-        ExtractPlane(px, r, c, plane.get());
-        Contour(work, plane.get(), plane.get(), r.Width(), r.Height(), thresholdOut, t);
-        StorePlane(plane.get(), px, r, c);
-    }
+    if (!planes.Borrow(px, r) || !work.Allocate(r.Width(), r.Height())) return false;
+    planes.Extract();
+    for (std::int32_t c = 0; c < planes.Count(); ++c)
+        Contour(work, planes[c], planes[c], r.Width(), r.Height(), thresholdOut, t);
+    planes.Store();
     return true;
 }
 

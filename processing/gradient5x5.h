@@ -14,8 +14,10 @@
 // (sum of B x gy) / 25 over the same area, gx and gy being 0 outside theirs.
 
 #include <cstdint>
+#include <functional>
 
-#include "processing/scratch_memory.h"
+#include "platform/work_memory.h"
+#include "processing/row_parallel.h"
 
 inline constexpr std::int32_t kDerivativeA[5][5] = {
     {0, 1, 0, -1, 0}, {1, 4, 0, -4, -1}, {3, 6, 0, -6, -3}, {1, 4, 0, -4, -1}, {0, 1, 0, -1, 0}};
@@ -37,13 +39,19 @@ class Derivatives {
     bool Allocate(std::int32_t w, std::int32_t h);
     // Fills both arrays from a plane of the allocated size with the given row stride.
     void Compute(const unsigned char* plane, std::int64_t stride);
-    const std::int16_t* Gx(std::int32_t y) const { return gx_.get() + std::int64_t{y} * w_; }
-    const std::int16_t* Gy(std::int32_t y) const { return gy_.get() + std::int64_t{y} * w_; }
+    // The same over the given split of the rows; rowDone(band, y) runs on the band's thread as
+    // soon as row y is written, while the row is still in the cache.
+    void Compute(const unsigned char* plane, std::int64_t stride, const RowBands& bands,
+                 const std::function<void(std::int32_t, std::int32_t)>& rowDone);
+    const std::int16_t* Gx(std::int32_t y) const { return gx_ + std::int64_t{y} * w_; }
+    const std::int16_t* Gy(std::int32_t y) const { return gy_ + std::int64_t{y} * w_; }
     std::int32_t Width() const { return w_; }
     std::int32_t Height() const { return h_; }
 
   private:
-    ScratchArray<std::int16_t> gx_, gy_;
+    platform::WorkBlock block_;  // both arrays; kept between calls, so its pages stay in memory
+    std::int16_t* gx_ = nullptr;
+    std::int16_t* gy_ = nullptr;
     std::int32_t w_ = 0, h_ = 0;
 };
 

@@ -33,15 +33,15 @@ struct MagnitudeScratch {
 void Magnitude(MagnitudeScratch& work, unsigned char* plane, std::int32_t w, std::int32_t h) {
     const std::int64_t stride = PlaneStride(w);
     Derivatives& d = work.d;
-    d.Compute(plane, stride);
-    auto sumAt = [&](std::int32_t x, std::int32_t y) {
-        const std::int32_t gx = d.Gx(y)[x], gy = d.Gy(y)[x];
-        return gx * gx + gy * gy;
-    };
-    RunBands(work.bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
-        std::int32_t best = 0;
-        for (std::int32_t y = std::max(first, 2); y < std::min(last, h - 2); ++y)
-            for (std::int32_t x = 2; x < w - 2; ++x) best = std::max(best, sumAt(x, y));
+    std::fill(work.maxima.get(), work.maxima.get() + work.bands.count, 0);
+    // Each row's largest sum is taken as soon as its derivatives are written.
+    d.Compute(plane, stride, work.bands, [&](std::int32_t band, std::int32_t y) {
+        if (y < 2 || y >= h - 2) return;
+        const std::int16_t* gx = d.Gx(y);
+        const std::int16_t* gy = d.Gy(y);
+        std::int32_t best = work.maxima[band];
+        for (std::int32_t x = 2; x < w - 2; ++x)
+            best = std::max(best, gx[x] * gx[x] + gy[x] * gy[x]);
         work.maxima[band] = best;
     });
     std::int32_t maxSum = 0;
@@ -62,8 +62,10 @@ void Magnitude(MagnitudeScratch& work, unsigned char* plane, std::int32_t w, std
                 std::memset(out, 0, static_cast<std::size_t>(w));
                 continue;
             }
-            for (std::int32_t x = 0; x < w; ++x)
-                out[x] = x < 2 || x >= w - 2 ? 0 : levels[sumAt(x, y)];
+            const std::int16_t* gx = d.Gx(y);
+            const std::int16_t* gy = d.Gy(y);
+            out[0] = out[1] = out[w - 2] = out[w - 1] = 0;
+            for (std::int32_t x = 2; x < w - 2; ++x) out[x] = levels[gx[x] * gx[x] + gy[x] * gy[x]];
         }
     });
 }
@@ -73,14 +75,13 @@ bool GradientOnRoi(CPicture0& pic, std::int32_t bits) {
     if (!px || px.bytesPerPixel * 8 != bits) return true;
     const PixelRect r = WorkRect(pic, px, true);
     if (r.Empty()) return true;
-    ScratchArray<unsigned char> plane = NewPlane(r.Width(), r.Height());
+    SplitPlanes planes;
     MagnitudeScratch work;
-    if (!plane || !work.Allocate(r.Width(), r.Height())) return false;
-    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) {
-        ExtractPlane(px, r, c, plane.get());
-        Magnitude(work, plane.get(), r.Width(), r.Height());
-        StorePlane(plane.get(), px, r, c);
-    }
+    if (!planes.Borrow(px, r) || !work.Allocate(r.Width(), r.Height())) return false;
+    planes.Extract();
+    for (std::int32_t c = 0; c < planes.Count(); ++c)
+        Magnitude(work, planes[c], r.Width(), r.Height());
+    planes.Store();
     return true;
 }
 

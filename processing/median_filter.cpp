@@ -21,9 +21,12 @@ inline unsigned char Med3(unsigned char a, unsigned char b, unsigned char c) {
 }
 
 // 3 x 3: each column of three is sorted once and shared by the three windows that contain it.
+// The step between neighbours is a constant of each copy (1 or 3 bytes), so the loops load
+// at fixed offsets.
+template <std::int64_t step>
 VARNEL_VECTOR_INLINE void Median3RowImpl(const unsigned char* const* rows, unsigned char* out,
-                                         std::int64_t begin, std::int64_t end, std::int64_t step) {
-    constexpr std::int64_t kChunk = 512;
+                                         std::int64_t begin, std::int64_t end) {
+    constexpr std::int64_t kChunk = 2048;
     unsigned char lo[kChunk + 6], mid[kChunk + 6], hi[kChunk + 6];
     for (std::int64_t k0 = begin; k0 < end; k0 += kChunk) {
         const std::int64_t m = std::min(kChunk, end - k0);
@@ -52,11 +55,23 @@ VARNEL_VECTOR_INLINE void Median3RowImpl(const unsigned char* const* rows, unsig
 
 void Median3RowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
                     std::int64_t end, std::int64_t step) {
-    Median3RowImpl(rows, out, begin, end, step);
+    if (step == 1)
+        Median3RowImpl<1>(rows, out, begin, end);
+    else
+        Median3RowImpl<3>(rows, out, begin, end);
 }
 VARNEL_AVX2 void Median3RowAvx2(const unsigned char* const* rows, unsigned char* out,
                                 std::int64_t begin, std::int64_t end, std::int64_t step) {
-    Median3RowImpl(rows, out, begin, end, step);
+    if (step == 1)
+        Median3RowImpl<1>(rows, out, begin, end);
+    else
+        Median3RowImpl<3>(rows, out, begin, end);
+}
+
+// Asks for the row the next output row reads first while this one is computed: three row
+// streams read in short chunks leave the processor's own prefetch behind at every new row.
+void PrefetchRow(const unsigned char* row, std::int64_t begin, std::int64_t end) {
+    for (std::int64_t k = begin; k < end; k += 64) __builtin_prefetch(row + k);
 }
 
 // Any n: a histogram of the window slides along the row, one column out and one in per step,
@@ -107,7 +122,8 @@ bool Median(CPicture0& pic, std::int32_t bits, std::int32_t n, bool useRect) {
         auto* row = WideVectors() ? Median3RowAvx2 : Median3RowBase;
         return RunNeighbourRows(
             px, y1, y2, 1, 1, begin, end,
-            [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {
+            [&](std::int32_t y, const unsigned char* const* rows, unsigned char* out) {
+                if (y + 2 < px.height) PrefetchRow(px.Row(y + 2), begin - bpp, end + bpp);
                 row(rows, out, begin, end, bpp);
             },
             2);

@@ -3,7 +3,46 @@
 #include <cstring>
 
 #include "platform/dib.h"
+#include "platform/simd_dispatch.h"
 #include "processing/row_parallel.h"
+
+namespace {
+
+VARNEL_VECTOR_INLINE void SplitRowImpl(const unsigned char* in, std::int32_t n, unsigned char* p0,
+                                       unsigned char* p1, unsigned char* p2) {
+    for (std::int32_t x = 0; x < n; ++x) {
+        p0[x] = in[3 * x];
+        p1[x] = in[3 * x + 1];
+        p2[x] = in[3 * x + 2];
+    }
+}
+void SplitRowBase(const unsigned char* in, std::int32_t n, unsigned char* p0, unsigned char* p1,
+                  unsigned char* p2) {
+    SplitRowImpl(in, n, p0, p1, p2);
+}
+VARNEL_AVX2 void SplitRowAvx2(const unsigned char* in, std::int32_t n, unsigned char* p0,
+                              unsigned char* p1, unsigned char* p2) {
+    SplitRowImpl(in, n, p0, p1, p2);
+}
+
+VARNEL_VECTOR_INLINE void JoinRowImpl(const unsigned char* p0, const unsigned char* p1,
+                                      const unsigned char* p2, std::int32_t n, unsigned char* out) {
+    for (std::int32_t x = 0; x < n; ++x) {
+        out[3 * x] = p0[x];
+        out[3 * x + 1] = p1[x];
+        out[3 * x + 2] = p2[x];
+    }
+}
+void JoinRowBase(const unsigned char* p0, const unsigned char* p1, const unsigned char* p2,
+                 std::int32_t n, unsigned char* out) {
+    JoinRowImpl(p0, p1, p2, n, out);
+}
+VARNEL_AVX2 void JoinRowAvx2(const unsigned char* p0, const unsigned char* p1,
+                             const unsigned char* p2, std::int32_t n, unsigned char* out) {
+    JoinRowImpl(p0, p1, p2, n, out);
+}
+
+}  // namespace
 
 std::int64_t PlaneStride(std::int32_t w) {
     return platform::DibStride(8, w);
@@ -47,4 +86,43 @@ void StorePlane(const unsigned char* plane, const PixelBlock& px, const PixelRec
             }
         }
     });
+}
+
+bool SplitPlanes::Borrow(const PixelBlock& px, const PixelRect& r) {
+    px_ = px;
+    r_ = r;
+    const std::int64_t size = PlaneStride(r.Width()) * r.Height();
+    if (!block_.Borrow(static_cast<std::size_t>(size * px.bytesPerPixel))) return false;
+    for (std::int32_t c = 0; c < px.bytesPerPixel; ++c) planes_[c] = block_.data() + c * size;
+    return true;
+}
+
+void SplitPlanes::Extract() {
+    if (px_.bytesPerPixel != 3) {
+        ExtractPlane(px_, r_, 0, planes_[0]);
+        return;
+    }
+    const std::int64_t s = PlaneStride(r_.Width());
+    auto* split = WideVectors() ? SplitRowAvx2 : SplitRowBase;
+    ParallelRows(r_.Height(), std::int64_t{r_.Width()} * 6,
+                 [&](std::int32_t first, std::int32_t last) {
+                     for (std::int32_t y = first; y < last; ++y)
+                         split(px_.Row(r_.y1 + y) + std::int64_t{r_.x1} * 3, r_.Width(),
+                               planes_[0] + y * s, planes_[1] + y * s, planes_[2] + y * s);
+                 });
+}
+
+void SplitPlanes::Store() {
+    if (px_.bytesPerPixel != 3) {
+        StorePlane(planes_[0], px_, r_, 0);
+        return;
+    }
+    const std::int64_t s = PlaneStride(r_.Width());
+    auto* join = WideVectors() ? JoinRowAvx2 : JoinRowBase;
+    ParallelRows(r_.Height(), std::int64_t{r_.Width()} * 6,
+                 [&](std::int32_t first, std::int32_t last) {
+                     for (std::int32_t y = first; y < last; ++y)
+                         join(planes_[0] + y * s, planes_[1] + y * s, planes_[2] + y * s,
+                              r_.Width(), px_.Row(r_.y1 + y) + std::int64_t{r_.x1} * 3);
+                 });
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/work_memory.h"
 #include "processing/pixel_block.h"
 #include "processing/scratch_memory.h"
 
@@ -18,3 +19,22 @@ ScratchArray<unsigned char> NewPlane(std::int32_t w, std::int32_t h);
 void ExtractPlane(const PixelBlock& px, const PixelRect& r, std::int32_t c, unsigned char* plane);
 void StorePlane(const unsigned char* plane, const PixelBlock& px, const PixelRect& r,
                 std::int32_t c);
+
+// One plane per byte of the pixels of a rectangle, in memory borrowed from the work-memory pool
+// (so a series of calls finds its pages in memory), split from the pixels and joined back in one
+// pass each.
+class SplitPlanes {
+  public:
+    // False when the memory cannot be had.
+    bool Borrow(const PixelBlock& px, const PixelRect& r);
+    unsigned char* operator[](std::int32_t c) { return planes_[c]; }
+    std::int32_t Count() const { return px_.bytesPerPixel; }
+    void Extract();
+    void Store();
+
+  private:
+    platform::WorkBlock block_;
+    PixelBlock px_;
+    PixelRect r_;
+    unsigned char* planes_[3] = {};
+};

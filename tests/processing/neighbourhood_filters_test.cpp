@@ -144,6 +144,14 @@ TEST(MaskFilter, EqualsThePlainFloatLoopOnRandomPictures) {
         {5, {64, 0, 0, 0, -64, 0, 0, 0, 0}},
         {5, {64, 0, 0, 0, -65, 0, 0, 0, 0}},
         {0.5f, {2, 0, 0, 0, 1.5f, 0, 0, 0, -2}},
+        // Small integer kernels whose division may be done by a scaled product: exact shifts,
+        // divisors whose rounded-up reciprocal is exact or not, negative, fractional and large.
+        {2, {0, 1, 0, 1, -1, 1, 0, 1, 0}},
+        {-16, {1, 2, 1, 2, 4, 2, 1, 2, 1}},
+        {7, {100, 0, 0, 0, 28, 0, 0, 0, 0}},
+        {200, {100, 28, 0, 0, 0, 0, 0, 0, 0}},
+        {1.5f, {1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {3, {-1, -1, -1, -1, 20, -1, -1, -1, -1}},
     };
     for (const auto& m : masks) {
         auto g = StateWithMask(m.divisor, m.kernel);

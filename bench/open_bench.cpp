@@ -21,7 +21,7 @@
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_session.h"
-#include "processing/invert_picture.h"
+#include "processing/function_run.h"
 
 #ifdef VARNEL_HAVE_OPENCV
 #include <opencv2/imgcodecs.hpp>
@@ -120,8 +120,8 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// One picture opened, then ten runs of the inversion as the processing panel makes them (a
-// snapshot before, the result pushed above it) and ten undos, then the picture deleted. The
+// One picture opened, then ten runs of the inversion as the processing panel makes them (code
+// 94, with their history) and ten undos, then the picture deleted. The
 // counters are MB above the size before the open.
 void BM_ResidentSize(benchmark::State& state) {
     const std::string& path = PictureFile(PictureFormat::kPng, "png");
@@ -135,12 +135,8 @@ void BM_ResidentSize(benchmark::State& state) {
         CPicture0& pic = d.g->pPictures[0];
         pic.nRoiX2 = pic.nWidth;
         pic.nRoiY2 = pic.nHeight;
-        auto tenRuns = [&pic] {
-            for (int i = 0; i < 10; ++i) {
-                PushUndo(pic);
-                InvertPicture(pic);
-                if (PushUndo(pic)) --pic.nUndo;
-            }
+        auto tenRuns = [&pic, &d] {
+            for (int i = 0; i < 10; ++i) RunWithHistory(*d.g, pic, 94, FunctionParams{});
             for (int i = 0; i < 10; ++i) PopUndo(pic);
         };
         tenRuns();

@@ -3,44 +3,22 @@
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <utility>
 
 #include "panels/dialog_units.h"
-#include "picture/display_copy.h"
 #include "picture/processing_rect.h"
-#include "picture/stopwatch.h"
-#include "picture/undo_history.h"
 #include "platform/c_number.h"
 #include "platform/commands.h"
 #include "platform/ui_services.h"
 #include "processing/function_dispatch.h"
+#include "processing/function_run.h"
 #include "processing/processing_functions.h"
 
 namespace {
 
 constexpr char kUnchangedText[] = "Изображение не изменилось";
-
-// Whether the pixels still equal the snapshot that the run pushed first.
-bool SameAsLastSnapshot(const CPicture0& pic) {
-    const int k = pic.nUndo - 1;
-    if (k < 0 || k >= kUndoSlots || !pic.bUndoValid[k]) return false;
-    if (pic.nUndoWidth[k] != pic.nWidth || pic.nUndoHeight[k] != pic.nHeight ||
-        pic.nUndoBpp[k] != pic.nBpp)
-        return false;
-    const std::size_t size = pic.pUndo[k].size();
-    return size > 0 && pic.pBits.size() >= size &&
-           std::memcmp(pic.pBits.data(), pic.pUndo[k].data(), size) == 0;
-}
-
-// Takes back a snapshot of a run that changed nothing, so that no empty step is left to undo.
-void DropLastSnapshot(CPicture0& pic) {
-    if (pic.nUndo <= 0) return;
-    --pic.nUndo;
-    pic.bUndoValid[pic.nUndo] = 0;
-}
 
 }  // namespace
 
@@ -139,28 +117,16 @@ void CPage1::OnButtonRun() {
         return;
     }
 
-    FunctionOutcome outcome;
+    FunctionRun run;
     {
         const platform::WaitCursor wait;
-        StartTimer(g_);
-        const bool saved = PushUndo(pic);
-        outcome = RunFunction(g_, pic, code, params);
-        const double seconds = ElapsedMs(g_) / 1000.0;
-        if (saved && SameAsLastSnapshot(pic)) {
-            // A threshold in the grey view, say: the time of a run that did nothing would
-            // read as a result.
-            DropLastSnapshot(pic);
-            SetInfo(QString::fromUtf8(kUnchangedText));
-        } else {
-            SetInfo(QString::fromStdString(platform::FormatC("T: %.3f сек ", seconds)));
-            UpdateDisplayCopy(pic);
-            // The result goes into the slot above the top, where a redo finds it.
-            if (PushUndo(pic)) --pic.nUndo;
-        }
+        run = RunWithHistory(g_, pic, code, params);
     }
+    SetInfo(run.changed ? QString::fromStdString(platform::FormatC("T: %.3f сек ", run.seconds))
+                        : QString::fromUtf8(kUnchangedText));
     router_.Send(platform::kCmdRedraw);
-    if (outcome.status != FunctionStatus::kDone && !outcome.message.empty())
-        platform::Ui().MessageBox(outcome.message);
+    if (run.outcome.status != FunctionStatus::kDone && !run.outcome.message.empty())
+        platform::Ui().MessageBox(run.outcome.message);
 }
 
 void CPage1::OnKeyDownTree(int key) {

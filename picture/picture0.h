@@ -58,6 +58,9 @@ struct CPicture0 {
     std::int32_t nUndoHeight[kUndoSlots] = {};
     std::int32_t nUndoBpp[kUndoSlots] = {};
     std::int32_t nUndo = 0;
+    // The slot that is to hold the current pixels once an undo leaves them (-1: none); see
+    // KeepResultForRedo.
+    std::int32_t nRedoPending = -1;
     std::int32_t bBackupValid = 0;
     platform::ByteBuffer pReducedWork;
     std::int32_t nObjects = 0;

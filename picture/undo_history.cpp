@@ -54,37 +54,89 @@ void Restore(CPicture0& pic, int k) {
     UpdateDisplayCopy(pic);
 }
 
-}  // namespace
-
-bool PushUndo(CPicture0& pic) {
+// Copies the pixels into slot k, reusing its buffer when it has the size (a fresh block costs a
+// page fault per page; a new one is left unset as the copy fills it).
+bool StoreSlot(CPicture0& pic, int k) {
     const std::int64_t bytes = PixelBytes(pic);
     if (bytes <= 0 || pic.pBits.size() < static_cast<std::size_t>(bytes)) return false;
     const auto size = static_cast<std::size_t>(bytes);
-    int k = Level(pic);
-    // The buffer already in the slot is reused when it has the size (a fresh block costs a page
-    // fault per page); otherwise a new one, left unset as the copy fills it, is had before
-    // anything changes.
-    platform::ByteBuffer fresh;
-    if (pic.pUndo[k].size() != size && !fresh.AllocateForOverwrite(size)) return false;
-    if (k == kTopSlot) {
-        DropOldest(pic);
-        --k;
+    if (pic.pUndo[k].size() != size) {
+        platform::ByteBuffer fresh;
+        if (!fresh.AllocateForOverwrite(size)) return false;
+        pic.pUndo[k] = std::move(fresh);
     }
-    // The slots above held undone steps: forgotten, their buffers kept for reuse.
-    for (int above = k + 1; above < kUndoSlots; ++above) pic.bUndoValid[above] = 0;
-    if (fresh) pic.pUndo[k] = std::move(fresh);
     std::memcpy(pic.pUndo[k].data(), pic.pBits.data(), size);
     pic.bUndoValid[k] = 1;
     pic.nUndoWidth[k] = pic.nWidth;
     pic.nUndoHeight[k] = pic.nHeight;
     pic.nUndoBpp[k] = pic.nBpp;
-    pic.nUndo = k + 1;
     return true;
 }
 
+// The slots above k held undone steps: forgotten, their buffers kept for reuse.
+void ForgetAbove(CPicture0& pic, int k) {
+    for (int above = k + 1; above < kUndoSlots; ++above) pic.bUndoValid[above] = 0;
+}
+
+}  // namespace
+
+bool PushUndo(CPicture0& pic) {
+    const std::int64_t bytes = PixelBytes(pic);
+    if (bytes <= 0 || pic.pBits.size() < static_cast<std::size_t>(bytes)) return false;
+    int k = Level(pic);
+    // The memory is had before anything changes.
+    platform::ByteBuffer fresh;
+    if (pic.pUndo[k].size() != static_cast<std::size_t>(bytes) &&
+        !fresh.AllocateForOverwrite(static_cast<std::size_t>(bytes)))
+        return false;
+    if (fresh) pic.pUndo[k] = std::move(fresh);
+    if (k == kTopSlot) {
+        DropOldest(pic);
+        --k;
+    }
+    ForgetAbove(pic, k);
+    StoreSlot(pic, k);
+    pic.nUndo = k + 1;
+    pic.nRedoPending = -1;
+    return true;
+}
+
+void KeepResultForRedo(CPicture0& pic) {
+    int k = Level(pic);
+    if (k == kTopSlot) {
+        DropOldest(pic);
+        --k;
+    }
+    ForgetAbove(pic, k - 1);
+    pic.nUndo = k;
+    pic.nRedoPending = k;
+}
+
+bool SameAsLastSnapshot(const CPicture0& pic) {
+    const int k = pic.nUndo - 1;
+    if (k < 0 || k > kTopSlot || !pic.bUndoValid[k]) return false;
+    if (pic.nUndoWidth[k] != pic.nWidth || pic.nUndoHeight[k] != pic.nHeight ||
+        pic.nUndoBpp[k] != pic.nBpp)
+        return false;
+    const std::size_t size = pic.pUndo[k].size();
+    return size > 0 && pic.pBits.size() >= size &&
+           std::memcmp(pic.pBits.data(), pic.pUndo[k].data(), size) == 0;
+}
+
+void DropLastSnapshot(CPicture0& pic) {
+    if (pic.nUndo <= 0) return;
+    pic.nUndo = std::min(pic.nUndo, kUndoSlots) - 1;
+    pic.bUndoValid[pic.nUndo] = 0;
+    pic.nRedoPending = -1;
+}
+
 bool PopUndo(CPicture0& pic) {
-    const int k = std::max(Level(pic) - 1, 0);
+    const int level = Level(pic);
+    const int k = std::max(level - 1, 0);
     if (!Restorable(pic, k)) return false;
+    // Without the memory for it the result cannot be redone; the undo still goes back.
+    if (pic.nRedoPending == level && level > k) StoreSlot(pic, level);
+    pic.nRedoPending = -1;
     Restore(pic, k);
     return true;
 }
@@ -92,6 +144,7 @@ bool PopUndo(CPicture0& pic) {
 bool PopRedo(CPicture0& pic) {
     const int k = Level(pic) + 1;
     if (!Restorable(pic, k)) return false;
+    pic.nRedoPending = -1;
     Restore(pic, k);
     return true;
 }
@@ -109,4 +162,5 @@ bool CanRedo(const CPicture0& pic) {
 void ClearUndo(CPicture0& pic) {
     for (int k = 0; k < kUndoSlots; ++k) FreeSlot(pic, k);
     pic.nUndo = 0;
+    pic.nRedoPending = -1;
 }

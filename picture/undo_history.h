@@ -25,6 +25,21 @@ bool PopUndo(CPicture0& pic);
 // slot holds no snapshot of the picture's size and depth.
 bool PopRedo(CPicture0& pic);
 
+// The processing panel's last step: its result is to stand in the slot at the level, above the
+// top of the history, where a redo finds it after an undo. When the level is the top slot, the
+// oldest snapshot is dropped first and the level lowered by one, so a full history keeps ten
+// undo steps. The copy is not made here: the undo that leaves the result stores the pixels in
+// that slot before it restores the one below (any push, undo, redo or clear first forgets the
+// mark). So a run costs one snapshot, not two, and undo then redo still brings the result back.
+void KeepResultForRedo(CPicture0& pic);
+
+// Whether the pixels equal the snapshot an undo would restore (slot nUndo - 1, of the picture's
+// size and depth). Stops at the first differing byte.
+bool SameAsLastSnapshot(const CPicture0& pic);
+
+// Takes back the last push (a run that changed nothing leaves no empty step to undo).
+void DropLastSnapshot(CPicture0& pic);
+
 // Whether an undo or a redo has a snapshot to restore (the update rules of the two commands).
 bool CanUndo(const CPicture0& pic);
 bool CanRedo(const CPicture0& pic);

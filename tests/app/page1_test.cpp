@@ -222,12 +222,20 @@ TEST_F(Page1Test, RunShowsTheTimeAndKeepsTheResultForRedo) {
         << Page().InfoText().toStdString();
     EXPECT_EQ(h.Ui().waitDepth, 0);
     EXPECT_TRUE(h.Ui().messages.empty());
-    // Slot 0 holds the picture before the run, slot 1 (above the level) the result.
+    // Slot 0 holds the picture before the run; the result goes to slot 1 (above the level) when
+    // an undo leaves it, and a redo brings it back.
+    const Pixels result = PixelsOf(Pic(0));
     EXPECT_EQ(Pic(0).nUndo, 1);
-    EXPECT_TRUE(Pic(0).bUndoValid[0] && Pic(0).bUndoValid[1]);
+    EXPECT_TRUE(Pic(0).bUndoValid[0]);
     EXPECT_EQ(Pixels(Pic(0).pUndo[0].data(), Pic(0).pUndo[0].data() + before.size()), before);
-    EXPECT_EQ(Pixels(Pic(0).pUndo[1].data(), Pic(0).pUndo[1].data() + before.size()),
-              PixelsOf(Pic(0)));
+    EXPECT_EQ(Pic(0).nRedoPending, 1);
+    h.Router().Send(platform::kCmdUndo);
+    EXPECT_EQ(PixelsOf(Pic(0)), before);
+    ASSERT_TRUE(Pic(0).bUndoValid[1]);
+    EXPECT_EQ(Pixels(Pic(0).pUndo[1].data(), Pic(0).pUndo[1].data() + before.size()), result);
+    h.Router().Send(platform::kCmdRedo);
+    EXPECT_EQ(PixelsOf(Pic(0)), result);
+    EXPECT_EQ(Pic(0).nUndo, 1);
 }
 
 TEST_F(Page1Test, RootGroupsAndNoPictureRunNothing) {
@@ -282,7 +290,7 @@ TEST_F(Page1Test, RefusalsSaySoAndChangeNothing) {
         EXPECT_EQ(h.Ui().messages[0], c.message);
         EXPECT_EQ(PixelsOf(Pic(0)), before);
         EXPECT_EQ(Pic(0).nUndo, 1);
-        EXPECT_TRUE(Pic(0).bUndoValid[1]) << "the result of the last run stays for redo";
+        EXPECT_EQ(Pic(0).nRedoPending, 1) << "the result of the last run stays for redo";
         EXPECT_EQ(Page().InfoText(), info);
         EXPECT_EQ(h.Ui().waitDepth, 0);
     }

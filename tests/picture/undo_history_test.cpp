@@ -32,12 +32,11 @@ int State(const CPicture0& pic) {
     return s;
 }
 
-// The processing panel's run: snapshot, operation, snapshot of the result, level lowered by one.
+// The processing panel's run: snapshot, operation, result kept for redo.
 void RunOperation(CPicture0& pic, int newState) {
     ASSERT_TRUE(PushUndo(pic));
     SetState(pic, newState);
-    ASSERT_TRUE(PushUndo(pic));
-    pic.nUndo -= 1;
+    KeepResultForRedo(pic);
 }
 
 // The levels page's apply: one snapshot before, the result is not stored.
@@ -162,6 +161,38 @@ TEST(UndoHistory, RunUndoRedoMatchAListOfStates) {
             ASSERT_EQ(State(pic), states[cur]) << "trial " << trial << " step " << step;
         }
     }
+}
+
+// A run takes one snapshot; its result is copied into the slot above only when an undo leaves it.
+TEST(UndoHistory, RunResultIsStoredByTheUndoThatLeavesIt) {
+    CPicture0 pic = StatePicture();
+    RunOperation(pic, 1);
+    RunOperation(pic, 2);
+    EXPECT_EQ(pic.nUndo, 2);
+    EXPECT_FALSE(pic.pUndo[2]) << "no second copy per run";
+    EXPECT_EQ(pic.bUndoValid[2], 0);
+    ASSERT_TRUE(PopUndo(pic));
+    EXPECT_EQ(State(pic), 1);
+    ASSERT_EQ(pic.bUndoValid[2], 1);
+    EXPECT_EQ(pic.pUndo[2][0], 2);
+    ASSERT_TRUE(PopUndo(pic));  // slot 1 already holds the first result: nothing copied again
+    ASSERT_TRUE(PopRedo(pic));
+    ASSERT_TRUE(PopRedo(pic));
+    EXPECT_EQ(State(pic), 2);
+    EXPECT_FALSE(CanRedo(pic));
+    // Pixels changed after a run without a snapshot of their own are what a redo brings back.
+    RunOperation(pic, 3);
+    SetState(pic, 9);
+    ASSERT_TRUE(PopUndo(pic));
+    EXPECT_EQ(State(pic), 2);
+    ASSERT_TRUE(PopRedo(pic));
+    EXPECT_EQ(State(pic), 9);
+    // A clear (a crop, a conversion) forgets the pending result with the rest.
+    RunOperation(pic, 4);
+    ClearUndo(pic);
+    EXPECT_EQ(pic.nRedoPending, -1);
+    EXPECT_FALSE(PopUndo(pic));
+    EXPECT_FALSE(pic.pUndo[1]);
 }
 
 TEST(UndoHistory, LevelZeroRestoresSlotZeroWhenItHoldsOne) {

@@ -1,5 +1,6 @@
 #include "platform/work_memory.h"
 
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -73,13 +74,21 @@ void GiveBack(Bytes bytes, std::size_t n) {
 
 }  // namespace
 
+// Plain malloc, not aligned_alloc: glibc places each 2 MiB-aligned block past the spot of the
+// last one freed, so a picture-sized block freed and asked for again came from fresh pages (a
+// fault and a cleared page each) instead of the heap's own; huge pages need no aligned block,
+// only the whole 2 MiB ranges inside it advised.
 void* AllocateLarge(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
-    if (bytes < kHugePage) return std::malloc(bytes);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
+    void* p = std::malloc(bytes);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (p) madvise(p, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+    if (p && bytes >= kHugePage) {
+        const auto start = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+        const std::uintptr_t last = (start + bytes) / kHugePage * kHugePage;
+        // Advice only: failure changes nothing.
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
 #endif
     return p;
 }

@@ -16,8 +16,9 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 
-// Uninitialised bytes from malloc (free them with std::free); in blocks of 2 MiB and more the
-// whole 2 MiB ranges are, on Linux, advised to use huge pages. Null when the memory cannot be had.
+// Uninitialised bytes from malloc (free them with std::free); blocks of 2 MiB and more are
+// aligned to 4 KiB and the whole 2 MiB ranges in them are, on Linux, advised to use huge pages.
+// Null when the memory cannot be had.
 void* AllocateLarge(std::size_t bytes);
 
 // A block borrowed from the pool: owned by its holder, moved and never copied, given back to the

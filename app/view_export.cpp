@@ -88,7 +88,14 @@ platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPi
     }
     bandRows = std::min(bandRows, h);
     marginRows = bandRows < h ? std::max(marginRows, 0) : 0;
-    QImage surface(w, bandRows + marginRows, QImage::Format_RGB32);
+    // The surface's block comes from the picture allocator (aligned for huge pages): a fresh
+    // 64 MB block of small pages costs more in page faults than the drawing.
+    const std::int64_t surfaceRows = std::int64_t{bandRows} + marginRows;
+    platform::ByteBuffer surfaceBits;
+    if (!surfaceBits.AllocateForOverwrite(static_cast<std::size_t>(surfaceRows * 4 * w)))
+        return CodecFail(CodecCode::kNoMemory);
+    QImage surface(surfaceBits.data(), w, static_cast<int>(surfaceRows),
+                   static_cast<qsizetype>(4) * w, QImage::Format_RGB32);
     if (surface.isNull()) return CodecFail(CodecCode::kNoMemory);
 
     pic.bObjCrosses = g.bObjCrosses;

@@ -10,6 +10,10 @@
 #include "processing/template_search.h"
 #include "processing/window_scores.h"
 
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr std::int32_t kReddishMargin = 10;
@@ -108,6 +112,20 @@ VARNEL_VECTOR_INLINE void WindowSums(const unsigned char* s, std::int64_t stride
     }
 }
 
+// The correlation of each byte of a pixel from its three exact sums, averaged over the bytes.
+float NccFromSums(const std::int64_t* sums, std::int32_t bpp, std::int32_t w, std::int32_t h) {
+    const double n = static_cast<double>(w) * h;
+    double total = 0;
+    for (std::int32_t c = 0; c < bpp; ++c) {
+        const double st = static_cast<double>(sums[3 * c]);
+        const double ss = static_cast<double>(sums[3 * c + 1]);
+        const double tt = static_cast<double>(sums[3 * c + 2]);
+        const double spread = (ss / n) * (tt / n);
+        if (spread > 0) total += (st / n) / std::sqrt(spread);
+    }
+    return static_cast<float>(total / bpp);
+}
+
 }  // namespace
 
 float NccWindowRgb(CPicture0& pic, const unsigned char* tmpl, std::int32_t w, std::int32_t h,
@@ -120,17 +138,200 @@ float NccWindowRgb(CPicture0& pic, const unsigned char* tmpl, std::int32_t w, st
         VectorCall<WindowSums<3>>(s, px.stride, tmpl, w, h, sums);
     else
         VectorCall<WindowSums<1>>(s, px.stride, tmpl, w, h, sums);
-    const double n = static_cast<double>(w) * h;
-    double total = 0;
-    for (std::int32_t c = 0; c < bpp; ++c) {
-        const double st = static_cast<double>(sums[3 * c]);
-        const double ss = static_cast<double>(sums[3 * c + 1]);
-        const double tt = static_cast<double>(sums[3 * c + 2]);
-        const double spread = (ss / n) * (tt / n);
-        if (spread > 0) total += (st / n) / std::sqrt(spread);
-    }
-    return static_cast<float>(total / bpp);
+    return NccFromSums(sums, bpp, w, h);
 }
+
+namespace {
+
+#if VARNEL_X86_SIMD
+// Adds the eight 32-bit lanes (none negative) to the four 64-bit ones and clears them.
+VARNEL_AVX2 inline void Flush(__m256i& lanes, __m256i& wide) {
+    wide = _mm256_add_epi64(wide, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(lanes)));
+    wide = _mm256_add_epi64(wide, _mm256_cvtepi32_epi64(_mm256_extracti128_si256(lanes, 1)));
+    lanes = _mm256_setzero_si256();
+}
+
+VARNEL_AVX2 inline std::int64_t Total(__m256i wide) {
+    alignas(32) std::int64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), wide);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+#endif
+
+// The sums of squares of every byte of a pixel over the search window, as a summed-area table
+// per byte (64-bit, exact): the sum over any placement costs four reads. Empty when it would
+// take more than kMaxBytes; each placement then sums its squares with the plain kernel.
+class WindowSquares {
+  public:
+    static constexpr std::int64_t kMaxBytes = std::int64_t{256} << 20;
+
+    WindowSquares() = default;
+    WindowSquares(const PixelBlock& px, const PixelRect& win) : bpp_(px.bytesPerPixel) {
+        cols_ = std::int64_t{win.Width()} + 1;
+        rows_ = std::int64_t{win.Height()} + 1;
+        const std::int64_t count = cols_ * rows_ * bpp_;
+        if (win.Empty() || count > kMaxBytes / 8) return;
+        table_ = NewScratch<std::int64_t>(static_cast<std::size_t>(count));
+        if (!table_) return;
+        for (std::int32_t c = 0; c < bpp_; ++c) {
+            std::int64_t* t = Plane(c);
+            std::fill(t, t + cols_, 0);
+            for (std::int64_t y = 1; y < rows_; ++y) {
+                const unsigned char* p =
+                    px.Row(static_cast<std::int32_t>(win.y1 + y - 1)) + std::int64_t{win.x1} * bpp_;
+                std::int64_t* row = t + y * cols_;
+                const std::int64_t* below = row - cols_;
+                std::int64_t run = 0;
+                row[0] = 0;
+                for (std::int64_t x = 1; x < cols_; ++x) {
+                    const std::int64_t v = p[(x - 1) * bpp_ + c];
+                    run += v * v;
+                    row[x] = below[x] + run;
+                }
+            }
+        }
+    }
+
+    explicit operator bool() const { return static_cast<bool>(table_); }
+
+    // Byte c's sum of squares over the w x h placement at (x, y) of the window.
+    std::int64_t Sum(std::int32_t c, std::int32_t x, std::int32_t y, std::int32_t w,
+                     std::int32_t h) const {
+        const std::int64_t* t = Plane(c);
+        const std::int64_t top = (std::int64_t{y} + h) * cols_, bottom = std::int64_t{y} * cols_;
+        return t[top + x + w] - t[top + x] - t[bottom + x + w] + t[bottom + x];
+    }
+
+  private:
+    std::int64_t* Plane(std::int32_t c) const { return table_.get() + c * cols_ * rows_; }
+
+    ScratchArray<std::int64_t> table_;
+    std::int64_t cols_ = 0, rows_ = 0;
+    std::int32_t bpp_ = 1;
+};
+
+// The template of a correlation search made ready once for every placement: its sums of squares
+// per byte of a pixel and, for the wide kernel, its rows as 16-bit values, one copy per byte of
+// a pixel with the other bytes zero, each row padded with zeros to a multiple of 16 values.
+class NccTemplate {
+  public:
+    NccTemplate(const unsigned char* tmpl, std::int32_t w, std::int32_t h, std::int32_t bpp)
+        : tmpl_(tmpl), w_(w), h_(h), bpp_(bpp) {
+        const std::int64_t rowBytes = std::int64_t{w} * bpp;
+        for (std::int32_t j = 0; j < h; ++j)
+            for (std::int64_t k = 0; k < rowBytes; ++k) {
+                const std::int64_t v = tmpl[j * rowBytes + k];
+                tt_[k % bpp] += v * v;
+            }
+#if VARNEL_X86_SIMD
+        padded_ = (rowBytes + 15) / 16 * 16;
+        const auto count = static_cast<std::size_t>(padded_ * h * bpp);
+        if (!WideVectors() || !(rows_ = NewScratch<std::int16_t>(count))) return;
+        for (std::int32_t c = 0; c < bpp; ++c)
+            for (std::int32_t j = 0; j < h; ++j) {
+                std::int16_t* out = Row(c, j);
+                for (std::int64_t k = 0; k < padded_; ++k)
+                    out[k] = k < rowBytes && k % bpp == c
+                                 ? static_cast<std::int16_t>(tmpl[j * rowBytes + k])
+                                 : std::int16_t{0};
+            }
+        // Lanes of 32 bits add pairs of products below 2^17; flushed to 64 bits before they
+        // could pass 2^31.
+        const std::int64_t perRow = padded_ / 16 * 2 * 65025;
+        flushRows_ = static_cast<std::int32_t>(std::max<std::int64_t>(1, 0x7fffffff / perRow));
+#endif
+    }
+
+    // The correlation at placement (x, y) of the picture, equal to NccWindowRgb there; with the
+    // window's squares, (sx, sy) is the placement in the window.
+    float Score(const PixelBlock& px, std::int32_t x, std::int32_t y, const WindowSquares& squares,
+                std::int32_t sx, std::int32_t sy) const {
+        const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp_;
+        std::int64_t sums[9] = {};
+#if VARNEL_X86_SIMD
+        if (rows_ && squares) {
+            if (bpp_ == 3)
+                WideSums<3>(s, px.stride, sums);
+            else
+                WideSums<1>(s, px.stride, sums);
+            for (std::int32_t c = 0; c < bpp_; ++c) {
+                sums[3 * c + 1] = squares.Sum(c, sx, sy, w_, h_);
+                sums[3 * c + 2] = tt_[c];
+            }
+            return NccFromSums(sums, bpp_, w_, h_);
+        }
+#else
+        (void)squares, (void)sx, (void)sy;
+#endif
+        if (bpp_ == 3)
+            VectorCall<WindowSums<3>>(s, px.stride, tmpl_, w_, h_, sums);
+        else
+            VectorCall<WindowSums<1>>(s, px.stride, tmpl_, w_, h_, sums);
+        return NccFromSums(sums, bpp_, w_, h_);
+    }
+
+    bool Wide() const {
+#if VARNEL_X86_SIMD
+        return static_cast<bool>(rows_);
+#else
+        return false;
+#endif
+    }
+
+  private:
+#if VARNEL_X86_SIMD
+    std::int16_t* Row(std::int32_t c, std::int32_t j) const {
+        return rows_.get() + (std::int64_t{c} * h_ + j) * padded_;
+    }
+
+    // The sum of s t per byte of a pixel: sixteen bytes of a window row at a time, widened to 16
+    // bits and multiplied pairwise into 32-bit lanes (vpmaddwd), each byte's products kept apart
+    // by the zeros of its template copy.
+    template <int bpp>
+    VARNEL_AVX2 void WideSums(const unsigned char* s, std::int64_t stride,
+                              std::int64_t* sums) const {
+        const std::int64_t rowBytes = std::int64_t{w_} * bpp;
+        __m256i st[bpp], st64[bpp];
+        for (int c = 0; c < bpp; ++c) st[c] = st64[c] = _mm256_setzero_si256();
+        const std::int64_t whole = rowBytes / 16 * 16;
+        std::int32_t sinceFlush = 0;
+        for (std::int32_t j = 0; j < h_; ++j) {
+            const unsigned char* row = s + j * stride;
+            for (std::int64_t k = 0; k < padded_; k += 16) {
+                __m128i bytes;
+                if (k < whole) {
+                    bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+                } else {
+                    // The row's last bytes: nothing beyond the window is read.
+                    alignas(16) unsigned char tail[16] = {};
+                    std::memcpy(tail, row + k, static_cast<std::size_t>(rowBytes - k));
+                    bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+                }
+                const __m256i v = _mm256_cvtepu8_epi16(bytes);
+                for (int c = 0; c < bpp; ++c) {
+                    const __m256i t =
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row(c, j) + k));
+                    st[c] = _mm256_add_epi32(st[c], _mm256_madd_epi16(v, t));
+                }
+            }
+            if (++sinceFlush == flushRows_ || j + 1 == h_) {
+                sinceFlush = 0;
+                for (int c = 0; c < bpp; ++c) Flush(st[c], st64[c]);
+            }
+        }
+        for (int c = 0; c < bpp; ++c) sums[3 * c] = Total(st64[c]);
+    }
+
+    ScratchArray<std::int16_t> rows_;
+    std::int64_t padded_ = 0;
+    std::int32_t flushRows_ = 1;
+#endif
+    const unsigned char* tmpl_;
+    std::int32_t w_, h_, bpp_;
+    std::int64_t tt_[3] = {};
+};
+
+}  // namespace
 
 std::int64_t CountReddish(CPicture0& pic, std::int32_t w, std::int32_t h, std::int32_t x,
                           std::int32_t y) {
@@ -185,11 +386,14 @@ MatchResult<float> CoarseToFineNcc(CGlobalState& g, CPicture0& a, CPicture0& b, 
     const PixelRect win = WidenedWindow(g, b, factor);
     const Template t = TakeTemplate(g, a, b);
     if (!t.bytes) return {};
+    const PixelBlock pb = PicturePixels(b);
+    const NccTemplate ready(t.bytes.get(), t.w, t.h, pb.bytesPerPixel);
+    const WindowSquares squares = ready.Wide() ? WindowSquares(pb, win) : WindowSquares();
     MatchResult<float> r = BestPlacement<float>(
         Placements(win.Width(), t.w), Placements(win.Height(), t.h),
         std::int64_t{win.Width()} * t.w * t.h * 3,
         [&](std::int32_t x, std::int32_t y) {
-            return NccWindowRgb(b, t.bytes.get(), t.w, t.h, win.x1 + x, win.y1 + y);
+            return ready.Score(pb, win.x1 + x, win.y1 + y, squares, x, y);
         },
         [](float v, float best) { return v > best; });
     r.area = win;

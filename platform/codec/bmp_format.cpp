@@ -255,10 +255,15 @@ CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
         }
     }
     out = w.Take();
-    out.resize(static_cast<std::size_t>(offBits) + imageSize);
+    // Rows appended into reserved room: no zero fill of the image that the copy overwrites.
+    out.reserve(static_cast<std::size_t>(offBits) + imageSize);
     const std::size_t rowBytes = static_cast<std::size_t>(in.width) * (in.bits / 8);
-    for (std::int32_t y = 0; y < in.height; ++y)  // padding stays zero
-        std::memcpy(out.data() + offBits + y * stride, in.pixels + y * stride, rowBytes);
+    const std::size_t padding = static_cast<std::size_t>(stride) - rowBytes;
+    for (std::int32_t y = 0; y < in.height; ++y) {
+        const std::uint8_t* row = in.pixels + y * stride;
+        out.insert(out.end(), row, row + rowBytes);
+        out.insert(out.end(), padding, 0);
+    }
     return CodecOk();
 }
 

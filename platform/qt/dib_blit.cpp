@@ -10,6 +10,11 @@
 
 #include "platform/qt/device_context.h"
 #include "platform/qt/paintable_area.h"
+#include "platform/simd_dispatch.h"
+
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
 
 namespace platform {
 namespace {
@@ -53,6 +58,30 @@ inline QRgb Bgr(const unsigned char* p) {
     return 0xFF000000u | (static_cast<QRgb>(p[2]) << 16) | (static_cast<QRgb>(p[1]) << 8) | p[0];
 }
 
+#if VARNEL_X86_SIMD
+// Sixteen blue, green, red pixels at a time into opaque 32-bit ones, by byte shuffles: four
+// loads of sixteen bytes that start at pixels 0, 4, 8 and (the last shifted back by four bytes,
+// so nothing past the 48 bytes is read) 12. Returns the pixels written, a multiple of 16.
+__attribute__((target("ssse3"))) int BgrToRgb32Wide(const unsigned char* p, int count, QRgb* out) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i pickLast =
+        _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 16 <= count; i += 16, p += 48) {
+        const auto load = [p](int at) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        };
+        auto* o = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_shuffle_epi8(load(0), pick), opaque));
+        _mm_storeu_si128(o + 1, _mm_or_si128(_mm_shuffle_epi8(load(12), pick), opaque));
+        _mm_storeu_si128(o + 2, _mm_or_si128(_mm_shuffle_epi8(load(24), pick), opaque));
+        _mm_storeu_si128(o + 3, _mm_or_si128(_mm_shuffle_epi8(load(32), pickLast), opaque));
+    }
+    return i;
+}
+#endif
+
 // GCC's vectoriser turns the colour-table lookups into shuffles that run four times slower
 // than plain loads.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -79,7 +108,12 @@ VARNEL_SCALAR_LOOPS void FillRow(const Dib& dib, const unsigned char* row, std::
     }
     const unsigned char* p = row + 3 * col;
     if (m == 1) {
-        for (int i = 0; i < count; ++i, p += 3) out[i] = Bgr(p);
+        int i = 0;
+#if VARNEL_X86_SIMD
+        // The wide kernels' switch covers SSSE3, which every AVX2 processor has.
+        if (WideVectors()) i = BgrToRgb32Wide(p, count, out);
+#endif
+        for (p += 3 * i; i < count; ++i, p += 3) out[i] = Bgr(p);
         return;
     }
     for (int i = 0; i < count; phase = 0, p += 3) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/device_context.h"
+#include "platform/simd_dispatch.h"
 
 namespace {
 
@@ -121,6 +122,36 @@ TEST(DibBlit, DrawsEveryPixelWhereItBelongs) {
             }
         }
     }
+}
+
+// Rows long enough for the sixteen-pixel kernel, from every starting column of a few, with both
+// kernels: every pixel as the per-pixel rule gives it.
+TEST(DibBlit, LongRowsAtEveryStartDrawTheSamePixels) {
+    const TestDib dib(24, 53, 3);
+    for (bool wide : {false, true}) {
+        SetWideVectors(wide);
+        for (int first = 0; first < 6; ++first) {
+            for (int width : {16, 17, 31, 32, 47}) {
+                QImage image(64, 3, QImage::Format_RGB32);
+                image.fill(kBackground);
+                QPainter painter(&image);
+                platform::DeviceContext dc(painter);
+                const DibRect src{first, 0, width, 3};
+                ASSERT_TRUE(dc.DrawDib(1, 0, 1, dib.info, dib.bits.data(), dib.bits.size(), &src));
+                painter.end();
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        const int c = first + x - 1;
+                        const QRgb want =
+                            x >= 1 && x - 1 < width ? dib.Colour(c, 2 - y) : kBackground;
+                        ASSERT_EQ(image.pixel(x, y), want)
+                            << (wide ? "wide" : "base") << ", from column " << first << ", "
+                            << width << " wide, at " << x << "," << y;
+                    }
+            }
+        }
+    }
+    SetWideVectors(true);
 }
 
 TEST(DibBlit, FollowsAWholePixelShiftOfThePainter) {

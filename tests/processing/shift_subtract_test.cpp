@@ -1,12 +1,16 @@
-// Shifted-image subtraction: the worked cases, the unchanged bands, the sign of the shift, and
-// every pixel against the plain version on random pictures.
+// Shifted-image subtraction: the worked cases, the unchanged bands, the sign of the shift, every
+// pair of levels, and every pixel against the plain version on random pictures (every direction,
+// both arithmetic paths, rectangles, one thread and several, both vector copies).
 #include "processing/shift_subtract.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "platform/simd_dispatch.h"
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
 #include "processing/picture_fixture.h"
@@ -119,13 +123,38 @@ TEST(ShiftSubtract, HalfStepFactorsEqualTheFloatStepsForEveryPair) {
                     << twiceK << " " << a << " " << b;
 }
 
+// The whole routine, vector loops included, against the rule for every pair of levels: rows
+// 1 + 2m hold the levels a = x, rows 2 + 2m the level b = m, and each row reads the next.
+TEST(ShiftSubtract, EveryPairOfLevelsOnBothPathsAndBothCopies) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> factors = {-0.37f, 1e20f, -7.25f, 50.5f, 127.9f, inf, -inf, nan};
+    for (int twiceK = -100; twiceK <= 100; ++twiceK) factors.push_back(twiceK / 2.0f);
+    CPicture0 input = MakePicture(8, 256, 514);
+    testing_support::Fill(input, [](int x, int y, int) { return y % 2 ? x : (y - 2) / 2; });
+    for (bool wide : {false, true}) {
+        SetWideVectors(wide);
+        for (float k : factors) {
+            CPicture0 pic = testing_support::ClonePicture(input);
+            ASSERT_TRUE(ShiftSubtract(pic, 0, 1, k));
+            for (int m = 0; m < 256; ++m)
+                for (int a = 0; a < 256; ++a)
+                    ASSERT_EQ(At(pic, a, 1 + 2 * m), ShiftLevel(a, m, k))
+                        << "k " << k << " a " << a << " b " << m << (wide ? " wide" : " base");
+        }
+    }
+    SetWideVectors(true);
+}
+
 TEST(ShiftSubtract, EqualsThePlainVersionOnRandomPictures) {
     const struct {
         int dx, dy;
         float k;
     } cases[] = {{1, 0, 1.5f},  {-3, 0, 1.5f}, {0, 2, 1.5f},   {0, -1, 1.5f},  {2, 2, 1.5f},
                  {5, -4, 1.5f}, {-1, 7, 1.5f}, {-2, -2, 1.5f}, {1, 1, -0.37f}, {3, 0, 1e20f},
-                 {2, 1, 50.0f}, {1, 0, 50.5f}, {-1, 1, -3.5f}, {0, 0, 0.0f}};
+                 {2, 1, 50.0f}, {1, 0, 50.5f}, {-1, 1, -3.5f}, {0, 0, 0.0f},   {-1, 0, 1.5f},
+                 {0, 1, 1.5f},  {1, -1, 1.5f}, {-1, -1, 0.3f}, {-1, 0, -2.2f}, {-9, 0, 1.5f},
+                 {0, -12, 7.0f}};
     for (const auto& c : cases) {
         const std::string diff = filter_compare::Compare(
             [&](CPicture0& p) { ASSERT_TRUE(ShiftSubtract(p, c.dx, c.dy, c.k)); },

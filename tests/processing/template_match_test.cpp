@@ -95,6 +95,87 @@ TEST_P(BothKernels, SadSearchFindsTheFirstSmallest) {
     }
 }
 
+// The correlation of CoarseToFineNcc with its sums written out: per byte of a pixel, sum s t,
+// s s and t t in 64 bits, then (st / n) / sqrt((ss / n)(tt / n)), averaged over the bytes.
+float PlainNccRgb(const CPicture0& s, const CPicture0& t, int x0, int y0, int tx, int ty, int w,
+                  int h) {
+    const int bpp = s.nBpp / 8;
+    const double n = static_cast<double>(w) * h;
+    double total = 0;
+    for (int c = 0; c < bpp; ++c) {
+        std::int64_t st = 0, ss = 0, tt = 0;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) {
+                const std::int64_t a = At(s, x0 + i, y0 + j, c), b = At(t, tx + i, ty + j, c);
+                st += a * b;
+                ss += a * a;
+                tt += b * b;
+            }
+        const double spread = (static_cast<double>(ss) / n) * (static_cast<double>(tt) / n);
+        if (spread > 0) total += (static_cast<double>(st) / n) / std::sqrt(spread);
+    }
+    return static_cast<float>(total / bpp);
+}
+
+// With factor 0 the search has one placement, rectangle A of b against rectangle A of a: its
+// score is checked exactly at random rectangles (rows with and without a partial last chunk of
+// sixteen bytes), and for a large bright template whose sums pass 32 bits.
+TEST_P(BothKernels, CorrelationScoreIsTheWrittenOutOne) {
+    Lcg rng(21);
+    CGlobalState g{};
+    for (int bits : {8, 24}) {
+        CPicture0 a = MakePicture(bits, 90, 40), b = MakePicture(bits, 90, 40);
+        testing_support::FillRandom(a, 31);
+        testing_support::FillRandom(b, 32);
+        for (int c = 0; c < 80; ++c) {
+            const int w = rng.Uniform(1, 60), h = rng.Uniform(1, 12);
+            const int x = rng.Uniform(0, 90 - w), y = rng.Uniform(0, 40 - h);
+            g.alignWork.rectA = {x, x + w, y, y + h};
+            const MatchResult<float> r = CoarseToFineNcc(g, a, b, 0.0f);
+            ASSERT_TRUE(r.found);
+            EXPECT_EQ(r.best, PlainNccRgb(b, a, x, y, x, y, w, h))
+                << bits << " bits, " << w << " x " << h << " at " << x << ", " << y;
+        }
+    }
+    CPicture0 a = MakePicture(24, 700, 300), b = MakePicture(24, 700, 300);
+    testing_support::Fill(a, [](int x, int y, int c) { return 255 - (x + y + c) % 7; });
+    testing_support::Fill(b, [](int x, int y, int c) { return 250 - (x * y + c) % 11; });
+    g.alignWork.rectA = {3, 3 + 697, 1, 1 + 299};
+    const MatchResult<float> r = CoarseToFineNcc(g, a, b, 0.0f);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.best, PlainNccRgb(b, a, 3, 1, 3, 1, 697, 299));
+}
+
+// A widened search finds the placement a scan of every placement with the written-out score
+// finds (the first best, rows upward, left to right), with the same score.
+TEST_P(BothKernels, CorrelationSearchFindsTheFirstBest) {
+    Lcg rng(5);
+    CGlobalState g{};
+    for (int c = 0; c < 12; ++c) {
+        const int bits = c % 2 ? 24 : 8;
+        CPicture0 a = MakePicture(bits, 70, 50), b = MakePicture(bits, 70, 50);
+        testing_support::FillRandom(a, c + 40);
+        // Few levels, so that many placements score alike and ties decide.
+        testing_support::Fill(b, [&](int x, int y, int ch) { return (x / 3 + y / 2 + ch) % 4; });
+        const int w = rng.Uniform(2, 19), h = rng.Uniform(2, 9);
+        const int x = rng.Uniform(15, 50 - w), y = rng.Uniform(10, 38 - h);
+        g.alignWork.rectA = {x, x + w, y, y + h};
+        const MatchResult<float> r = CoarseToFineNcc(g, a, b, 1.0f);
+        ASSERT_TRUE(r.found);
+        bool found = false;
+        float best = 0;
+        int bx = 0, by = 0;
+        for (int py = r.area.y1; py + h <= r.area.y2; ++py)
+            for (int px = r.area.x1; px + w <= r.area.x2; ++px) {
+                const float v = PlainNccRgb(b, a, px, py, x, y, w, h);
+                if (!found || v > best) found = true, best = v, bx = px, by = py;
+            }
+        EXPECT_EQ(r.area.x1 + r.x, bx) << c;
+        EXPECT_EQ(r.area.y1 + r.y, by) << c;
+        EXPECT_EQ(r.best, best) << c;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, BothKernels, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "wide" : "base"; });
 

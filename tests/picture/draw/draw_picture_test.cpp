@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <functional>
 
 #include "picture/display_copy.h"
 #include "picture/picture_maker.h"
+#include "support/draw_surface.h"
 
 namespace {
 
@@ -19,13 +19,7 @@ constexpr QRgb kBackground = 0xFF123456;
 constexpr int kSurfaceW = 14, kSurfaceH = 11;
 
 QImage Draw(const std::function<void(platform::DeviceContext&)>& draw) {
-    QImage image(kSurfaceW, kSurfaceH, QImage::Format_RGB32);
-    image.fill(kBackground);
-    QPainter painter(&image);
-    platform::DeviceContext dc(painter);
-    draw(dc);
-    painter.end();
-    return image;
+    return testing_support::DrawOnSurface(kSurfaceW, kSurfaceH, kBackground, draw);
 }
 
 // A colour table unlike the grey ramp.

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <functional>
 
 #include "picture/display_copy.h"
@@ -14,6 +13,7 @@
 #include "picture/fragment.h"
 #include "picture/picture_maker.h"
 #include "platform/qt/device_context.h"
+#include "support/draw_surface.h"
 
 namespace {
 
@@ -22,13 +22,7 @@ using testing_support::MakePicture;
 constexpr QRgb kBackground = 0xFF123456;
 
 QImage Draw(const std::function<void(platform::DeviceContext&)>& draw, int w = 60, int h = 50) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(kBackground);
-    QPainter painter(&image);
-    platform::DeviceContext dc(painter);
-    draw(dc);
-    painter.end();
-    return image;
+    return testing_support::DrawOnSurface(w, h, kBackground, draw);
 }
 
 struct Pair {

@@ -38,37 +38,69 @@ __attribute__((target("ssse3"))) inline __m128i Plane16(const std::uint8_t* p, i
                         _mm_shuffle_epi8(a2, mask(2)));
 }
 
+// pshufb masks for 4 pixels in each 128-bit lane, each byte k moved into the low byte of a
+// 32-bit lane: kSpread[0][k] for lanes loaded at the pixels' first byte, kSpread[1][k] for lanes
+// loaded 4 bytes earlier (so the last load of a group ends on the group's last byte).
+constexpr std::int8_t kSpreadBytes(int shift, int k, int i) {
+    return i % 4 == 0 ? static_cast<std::int8_t>(shift + 3 * (i % 16 / 4) + k) : Z;
+}
+struct SpreadMasks {
+    alignas(32) std::int8_t m[2][3][32];
+};
+constexpr SpreadMasks MakeSpread() {
+    SpreadMasks s{};
+    for (int a = 0; a < 2; ++a)
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 32; ++i) s.m[a][k][i] = kSpreadBytes(4 * a, k, i);
+    return s;
+}
+constexpr SpreadMasks kSpread = MakeSpread();
+
+// The largest sum is that of white (a float product with a positive weight and a float sum
+// never fall when an operand grows), and it stays below 256: the truncated value of every sum is
+// 0..255 without GreyOf's limit to 255, and the saturating packs below keep it unchanged.
+static_assert(0.3f * 255.0f + 0.59f * 255.0f + 0.11f * 255.0f < 256.0f);
+static_assert(0.11f * 255.0f + 0.59f * 255.0f + 0.3f * 255.0f < 256.0f);
+
+// Byte k of the 8 pixels in px as floats.
+template <int a, int k>
+__attribute__((target("avx2"))) inline __m256 Channel8(__m256i px) {
+    const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread.m[a][k]));
+    return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(px, mask));
+}
+
+// The grey values of 8 pixels as 32-bit lanes: pixels 0..3 of the lane-0 load `lo` and of the
+// lane-1 load `hi`, each load at the pixels' first byte (a == 0) or 4 bytes before it (a == 1).
+template <GreyOrder order, int a>
+__attribute__((target("avx2"))) inline __m256i Grey8(const std::uint8_t* lo,
+                                                     const std::uint8_t* hi) {
+    const __m256i px = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
+    const __m256 b = _mm256_mul_ps(_mm256_set1_ps(0.11f), Channel8<a, 0>(px));
+    const __m256 g = _mm256_mul_ps(_mm256_set1_ps(0.59f), Channel8<a, 1>(px));
+    const __m256 r = _mm256_mul_ps(_mm256_set1_ps(0.3f), Channel8<a, 2>(px));
+    const __m256 v = order == GreyOrder::kBlueFirst ? _mm256_add_ps(_mm256_add_ps(b, g), r)
+                                                    : _mm256_add_ps(_mm256_add_ps(r, g), b);
+    return _mm256_cvttps_epi32(v);
+}
+
+// 32 pixels (96 bytes) per step: lane 0 of group j takes pixels 4j..4j+3, lane 1 pixels
+// 16+4j..16+4j+3, so that the two packs leave pixels 0..15 in lane 0 and 16..31 in lane 1, in
+// order. The last group loads 4 bytes early and reads nothing past the 96 bytes.
 template <GreyOrder order>
 __attribute__((target("avx2"))) std::int32_t GreyRowAvx2(const std::uint8_t* src, std::uint8_t* dst,
                                                          std::int32_t width) {
-    const __m256 wBlue = _mm256_set1_ps(0.11f);
-    const __m256 wGreen = _mm256_set1_ps(0.59f);
-    const __m256 wRed = _mm256_set1_ps(0.3f);
-    const __m256 top = _mm256_set1_ps(255.0f);
     std::int32_t c = 0;
-    for (; c + 16 <= width; c += 16) {
-        const std::uint8_t* p = src + 3 * c;
-        const __m128i plane[3] = {Plane16(p, 0), Plane16(p, 1), Plane16(p, 2)};
-        __m128i words[2];
-        for (int half = 0; half < 2; ++half) {
-            __m256 f[3];
-            for (int k = 0; k < 3; ++k) {
-                const __m128i bytes = half == 0 ? plane[k] : _mm_srli_si128(plane[k], 8);
-                f[k] = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
-            }
-            __m256 v;
-            if constexpr (order == GreyOrder::kBlueFirst) {
-                v = _mm256_add_ps(_mm256_mul_ps(wBlue, f[0]), _mm256_mul_ps(wGreen, f[1]));
-                v = _mm256_add_ps(v, _mm256_mul_ps(wRed, f[2]));
-            } else {
-                v = _mm256_add_ps(_mm256_mul_ps(wRed, f[2]), _mm256_mul_ps(wGreen, f[1]));
-                v = _mm256_add_ps(v, _mm256_mul_ps(wBlue, f[0]));
-            }
-            const __m256i n = _mm256_cvttps_epi32(_mm256_min_ps(v, top));
-            words[half] =
-                _mm_packs_epi32(_mm256_castsi256_si128(n), _mm256_extracti128_si256(n, 1));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + c), _mm_packus_epi16(words[0], words[1]));
+    for (; c + 32 <= width; c += 32) {
+        const std::uint8_t* p = src + 3 * static_cast<std::int64_t>(c);
+        const __m256i g0 = Grey8<order, 0>(p, p + 48);
+        const __m256i g1 = Grey8<order, 0>(p + 12, p + 60);
+        const __m256i g2 = Grey8<order, 0>(p + 24, p + 72);
+        const __m256i g3 = Grey8<order, 1>(p + 32, p + 80);
+        const __m256i bytes =
+            _mm256_packus_epi16(_mm256_packs_epi32(g0, g1), _mm256_packs_epi32(g2, g3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + c), bytes);
     }
     return c;
 }

@@ -17,10 +17,10 @@ inline std::uint8_t GreyOf(const std::uint8_t* bgr) {
     return static_cast<std::uint8_t>(static_cast<int>(v));
 }
 
-// Sixteen pixels at a time while WideVectors() allows (platform/simd_dispatch.h); each returns
+// Many pixels at a time while WideVectors() allows (platform/simd_dispatch.h); each returns
 // how many pixels it wrote (a multiple of 16, 0 when the wide kernels are off) and the caller
-// finishes the row. PlaneRowWide takes byte k (0 blue, 1 green, 2 red); GreyRowWide does the
-// same float operations lane by lane as GreyOf.
+// finishes the row. PlaneRowWide takes byte k (0 blue, 1 green, 2 red), 16 pixels a step;
+// GreyRowWide does the same float operations lane by lane as GreyOf, 32 pixels a step.
 std::int32_t PlaneRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k);
 std::int32_t GreyRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width,
                          GreyOrder order);

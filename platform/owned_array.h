@@ -1,8 +1,8 @@
 #pragma once
 // A heap block owned by the record that holds it: moved with the record, freed with it, never
 // shared. Allocation never throws; a failed allocation leaves the array empty. Blocks of plain
-// values (pixels, bins) come from AllocateLarge: picture-sized ones are aligned for huge pages,
-// so their first touch costs a page fault per 2 MiB instead of per 4 KiB.
+// values (pixels, bins) come from AllocateLarge: picture-sized ones are advised to use huge
+// pages, so their first touch costs a page fault per 2 MiB instead of per 4 KiB.
 
 #include <cstddef>
 #include <cstdlib>

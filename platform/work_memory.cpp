@@ -1,5 +1,6 @@
 #include "platform/work_memory.h"
 
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -16,6 +17,7 @@ namespace {
 
 using Bytes = std::unique_ptr<unsigned char[], FreeDeleter>;
 
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // What the pool keeps at most: a series of searches holds one plane per worker at once, and a
 // few operations of different sizes may alternate; beyond that the oldest blocks go.
@@ -73,13 +75,23 @@ void GiveBack(Bytes bytes, std::size_t n) {
 
 }  // namespace
 
+// Page-aligned, so that rows of power-of-two strides do not straddle pages (the processor's
+// prefetch stops at each page end); not aligned to 2 MiB: glibc places each block of that
+// alignment past the spot of the last one freed, so a picture-sized block freed and asked for
+// again came from fresh pages (a fault and a cleared page each) instead of the heap's own.
+// Huge pages need no aligned block, only the whole 2 MiB ranges inside it advised.
 void* AllocateLarge(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
     if (bytes < kHugePage) return std::malloc(bytes);
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
+    void* p = std::aligned_alloc(kPage, (bytes + kPage - 1) / kPage * kPage);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (p) madvise(p, rounded, MADV_HUGEPAGE);  // advice only: failure changes nothing
+    if (p) {
+        const auto start = reinterpret_cast<std::uintptr_t>(p);
+        const std::uintptr_t first = (start + kHugePage - 1) / kHugePage * kHugePage;
+        const std::uintptr_t last = (start + bytes) / kHugePage * kHugePage;
+        // Advice only: failure changes nothing.
+        if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
 #endif
     return p;
 }

@@ -17,7 +17,8 @@ struct FreeDeleter {
 };
 
 // Uninitialised bytes from malloc (free them with std::free); blocks of 2 MiB and more are
-// aligned to 2 MiB and, on Linux, advised to use huge pages. Null when the memory cannot be had.
+// aligned to 4 KiB and the whole 2 MiB ranges in them are, on Linux, advised to use huge pages.
+// Null when the memory cannot be had.
 void* AllocateLarge(std::size_t bytes);
 
 // A block borrowed from the pool: owned by its holder, moved and never copied, given back to the

@@ -1,8 +1,8 @@
 #pragma once
-// Scratch arrays of one call. Large ones are aligned to 2 MiB and, on Linux, advised to use
-// huge pages: the first touch of fresh memory costs one page fault per 4 KiB page, which for a
-// copy of a large picture can cost more than the operation itself. Contents are not
-// initialised. Allocation never throws; a failed allocation gives an empty array.
+// Scratch arrays of one call. Large ones are, on Linux, advised to use huge pages: the first
+// touch of fresh memory costs one page fault per 4 KiB page, which for a copy of a large
+// picture can cost more than the operation itself. Contents are not initialised. Allocation
+// never throws; a failed allocation gives an empty array.
 
 #include <cstddef>
 #include <cstdlib>

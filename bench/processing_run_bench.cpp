@@ -56,6 +56,10 @@ void BM_OpenCVInvertAfterCopy(benchmark::State& state) {
         m.copyTo(snapshot);
         cv::bitwise_not(m, m);
         benchmark::ClobberMemory();
+        // Back to the picture before, outside the timing, as our side's undo is.
+        state.PauseTiming();
+        snapshot.copyTo(m);
+        state.ResumeTiming();
     }
     SetPixelRate(state, std::int64_t{kBenchSide} * kBenchSide);
 }

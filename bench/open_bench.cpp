@@ -5,6 +5,7 @@
 // picture, after runs of an operation with their undo snapshots, and after the picture is
 // deleted. Files live in memory (/dev/shm) where there is one.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -129,6 +130,7 @@ void BM_ResidentSize(benchmark::State& state) {
     std::string why;
     double open = 0, runs = 0, again = 0, deleted = 0, start = 0;
     for (auto _ : state) {
+        ::malloc_trim(0);  // the encoder's freed blocks would otherwise hide the open
         start = ResidentMb();
         d.doc.Serialize(path, why);
         open = ResidentMb() - start;

@@ -6,6 +6,7 @@
 #include "picture/dib_header.h"
 #include "picture/load_hooks.h"
 #include "platform/codec/codec_library.h"
+#include "platform/work_memory.h"
 
 void BindCodecLibrary(CGlobalState& g) {
     g.pfnImageDll = &platform::CodecEntryPoints();
@@ -49,6 +50,9 @@ platform::CodecStatus LoadCodecIntoWork(CGlobalState& g, const std::string& path
         lib->GetBitsRGB(pic.pBits.data(), pic.pBits.size(), width, height);
     if (!pixels.Usable()) return fail(pixels);
     lib->DestroyImage();
+    // The file's bytes and the decoder's rows were freed: their pages go back now, so the
+    // resident size grows by the picture alone.
+    platform::ReturnFreePages();
 
     pic.nBpp = bits;
     pic.nWidth = width;

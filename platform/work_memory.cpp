@@ -131,6 +131,10 @@ void ReleaseWorkMemory() {
         pool.keptBytes = 0;
     }
     dropped.clear();
+    ReturnFreePages();
+}
+
+void ReturnFreePages() {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -52,4 +52,8 @@ class WorkBlock {
 // buffers just freed among them). Called when pictures are deleted.
 void ReleaseWorkMemory();
 
+// Returns the heap's free pages to the system: a block freed below the allocator's mapping
+// threshold (a picture file's bytes after its decoding, say) otherwise stays resident.
+void ReturnFreePages();
+
 }  // namespace platform

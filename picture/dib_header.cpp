@@ -21,9 +21,7 @@ bool BuildHeader(CGlobalState* g, CPicture0& pic, int bits) {
         g->bCustomPalette = 0;  // the table now belongs to this picture alone
     }
     pic.nBitCount = bits;
-    pic.pHeaderBlock = std::move(block);
-    pic.pbi = pic.pHeaderBlock.data();
-    pic.pbih = &pic.pHeaderBlock[0].bmiHeader;
+    AdoptHeader(pic, std::move(block));
     return true;
 }
 
@@ -59,6 +57,12 @@ bool BuildWorkDibHeader(CGlobalState& g) {
 
 bool BuildDibHeader24(CPicture0& pic) {
     return BuildHeader(nullptr, pic, 24);
+}
+
+void AdoptHeader(CPicture0& pic, platform::OwnedArray<platform::BitmapInfo> header) {
+    pic.pHeaderBlock = std::move(header);
+    pic.pbi = pic.pHeaderBlock.data();
+    pic.pbih = pic.pbi ? &pic.pbi->bmiHeader : nullptr;
 }
 
 bool AllocAdjustedBuffer(CPicture0& pic) {

@@ -20,6 +20,9 @@ bool BuildDibHeader(CGlobalState& g, CPicture0& pic);
 bool BuildWorkDibHeader(CGlobalState& g);
 bool BuildDibHeader24(CPicture0& pic);
 
+// Gives the picture a new header block and points CPicture0::pbi and pbih into it.
+void AdoptHeader(CPicture0& pic, platform::OwnedArray<platform::BitmapInfo> header);
+
 // Frees and reallocates the adjusted buffer (stride x height at nBpp), contents undefined; false
 // when out of memory or when the picture has no size.
 bool AllocAdjustedBuffer(CPicture0& pic);

@@ -66,9 +66,7 @@ bool ConvertTo8Bit(CPicture0& pic) {
     h.biClrImportant = 0;
     pic.pDispBits.Reset();
     ConvertPixelsTo8(src, BlockOver(bits, 8, pic.nWidth, pic.nHeight), pic.nChannel);
-    pic.pHeaderBlock = std::move(header);
-    pic.pbi = pic.pHeaderBlock.data();
-    pic.pbih = &pic.pbi->bmiHeader;
+    AdoptHeader(pic, std::move(header));
     pic.pBits = std::move(bits);
     pic.nChannel = 0;
     pic.nBpp = 8;

@@ -355,9 +355,7 @@ bool NewGreyLayout(std::int32_t w, std::int32_t h, GreyLayout& out) {
 }
 
 void TakeGreyLayout(CPicture0& pic, GreyLayout&& layout, std::int32_t w, std::int32_t h) {
-    pic.pHeaderBlock = std::move(layout.header);
-    pic.pbi = pic.pHeaderBlock.data();
-    pic.pbih = &pic.pbi->bmiHeader;
+    AdoptHeader(pic, std::move(layout.header));
     pic.pBits = std::move(layout.bits);
     pic.nBpp = 8;
     pic.nBitCount = 8;

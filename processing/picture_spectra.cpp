@@ -203,9 +203,7 @@ bool SpectrumToPicture(CGlobalState& g, CPicture0& pic) {
     } else {
         FloatToRgb24(work.result.data(), pixels.data(), w, h, stride);
     }
-    pic.pHeaderBlock = std::move(header);
-    pic.pbi = pic.pHeaderBlock.data();
-    pic.pbih = &pic.pbi->bmiHeader;
+    AdoptHeader(pic, std::move(header));
     pic.pBits = std::move(pixels);
     pic.nWidth = w;
     pic.nHeight = h;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <memory>
 
 #include "platform/qt/device_context.h"
+#include "support/draw_surface.h"
 
 namespace {
 
@@ -17,13 +17,7 @@ struct Box {
 // Draws on a white image; every painted pixel must be red. The box of what was painted.
 template <typename Draw>
 Box Painted(Draw draw) {
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        platform::DeviceContext dc(painter);
-        draw(dc);
-    }
+    const QImage image = testing_support::DrawOnSurface(200, 200, qRgb(255, 255, 255), draw);
     Box b;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

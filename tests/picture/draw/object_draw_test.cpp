@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <set>
 #include <utility>
 
 #include "platform/qt/device_context.h"
+#include "support/draw_surface.h"
 
 namespace {
 
@@ -40,13 +40,7 @@ CObjRect Box(int x1, int y1, int x2, int y2, int marked = 0) {
 // that each has the colour expected.
 template <typename Draw>
 Pixels Painted(Draw draw, QRgb colour) {
-    QImage image(200, 200, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        platform::DeviceContext dc(painter);
-        draw(dc);
-    }
+    const QImage image = testing_support::DrawOnSurface(200, 200, qRgb(255, 255, 255), draw);
     Pixels out;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {

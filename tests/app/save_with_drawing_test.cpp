@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include "app_harness.h"
+#include "picture/draw/draw_picture.h"
+#include "picture/draw/fig_draw.h"
 #include "platform/codec/codec_library.h"
 #include "platform/commands.h"
 #include "platform/dib.h"
+#include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"
 
@@ -281,6 +289,155 @@ TEST(SaveWithDrawingNoPicture, NothingIsRenderedOrWritten) {
     EXPECT_TRUE(h.Ui().dialogs.empty());
     EXPECT_TRUE(h.Ui().messages.empty());
     EXPECT_FALSE(h.G().hReportBitmap);
+}
+
+// The plain way of drawing the scene, kept as the reference every faster path must match byte
+// for byte: a filled surface, the picture, each object with a painter state of its own, the
+// figures, then each pixel's first three bytes into bottom-up rows.
+std::vector<std::uint8_t> PlainRender(CGlobalState& g, const CPicture0& pic) {
+    const int w = pic.nWidth, hgt = pic.nHeight;
+    QImage surface(w, hgt, QImage::Format_RGB32);
+    surface.fill(kBackground);
+    {
+        QPainter painter(&surface);
+        platform::DeviceContext dc(painter);
+        CPicture0& p = const_cast<CPicture0&>(pic);
+        DrawPicture(dc, p);
+        // Screen position at 1:1 (the float truncated), and its end kept within 2^24.
+        const auto sx = [](std::int64_t x) {
+            return static_cast<std::int64_t>(static_cast<float>(x));
+        };
+        const auto sy = [&](std::int32_t y) { return sx(std::int64_t{hgt} - y - 1); };
+        const auto lim = [](std::int64_t v) {
+            return static_cast<int>(std::clamp<std::int64_t>(v, -(1 << 24), 1 << 24));
+        };
+        for (int i = 0; g.bShowObjects != 0 && i < pic.nObjects; ++i) {
+            const CObjRect& r = pic.pObjects[static_cast<std::size_t>(i)];
+            painter.save();
+            QPen pen(r.bMarked ? QColor(0, 0, 255) : QColor(255, 0, 0));
+            pen.setCosmetic(true);
+            pen.setWidth(1);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            const std::int64_t xa = sx(r.x1), xb = sx(r.x2), ya = sy(r.y1), yb = sy(r.y2);
+            if (pic.bObjCrosses != 0) {
+                const int x = lim((xa + xb) / 2), y = lim((ya + yb) / 2);
+                painter.drawLine(x - 4, y, x + 4, y);
+                painter.drawLine(x, y - 4, x, y + 4);
+            } else {
+                painter.drawLine(lim(xa), lim(yb), lim(xb), lim(yb));
+                painter.drawLine(lim(xb), lim(yb), lim(xb), lim(ya));
+                painter.drawLine(lim(xb), lim(ya), lim(xa), lim(ya));
+                painter.drawLine(lim(xa), lim(ya), lim(xa), lim(yb));
+            }
+            painter.restore();
+        }
+        DrawFigures(dc, g, p);
+    }
+    const std::int64_t stride = platform::DibStride(24, w);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride * hgt), 0);
+    for (int y = 0; y < hgt; ++y)
+        for (int x = 0; x < w; ++x)
+            std::memcpy(&rows[static_cast<std::size_t>(stride * (hgt - 1 - y) + 3 * x)],
+                        surface.constScanLine(y) + 4 * x, 3);
+    return rows;
+}
+
+// A scene with many boxes: inside, across every edge, beyond the picture, one pixel wide or
+// high, single points, given corner first or last, marked and not; and figures with labels.
+void FillScene(CPicture0& p, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (std::size_t i = 0; i < p.pBits.size(); ++i) p.pBits[i] = static_cast<std::uint8_t>(rng());
+    const int w = p.nWidth, hgt = p.nHeight;
+    p.pObjects.Allocate(kMaxObjects);
+    int n = 0;
+    auto add = [&](int x1, int y1, int x2, int y2) {
+        CObjRect& r = p.pObjects[static_cast<std::size_t>(n++)];
+        r.x1 = x1, r.y1 = y1, r.x2 = x2, r.y2 = y2;
+        r.bMarked = static_cast<std::int32_t>(rng() % 3 == 0);
+    };
+    std::uniform_int_distribution<int> xs(-20, w + 20), ys(-20, hgt + 20), len(0, 40);
+    for (int i = 0; i < 3000; ++i) {
+        const int x = xs(rng), y = ys(rng);
+        switch (i % 6) {
+            case 0:
+                add(x, y, x + len(rng), y + len(rng));
+                break;
+            case 1:  // corners swapped
+                add(x + len(rng), y + len(rng), x, y);
+                break;
+            case 2:  // one column
+                add(x, y, x, y + len(rng));
+                break;
+            case 3:  // one row
+                add(x, y, x + len(rng), y);
+                break;
+            case 4:  // one pixel
+                add(x, y, x, y);
+                break;
+            default:
+                add(x - len(rng), y, x, y + len(rng));
+                break;
+        }
+    }
+    add(0, 0, w - 1, hgt - 1);
+    add(-5, -5, w + 5, hgt + 5);
+    add(-100000, 3, 100000, 7);
+    add(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+    p.nObjects = n;
+    p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 10, 12, w - 30, hgt / 2));
+    p.figs.push_back(testing_support::BoxFigure(kFigEllipse, 3, 2, w / 2, hgt - 3));
+    p.figs.push_back(testing_support::BoxFigure(kFigLine, 0, hgt - 1, w - 1, 0));
+    p.figs.push_back(testing_support::ContourFigure(
+        kFigPolygon, {{10, 10}, {w - 10, 40}, {30, hgt - 5}, {10, 10}}));
+}
+
+TEST(SaveWithDrawingScene, RendersAsThePlainPathByteForByte) {
+    struct Case {
+        int bpp, width, height;
+        bool objects, crosses;
+        int bandRows;  // 0: one piece
+    };
+    const Case cases[] = {
+        {24, 211, 173, true, false, 0},  {24, 211, 173, true, true, 0},
+        {24, 211, 173, false, false, 0}, {8, 130, 97, true, false, 0},
+        {24, 64, 300, true, false, 70},  {24, 1, 9, true, false, 0},
+    };
+    std::uint32_t seed = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bpp << " " << c.width << "x" << c.height << " "
+                                        << c.objects << c.crosses << " " << c.bandRows);
+        AppHarness h;
+        h.AddPicture(c.bpp, c.width, c.height, "scene");
+        CPicture0& p = h.G().pPictures[h.G().nCurPicture];
+        FillScene(p, seed++);
+        h.G().bShowObjects = c.objects ? 1 : 0;
+        h.G().bObjCrosses = c.crosses ? 1 : 0;
+        p.bObjCrosses = h.G().bObjCrosses;
+        platform::ByteBuffer rows;
+        ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, rows, c.bandRows, 50).Ok());
+        const std::vector<std::uint8_t> expected = PlainRender(h.G(), p);
+        ASSERT_EQ(rows.size(), expected.size());
+        EXPECT_EQ(std::memcmp(rows.data(), expected.data(), expected.size()), 0);
+    }
+}
+
+// The objects-only scene's bytes as the program has always written them (no text, so no font
+// enters it).
+TEST(SaveWithDrawingScene, ObjectsOnlySceneKeepsItsBytes) {
+    AppHarness h;
+    h.AddPicture(24, 203, 151, "objects");
+    CPicture0& p = h.G().pPictures[h.G().nCurPicture];
+    FillScene(p, 77);
+    p.figs.clear();
+    h.G().bShowObjects = 1;
+    h.G().bObjCrosses = 0;
+    platform::ByteBuffer rows;
+    ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, rows).Ok());
+    std::uint64_t fnv = 14695981039346656037ull;
+    for (std::size_t i = 0; i < rows.size(); ++i) fnv = (fnv ^ rows[i]) * 1099511628211ull;
+    EXPECT_EQ(fnv, 4529075731492899724u);
 }
 
 }  // namespace

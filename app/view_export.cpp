@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/varnelview.h"
+#include "picture/bgr_rows.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"
 #include "platform/qt/device_context.h"
@@ -123,7 +124,7 @@ platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPi
                 reinterpret_cast<const std::uint8_t*>(surface.constScanLine(above + r));
             // Screen row top + r is the file's row h - 1 - (top + r), counted from the bottom.
             std::uint8_t* dst = rows.data() + stride * (h - 1 - (top + r));
-            for (std::int32_t x = 0; x < w; ++x) std::memcpy(dst + 3 * x, src + 4 * x, 3);
+            BgrFromBgrxRow(src, dst, w);
             std::memset(dst + 3 * std::int64_t{w}, 0, static_cast<std::size_t>(stride - 3 * w));
         }
     }

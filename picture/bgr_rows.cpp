@@ -1,5 +1,7 @@
 #include "picture/bgr_rows.h"
 
+#include <cstring>
+
 #include "platform/simd_dispatch.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -115,6 +117,31 @@ __attribute__((target("ssse3"))) std::int32_t PlaneRowSsse3(const std::uint8_t* 
     return c;
 }
 
+// 16 pixels a step: each 16-byte load's four pixels shuffled into its low 12 bytes, and the four
+// 12-byte pieces joined into three 16-byte stores.
+__attribute__((target("ssse3"))) std::int32_t BgrFromBgrxSsse3(const std::uint8_t* src,
+                                                               std::uint8_t* dst,
+                                                               std::int32_t width) {
+    const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, Z, Z, Z, Z);
+    std::int32_t c = 0;
+    for (; c + 16 <= width; c += 16, src += 64, dst += 48) {
+        const auto* in = reinterpret_cast<const __m128i*>(src);
+        const __m128i p0 = _mm_shuffle_epi8(_mm_loadu_si128(in), pick);
+        const __m128i p1 = _mm_shuffle_epi8(_mm_loadu_si128(in + 1), pick);
+        const __m128i p2 = _mm_shuffle_epi8(_mm_loadu_si128(in + 2), pick);
+        const __m128i p3 = _mm_shuffle_epi8(_mm_loadu_si128(in + 3), pick);
+        auto* out = reinterpret_cast<__m128i*>(dst);
+        _mm_storeu_si128(out, _mm_or_si128(p0, _mm_slli_si128(p1, 12)));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_srli_si128(p1, 4), _mm_slli_si128(p2, 8)));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_srli_si128(p2, 8), _mm_slli_si128(p3, 4)));
+    }
+    return c;
+}
+
+std::int32_t BgrFromBgrxWide(const std::uint8_t* bgrx, std::uint8_t* bgr, std::int32_t width) {
+    return WideVectors() ? BgrFromBgrxSsse3(bgrx, bgr, width) : 0;
+}
+
 }  // namespace
 
 std::int32_t PlaneRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k) {
@@ -137,4 +164,17 @@ std::int32_t GreyRowWide(const std::uint8_t*, std::uint8_t*, std::int32_t, GreyO
     return 0;
 }
 
+namespace {
+std::int32_t BgrFromBgrxWide(const std::uint8_t*, std::uint8_t*, std::int32_t) {
+    return 0;
+}
+}  // namespace
+
 #endif
+
+void BgrFromBgrxRow(const std::uint8_t* bgrx, std::uint8_t* bgr, std::int32_t width) {
+    std::int32_t c = BgrFromBgrxWide(bgrx, bgr, width);
+    // Four bytes a pixel while the next pixel's place takes the fourth; the last one takes three.
+    for (; c + 1 < width; ++c) std::memcpy(bgr + 3 * c, bgrx + 4 * c, 4);
+    if (c < width) std::memcpy(bgr + 3 * c, bgrx + 4 * c, 3);
+}

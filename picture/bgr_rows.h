@@ -1,6 +1,7 @@
 #pragma once
 // Rows of 24-bit (blue, green, red) pixels turned into 8-bit rows: one byte of each pixel, or a
-// grey value, with wide kernels that give the same bytes as the plain per-pixel forms.
+// grey value; and 32-bit rows back into 24-bit ones. Wide kernels give the same bytes as the
+// plain per-pixel forms.
 
 #include <cstdint>
 
@@ -24,3 +25,7 @@ inline std::uint8_t GreyOf(const std::uint8_t* bgr) {
 std::int32_t PlaneRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k);
 std::int32_t GreyRowWide(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width,
                          GreyOrder order);
+
+// The first three bytes (blue, green, red) of each of `width` 4-byte pixels into 3-byte pixels:
+// reads exactly 4 x width bytes and writes exactly 3 x width.
+void BgrFromBgrxRow(const std::uint8_t* bgrx, std::uint8_t* bgr, std::int32_t width);

@@ -1,9 +1,7 @@
 // DIB blits of the device context: bottom-up 8-bit and 24-bit pixel buffers drawn by pixel
 // replication. Only the part that lands on the surface is converted.
 #include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
-#include <QTransform>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -122,35 +120,6 @@ VARNEL_SCALAR_LOOPS void FillRow(const Dib& dib, const unsigned char* row, std::
     }
 }
 
-// The painter's image when pixels may be written into it directly: a 32-bit image, painted
-// opaquely without a clip, its coordinates only shifted by whole pixels (`shift`). The painter
-// writes into the same memory, so nothing is detached.
-QImage* DirectTarget(const QPainter& painter, QPoint& shift) {
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
-        painter.opacity() != 1.0) {
-        return nullptr;
-    }
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) {
-        return nullptr;
-    }
-    const QTransform t = painter.combinedTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != static_cast<int>(t.dx()) ||
-        t.dy() != static_cast<int>(t.dy())) {
-        return nullptr;
-    }
-    auto* image = static_cast<QImage*>(device);
-    if (image->devicePixelRatio() != 1.0) return nullptr;
-    const QImage::Format f = image->format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
-        f != QImage::Format_ARGB32_Premultiplied) {
-        return nullptr;
-    }
-    shift = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    return image;
-}
-
 }  // namespace
 
 bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& info,
@@ -182,7 +151,7 @@ bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& i
     // Straight into the surface when it is a 32-bit image that the painter only shifts, else
     // through an image of the drawn part.
     QPoint shift;
-    QImage* target = DirectTarget(painter_, shift);
+    QImage* target = DirectImage(painter_, shift);
     QImage part;
     if (!target) {
         part = QImage(width, height, QImage::Format_RGB32);

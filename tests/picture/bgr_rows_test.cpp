@@ -81,4 +81,28 @@ TEST(PlaneRowWide, SameBytesAsThePixelByte) {
     }
 }
 
+// Each kernel (SetWideVectors chooses) from every starting column of a 4-byte row to its end,
+// on exact-size heap buffers: the first three bytes of each pixel, nothing past the row.
+TEST(BgrFromBgrxRow, EveryStartColumnOnBothKernels) {
+    constexpr int kWidth = 83;  // five 16-pixel steps and a tail
+    std::mt19937 rng(29);
+    std::vector<std::uint8_t> src(4 * kWidth);
+    for (auto& b : src) b = static_cast<std::uint8_t>(rng());
+    const bool wide = WideVectors();
+    for (bool allowed : {false, true}) {
+        SetWideVectors(allowed);
+        for (int start = 0; start <= kWidth; ++start) {
+            const int width = kWidth - start;
+            const std::vector<std::uint8_t> in(src.begin() + 4 * start, src.end());
+            std::vector<std::uint8_t> out(static_cast<std::size_t>(3 * width), 0xA5);
+            BgrFromBgrxRow(in.data(), out.data(), width);
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(out[3 * x + k], in[4 * x + k])
+                        << "wide " << allowed << " start " << start << " pixel " << x;
+        }
+    }
+    SetWideVectors(wide);
+}
+
 }  // namespace

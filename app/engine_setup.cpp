@@ -19,6 +19,7 @@
 void InstallViewEngine() {
     CVarnelView::Engine e;
     e.drawPicture = [](platform::DeviceContext& dc, CPicture0& pic) { DrawPicture(dc, pic); };
+    e.pictureCoversItsRect = PictureCoversItsRect;
     e.drawObjects = [](platform::DeviceContext& dc, CPicture0& pic) { DrawObjects(dc, pic); };
     e.drawFigures = [](platform::DeviceContext& dc, CGlobalState& g, CPicture0& pic) {
         DrawFigures(dc, g, pic);

@@ -13,6 +13,7 @@
 #include "picture/global_state.h"
 #include "picture/rubber_band.h"
 #include "platform/codec/codec_status.h"
+#include "platform/work_memory.h"
 
 class CVarnelDoc;
 class FigureTextEdit;
@@ -47,7 +48,9 @@ class CVarnelView : public QWidget {
         using DrawModeStep =
             std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x, int y)>;
 
-        PicturePaint drawPicture;            // the picture's pixels at its position and zoom
+        PicturePaint drawPicture;  // the picture's pixels at its position and zoom
+        // Whether drawPicture sets every pixel of the picture's rectangle (no background shows).
+        std::function<bool(const CPicture0&)> pictureCoversItsRect;
         PicturePaint drawObjects;            // its found objects
         StatePaint drawFigures;              // its figures with their labels
         PairPaint drawBlendedPair;           // transparency overlay of pictures 0 and 1
@@ -113,7 +116,7 @@ class CVarnelView : public QWidget {
     // left as they were.
     static constexpr int kBandMargin = 1024;
     platform::CodecStatus RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
-                                                   platform::ByteBuffer& rows, int bandRows = 0,
+                                                   platform::WorkBlock& rows, int bandRows = 0,
                                                    int marginRows = kBandMargin);
     // Renders the current picture so and saves it to the path, the format by its extension;
     // its size goes into nReportImageWidth/Height. Nothing happens without a picture; a

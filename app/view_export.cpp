@@ -74,26 +74,25 @@ class OneToOne {
 }  // namespace
 
 platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
-                                                            platform::ByteBuffer& rows,
-                                                            int bandRows, int marginRows) {
+                                                            platform::WorkBlock& rows, int bandRows,
+                                                            int marginRows) {
     const std::int32_t w = pic.nWidth;
     const std::int32_t h = pic.nHeight;
     if (!platform::PictureSizeAllowed(24, w, h))
         return CodecFail(CodecCode::kTooLarge, "размер изображения вне допустимых пределов");
     const std::int64_t stride = platform::DibStride(24, w);
-    if (!rows.AllocateForOverwrite(static_cast<std::size_t>(stride * h)))
-        return CodecFail(CodecCode::kNoMemory);
+    if (!rows.Borrow(static_cast<std::size_t>(stride * h))) return CodecFail(CodecCode::kNoMemory);
     if (bandRows <= 0) {
         const std::int64_t fit = kSurfaceBytes / (std::int64_t{4} * w);
         bandRows = fit >= h ? h : static_cast<int>(std::max<std::int64_t>(fit - marginRows, 256));
     }
     bandRows = std::min(bandRows, h);
     marginRows = bandRows < h ? std::max(marginRows, 0) : 0;
-    // The surface's block comes from the picture allocator (aligned for huge pages): a fresh
-    // 64 MB block of small pages costs more in page faults than the drawing.
+    // The surface and the rows are work blocks: a fresh 64 MB block costs more in page faults
+    // than the drawing, and the next export of the same size finds them in memory.
     const std::int64_t surfaceRows = std::int64_t{bandRows} + marginRows;
-    platform::ByteBuffer surfaceBits;
-    if (!surfaceBits.AllocateForOverwrite(static_cast<std::size_t>(surfaceRows * 4 * w)))
+    platform::WorkBlock surfaceBits;
+    if (!surfaceBits.Borrow(static_cast<std::size_t>(surfaceRows * 4 * w)))
         return CodecFail(CodecCode::kNoMemory);
     QImage surface(surfaceBits.data(), w, static_cast<int>(surfaceRows),
                    static_cast<qsizetype>(4) * w, QImage::Format_RGB32);
@@ -103,11 +102,21 @@ platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPi
     OneToOne place(pic, engine_, g);
     const QColor background(platform::RedOf(kSceneBackground), platform::GreenOf(kSceneBackground),
                             platform::BlueOf(kSceneBackground));
+    // Where the picture sets every pixel of its rows, the background is needed only below it.
+    const bool covered = !pic.pBits.empty() && engine_.drawPicture &&
+                         engine_.pictureCoversItsRect && engine_.pictureCoversItsRect(pic);
     for (std::int32_t top = 0; top < h; top += bandRows) {
         // A band after the first is drawn with the margin's rows above it, so whatever the
         // routines place by halving view coordinates (labels) lies where it lies in one piece.
         const std::int32_t above = top == 0 ? 0 : marginRows;
-        surface.fill(background);
+        if (!covered) {
+            surface.fill(background);
+        } else {
+            for (std::int64_t y = std::int64_t{above} + h - top; y < surfaceRows; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(surfaceBits.data() + y * 4 * w);
+                std::fill(line, line + w, background.rgb());
+            }
+        }
         {
             QPainter painter(&surface);
             platform::DeviceContext dc(painter);
@@ -142,7 +151,7 @@ platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
     g.hReportBitmap.reset();
     g.nReportImageWidth = 0;
     g.nReportImageHeight = 0;
-    platform::ByteBuffer rows;
+    platform::WorkBlock rows;
     if (platform::CodecStatus st = RenderPictureWithDrawing(g, pic, rows); !st.Ok()) return st;
     g.nReportImageWidth = pic.nWidth;
     g.nReportImageHeight = pic.nHeight;

@@ -133,7 +133,7 @@ BENCHMARK(BM_PictureImage_varnel)->Name("BM_PictureImage/varnel")->Unit(benchmar
 // The rendering alone, without the file.
 void BM_PictureRender(benchmark::State& state) {
     ReportRig& rig = Rig();
-    platform::ByteBuffer rows;
+    platform::WorkBlock rows;
     for (auto _ : state) {
         if (!rig.view->RenderPictureWithDrawing(*rig.g, rig.g->pPictures[0], rows).Ok())
             state.SkipWithError("the render failed");

@@ -5,19 +5,38 @@
 #include "picture/zoom_index.h"
 
 namespace {
+
 constexpr float kMaxSide = 1 << 20;  // no printed side comes near it; keeps the sizes in range
+
+// The bitmap DrawPicture draws: header (null when missing) and pixels.
+struct Shown {
+    const platform::BitmapInfo* info;
+    const platform::ByteBuffer& bits;
+};
+
+Shown ShownBitmap(const CPicture0& pic) {
+    // A channel view exists only for 24-bit pictures; it and every reduced picture draw the copy.
+    const bool fromCopy = pic.fZoom < 1.0f || (pic.nChannel != 0 && pic.nBitCount != 8);
+    return {fromCopy ? pic.pDispInfo.data() : pic.pbi,
+            pic.bAdjusted ? pic.pAdjustedBits : (fromCopy ? pic.pDispBits : pic.pBits)};
 }
+
+}  // namespace
 
 void DrawPicture(platform::DeviceContext& dc, const CPicture0& pic) {
     const bool reduced = pic.fZoom < 1.0f;
-    // A channel view exists only for 24-bit pictures; it and every reduced picture draw the copy.
-    const bool fromCopy = reduced || (pic.nChannel != 0 && pic.nBitCount != 8);
-    const platform::BitmapInfo* info = fromCopy ? pic.pDispInfo.data() : pic.pbi;
-    const platform::ByteBuffer& bits =
-        pic.bAdjusted ? pic.pAdjustedBits : (fromCopy ? pic.pDispBits : pic.pBits);
-    if (!info) return;
-    dc.DrawDib(pic.nX0, pic.nY0, reduced ? 1 : Magnification(pic.fZoom), *info, bits.data(),
-               bits.size());
+    const Shown shown = ShownBitmap(pic);
+    if (!shown.info) return;
+    dc.DrawDib(pic.nX0, pic.nY0, reduced ? 1 : Magnification(pic.fZoom), *shown.info,
+               shown.bits.data(), shown.bits.size());
+}
+
+bool PictureCoversItsRect(const CPicture0& pic) {
+    const Shown shown = ShownBitmap(pic);
+    if (pic.fZoom != 1.0f || Magnification(pic.fZoom) != 1 || !shown.info) return false;
+    const platform::BitmapInfoHeader& h = shown.info->bmiHeader;
+    return h.biWidth == pic.nWidth && h.biHeight == pic.nHeight &&
+           platform::DeviceContext::CanDrawDib(*shown.info, shown.bits.data(), shown.bits.size());
 }
 
 void DrawPictureScaled(platform::DeviceContext& dc, const CPicture0& pic, float scale) {

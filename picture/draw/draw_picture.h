@@ -11,6 +11,10 @@
 // with a reduced copy of no width or height, draws nothing.
 void DrawPicture(platform::DeviceContext& dc, const CPicture0& pic);
 
+// Whether DrawPicture at the picture's zoom sets every pixel of its width x height rectangle at
+// (nX0, nY0): at 1:1, from a bitmap of the picture's own size that the blit accepts.
+bool PictureCoversItsRect(const CPicture0& pic);
+
 // Draws the whole picture (its own pixels, no copy, no adjustment) at (nX0, nY0) stretched to
 // (int)(width x scale) x (int)(height x scale), products in 32-bit float (printing).
 void DrawPictureScaled(platform::DeviceContext& dc, const CPicture0& pic, float scale);

@@ -98,6 +98,8 @@ class DeviceContext {
     // of the result outside the surface are clipped; the rest keeps its place.
     bool DrawDib(int x, int y, int magnification, const BitmapInfo& info, const unsigned char* bits,
                  std::size_t size, const DibRect* source = nullptr);
+    // Whether DrawDib accepts the bitmap (and so sets every surface pixel its result covers).
+    static bool CanDrawDib(const BitmapInfo& info, const unsigned char* bits, std::size_t size);
     // Draws the whole bitmap stretched to width x height at (x, y), nearest pixel (printing).
     bool StretchDib(int x, int y, int width, int height, const BitmapInfo& info,
                     const unsigned char* bits, std::size_t size);

@@ -122,6 +122,12 @@ VARNEL_SCALAR_LOOPS void FillRow(const Dib& dib, const unsigned char* row, std::
 
 }  // namespace
 
+bool DeviceContext::CanDrawDib(const BitmapInfo& info, const unsigned char* bits,
+                               std::size_t size) {
+    Dib dib;
+    return OpenDib(info, bits, size, dib);
+}
+
 bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& info,
                             const unsigned char* bits, std::size_t size, const DibRect* source) {
     const int m = magnification;

@@ -46,6 +46,7 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("doc.clearRubberBand", doc.clearRubberBand),
         Hook("doc.paramsToDialogs", doc.paramsToDialogs),
         Hook("engine.drawPicture", e.drawPicture),
+        Hook("engine.pictureCoversItsRect", e.pictureCoversItsRect),
         Hook("engine.drawObjects", e.drawObjects),
         Hook("engine.drawFigures", e.drawFigures),
         Hook("engine.drawBlendedPair", e.drawBlendedPair),

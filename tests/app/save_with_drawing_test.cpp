@@ -193,7 +193,7 @@ TEST(SaveWithDrawingBands, BandsOfRowsGiveTheSameImageAsOnePiece) {
     p.figs.push_back(testing_support::BoxFigure(kFigRectangle, 20, 229, 100, 288));
     p.figs.push_back(
         testing_support::ContourFigure(kFigPolygon, {{10, 10}, {140, 100}, {30, 380}, {10, 10}}));
-    platform::ByteBuffer whole, banded;
+    platform::WorkBlock whole, banded;
     ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, whole).Ok());
     for (int rows : {100, 101, 257}) {
         ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, banded, rows, 100).Ok());
@@ -415,7 +415,7 @@ TEST(SaveWithDrawingScene, RendersAsThePlainPathByteForByte) {
         h.G().bShowObjects = c.objects ? 1 : 0;
         h.G().bObjCrosses = c.crosses ? 1 : 0;
         p.bObjCrosses = h.G().bObjCrosses;
-        platform::ByteBuffer rows;
+        platform::WorkBlock rows;
         ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, rows, c.bandRows, 50).Ok());
         const std::vector<std::uint8_t> expected = PlainRender(h.G(), p);
         ASSERT_EQ(rows.size(), expected.size());
@@ -433,10 +433,10 @@ TEST(SaveWithDrawingScene, ObjectsOnlySceneKeepsItsBytes) {
     p.figs.clear();
     h.G().bShowObjects = 1;
     h.G().bObjCrosses = 0;
-    platform::ByteBuffer rows;
+    platform::WorkBlock rows;
     ASSERT_TRUE(h.View().RenderPictureWithDrawing(h.G(), p, rows).Ok());
     std::uint64_t fnv = 14695981039346656037ull;
-    for (std::size_t i = 0; i < rows.size(); ++i) fnv = (fnv ^ rows[i]) * 1099511628211ull;
+    for (std::size_t i = 0; i < rows.size(); ++i) fnv = (fnv ^ rows.data()[i]) * 1099511628211ull;
     EXPECT_EQ(fnv, 4529075731492899724u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <functional>
+#include <string>
 
 #include "picture/display_copy.h"
 #include "picture/picture_maker.h"
@@ -164,6 +165,48 @@ TEST(DrawPicture, NothingWithoutTheBufferItNeeds) {
         DrawPicture(dc, CPicture0{});
     });
     ExpectDrawn(image, 0, 0, 0, 0, 1, nullptr, "nothing");
+}
+
+// The pictures the claim holds for are exactly those DrawPicture covers at 1:1: each case is
+// drawn and its rectangle checked for background.
+TEST(PictureCoversItsRect, TrueExactlyWhenEveryPixelOfTheRectangleIsDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(CPicture0&)> change;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"24-bit at 1:1", [](CPicture0&) {}, true},
+        {"8-bit at 1:1", [](CPicture0&) {}, true},
+        {"at 2:1", [](CPicture0& p) { p.fZoom = 2.0f; }, false},
+        {"at 1:2", [](CPicture0& p) { p.fZoom = 0.5f; }, false},
+        {"pixels too short", [](CPicture0& p) { p.pBits.Allocate(p.pBits.size() - 1); }, false},
+        {"adjusted without its buffer", [](CPicture0& p) { p.bAdjusted = 1; }, false},
+        {"channel view without its copy", [](CPicture0& p) { p.nChannel = 1; }, false},
+        {"channel view with its copy",
+         [](CPicture0& p) {
+             p.nChannel = 1;
+             UpdateDisplayCopy(p);
+         },
+         true},
+        {"no header", [](CPicture0& p) { p.pbi = nullptr; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int bits = std::string(c.what).rfind("8-bit", 0) == 0 ? 8 : 24;
+        CPicture0 pic = MakePicture(bits, 5, 4, [](int x, int y, int k) {
+            return static_cast<std::uint8_t>(1 + 20 * x + 50 * y + k);
+        });
+        pic.nX0 = 2;
+        pic.nY0 = 3;
+        c.change(pic);
+        EXPECT_EQ(PictureCoversItsRect(pic), c.covers);
+        if (!c.covers) continue;
+        const QImage image = Draw([&](auto& dc) { DrawPicture(dc, pic); });
+        for (int y = 3; y < 3 + 4; ++y)
+            for (int x = 2; x < 2 + 5; ++x)
+                ASSERT_NE(image.pixel(x, y), kBackground) << x << "," << y;
+    }
 }
 
 TEST(DrawPictureScaled, StretchesThePicturesOwnPixels) {

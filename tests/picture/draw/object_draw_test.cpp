@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -132,6 +135,72 @@ TEST(DrawObject, FarCoordinatesDrawWhatIsVisible) {
     pic.fZoom = 1e30f;  // every coordinate out of range: nothing visible, nothing undefined
     EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed),
               Pixels{});
+}
+
+// Thousands of overlapping boxes (or crosses) of both colours, many across the image's edges and
+// over several bands of rows of a wide image: the pixels of the painter's own square-capped
+// lines drawn object after object, with the painter shifted by whole pixels or not, and when it
+// clips (where the painter draws them itself).
+TEST(DrawObjects, ManyObjectsAsThePaintersOwnLines) {
+    constexpr int kW = 2048, kH = 120;  // 8 KiB rows: several bands
+    CPicture0 pic;
+    pic.nWidth = kW;
+    pic.nHeight = kH;
+    pic.fZoom = 1.0f;
+    pic.nX0 = -3;
+    pic.nY0 = 4;
+    pic.pObjects.Allocate(kMaxObjects);
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> xs(-40, kW + 40), ys(-40, kH + 40), len(0, 90);
+    for (int i = 0; i < 4000; ++i) {
+        const int x = xs(rng), y = ys(rng);
+        pic.pObjects[i] = Box(x, y, x + len(rng) * (i % 5 != 0), y + len(rng), rng() % 2);
+    }
+    pic.nObjects = 4000;
+    struct Case {
+        bool crosses;
+        QPoint shift;
+        bool clip;
+    };
+    for (const Case c : {Case{false, {0, 0}, false}, Case{true, {0, 0}, false},
+                         Case{false, {5, -7}, false}, Case{false, {0, 0}, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.crosses << " " << c.shift.x() << "," << c.shift.y() << " " << c.clip);
+        pic.bObjCrosses = c.crosses ? 1 : 0;
+        QImage drawn(kW, kH, QImage::Format_RGB32), expected(kW, kH, QImage::Format_RGB32);
+        drawn.fill(qRgb(255, 255, 255));
+        expected.fill(qRgb(255, 255, 255));
+        {
+            QPainter painter(&drawn);
+            painter.translate(c.shift);
+            if (c.clip) painter.setClipRect(QRect(-c.shift, drawn.size()));
+            platform::DeviceContext dc(painter);
+            DrawObjects(dc, pic);
+        }
+        QPainter painter(&expected);
+        painter.translate(c.shift);
+        for (int i = 0; i < pic.nObjects; ++i) {
+            const CObjRect& r = pic.pObjects[i];
+            QPen pen(r.bMarked ? QColor(0, 0, 255) : QColor(255, 0, 0));
+            pen.setCosmetic(true);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            const int xa = r.x1 + pic.nX0, xb = r.x2 + pic.nX0;
+            const int ya = kH - 1 - r.y1 + pic.nY0, yb = kH - 1 - r.y2 + pic.nY0;
+            if (c.crosses) {
+                const int x = (xa + xb) / 2, y = (ya + yb) / 2;
+                painter.drawLine(x - 4, y, x + 4, y);
+                painter.drawLine(x, y - 4, x, y + 4);
+            } else {
+                painter.drawLine(xa, yb, xb, yb);
+                painter.drawLine(xb, yb, xb, ya);
+                painter.drawLine(xb, ya, xa, ya);
+                painter.drawLine(xa, ya, xa, yb);
+            }
+        }
+        painter.end();
+        EXPECT_TRUE(drawn == expected);
+    }
 }
 
 }  // namespace

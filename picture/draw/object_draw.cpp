@@ -92,6 +92,12 @@ class BoxPainter {
         }
     }
 
+    // Writes the lines a batch keeps.
+    void Finish() {
+        if (!runs_.empty()) WriteBands();
+        runs_.clear();
+    }
+
   private:
     // Rows of a band: about 256 KiB of the image, so a band stays in the cache.
     static constexpr std::int64_t kBandBytes = 256 * 1024;
@@ -151,16 +157,9 @@ class BoxPainter {
         for (std::int64_t n = b - a; n >= 0; --n, p += pitch_) *p = r.rgb;
     }
 
-  public:
-    // Writes the lines a batch keeps.
-    void Finish() {
-        if (!runs_.empty()) WriteBands();
-        runs_.clear();
-    }
-
-  private:
     void WriteBands() {
-        const std::int64_t rows = std::max<std::int64_t>(kBandBytes / (pitch_ * 4), 1);
+        const std::int64_t rows =
+            std::max<std::int64_t>(kBandBytes / (pitch_ * std::int64_t{sizeof(QRgb)}), 1);
         const auto bands = static_cast<std::size_t>((height_ + rows - 1) / rows);
         const auto firstBand = [rows](const Run& r) {
             return static_cast<std::size_t>((r.vertical ? r.from : r.at) / rows);

@@ -193,6 +193,12 @@ int CreateTemporaryBeside(const std::string& target, std::string& tmp) {
 }  // namespace
 
 FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> whole[] = {bytes};
+    return WriteFileAtomicParts(path, whole);
+}
+
+FileStatus WriteFileAtomicParts(const std::string& path,
+                                std::span<const std::span<const std::uint8_t>> parts) {
     std::string target;
     int resolveErr = 0;
     if (!ResolveSaveTarget(path, target, resolveErr))
@@ -209,17 +215,19 @@ FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t
         ::unlink(tmp.c_str());
         return Fail("Не удается установить права доступа файла", tmp, err);
     }
-    std::size_t put = 0;
-    while (put < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return Fail("Ошибка записи файла", tmp, err);
+    for (const std::span<const std::uint8_t> bytes : parts) {
+        std::size_t put = 0;
+        while (put < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + put, bytes.size() - put);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int err = errno;
+                ::close(fd);
+                ::unlink(tmp.c_str());
+                return Fail("Ошибка записи файла", tmp, err);
+            }
+            put += static_cast<std::size_t>(n);
         }
-        put += static_cast<std::size_t>(n);
     }
     const bool synced = ::fsync(fd) == 0;
     int err = synced ? 0 : errno;

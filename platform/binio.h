@@ -90,6 +90,10 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
 // short name of its own; a symbolic link is followed and its target replaced; an existing file
 // keeps its permission bits. Every file the program writes goes through here.
 FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same for a file whose bytes are parts held apart (a header and the pixel rows), written one
+// after the other with no joined copy.
+FileStatus WriteFileAtomicParts(const std::string& path,
+                                std::span<const std::span<const std::uint8_t>> parts);
 
 bool FileExists(const std::string& path);
 

@@ -219,7 +219,7 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
                                                  std::to_string(h) + " строк");
 }
 
-CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
     if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
     const std::int64_t stride = in.Stride();
@@ -255,8 +255,23 @@ CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
         }
     }
     out = w.Take();
+    return CodecOk();
+}
+
+bool BmpRowsAsStored(const EncodeInput& in) {
+    const std::int64_t stride = in.Stride();
+    const std::int64_t rowBytes = std::int64_t{in.width} * (in.bits / 8);
+    for (std::int64_t y = 0; y < in.height; ++y)
+        for (std::int64_t i = rowBytes; i < stride; ++i)
+            if (in.pixels[y * stride + i] != 0) return false;
+    return true;
+}
+
+CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    if (CodecStatus st = EncodeBmpHeader(in, out); !st.Ok()) return st;
+    const std::int64_t stride = in.Stride();
     // Rows appended into reserved room: no zero fill of the image that the copy overwrites.
-    out.reserve(static_cast<std::size_t>(offBits) + imageSize);
+    out.reserve(out.size() + static_cast<std::size_t>(stride * in.height));
     const std::size_t rowBytes = static_cast<std::size_t>(in.width) * (in.bits / 8);
     const std::size_t padding = static_cast<std::size_t>(stride) - rowBytes;
     for (std::int32_t y = 0; y < in.height; ++y) {

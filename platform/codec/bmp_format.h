@@ -37,4 +37,10 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
 // A BMP file of 8 bits (with the 256-entry colour table given) or 24 bits, uncompressed.
 CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out);
 
+// The bytes of that file before its pixel rows: the headers and the colour table.
+CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out);
+// True when the caller's rows (checked by EncodeBmpHeader) are the file's rows as they stand:
+// every row's padding bytes are zero.
+bool BmpRowsAsStored(const EncodeInput& in);
+
 }  // namespace platform

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <span>
 
 #include "platform/binio.h"
 #include "platform/byte_source.h"
+#include "platform/codec/bmp_format.h"
 #include "platform/codec/gif_codec.h"
 #include "platform/codec/jpeg_codec.h"
 #include "platform/codec/png_codec.h"
@@ -167,9 +169,20 @@ CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
 }
 
 CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {
+    const PictureFormat format = FormatFromExtension(path);
     std::vector<std::uint8_t> bytes;
-    if (CodecStatus st = EncodePicture(FormatFromExtension(path), in, bytes); !st.Ok()) return st;
-    const FileStatus written = WriteFileAtomic(path, bytes);
+    // BMP rows the caller holds as the file stores them go out from where they are.
+    std::span<const std::uint8_t> rows;
+    if (format == PictureFormat::kBmp) {
+        if (CodecStatus st = EncodeBmpHeader(in, bytes); !st.Ok()) return st;
+        if (BmpRowsAsStored(in))
+            rows = {in.pixels, static_cast<std::size_t>(in.Stride() * in.height)};
+    }
+    if (rows.empty()) {
+        if (CodecStatus st = EncodePicture(format, in, bytes); !st.Ok()) return st;
+    }
+    const std::span<const std::uint8_t> parts[] = {bytes, rows};
+    const FileStatus written = WriteFileAtomicParts(path, parts);
     if (!written) return CodecFail(CodecCode::kWriteFailed, written.message);
     return CodecOk();
 }

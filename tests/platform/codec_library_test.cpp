@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/binio.h"
+#include "platform/codec/bmp_format.h"
 #include "platform/codec/codec_session.h"
 #include "platform/codec/codec_types.h"
 #include "support/test_support.h"
@@ -182,6 +184,35 @@ TEST(CodecLibrary, FormatComesFromTheBytesWhenLoadingAndTheNameWhenSaving) {
     const Picture q = Load(dir.Str() + "/p.bmp", pixels);
     EXPECT_TRUE(pixels.Ok());
     EXPECT_EQ(q.rows, p.rows);
+}
+
+// A BMP file's bytes do not depend on the road: rows with zero padding go out from the caller's
+// memory, others are copied with zero padding; both give EncodeBmp's file.
+TEST(CodecLibrary, BmpFileIsTheEncodedFileWhateverTheRowsPadding) {
+    testing_support::TempDir dir;
+    for (int bits : {8, 24}) {
+        for (int width : {1, 3, 4, 6}) {
+            for (bool dirtyPadding : {false, true}) {
+                SCOPED_TRACE(testing::Message() << bits << " " << width << " " << dirtyPadding);
+                Picture p = MakePicture(bits, width, 5, false);
+                const platform::EncodeInput clean{p.rows.data(), p.rows.size(), width, 5,
+                                                  bits,          p.table};
+                std::vector<std::uint8_t> expected;
+                ASSERT_TRUE(platform::EncodeBmp(clean, expected).Ok());
+                const std::int64_t stride = platform::DibStride(bits, width);
+                if (dirtyPadding) {
+                    for (int y = 0; y < 5; ++y)
+                        for (std::int64_t i = width * bits / 8; i < stride; ++i)
+                            p.rows[y * stride + i] = 0xEE;
+                }
+                const std::string path = dir.Str() + "/p.bmp";
+                ASSERT_TRUE(Save(p, path).Ok());
+                std::vector<std::uint8_t> written;
+                ASSERT_TRUE(platform::ReadFileBytes(path, written));
+                EXPECT_EQ(written, expected);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -75,30 +75,45 @@ __m128i Difference16(__m128i a, __m128i b) {
     return _mm_xor_si128(_mm_packs_epi16(low, high), _mm_set1_epi8(-128));
 }
 
+// The kernels on sixteen pairs of bytes.
+struct Halves16Of {
+    __m128i operator()(__m128i a, __m128i b) const { return Halves16(a, b); }
+};
+struct Blend16Of {
+    __m128 alpha, beta;
+    __m128i operator()(__m128i a, __m128i b) const { return Blend16(a, b, alpha, beta); }
+};
+struct Difference16Of {
+    __m128i operator()(__m128i a, __m128i b) const { return Difference16(a, b); }
+};
+
+// n >= 16 bytes in vectors; the last one, overlapping the last whole one when n is not a
+// multiple of 16, is computed first from the bytes as they were (out may be a) and stored last.
+template <typename Kernel>
+void Vectors16(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t n,
+               const Kernel& kernel) {
+    auto store = [](std::uint8_t* at, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    };
+    const std::int64_t last = n - 16;
+    const __m128i tail = kernel(Load16(a + last), Load16(b + last));
+    for (std::int64_t i = 0; i + 16 <= n; i += 16)
+        store(out + i, kernel(Load16(a + i), Load16(b + i)));
+    store(out + last, tail);
+}
+
 void BlendBase(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t n,
                float percent) {
+    if (n < 16) return BlendTail(a, b, out, 0, n, percent);
     const BlendWeights w(percent);
-    std::int64_t i = 0;
-    if (w.Halves()) {
-        for (; i + 16 <= n; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             Halves16(Load16(a + i), Load16(b + i)));
-    } else {
-        const __m128 alpha = _mm_set1_ps(w.alpha), beta = _mm_set1_ps(w.beta);
-        for (; i + 16 <= n; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             Blend16(Load16(a + i), Load16(b + i), alpha, beta));
-    }
-    BlendTail(a, b, out, i, n, percent);
+    if (w.Halves()) return Vectors16(a, b, out, n, Halves16Of{});
+    Vectors16(a, b, out, n, Blend16Of{_mm_set1_ps(w.alpha), _mm_set1_ps(w.beta)});
 }
 
 void DifferenceBase(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out,
                     std::int64_t n) {
-    std::int64_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         Difference16(Load16(a + i), Load16(b + i)));
-    DifferenceTail(a, b, out, i, n);
+    if (n < 16) return DifferenceTail(a, b, out, 0, n);
+    Vectors16(a, b, out, n, Difference16Of{});
 }
 
 // No lambdas from here to the region's end: they would not be compiled for AVX2.
@@ -141,30 +156,46 @@ __m256i Difference32(__m256i a, __m256i b) {
     return _mm256_xor_si256(_mm256_packs_epi16(low, high), _mm256_set1_epi8(-128));
 }
 
+struct Halves32Of {
+    __m256i operator()(const std::uint8_t* a, const std::uint8_t* b) const {
+        return Halves32(Load32(a), Load32(b));
+    }
+};
+struct Blend32Of {
+    __m256 alpha, beta;
+    __m256i operator()(const std::uint8_t* a, const std::uint8_t* b) const {
+        return Blend32(a, b, alpha, beta);
+    }
+};
+struct Difference32Of {
+    __m256i operator()(const std::uint8_t* a, const std::uint8_t* b) const {
+        return Difference32(Load32(a), Load32(b));
+    }
+};
+
+// As Vectors16, 32 bytes at a time.
+template <typename Kernel>
+void Vectors32(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t n,
+               const Kernel& kernel) {
+    const std::int64_t last = n - 32;
+    const __m256i tail = kernel(a + last, b + last);
+    for (std::int64_t i = 0; i + 32 <= n; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), kernel(a + i, b + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + last), tail);
+}
+
 void BlendAvx2(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t n,
                float percent) {
+    if (n < 32) return BlendBase(a, b, out, n, percent);
     const BlendWeights w(percent);
-    std::int64_t i = 0;
-    if (w.Halves()) {
-        for (; i + 32 <= n; i += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                Halves32(Load32(a + i), Load32(b + i)));
-    } else {
-        const __m256 alpha = _mm256_set1_ps(w.alpha), beta = _mm256_set1_ps(w.beta);
-        for (; i + 32 <= n; i += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                Blend32(a + i, b + i, alpha, beta));
-    }
-    BlendTail(a, b, out, i, n, percent);
+    if (w.Halves()) return Vectors32(a, b, out, n, Halves32Of{});
+    Vectors32(a, b, out, n, Blend32Of{_mm256_set1_ps(w.alpha), _mm256_set1_ps(w.beta)});
 }
 
 void DifferenceAvx2(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out,
                     std::int64_t n) {
-    std::int64_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            Difference32(Load32(a + i), Load32(b + i)));
-    DifferenceTail(a, b, out, i, n);
+    if (n < 32) return DifferenceBase(a, b, out, n);
+    Vectors32(a, b, out, n, Difference32Of{});
 }
 
 VARNEL_AVX2_REGION_END

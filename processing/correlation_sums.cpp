@@ -35,20 +35,22 @@ VARNEL_VECTOR_INLINE double Nearest(double v) {
     return (v + kRounder) - kRounder;
 }
 
-// v may be taken as the integer r.
-VARNEL_VECTOR_INLINE bool Trusted(double v, double r, double bound) {
-    return std::fabs(v - r) <= bound && r >= 0.0 && v < kRoundLimit;
+// v may be taken as the integer r, which is offset from a sum that cannot be negative.
+VARNEL_VECTOR_INLINE bool Trusted(double v, double r, double bound, double offset) {
+    return std::fabs(v - r) <= bound && std::fabs(v) < kRoundLimit && r + offset >= 0.0;
 }
 
 VARNEL_VECTOR_INLINE void RoundRowImpl(const double* approx, std::int32_t count, double scale,
-                                       double bound, std::int64_t* out, std::uint8_t* unsure) {
+                                       double bound, std::int64_t offset, std::int64_t* out,
+                                       std::uint8_t* unsure) {
+    const auto offsetD = static_cast<double>(offset);
     const std::int64_t base = std::bit_cast<std::int64_t>(kRounder);
     std::uint8_t any = 0;
     for (std::int32_t x = 0; x < count; ++x) {
         const double v = approx[x] * scale;
         const double r = Nearest(v);
-        out[x] = std::bit_cast<std::int64_t>(v + kRounder) - base;
-        any |= static_cast<std::uint8_t>(!Trusted(v, r, bound));
+        out[x] = std::bit_cast<std::int64_t>(v + kRounder) - base + offset;
+        any |= static_cast<std::uint8_t>(!Trusted(v, r, bound, offsetD));
     }
     *unsure = any;
 }
@@ -138,16 +140,20 @@ bool ColumnSweep(const DoubleFftPlan& alongY, Plane& s, std::int32_t rows, const
 }  // namespace
 
 std::int32_t RoundCorrelationRow(const double* approx, std::int32_t count, double scale,
-                                 double bound, std::int64_t* out,
+                                 double bound, std::int64_t offset, std::int64_t* out,
                                  const std::function<std::int64_t(std::int32_t)>& exact) {
+    // Offsets past 2^51 are not exact in the checks; such sums are not trusted at all.
+    if (offset < 0 || offset >= std::int64_t{1} << 51) {
+        for (std::int32_t x = 0; x < count; ++x) out[x] = exact(x);
+        return count;
+    }
     std::uint8_t unsure = 0;
-    VectorCall<RoundRowImpl>(approx, count, scale, bound, out, &unsure);
+    VectorCall<RoundRowImpl>(approx, count, scale, bound, offset, out, &unsure);
     if (!unsure) return 0;
     std::int32_t recomputed = 0;
     for (std::int32_t x = 0; x < count; ++x) {
         const double v = approx[x] * scale;
-        const double r = Nearest(v);
-        if (!Trusted(v, r, bound)) {
+        if (!Trusted(v, Nearest(v), bound, static_cast<double>(offset))) {
             out[x] = exact(x);
             ++recomputed;
         }
@@ -173,21 +179,24 @@ bool TransformCorrelationPays(std::int32_t winW, std::int32_t winH, std::int32_t
 
 double CorrelationErrorBound(std::int32_t log2Size, std::int64_t windowSquares,
                              std::int64_t templateSum) {
-    // Each radix-2 stage adds at most eta (|a| + |b|) to a result a +- w b, with twiddles
-    // within a few units in the last place; over L stages a transform's error is at most
+    // Each radix-2 stage's results are off by at most eta (|a| + |b|) (a sum, or a difference
+    // times a twiddle within a unit in the last place: about 5u, eta = 8u allows more); over L
+    // stages a transform's error is at most
     // delta = L eta / (1 - L eta) times its exact result, both in the 2-norm (the window's
     // transform S: delta sqrt(N) |s|2) and value by value (the template's T: delta |t|1, as
     // |T| <= |t|1). The product S conj(T) is then off by at most (2 delta + 3u) sqrt(N) |s|2 |t|1
     // in the 2-norm, the inverse adds delta times its size, and dividing by N leaves every value
-    // within (3 delta + 3u) |s|2 |t|1 of the exact sum, plus terms of second order; the factor
-    // two covers those and the rounding of the bound itself.
+    // within (3 delta + 3u) |s|2 |t|1 of the exact sum, plus terms of second order. Two rows
+    // going through the last transform as one complex row may share their errors (at most a
+    // factor sqrt 2, and one rounding more); the factor three covers that, the second-order terms
+    // and the rounding of the bound itself.
     const double u = std::ldexp(1.0, -53);
-    const double eta = 24 * u;
+    const double eta = 8 * u;
     const double le = log2Size * eta;
     if (le >= 0.5) return INFINITY;
     const double delta = le / (1 - le);
     const double window = std::sqrt(static_cast<double>(windowSquares));
-    return 2 * (3 * delta + 4 * u) * (1 + 4 * delta) * window * static_cast<double>(templateSum);
+    return 3 * (3 * delta + 4 * u) * (1 + 4 * delta) * window * static_cast<double>(templateSum);
 }
 
 CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& win,
@@ -212,17 +221,26 @@ CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& 
     const double scale = std::ldexp(1.0, -(mx + my));
     const std::int64_t tmplRow = std::int64_t{w} * bpp;
     for (std::int32_t c = 0; c < bpp; ++c) {
-        std::int64_t squares = 0, total = 0;
+        // The window goes in less its mean level m (rounded): sum s t is sum (s - m) t plus
+        // m sum t, and the smaller values keep the transforms' error bound small.
+        std::int64_t values = 0, squares = 0, total = 0;
         for (std::int32_t y = 0; y < winH; ++y) {
             const unsigned char* p = px.Row(win.y1 + y) + std::int64_t{win.x1} * bpp + c;
-            for (std::int32_t x = 0; x < winW; ++x) squares += p[x * bpp] * p[x * bpp];
+            for (std::int32_t x = 0; x < winW; ++x) {
+                values += p[x * bpp];
+                squares += p[x * bpp] * p[x * bpp];
+            }
         }
         for (std::int64_t k = c; k < tmplRow * h; k += bpp) total += tmpl[k];
-        const double bound = CorrelationErrorBound(mx + my, squares, total);
+        const std::int64_t count = std::int64_t{winW} * winH;
+        const std::int64_t level = (values + count / 2) / count;
+        const std::int64_t spread = squares - 2 * level * values + level * level * count;
+        const double bound = CorrelationErrorBound(mx + my, spread, total);
         if (!(bound < kMaxBound)) return CorrelationSums{};
+        const double shift = static_cast<double>(level);
         ForwardRows(alongX, s, winH, [&](std::int32_t y, double* dst) {
             const unsigned char* p = px.Row(win.y1 + y) + std::int64_t{win.x1} * bpp + c;
-            for (std::int32_t x = 0; x < winW; ++x) dst[x] = p[x * bpp];
+            for (std::int32_t x = 0; x < winW; ++x) dst[x] = p[x * bpp] - shift;
             std::fill(dst + winW, dst + s.nx, 0.0);
         });
         ForwardRows(alongX, t, h, [&](std::int32_t y, double* dst) {
@@ -233,12 +251,32 @@ CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& 
         if (!ColumnSweep(alongY, s, winH, t)) return CorrelationSums{};
         std::int64_t* plane = out.Sums() + std::int64_t{c} * cols * rows;
         std::vector<std::int64_t> recomputed(static_cast<std::size_t>(rows), 0);
-        ParallelRows(rows, std::int64_t{s.nx} * 64, [&](std::int32_t first, std::int32_t last) {
-            for (std::int32_t y = first; y < last; ++y) {
-                DoubleFftInverse(alongX, s.Re(y), s.Im(y));
-                recomputed[static_cast<std::size_t>(y)] =
-                    RoundCorrelationRow(s.Re(y), cols, scale, bound, plane + std::int64_t{y} * cols,
-                                        [&](std::int32_t x) { return exact(c, x, y); });
+        // The last transform along x two rows at once: both results are real, so row y's
+        // spectrum plus i times row y + 1's gives row y in the real parts and row y + 1 in the
+        // imaginary ones.
+        const std::int32_t pairs = (rows + 1) / 2;
+        ParallelRows(pairs, std::int64_t{s.nx} * 128, [&](std::int32_t first, std::int32_t last) {
+            for (std::int32_t pair = first; pair < last; ++pair) {
+                const std::int32_t y = 2 * pair;
+                double* re = s.Re(y);
+                double* im = s.Im(y);
+                if (y + 1 < s.rows) {
+                    double* __restrict ar = re;
+                    double* __restrict ai = im;
+                    const double* __restrict br = s.Re(y + 1);
+                    const double* __restrict bi = s.Im(y + 1);
+                    for (std::int32_t x = 0; x < s.nx; ++x) {
+                        const double r = ar[x] - bi[x], i = ai[x] + br[x];
+                        ar[x] = r;
+                        ai[x] = i;
+                    }
+                }
+                DoubleFftInverse(alongX, re, im);
+                for (std::int32_t k = 0; k < 2 && y + k < rows; ++k)
+                    recomputed[static_cast<std::size_t>(y + k)] =
+                        RoundCorrelationRow(k ? im : re, cols, scale, bound, level * total,
+                                            plane + std::int64_t{y + k} * cols,
+                                            [&](std::int32_t x) { return exact(c, x, y + k); });
             }
         });
         for (std::int64_t r : recomputed) out.recomputed += r;

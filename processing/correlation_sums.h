@@ -43,14 +43,14 @@ CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& 
                                          const ExactCrossSum& exact);
 
 // An upper bound on the error of any value the transforms give for a correlation of size
-// 2^log2Size (both sides together) whose window has sum of squares windowSquares and whose
-// template has sum templateSum (values not negative).
+// 2^log2Size (both sides together) whose window values (as transformed) have sum of squares
+// windowSquares and whose template (values not negative) has sum templateSum.
 double CorrelationErrorBound(std::int32_t log2Size, std::int64_t windowSquares,
                              std::int64_t templateSum);
 
-// One row of transformed values approx[x] x scale, x < count, rounded into out[x]: the nearest
-// integer where the value lies within bound of it, is not negative and is below 2^51;
-// exact(x) elsewhere. Returns how many came from exact.
+// One row of transformed values approx[x] x scale, x < count, rounded into out[x] plus offset:
+// the nearest integer where the value lies within bound of it and below 2^51 in magnitude, and
+// the sum with the offset is not negative; exact(x) elsewhere. Returns how many came from exact.
 std::int32_t RoundCorrelationRow(const double* approx, std::int32_t count, double scale,
-                                 double bound, std::int64_t* out,
+                                 double bound, std::int64_t offset, std::int64_t* out,
                                  const std::function<std::int64_t(std::int32_t)>& exact);

@@ -96,28 +96,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SumsCase{8, 300, 200, {0, 0, 300, 200}, 0, 0, 60, 40, Fill::kBright},
                       SumsCase{24, 96, 64, {0, 0, 96, 64}, 0, 0, 48, 32, Fill::kBright},
                       SumsCase{8, 200, 150, {10, 5, 200, 150}, 30, 30, 41, 37, Fill::kLevels},
+                      // A window one pixel high or wide: transforms of one sample on that side.
+                      SumsCase{24, 50, 1, {0, 0, 50, 1}, 3, 0, 7, 1, Fill::kRandom},
+                      SumsCase{8, 1, 40, {0, 0, 1, 40}, 0, 5, 1, 9, Fill::kBright},
                       // The template as large as the window: one placement.
                       SumsCase{8, 64, 48, {0, 0, 64, 48}, 0, 0, 64, 48, Fill::kRandom},
                       SumsCase{24, 33, 17, {0, 0, 33, 17}, 0, 0, 33, 17, Fill::kLevels}));
 
-// A value farther from its integer than the bound, negative or beyond 2^51 is not rounded: the
-// caller sums that placement directly.
+// A value farther from its integer than the bound, beyond 2^51 or giving a negative sum with the
+// offset is not rounded: the caller sums that placement directly.
 TEST(TransformSums, RoundingOnlyWithinTheBound) {
     struct Case {
         double v;
         bool rounded;
-        std::int64_t want;
+        std::int64_t want;  // with the offset 5
     };
     const Case cases[] = {
-        {12.0, true, 12},
-        {11.93, true, 12},
-        {12.07, true, 12},
+        {12.0, true, 17},
+        {11.93, true, 17},
+        {12.07, true, 17},
         {12.3, false, 0},
         {12.5, false, 0},
-        {-0.02, true, 0},
-        {-1.0, false, 0},
-        {1125899906842624.0, true, 1125899906842624},  // 2^50
+        {-0.02, true, 5},
+        {-5.0, true, 0},
+        {-6.0, false, 0},
+        {1125899906842624.0, true, 1125899906842629},  // 2^50
         {2251799813685248.0, false, 0},                // 2^51
+        {-2251799813685248.0, false, 0},
         {NAN, false, 0},
         {INFINITY, false, 0},
         {-INFINITY, false, 0},
@@ -129,10 +134,10 @@ TEST(TransformSums, RoundingOnlyWithinTheBound) {
         std::vector<std::int64_t> out(approx.size(), -7);
         std::vector<int> asked;
         const std::int32_t n = RoundCorrelationRow(
-            approx.data(), static_cast<std::int32_t>(approx.size()), 1.0 / 1024, 0.1, out.data(),
+            approx.data(), static_cast<std::int32_t>(approx.size()), 1.0 / 1024, 0.1, 5, out.data(),
             [&](std::int32_t x) { return asked.push_back(x), std::int64_t{1000} + x; });
         int unsure = 0;
-        for (int x = 0; x < shift; ++x) EXPECT_EQ(out[x], 4);
+        for (int x = 0; x < shift; ++x) EXPECT_EQ(out[x], 9);
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const int x = shift + static_cast<int>(i);
             EXPECT_EQ(out[x], cases[i].rounded ? cases[i].want : 1000 + x) << cases[i].v;
@@ -152,8 +157,9 @@ TEST(TransformSums, WideBoundTakesNoTransform) {
     EXPECT_GE(CorrelationErrorBound(18, bright, 255 * side * side), 0.25);
     EXPECT_GT(CorrelationErrorBound(20, bright, 255 * 64 * 64),
               CorrelationErrorBound(18, bright, 255 * 64 * 64));
+    // Levels 0 and 255, as far from their mean as they can be, and a bright template as large.
     CPicture0 pic = MakePicture(8, 512, 512);
-    testing_support::Fill(pic, [](int, int, int) { return 255; });
+    testing_support::Fill(pic, [](int x, int y, int) { return (x + y) % 2 * 255; });
     const std::vector<unsigned char> t(512 * 512, 255);
     int direct = 0;
     const CorrelationSums sums = TransformCorrelationSums(

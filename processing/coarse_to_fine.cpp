@@ -303,8 +303,8 @@ class NccTemplate {
     }
 
     // The correlation at placement (x, y) of the window from its sums of s t, equal to Score's.
-    float ScoreFromCross(const CorrelationSums& cross, const WindowSquares& squares,
-                         std::int32_t x, std::int32_t y) const {
+    float ScoreFromCross(const CorrelationSums& cross, const WindowSquares& squares, std::int32_t x,
+                         std::int32_t y) const {
         std::int64_t sums[9] = {};
         for (std::int32_t c = 0; c < bpp_; ++c) {
             sums[3 * c] = cross.At(c, x, y);
@@ -395,8 +395,9 @@ class NccTemplate {
     // byte without spread adds +0, which leaves the total as it is). Returns the placements
     // done.
     template <int bpp>
-    VARNEL_AVX2 std::int32_t ScoreRowWide(const CorrelationSums& cross, const WindowSquares& squares,
-                                          std::int32_t y, float* out) const {
+    VARNEL_AVX2 std::int32_t ScoreRowWide(const CorrelationSums& cross,
+                                          const WindowSquares& squares, std::int32_t y,
+                                          float* out) const {
         const __m256d n = _mm256_set1_pd(static_cast<double>(w_) * h_);
         const double nd = static_cast<double>(w_) * h_;
         const std::int64_t* st[bpp];
@@ -502,11 +503,11 @@ MatchResult<float> CoarseToFineNcc(CGlobalState& g, CPicture0& a, CPicture0& b, 
         TransformCorrelationPays(win.Width(), win.Height(), t.w, t.h, pb.bytesPerPixel)) {
         squares = WindowSquares(pb, win);
         if (squares)
-            cross = TransformCorrelationSums(
-                pb, win, t.bytes.get(), t.w, t.h,
-                [&](std::int32_t c, std::int32_t x, std::int32_t y) {
-                    return ready.CrossSum(pb, win.x1 + x, win.y1 + y, c);
-                });
+            cross =
+                TransformCorrelationSums(pb, win, t.bytes.get(), t.w, t.h,
+                                         [&](std::int32_t c, std::int32_t x, std::int32_t y) {
+                                             return ready.CrossSum(pb, win.x1 + x, win.y1 + y, c);
+                                         });
     }
     if (!squares && ready.Wide()) squares = WindowSquares(pb, win);
     platform::WorkBlock scoreBlock;

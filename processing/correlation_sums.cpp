@@ -221,28 +221,34 @@ CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& 
     const double scale = std::ldexp(1.0, -(mx + my));
     const std::int64_t tmplRow = std::int64_t{w} * bpp;
     for (std::int32_t c = 0; c < bpp; ++c) {
-        // The window goes in less its mean level m (rounded): sum s t is sum (s - m) t plus
-        // m sum t, and the smaller values keep the transforms' error bound small.
-        std::int64_t values = 0, squares = 0, total = 0;
-        for (std::int32_t y = 0; y < winH; ++y) {
+        // The window goes in less a level m near its mean (from every eighth row): sum s t is
+        // sum (s - m) t plus m sum t, and the smaller values keep the error bound small.
+        std::int64_t sampled = 0, sampledCount = 0, total = 0;
+        for (std::int32_t y = 0; y < winH; y += 8) {
             const unsigned char* p = px.Row(win.y1 + y) + std::int64_t{win.x1} * bpp + c;
-            for (std::int32_t x = 0; x < winW; ++x) {
-                values += p[x * bpp];
-                squares += p[x * bpp] * p[x * bpp];
-            }
+            for (std::int32_t x = 0; x < winW; ++x) sampled += p[x * bpp];
+            sampledCount += winW;
         }
-        for (std::int64_t k = c; k < tmplRow * h; k += bpp) total += tmpl[k];
-        const std::int64_t count = std::int64_t{winW} * winH;
-        const std::int64_t level = (values + count / 2) / count;
-        const std::int64_t spread = squares - 2 * level * values + level * level * count;
-        const double bound = CorrelationErrorBound(mx + my, spread, total);
-        if (!(bound < kMaxBound)) return CorrelationSums{};
-        const double shift = static_cast<double>(level);
+        const std::int64_t level = (sampled + sampledCount / 2) / sampledCount;
+        const auto lower = static_cast<std::int32_t>(level);
+        // Each row's sum of (s - m)^2, exact, for the bound.
+        std::vector<std::int64_t> rowSpread(static_cast<std::size_t>(winH), 0);
         ForwardRows(alongX, s, winH, [&](std::int32_t y, double* dst) {
             const unsigned char* p = px.Row(win.y1 + y) + std::int64_t{win.x1} * bpp + c;
-            for (std::int32_t x = 0; x < winW; ++x) dst[x] = p[x * bpp] - shift;
+            std::int64_t spread = 0;
+            for (std::int32_t x = 0; x < winW; ++x) {
+                const std::int32_t v = p[x * bpp] - lower;
+                spread += v * v;
+                dst[x] = static_cast<double>(v);
+            }
             std::fill(dst + winW, dst + s.nx, 0.0);
+            rowSpread[static_cast<std::size_t>(y)] = spread;
         });
+        std::int64_t spread = 0;
+        for (std::int64_t v : rowSpread) spread += v;
+        for (std::int64_t k = c; k < tmplRow * h; k += bpp) total += tmpl[k];
+        const double bound = CorrelationErrorBound(mx + my, spread, total);
+        if (!(bound < kMaxBound)) return CorrelationSums{};
         ForwardRows(alongX, t, h, [&](std::int32_t y, double* dst) {
             const unsigned char* p = tmpl + y * tmplRow + c;
             for (std::int32_t x = 0; x < w; ++x) dst[x] = p[x * bpp];

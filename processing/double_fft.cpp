@@ -30,23 +30,53 @@ VARNEL_VECTOR_INLINE void Twisted(double& ar, double& ai, double& br, double& bi
     bi = xi - ti;
 }
 
+// One stage of the butterflies spanning `span` samples: forward ones (Difference) or inverse
+// ones (Twisted, with the conjugate twiddles).
+template <bool kForward>
+VARNEL_VECTOR_INLINE void Stage(const DoubleFftPlan* plan, double* re, double* im,
+                                std::int64_t span) {
+    const double* __restrict wr = plan->wr.data() + span;
+    const double* __restrict wi = plan->wi.data() + span;
+    for (std::int64_t g = 0; g < plan->n; g += 2 * span) {
+        double* __restrict ar = re + g;
+        double* __restrict ai = im + g;
+        double* __restrict br = ar + span;
+        double* __restrict bi = ai + span;
+        for (std::int64_t j = 0; j < span; ++j)
+            if constexpr (kForward)
+                Difference(ar[j], ai[j], br[j], bi[j], wr[j], wi[j]);
+            else
+                Twisted(ar[j], ai[j], br[j], bi[j], wr[j], -wi[j]);
+    }
+}
+
+// The same stage on lanes side by side.
+template <bool kForward>
+VARNEL_VECTOR_INLINE void LaneStage(const DoubleFftPlan* plan, double* re, double* im,
+                                    std::int64_t stride, std::int32_t lanes, std::int64_t span) {
+    for (std::int64_t g = 0; g < plan->n; g += 2 * span)
+        for (std::int64_t j = 0; j < span; ++j) {
+            const double wr = plan->wr[span + j];
+            const double wi = kForward ? plan->wi[span + j] : -plan->wi[span + j];
+            double* __restrict ar = re + (g + j) * stride;
+            double* __restrict ai = im + (g + j) * stride;
+            double* __restrict br = ar + span * stride;
+            double* __restrict bi = ai + span * stride;
+            for (std::int32_t l = 0; l < lanes; ++l)
+                if constexpr (kForward)
+                    Difference(ar[l], ai[l], br[l], bi[l], wr, wi);
+                else
+                    Twisted(ar[l], ai[l], br[l], bi[l], wr, wi);
+        }
+}
+
 // Spans n/2, n/4, .. 1: (x, y) becomes (x + y, (x - y) w). The last two stages, whose
 // twiddles are 1 and -i exactly, go four samples at a time without multiplications (the
 // results are those the multiplications give).
 VARNEL_VECTOR_INLINE void ForwardImpl(const DoubleFftPlan* plan, double* re, double* im) {
     const std::int64_t n = plan->n;
-    for (std::int64_t span = n / 2; span >= (n >= 4 ? 4 : 1); span /= 2) {
-        const double* __restrict wr = plan->wr.data() + span;
-        const double* __restrict wi = plan->wi.data() + span;
-        for (std::int64_t g = 0; g < n; g += 2 * span) {
-            double* __restrict ar = re + g;
-            double* __restrict ai = im + g;
-            double* __restrict br = ar + span;
-            double* __restrict bi = ai + span;
-            for (std::int64_t j = 0; j < span; ++j)
-                Difference(ar[j], ai[j], br[j], bi[j], wr[j], wi[j]);
-        }
-    }
+    for (std::int64_t span = n / 2; span >= (n >= 4 ? 4 : 1); span /= 2)
+        Stage<true>(plan, re, im, span);
     if (n < 4) return;
     for (std::int64_t g = 0; g < n; g += 4) {
         double* __restrict r = re + g;
@@ -91,18 +121,7 @@ VARNEL_VECTOR_INLINE void InverseImpl(const DoubleFftPlan* plan, double* re, dou
         }
         span = 4;
     }
-    for (; span < n; span *= 2) {
-        const double* __restrict wr = plan->wr.data() + span;
-        const double* __restrict wi = plan->wi.data() + span;
-        for (std::int64_t g = 0; g < n; g += 2 * span) {
-            double* __restrict ar = re + g;
-            double* __restrict ai = im + g;
-            double* __restrict br = ar + span;
-            double* __restrict bi = ai + span;
-            for (std::int64_t j = 0; j < span; ++j)
-                Twisted(ar[j], ai[j], br[j], bi[j], wr[j], -wi[j]);
-        }
-    }
+    for (; span < n; span *= 2) Stage<false>(plan, re, im, span);
 }
 
 VARNEL_VECTOR_INLINE void ForwardLanesImpl(const DoubleFftPlan* plan, double* re, double* im,
@@ -131,33 +150,13 @@ VARNEL_VECTOR_INLINE void ForwardLanesImpl(const DoubleFftPlan* plan, double* re
         }
         span /= 2;
     }
-    for (; span >= 1; span /= 2)
-        for (std::int64_t g = 0; g < n; g += 2 * span)
-            for (std::int64_t j = 0; j < span; ++j) {
-                const double wr = plan->wr[span + j], wi = plan->wi[span + j];
-                double* __restrict ar = re + (g + j) * stride;
-                double* __restrict ai = im + (g + j) * stride;
-                double* __restrict br = ar + span * stride;
-                double* __restrict bi = ai + span * stride;
-                for (std::int32_t l = 0; l < lanes; ++l)
-                    Difference(ar[l], ai[l], br[l], bi[l], wr, wi);
-            }
+    for (; span >= 1; span /= 2) LaneStage<true>(plan, re, im, stride, lanes, span);
 }
 
 VARNEL_VECTOR_INLINE void InverseLanesImpl(const DoubleFftPlan* plan, double* re, double* im,
                                            std::int64_t stride, std::int32_t lanes) {
-    const std::int64_t n = plan->n;
-    for (std::int64_t span = 1; span < n; span *= 2)
-        for (std::int64_t g = 0; g < n; g += 2 * span)
-            for (std::int64_t j = 0; j < span; ++j) {
-                const double wr = plan->wr[span + j], wi = -plan->wi[span + j];
-                double* __restrict ar = re + (g + j) * stride;
-                double* __restrict ai = im + (g + j) * stride;
-                double* __restrict br = ar + span * stride;
-                double* __restrict bi = ai + span * stride;
-                for (std::int32_t l = 0; l < lanes; ++l)
-                    Twisted(ar[l], ai[l], br[l], bi[l], wr, wi);
-            }
+    for (std::int64_t span = 1; span < plan->n; span *= 2)
+        LaneStage<false>(plan, re, im, stride, lanes, span);
 }
 
 }  // namespace

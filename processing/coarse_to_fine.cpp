@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "platform/simd_dispatch.h"
+#include "platform/work_memory.h"
+#include "processing/correlation_sums.h"
 #include "processing/pixel_block.h"
+#include "processing/row_parallel.h"
 #include "processing/scratch_memory.h"
 #include "processing/template_search.h"
 #include "processing/window_scores.h"
@@ -171,8 +174,7 @@ class WindowSquares {
         rows_ = std::int64_t{win.Height()} + 1;
         const std::int64_t count = cols_ * rows_ * bpp_;
         if (win.Empty() || count > kMaxBytes / 8) return;
-        table_ = NewScratch<std::int64_t>(static_cast<std::size_t>(count));
-        if (!table_) return;
+        if (!table_.Borrow(static_cast<std::size_t>(count) * sizeof(std::int64_t))) return;
         for (std::int32_t c = 0; c < bpp_; ++c) {
             std::int64_t* t = Plane(c);
             std::fill(t, t + cols_, 0);
@@ -202,10 +204,19 @@ class WindowSquares {
         return t[top + x + w] - t[top + x] - t[bottom + x + w] + t[bottom + x];
     }
 
-  private:
-    std::int64_t* Plane(std::int32_t c) const { return table_.get() + c * cols_ * rows_; }
+    // Byte c's table row y (the sums over rows below y), for sums of many placements at once.
+    const std::int64_t* Row(std::int32_t c, std::int32_t y) const {
+        return Plane(c) + std::int64_t{y} * cols_;
+    }
 
-    ScratchArray<std::int64_t> table_;
+  private:
+    std::int64_t* Plane(std::int32_t c) const {
+        return reinterpret_cast<std::int64_t*>(const_cast<unsigned char*>(table_.data())) +
+               c * cols_ * rows_;
+    }
+
+    // Borrowed from the work pool: a series of searches reuses its pages.
+    platform::WorkBlock table_;
     std::int64_t cols_ = 0, rows_ = 0;
     std::int32_t bpp_ = 1;
 };
@@ -270,6 +281,53 @@ class NccTemplate {
         return NccFromSums(sums, bpp_, w_, h_);
     }
 
+    // Byte c's sum of s t at placement (x, y) of the picture, summed directly.
+    std::int64_t CrossSum(const PixelBlock& px, std::int32_t x, std::int32_t y,
+                          std::int32_t c) const {
+        const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp_;
+        std::int64_t sums[9] = {};
+#if VARNEL_X86_SIMD
+        if (rows_) {
+            if (bpp_ == 3)
+                WideSums<3>(s, px.stride, sums);
+            else
+                WideSums<1>(s, px.stride, sums);
+            return sums[3 * c];
+        }
+#endif
+        if (bpp_ == 3)
+            VectorCall<WindowSums<3>>(s, px.stride, tmpl_, w_, h_, sums);
+        else
+            VectorCall<WindowSums<1>>(s, px.stride, tmpl_, w_, h_, sums);
+        return sums[3 * c];
+    }
+
+    // The correlation at placement (x, y) of the window from its sums of s t, equal to Score's.
+    float ScoreFromCross(const CorrelationSums& cross, const WindowSquares& squares, std::int32_t x,
+                         std::int32_t y) const {
+        std::int64_t sums[9] = {};
+        for (std::int32_t c = 0; c < bpp_; ++c) {
+            sums[3 * c] = cross.At(c, x, y);
+            sums[3 * c + 1] = squares.Sum(c, x, y, w_, h_);
+            sums[3 * c + 2] = tt_[c];
+        }
+        return NccFromSums(sums, bpp_, w_, h_);
+    }
+
+    // The scores of placements (0 .. cols) x y of the window from their sums of s t, equal to
+    // ScoreFromCross's.
+    void ScoreRow(const CorrelationSums& cross, const WindowSquares& squares, std::int32_t y,
+                  float* out) const {
+        std::int32_t x = 0;
+#if VARNEL_X86_SIMD
+        // The sums convert to double exactly while below 2^52.
+        if (WideVectors() && 65025.0 * w_ * h_ < 4503599627370496.0)
+            x = bpp_ == 3 ? ScoreRowWide<3>(cross, squares, y, out)
+                          : ScoreRowWide<1>(cross, squares, y, out);
+#endif
+        for (; x < cross.cols; ++x) out[x] = ScoreFromCross(cross, squares, x, y);
+    }
+
     bool Wide() const {
 #if VARNEL_X86_SIMD
         return static_cast<bool>(rows_);
@@ -320,6 +378,55 @@ class NccTemplate {
             }
         }
         for (int c = 0; c < bpp; ++c) sums[3 * c] = Total(st64[c]);
+    }
+
+    // Values of 0 .. 2^52 as doubles, exactly.
+    VARNEL_AVX2 static __m256d ExactDoubles(__m256i v) {
+        const __m256i magic = _mm256_set1_epi64x(0x4330000000000000);
+        return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(v, magic)),
+                             _mm256_set1_pd(4503599627370496.0));
+    }
+
+    VARNEL_AVX2 static __m256i Load(const std::int64_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+
+    // NccFromSums four placements at a time, the same IEEE operations in the same order (a
+    // byte without spread adds +0, which leaves the total as it is). Returns the placements
+    // done.
+    template <int bpp>
+    VARNEL_AVX2 std::int32_t ScoreRowWide(const CorrelationSums& cross,
+                                          const WindowSquares& squares, std::int32_t y,
+                                          float* out) const {
+        const __m256d n = _mm256_set1_pd(static_cast<double>(w_) * h_);
+        const double nd = static_cast<double>(w_) * h_;
+        const std::int64_t* st[bpp];
+        const std::int64_t *top[bpp], *bottom[bpp];
+        __m256d tn[bpp];
+        for (int c = 0; c < bpp; ++c) {
+            st[c] = cross.Sums() + (std::int64_t{c} * cross.rows + y) * cross.cols;
+            top[c] = squares.Row(c, y + h_);
+            bottom[c] = squares.Row(c, y);
+            tn[c] = _mm256_set1_pd(static_cast<double>(tt_[c]) / nd);
+        }
+        const __m256d zero = _mm256_setzero_pd(), count = _mm256_set1_pd(bpp);
+        std::int32_t x = 0;
+        for (; x + 4 <= cross.cols; x += 4) {
+            __m256d total = zero;
+            for (int c = 0; c < bpp; ++c) {
+                const __m256i ss = _mm256_add_epi64(
+                    _mm256_sub_epi64(_mm256_sub_epi64(Load(top[c] + x + w_), Load(top[c] + x)),
+                                     Load(bottom[c] + x + w_)),
+                    Load(bottom[c] + x));
+                const __m256d spread = _mm256_mul_pd(_mm256_div_pd(ExactDoubles(ss), n), tn[c]);
+                const __m256d term = _mm256_div_pd(_mm256_div_pd(ExactDoubles(Load(st[c] + x)), n),
+                                                   _mm256_sqrt_pd(spread));
+                const __m256d some = _mm256_cmp_pd(spread, zero, _CMP_GT_OQ);
+                total = _mm256_add_pd(total, _mm256_and_pd(some, term));
+            }
+            _mm_storeu_ps(out + x, _mm256_cvtpd_ps(_mm256_div_pd(total, count)));
+        }
+        return x;
     }
 
     ScratchArray<std::int16_t> rows_;
@@ -388,11 +495,37 @@ MatchResult<float> CoarseToFineNcc(CGlobalState& g, CPicture0& a, CPicture0& b, 
     if (!t.bytes) return {};
     const PixelBlock pb = PicturePixels(b);
     const NccTemplate ready(t.bytes.get(), t.w, t.h, pb.bytesPerPixel);
-    const WindowSquares squares = ready.Wide() ? WindowSquares(pb, win) : WindowSquares();
+    const std::int32_t cols = Placements(win.Width(), t.w), rows = Placements(win.Height(), t.h);
+    // Large searches take every placement's sum of s t from transforms, exact all the same.
+    WindowSquares squares;
+    CorrelationSums cross;
+    if (cols > 0 && rows > 0 &&
+        TransformCorrelationPays(win.Width(), win.Height(), t.w, t.h, pb.bytesPerPixel)) {
+        squares = WindowSquares(pb, win);
+        if (squares)
+            cross =
+                TransformCorrelationSums(pb, win, t.bytes.get(), t.w, t.h,
+                                         [&](std::int32_t c, std::int32_t x, std::int32_t y) {
+                                             return ready.CrossSum(pb, win.x1 + x, win.y1 + y, c);
+                                         });
+    }
+    if (!squares && ready.Wide()) squares = WindowSquares(pb, win);
+    platform::WorkBlock scoreBlock;
+    float* scores = nullptr;
+    if (cross && scoreBlock.Borrow(static_cast<std::size_t>(std::int64_t{cols} * rows) * 4)) {
+        scores = reinterpret_cast<float*>(scoreBlock.data());
+        ParallelRows(rows, std::int64_t{cols} * 64, [&](std::int32_t first, std::int32_t last) {
+            for (std::int32_t y = first; y < last; ++y)
+                ready.ScoreRow(cross, squares, y, scores + std::int64_t{y} * cols);
+        });
+    }
+    const std::int64_t workPerRow =
+        scores ? std::int64_t{cols} * 4 : std::int64_t{win.Width()} * t.w * t.h * 3;
     MatchResult<float> r = BestPlacement<float>(
-        Placements(win.Width(), t.w), Placements(win.Height(), t.h),
-        std::int64_t{win.Width()} * t.w * t.h * 3,
+        cols, rows, workPerRow,
         [&](std::int32_t x, std::int32_t y) {
+            if (scores) return scores[std::int64_t{y} * cols + x];
+            if (cross) return ready.ScoreFromCross(cross, squares, x, y);
             return ready.Score(pb, win.x1 + x, win.y1 + y, squares, x, y);
         },
         [](float v, float best) { return v > best; });

@@ -8,6 +8,10 @@
 #include "processing/fft_butterfly.h"
 #include "processing/fft_lanes.h"
 
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The twiddle step of a stage whose butterflies span le2 samples.
@@ -47,6 +51,74 @@ VARNEL_VECTOR_INLINE void StageLanes(float* re, float* im, std::int64_t n, std::
         }
     }
 }
+
+#if VARNEL_X86_SIMD
+VARNEL_AVX2_REGION_BEGIN
+// FftButterfly on 8 lanes: the sums and differences in floats, the turn in doubles, four lanes
+// at a time, rounded back to floats (the same operations as the scalar butterfly).
+struct Twiddle8 {
+    __m256d r, i;
+    Twiddle8(double ur, double ui) : r(_mm256_set1_pd(ur)), i(_mm256_set1_pd(ui)) {}
+};
+
+inline void Turn4(__m128 dr, __m128 di, const Twiddle8& u, __m128& br, __m128& bi) {
+    const __m256d r = _mm256_cvtps_pd(dr), i = _mm256_cvtps_pd(di);
+    br = _mm256_cvtpd_ps(_mm256_sub_pd(_mm256_mul_pd(r, u.r), _mm256_mul_pd(i, u.i)));
+    bi = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(r, u.i), _mm256_mul_pd(i, u.r)));
+}
+
+inline void Butterfly8(__m256& ar, __m256& ai, __m256& br, __m256& bi, const Twiddle8& u) {
+    const __m256 dr = _mm256_sub_ps(ar, br), di = _mm256_sub_ps(ai, bi);
+    ar = _mm256_add_ps(ar, br);
+    ai = _mm256_add_ps(ai, bi);
+    __m128 lr, li, hr, hi;
+    Turn4(_mm256_castps256_ps128(dr), _mm256_castps256_ps128(di), u, lr, li);
+    Turn4(_mm256_extractf128_ps(dr, 1), _mm256_extractf128_ps(di, 1), u, hr, hi);
+    br = _mm256_set_m128(hr, lr);
+    bi = _mm256_set_m128(hi, li);
+}
+
+// Two stages in one pass: the stage of span le2 and the next of span le2 / 2 on the four samples
+// whose butterflies meet, so each sample is loaded once for both. Every butterfly is the one of
+// its stage with the same inputs, so the results equal two passes of StageLanes.
+void TwoStagesAvx2(float* re, float* im, std::int64_t n, std::int64_t le2, const double* twr,
+                   const double* twi, const double* nextr, const double* nexti, std::int64_t stride,
+                   std::int32_t lanes) {
+    const std::int64_t q = le2 / 2;
+    for (std::int64_t g = 0; g < n; g += 2 * le2) {
+        for (std::int64_t j = 0; j < q; ++j) {
+            const Twiddle8 u0(twr[j], twi[j]), u1(twr[j + q], twi[j + q]), v(nextr[j], nexti[j]);
+            float* p[4] = {re + (g + j) * stride, re + (g + j + q) * stride,
+                           re + (g + j + le2) * stride, re + (g + j + le2 + q) * stride};
+            const std::int64_t toIm = im - re;
+            std::int32_t l = 0;
+            for (; l + 8 <= lanes; l += 8) {
+                __m256 r[4], i[4];
+                for (int t = 0; t < 4; ++t) {
+                    r[t] = _mm256_loadu_ps(p[t] + l);
+                    i[t] = _mm256_loadu_ps(p[t] + toIm + l);
+                }
+                Butterfly8(r[0], i[0], r[2], i[2], u0);
+                Butterfly8(r[1], i[1], r[3], i[3], u1);
+                Butterfly8(r[0], i[0], r[1], i[1], v);
+                Butterfly8(r[2], i[2], r[3], i[3], v);
+                for (int t = 0; t < 4; ++t) {
+                    _mm256_storeu_ps(p[t] + l, r[t]);
+                    _mm256_storeu_ps(p[t] + toIm + l, i[t]);
+                }
+            }
+            for (; l < lanes; ++l) {
+                FftButterfly(p[0][l], p[0][toIm + l], p[2][l], p[2][toIm + l], twr[j], twi[j]);
+                FftButterfly(p[1][l], p[1][toIm + l], p[3][l], p[3][toIm + l], twr[j + q],
+                             twi[j + q]);
+                FftButterfly(p[0][l], p[0][toIm + l], p[1][l], p[1][toIm + l], nextr[j], nexti[j]);
+                FftButterfly(p[2][l], p[2][toIm + l], p[3][l], p[3][toIm + l], nextr[j], nexti[j]);
+            }
+        }
+    }
+}
+VARNEL_AVX2_REGION_END
+#endif
 
 }  // namespace
 
@@ -107,9 +179,21 @@ bool MakeFftPlan(std::int32_t m, std::int32_t dir, FftPlan& plan) {
 
 void FftLanes(const FftPlan& plan, float* re, float* im, std::int64_t stride, std::int32_t lanes) {
     const std::int64_t n = plan.n;
-    for (std::int32_t s = 0; s < plan.m; ++s) {
+    const double* twr = plan.twr.data();
+    const double* twi = plan.twi.data();
+    std::int32_t s = 0;
+#if VARNEL_X86_SIMD
+    if (WideVectors()) {
+        for (; s + 1 < plan.m; s += 2) {
+            const std::int64_t le2 = n >> (s + 1), offset = n - (n >> s);
+            const std::int64_t next = n - (n >> (s + 1));
+            TwoStagesAvx2(re, im, n, le2, twr + offset, twi + offset, twr + next, twi + next,
+                          stride, lanes);
+        }
+    }
+#endif
+    for (; s < plan.m; ++s) {
         const std::int64_t le2 = n >> (s + 1), offset = n - (n >> s);
-        VectorCall<StageLanes>(re, im, n, le2, plan.twr.data() + offset, plan.twi.data() + offset,
-                               stride, lanes);
+        VectorCall<StageLanes>(re, im, n, le2, twr + offset, twi + offset, stride, lanes);
     }
 }

@@ -6,10 +6,15 @@
 #include <new>
 #include <vector>
 
+#include "platform/simd_dispatch.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"
 #include "processing/float_buffer.h"
 #include "processing/row_parallel.h"
+
+#if VARNEL_X86_SIMD
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -35,35 +40,131 @@ bool AllocateBlocks(std::vector<LaneBlock>& blocks, std::int32_t count, std::int
     return true;
 }
 
+constexpr std::int64_t L = kFftLaneBlock;
+
+// Moving rows into lanes and back is a transposition of tiles of N x N floats: 8 x 8 with AVX2,
+// 4 x 4 otherwise. The values move untouched, so the results do not depend on the path.
+#if VARNEL_X86_SIMD
+struct Tile4 {
+    static constexpr std::int64_t N = 4;
+    __m128 v[4];
+    void Load(std::int32_t t, const float* p) { v[t] = _mm_loadu_ps(p); }
+    void Store(std::int32_t t, float* p) const { _mm_storeu_ps(p, v[t]); }
+    void Transpose() { _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]); }
+};
+
+VARNEL_AVX2_REGION_BEGIN
+struct Tile8 {
+    static constexpr std::int64_t N = 8;
+    __m256 v[8];
+    void Load(std::int32_t t, const float* p) { v[t] = _mm256_loadu_ps(p); }
+    void Store(std::int32_t t, float* p) const { _mm256_storeu_ps(p, v[t]); }
+    void Transpose() {
+        __m256 a[8], b[8];
+        for (int i = 0; i < 8; i += 2) {
+            a[i] = _mm256_unpacklo_ps(v[i], v[i + 1]);
+            a[i + 1] = _mm256_unpackhi_ps(v[i], v[i + 1]);
+        }
+        for (int i = 0; i < 8; i += 4) {
+            b[i] = _mm256_shuffle_ps(a[i], a[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+            b[i + 1] = _mm256_shuffle_ps(a[i], a[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+            b[i + 2] = _mm256_shuffle_ps(a[i + 1], a[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+            b[i + 3] = _mm256_shuffle_ps(a[i + 1], a[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (int i = 0; i < 4; ++i) {
+            v[i] = _mm256_permute2f128_ps(b[i], b[i + 4], 0x20);
+            v[i + 4] = _mm256_permute2f128_ps(b[i], b[i + 4], 0x31);
+        }
+    }
+};
+VARNEL_AVX2_REGION_END
+#endif
+
+// Rows [0, rows) of `plane` (w values each) into lanes [0, rows) of `lanes`; returns the rows
+// done (whole tiles only).
+template <typename Tile>
+VARNEL_VECTOR_INLINE std::int32_t TilesIntoLanes(const float* plane, std::int64_t w,
+                                                 std::int32_t rows, float* lanes) {
+    constexpr std::int64_t N = Tile::N;
+    if (w % N != 0) return 0;
+    std::int32_t r = 0;
+    for (; r + N <= rows; r += N) {
+        for (std::int64_t i = 0; i < w; i += N) {
+            Tile tile;
+            for (std::int32_t t = 0; t < N; ++t) tile.Load(t, plane + (r + t) * w + i);
+            tile.Transpose();
+            for (std::int32_t t = 0; t < N; ++t) tile.Store(t, lanes + (i + t) * L + r);
+        }
+    }
+    return r;
+}
+
+// The inverse, with the samples taken in the order rev: row value k from lane position rev[k].
+template <typename Tile>
+VARNEL_VECTOR_INLINE std::int32_t TilesFromLanes(const float* lanes, const std::int32_t* rev,
+                                                 std::int64_t w, std::int32_t rows, float* plane) {
+    constexpr std::int64_t N = Tile::N;
+    if (w % N != 0) return 0;
+    std::int32_t r = 0;
+    for (; r + N <= rows; r += N) {
+        for (std::int64_t k = 0; k < w; k += N) {
+            Tile tile;
+            for (std::int32_t t = 0; t < N; ++t) tile.Load(t, lanes + rev[k + t] * L + r);
+            tile.Transpose();
+            for (std::int32_t t = 0; t < N; ++t) tile.Store(t, plane + (r + t) * w + k);
+        }
+    }
+    return r;
+}
+
+#if VARNEL_X86_SIMD
+VARNEL_AVX2 std::int32_t IntoLanesAvx2(const float* plane, std::int64_t w, std::int32_t rows,
+                                       float* lanes) {
+    return TilesIntoLanes<Tile8>(plane, w, rows, lanes);
+}
+VARNEL_AVX2 std::int32_t FromLanesAvx2(const float* lanes, const std::int32_t* rev, std::int64_t w,
+                                       std::int32_t rows, float* plane) {
+    return TilesFromLanes<Tile8>(lanes, rev, w, rows, plane);
+}
+#endif
+
+void IntoLanes(const float* plane, std::int64_t w, std::int32_t rows, float* lanes) {
+    std::int32_t done = 0;
+#if VARNEL_X86_SIMD
+    done = WideVectors() ? IntoLanesAvx2(plane, w, rows, lanes)
+                         : TilesIntoLanes<Tile4>(plane, w, rows, lanes);
+#endif
+    for (std::int32_t r = done; r < rows; ++r)
+        for (std::int64_t i = 0; i < w; ++i) lanes[i * L + r] = plane[r * w + i];
+}
+
+void FromLanes(const float* lanes, const std::int32_t* rev, std::int64_t w, std::int32_t rows,
+               float* plane) {
+    std::int32_t done = 0;
+#if VARNEL_X86_SIMD
+    done = WideVectors() ? FromLanesAvx2(lanes, rev, w, rows, plane)
+                         : TilesFromLanes<Tile4>(lanes, rev, w, rows, plane);
+#endif
+    for (std::int32_t r = done; r < rows; ++r)
+        for (std::int64_t k = 0; k < w; ++k) plane[r * w + k] = lanes[rev[k] * L + r];
+}
+
 // Rows r0 .. r0 + count of the plane, transposed into lanes, transformed and put back in order.
 void TransformRows(const FftPlan& plan, float* re, float* im, std::int64_t w, std::int64_t r0,
                    std::int32_t count, LaneBlock& b) {
-    constexpr std::int64_t L = kFftLaneBlock;
-    for (std::int32_t r = 0; r < count; ++r) {
-        const float* sr = re + (r0 + r) * w;
-        const float* si = im + (r0 + r) * w;
-        for (std::int64_t i = 0; i < w; ++i) {
-            b.re[i * L + r] = sr[i];
-            b.im[i * L + r] = si[i];
-        }
-    }
+    IntoLanes(re + r0 * w, w, count, b.re.get());
+    IntoLanes(im + r0 * w, w, count, b.im.get());
     FftLanes(plan, b.re.get(), b.im.get(), L, count);
-    for (std::int32_t r = 0; r < count; ++r) {
-        float* dr = re + (r0 + r) * w;
-        float* di = im + (r0 + r) * w;
-        for (std::int64_t k = 0; k < w; ++k) {
-            const std::int64_t p = plan.rev[static_cast<std::size_t>(k)] * L + r;
-            dr[k] = b.re[p];
-            di[k] = b.im[p];
-        }
-    }
+    FromLanes(b.re.get(), plan.rev.data(), w, count, re + r0 * w);
+    FromLanes(b.im.get(), plan.rev.data(), w, count, im + r0 * w);
 }
 
-// Columns c0 .. c0 + count of a plane of w x h values.
-void TransformColumns(const FftPlan& plan, float* re, float* im, std::int64_t w, std::int64_t h,
-                      std::int64_t c0, std::int32_t count, LaneBlock& b) {
-    constexpr std::int64_t L = kFftLaneBlock;
-    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(float);
+// Columns c0 .. c0 + count of a plane of w x h values. A whole block copies a fixed number of
+// bytes, which the compiler turns into a few vector moves instead of a call per row.
+template <std::int64_t kFixed>
+void ColumnsThroughLanes(const FftPlan& plan, float* re, float* im, std::int64_t w, std::int64_t h,
+                         std::int64_t c0, std::int32_t count, LaneBlock& b) {
+    const std::size_t bytes = static_cast<std::size_t>(kFixed > 0 ? kFixed : count) * sizeof(float);
     for (std::int64_t i = 0; i < h; ++i) {
         std::memcpy(&b.re[i * L], re + i * w + c0, bytes);
         std::memcpy(&b.im[i * L], im + i * w + c0, bytes);
@@ -74,6 +175,14 @@ void TransformColumns(const FftPlan& plan, float* re, float* im, std::int64_t w,
         std::memcpy(re + k * w + c0, &b.re[p], bytes);
         std::memcpy(im + k * w + c0, &b.im[p], bytes);
     }
+}
+
+void TransformColumns(const FftPlan& plan, float* re, float* im, std::int64_t w, std::int64_t h,
+                      std::int64_t c0, std::int32_t count, LaneBlock& b) {
+    if (count == L)
+        ColumnsThroughLanes<L>(plan, re, im, w, h, c0, count, b);
+    else
+        ColumnsThroughLanes<0>(plan, re, im, w, h, c0, count, b);
 }
 
 }  // namespace

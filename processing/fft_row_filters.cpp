@@ -18,20 +18,29 @@ namespace {
 constexpr std::int32_t kLog2 = 10;
 static_assert(kFftRowLength == 1 << kLog2);
 
-unsigned char Level(float v) {
-    if (!(v > 0.0f)) return 0;
-    return v >= 255.0f ? 255 : static_cast<unsigned char>(v);
-}
-
 // One block of kFftLaneBlock rows as lanes: sample i of row r at [i * L + r].
 struct LaneScratch {
     std::unique_ptr<float[]> re, im;
+    std::unique_ptr<unsigned char[]> levels;  // the lanes' levels, in the lanes' layout
     bool Allocate() {
         re = NewFloats(kFftRowLength * kFftLaneBlock);
         im = NewFloats(kFftRowLength * kFftLaneBlock);
-        return re && im;
+        levels.reset(new (std::nothrow) unsigned char[kFftRowLength * kFftLaneBlock]);
+        return re && im && levels;
     }
 };
+
+// The level of v / divisor (in double, rounded to float) for every value: 0 up to 0 and for a
+// NaN (which fails x > 0), 255 from 255 on, else the float truncated; written without branches
+// so that it compiles to vector code.
+VARNEL_VECTOR_INLINE void LevelsOfQuotients(const float* v, double divisor, unsigned char* out,
+                                            std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        const float x = static_cast<float>(v[i] / divisor);
+        const float c = x > 0.0f ? (x < 255.0f ? x : 255.0f) : 0.0f;
+        out[i] = static_cast<unsigned char>(static_cast<std::int32_t>(c));
+    }
+}
 
 // The filter's spectrum times the lanes at position p, which holds frequency rev[p].
 VARNEL_VECTOR_INLINE void MultiplyLanes(float* re, float* im, float gr, float gi, bool complex) {
@@ -86,14 +95,13 @@ void FilterBlock(const SignalFilter& f, const FftPlan& forward, const FftPlan& i
         }
     }
     FftLanes(inverse, re, im, L, static_cast<std::int32_t>(L));
+    VectorCall<LevelsOfQuotients>(static_cast<const float*>(re), f.divisor, s.levels.get(), n * L);
     const std::int64_t shift = f.wrap ? f.shift : 0;
+    const std::int32_t* rev = inverse.rev.data();
     for (std::int32_t k = 0; k < count; ++k) {
         unsigned char* row = px.Row(y0 + k) + r.x1;
-        for (std::int64_t i = 0; i < n; ++i) {
-            const std::int64_t from = (i + shift) % n;
-            row[i] = Level(static_cast<float>(
-                re[inverse.rev[static_cast<std::size_t>(from)] * L + k] / f.divisor));
-        }
+        const unsigned char* levels = s.levels.get() + k;
+        for (std::int64_t i = 0; i < n; ++i) row[i] = levels[rev[(i + shift) % n] * L];
     }
 }
 

@@ -22,13 +22,16 @@ VARNEL_VECTOR_INLINE void Run(unsigned char* p, std::int64_t n, F f) {
     for (std::int64_t i = 0; i < n; ++i) p[i] = f(p[i]);
 }
 
-// As Run, keeping the old bytes in `old`.
+// As Run, keeping the old bytes in `old`, each byte read once. The compiler would split a plain
+// copy off into a memcpy and a second pass; a zero it cannot see through keeps the two together.
 template <typename F>
 VARNEL_VECTOR_INLINE void RunSaving(unsigned char* __restrict p, unsigned char* __restrict old,
                                     std::int64_t n, F f) {
+    unsigned char zero = 0;
+    asm("" : "+r"(zero));
     for (std::int64_t i = 0; i < n; ++i) {
         const unsigned char v = p[i];
-        old[i] = v;
+        old[i] = static_cast<unsigned char>(v ^ zero);
         p[i] = f(v);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -108,10 +109,20 @@ bool CVarnelView::HasSeveralPictures() const {
 void CVarnelView::ComposeScene() {
     QPainter painter(&scene_);
     platform::DeviceContext dc(painter);
-    dc.FillSolidRect(0, 0, kSceneWidth, kSceneHeight, kSceneBackground);
+    const bool overlay = HasPictures() && (g_.bTransparency != 0 || g_.bSubtraction != 0);
+    if (!overlay) dc.FillSolidRect(0, 0, kSceneWidth, kSceneHeight, kSceneBackground);
     if (HasPictures()) {
-        if (g_.bTransparency != 0 || g_.bSubtraction != 0) {
+        if (overlay) {
+            // Nothing but the pair is drawn, and it covers its pixels whole: the background
+            // goes around what it covered, so the scene is written once.
+            dc.KeepCoveredRects();
             DrawOverlayPair(dc);
+            QRegion rest(0, 0, kSceneWidth, kSceneHeight);
+            for (const platform::Rect& r : dc.CoveredRects())
+                rest -= QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            for (const QRect& r : rest)
+                dc.FillSolidRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height(),
+                                 kSceneBackground);
         } else {
             DrawPictures(dc);
             DrawCalibrationText(dc, g_);

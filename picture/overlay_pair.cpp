@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/display_copy.h"
+#include "picture/overlay_runs.h"
 #include "picture/zoom_index.h"
 
 namespace {
@@ -46,13 +47,13 @@ void PixelSpan(std::int64_t origin, std::int64_t m, std::int64_t count, std::int
 
 // Combines one run of `n` bytes of rows a and b into out.
 void CombineRun(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t n,
-                OverlayOp op, const std::uint8_t* lut) {
+                OverlayOp op, float percent) {
     switch (op) {
         case OverlayOp::Blend:
-            for (std::int64_t i = 0; i < n; ++i) out[i] = lut[a[i] * 256 + b[i]];
+            BlendRun(a, b, out, n, percent);
             break;
         case OverlayOp::Difference:
-            for (std::int64_t i = 0; i < n; ++i) out[i] = lut[255 + a[i] - b[i]];
+            DifferenceRun(a, b, out, n);
             break;
         case OverlayOp::Copy:
             std::memmove(out, b, static_cast<std::size_t>(n));
@@ -94,9 +95,13 @@ std::uint8_t DifferenceByte(std::uint8_t a, std::uint8_t b) {
     return static_cast<std::uint8_t>(d);
 }
 
+bool CanCombine(const PlacedPixels& a, const PlacedPixels& b, const std::uint8_t* out) {
+    return out && Usable(a) && Usable(b) && a.bitCount == b.bitCount;
+}
+
 bool CombineOverlap(const PlacedPixels& a, const PlacedPixels& b, std::uint8_t* out,
                     const ViewRect& window, OverlayOp op, float percent, bool copyRest) {
-    if (!out || !Usable(a) || !Usable(b) || a.bitCount != b.bitCount) return false;
+    if (!CanCombine(a, b, out)) return false;
     const std::int64_t bytes = a.bitCount / 8;
     const std::int64_t ma = a.m, mb = b.m;
 
@@ -117,27 +122,14 @@ bool CombineOverlap(const PlacedPixels& a, const PlacedPixels& b, std::uint8_t* 
         PixelSpan(a.y0, ma, a.height, ov.top, ov.bottom, window.top, window.bottom, t1, t2);
     }
 
-    std::vector<std::uint8_t> lut;
-    if (op == OverlayOp::Blend) {
-        lut.resize(256 * 256);
-        for (int x = 0; x < 256; ++x)
-            for (int y = 0; y < 256; ++y)
-                lut[static_cast<std::size_t>(x * 256 + y)] =
-                    BlendByte(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), percent);
-    } else if (op == OverlayOp::Difference) {
-        lut.resize(511);
-        for (int x = 0; x < 511; ++x)
-            lut[static_cast<std::size_t>(x)] =
-                DifferenceByte(static_cast<std::uint8_t>(std::max(x - 255, 0)),
-                               static_cast<std::uint8_t>(std::max(255 - x, 0)));
-    }
-
     // Picture 1's column under each combined column of picture 0 (one view pixel a step when
     // both are shown 1:1, so a run of bytes).
     const bool straight = ma == 1 && mb == 1;
     std::vector<std::int32_t> cols;
+    std::vector<std::uint8_t> gathered;
     if (!straight && c2 > c1) {
         cols.resize(static_cast<std::size_t>(c2 - c1));
+        gathered.resize(static_cast<std::size_t>((c2 - c1) * bytes));
         for (std::int64_t c = c1; c < c2; ++c) {
             const std::int64_t c1b = FloorDiv(a.x0 + c * ma - b.x0, mb);
             cols[static_cast<std::size_t>(c - c1)] =
@@ -150,25 +142,41 @@ bool CombineOverlap(const PlacedPixels& a, const PlacedPixels& b, std::uint8_t* 
         const std::int64_t offset = (a.height - 1 - t) * a.stride;
         std::uint8_t* rowOut = out + offset;
         const std::uint8_t* rowA = a.bits + offset;
-        if (copy)
-            std::memcpy(rowOut + winC1 * bytes, rowA + winC1 * bytes,
-                        static_cast<std::size_t>((winC2 - winC1) * bytes));
-        if (t < t1 || t >= t2 || c2 <= c1) continue;
-        const std::int64_t tb = FloorDiv(a.y0 + t * ma - b.y0, mb);
-        if (tb < 0 || tb >= b.height) continue;
-        const std::uint8_t* rowB = b.bits + (b.height - 1 - tb) * b.stride;
-        if (straight) {
-            const std::int64_t cb = c1 + a.x0 - b.x0;
-            if (cb < 0 || cb + (c2 - c1) > b.width) continue;
-            CombineRun(rowA + c1 * bytes, rowB + cb * bytes, rowOut + c1 * bytes, (c2 - c1) * bytes,
-                       op, lut.data());
+        // Picture 1's row under this one, when the row is combined.
+        const std::uint8_t* rowB = nullptr;
+        std::int64_t cb = 0;
+        if (t >= t1 && t < t2 && c2 > c1) {
+            const std::int64_t tb = FloorDiv(a.y0 + t * ma - b.y0, mb);
+            cb = c1 + a.x0 - b.x0;
+            if (tb >= 0 && tb < b.height && (!straight || (cb >= 0 && cb + (c2 - c1) <= b.width)))
+                rowB = b.bits + (b.height - 1 - tb) * b.stride;
+        }
+        auto copyColumns = [&](std::int64_t from, std::int64_t to) {
+            if (to > from)
+                std::memcpy(rowOut + from * bytes, rowA + from * bytes,
+                            static_cast<std::size_t>((to - from) * bytes));
+        };
+        if (!rowB) {
+            if (copy) copyColumns(winC1, winC2);
             continue;
         }
-        for (std::int64_t c = c1; c < c2; ++c) {
-            const std::int64_t cb = cols[static_cast<std::size_t>(c - c1)];
-            CombineRun(rowA + c * bytes, rowB + cb * bytes, rowOut + c * bytes, bytes, op,
-                       lut.data());
+        // The combined columns [c1, c2) lie within [winC1, winC2); the rest of the row is a.
+        if (copy) {
+            copyColumns(winC1, c1);
+            copyColumns(c2, winC2);
         }
+        if (straight) {
+            CombineRun(rowA + c1 * bytes, rowB + cb * bytes, rowOut + c1 * bytes, (c2 - c1) * bytes,
+                       op, percent);
+            continue;
+        }
+        // Picture 1's pixels under the run gathered into one row, combined in one run.
+        for (std::int64_t c = c1; c < c2; ++c)
+            std::memcpy(gathered.data() + (c - c1) * bytes,
+                        rowB + cols[static_cast<std::size_t>(c - c1)] * bytes,
+                        static_cast<std::size_t>(bytes));
+        CombineRun(rowA + c1 * bytes, gathered.data(), rowOut + c1 * bytes, (c2 - c1) * bytes, op,
+                   percent);
     }
     return true;
 }

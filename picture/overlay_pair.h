@@ -49,6 +49,8 @@ enum class OverlayOp { Blend, Difference, Copy };
 // their rows.
 bool CombineOverlap(const PlacedPixels& a, const PlacedPixels& b, std::uint8_t* out,
                     const ViewRect& window, OverlayOp op, float percent, bool copyRest);
+// Whether CombineOverlap would combine these buffers (in some window) rather than answer false.
+bool CanCombine(const PlacedPixels& a, const PlacedPixels& b, const std::uint8_t* out);
 
 // The picture's pixels placed at its position, full size, magnified by its zoom at 1 and above.
 PlacedPixels PlacedFull(const CPicture0& pic);

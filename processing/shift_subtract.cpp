@@ -7,6 +7,7 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/byte_quarters.h"
 #include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
@@ -62,22 +63,13 @@ struct HalfStep16 {
 // comparisons of ShiftLevel do; then truncated.
 struct FloatStep16 {
     __m128 k, mid = _mm_set1_ps(128.0f), lowest = _mm_setzero_ps(), highest = _mm_set1_ps(255.0f);
-    __m128i zero = _mm_setzero_si128();
     explicit FloatStep16(const FloatStep& level) : k(_mm_set1_ps(level.k)) {}
     __m128i operator()(const unsigned char* row, const unsigned char* other) const {
-        const __m128i a = Load16(row), b = Load16(other);
-        auto quarter = [&](__m128i x, __m128i y) {
+        return platform::ByQuarters(Load16(row), Load16(other), [&](__m128i x, __m128i y) {
             const __m128 d = _mm_cvtepi32_ps(_mm_sub_epi32(x, y));
             const __m128 v = _mm_add_ps(_mm_mul_ps(d, k), mid);
             return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, lowest), highest));
-        };
-        const __m128i a0 = _mm_unpacklo_epi8(a, zero), a1 = _mm_unpackhi_epi8(a, zero);
-        const __m128i b0 = _mm_unpacklo_epi8(b, zero), b1 = _mm_unpackhi_epi8(b, zero);
-        const __m128i q0 = quarter(_mm_unpacklo_epi16(a0, zero), _mm_unpacklo_epi16(b0, zero));
-        const __m128i q1 = quarter(_mm_unpackhi_epi16(a0, zero), _mm_unpackhi_epi16(b0, zero));
-        const __m128i q2 = quarter(_mm_unpacklo_epi16(a1, zero), _mm_unpacklo_epi16(b1, zero));
-        const __m128i q3 = quarter(_mm_unpackhi_epi16(a1, zero), _mm_unpackhi_epi16(b1, zero));
-        return _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
+        });
     }
 };
 

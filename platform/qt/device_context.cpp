@@ -108,6 +108,10 @@ void DeviceContext::FillSolidRect(int left, int top, int right, int bottom, Colo
                       QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
 }
 
+void DeviceContext::AddCoveredRect(const Rect& rect) {
+    if (keepCovered_ && rect.right > rect.left && rect.bottom > rect.top) covered_.push_back(rect);
+}
+
 Pen DeviceContext::SelectPen(const Pen& pen) {
     return std::exchange(pen_, pen);
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/dib.h"
@@ -102,6 +103,13 @@ class DeviceContext {
     bool StretchDib(int x, int y, int width, int height, const BitmapInfo& info,
                     const unsigned char* bits, std::size_t size);
 
+    // The surface rectangles whose every pixel DIB blits wrote straight into the surface since
+    // this context was made, when it was made to keep them: a background painted afterwards
+    // around them gives what painting it first would. Writers that bypass DrawDib add theirs.
+    void KeepCoveredRects() { keepCovered_ = true; }
+    void AddCoveredRect(const Rect& rect);
+    const std::vector<Rect>& CoveredRects() const { return covered_; }
+
   private:
     void ApplyPen();
     void ApplyBrush();
@@ -120,6 +128,8 @@ class DeviceContext {
     int curX_ = 0;
     int curY_ = 0;
     int dashPhase_ = 0;  // position in the dash pattern of a one-pixel pen
+    bool keepCovered_ = false;
+    std::vector<Rect> covered_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/qt/device_context.h"
+#include "platform/qt/dib_rows.h"
 #include "platform/qt/paintable_area.h"
 #include "platform/simd_dispatch.h"
 
@@ -21,17 +22,7 @@ namespace {
 
 constexpr int kMaxMagnification = 16;
 
-// A DIB whose header and size have been checked.
-struct Dib {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::int64_t stride = 0;
-    int bits = 0;
-    const unsigned char* data = nullptr;
-    QRgb colours[256] = {};
-
-    const unsigned char* Row(std::int64_t fromBottom) const { return data + stride * fromBottom; }
-};
+using Dib = CheckedDib;
 
 bool OpenDib(const BitmapInfo& info, const unsigned char* bits, std::size_t size, Dib& dib) {
     const BitmapInfoHeader& h = info.bmiHeader;
@@ -153,61 +144,118 @@ QImage* DirectTarget(const QPainter& painter, QPoint& shift) {
 
 }  // namespace
 
-bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& info,
-                            const unsigned char* bits, std::size_t size, const DibRect* source) {
-    const int m = magnification;
-    Dib dib;
-    if (m < 1 || m > kMaxMagnification || !OpenDib(info, bits, size, dib)) return false;
+namespace {
+
+// The placement of a DIB (or its part `source`) at (x, y) on the painter's surface; false when
+// the DIB cannot be drawn.
+bool Place(const QPainter& painter, int x, int y, int m, const BitmapInfo& info,
+           const unsigned char* bits, std::size_t size, const DibRect* source, DibPlacement& p) {
+    if (m < 1 || m > kMaxMagnification || !OpenDib(info, bits, size, p.dib)) return false;
+    const Dib& dib = p.dib;
     // The rectangle asked for and its part inside the bitmap; 64-bit so no input overflows.
-    const std::int64_t sx = source ? source->x : 0;
-    const std::int64_t sy = source ? source->y : 0;
+    p.x = x;
+    p.y = y;
+    p.m = m;
+    p.sx = source ? source->x : 0;
+    p.sy = source ? source->y : 0;
     const std::int64_t sw = source ? source->width : dib.width;
-    const std::int64_t sh = source ? source->height : dib.height;
-    const std::int64_t cx1 = std::max<std::int64_t>(sx, 0);
-    const std::int64_t cy1 = std::max<std::int64_t>(sy, 0);
-    const std::int64_t cx2 = std::min(sx + sw, dib.width);
-    const std::int64_t cy2 = std::min(sy + sh, dib.height);
+    p.sh = source ? source->height : dib.height;
+    const std::int64_t cx1 = std::max<std::int64_t>(p.sx, 0);
+    const std::int64_t cy1 = std::max<std::int64_t>(p.sy, 0);
+    const std::int64_t cx2 = std::min(p.sx + sw, dib.width);
+    const std::int64_t cy2 = std::min(p.sy + p.sh, dib.height);
+    p.area = QRect();
     if (cx2 <= cx1 || cy2 <= cy1) return true;
     // Column c lands at x + (c - sx) m, bottom-up row r at y + (sy + sh - 1 - r) m.
-    const QRect area = PaintableArea(painter_);
-    const std::int64_t left = std::max<std::int64_t>(x + (cx1 - sx) * m, area.x());
-    const std::int64_t right = std::min<std::int64_t>(x + (cx2 - sx) * m, area.x() + area.width());
-    const std::int64_t top = std::max<std::int64_t>(y + (sy + sh - cy2) * m, area.y());
+    const QRect area = PaintableArea(painter);
+    const std::int64_t left = std::max<std::int64_t>(x + (cx1 - p.sx) * m, area.x());
+    const std::int64_t right =
+        std::min<std::int64_t>(x + (cx2 - p.sx) * m, area.x() + area.width());
+    const std::int64_t top = std::max<std::int64_t>(y + (p.sy + p.sh - cy2) * m, area.y());
     const std::int64_t bottom =
-        std::min<std::int64_t>(y + (sy + sh - cy1) * m, area.y() + area.height());
+        std::min<std::int64_t>(y + (p.sy + p.sh - cy1) * m, area.y() + area.height());
     if (area.isEmpty() || right <= left || bottom <= top) return true;
+    p.area = QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                   static_cast<int>(bottom - top));
+    return true;
+}
 
+}  // namespace
+
+void DibPlacement::FillRows(std::int64_t top, std::int64_t bottom, std::int64_t left,
+                            std::int64_t right, QRgb* first, std::int64_t bytesPerLine) const {
     const int width = static_cast<int>(right - left);
-    const int height = static_cast<int>(bottom - top);
-    // Straight into the surface when it is a 32-bit image that the painter only shifts, else
-    // through an image of the drawn part.
-    QPoint shift;
-    QImage* target = DirectTarget(painter_, shift);
-    QImage part;
-    if (!target) {
-        part = QImage(width, height, QImage::Format_RGB32);
-        if (part.isNull()) return false;
-    }
+    if (width <= 0) return;
     auto line = [&](std::int64_t i) {
-        const uchar* p = target ? target->constScanLine(static_cast<int>(top + i) + shift.y()) +
-                                      sizeof(QRgb) * static_cast<std::size_t>(left + shift.x())
-                                : part.constScanLine(static_cast<int>(i));
-        return reinterpret_cast<QRgb*>(const_cast<uchar*>(p));
+        return reinterpret_cast<QRgb*>(reinterpret_cast<unsigned char*>(first) +
+                                       (i - top) * bytesPerLine);
     };
     const std::int64_t firstColumn = sx + (left - x) / m;
     const int phase = static_cast<int>((left - x) % m);
     std::int64_t lastRow = -1;
-    for (std::int64_t i = 0; i < height; ++i) {
-        const std::int64_t row = sy + sh - 1 - (top + i - y) / m;
+    for (std::int64_t i = top; i < bottom; ++i) {
+        const std::int64_t row = sy + sh - 1 - (i - y) / m;
         if (row == lastRow) {
             std::memcpy(line(i), line(i - 1), sizeof(QRgb) * static_cast<std::size_t>(width));
             continue;
         }
-        FillRow(dib, dib.Row(row), firstColumn, phase, m, width, line(i));
+        FillRow(dib, dib.Row(row), firstColumn, phase, static_cast<int>(m), width, line(i));
         lastRow = row;
     }
-    if (!target) painter_.drawImage(QPoint(static_cast<int>(left), static_cast<int>(top)), part);
+}
+
+bool DeviceContext::DrawDib(int x, int y, int magnification, const BitmapInfo& info,
+                            const unsigned char* bits, std::size_t size, const DibRect* source) {
+    DibPlacement p;
+    if (!Place(painter_, x, y, magnification, info, bits, size, source, p)) return false;
+    const QRect& a = p.area;
+    if (a.isEmpty()) return true;
+    // Straight into the surface when it is a 32-bit image that the painter only shifts, else
+    // through an image of the drawn part.
+    QPoint shift;
+    if (QImage* target = DirectTarget(painter_, shift)) {
+        auto* first = reinterpret_cast<QRgb*>(
+            const_cast<uchar*>(target->constScanLine(a.top() + shift.y()) +
+                               sizeof(QRgb) * static_cast<std::size_t>(a.left() + shift.x())));
+        p.FillRows(a.top(), a.top() + a.height(), a.left(), a.left() + a.width(), first,
+                   target->bytesPerLine());
+        AddCoveredRect({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+        return true;
+    }
+    QImage part(a.width(), a.height(), QImage::Format_RGB32);
+    if (part.isNull()) return false;
+    p.FillRows(a.top(), a.top() + a.height(), a.left(), a.left() + a.width(),
+               reinterpret_cast<QRgb*>(part.scanLine(0)), part.bytesPerLine());
+    painter_.drawImage(a.topLeft(), part);
     return true;
+}
+
+bool DibRows::Prepare(const QPainter& painter, int x, int y, int magnification,
+                      const BitmapInfo& info, const unsigned char* bits, std::size_t size) {
+    bits_ = nullptr;
+    QPoint shift;
+    // The painter's own image; nothing is detached, as DrawDib writes it too.
+    QImage* target = DirectTarget(painter, shift);
+    if (!target || !Place(painter, x, y, magnification, info, bits, size, nullptr, placement_)) {
+        placement_.area = QRect();
+        return false;
+    }
+    bits_ = const_cast<uchar*>(target->constBits());
+    bytesPerLine_ = target->bytesPerLine();
+    dx_ = shift.x();
+    dy_ = shift.y();
+    return true;
+}
+
+void DibRows::Draw(int top, int bottom, int left, int right) const {
+    const QRect& a = placement_.area;
+    if (!bits_ || a.isEmpty()) return;
+    const std::int64_t t = std::max(top, a.top()), b = std::min(bottom, a.top() + a.height());
+    const std::int64_t l = std::max(left, a.left()), r = std::min(right, a.left() + a.width());
+    if (b <= t || r <= l) return;
+    auto* first = reinterpret_cast<QRgb*>(bits_ + (t + dy_) * bytesPerLine_ +
+                                          static_cast<std::int64_t>(sizeof(QRgb)) * (l + dx_));
+    placement_.FillRows(t, b, l, r, first, bytesPerLine_);
 }
 
 bool DeviceContext::StretchDib(int x, int y, int width, int height, const BitmapInfo& info,

@@ -2,8 +2,12 @@
 // zoom, hidden pictures left out, found objects drawn over them.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "app_harness.h"
+#include "picture/draw/overlay_draw.h"
 #include "platform/commands.h"
+#include "platform/qt/device_context.h"
 
 namespace {
 
@@ -52,6 +56,54 @@ TEST(SceneDrawing, FoundObjectsAreDrawnWhenShown) {
     h.G().bShowObjects = 1;
     h.View().ComposeScene();
     EXPECT_NE(without, h.View().Scene());
+}
+
+// The overlay modes paint the background only around the pair: the scene equals the background
+// painted first with the pair drawn over it, even where the last scene showed a picture.
+TEST(SceneDrawing, OverlayScenesEqualThePairDrawnOverTheBackground) {
+    AppHarness h;
+    h.AddPicture(24, 300, 200, "a");
+    h.AddPicture(24, 250, 260, "b");
+    CPicture0* p = h.G().pPictures;
+    for (int i = 0; i < 2; ++i)
+        for (std::size_t k = 0; k < p[i].pBits.size(); ++k)
+            p[i].pBits[k] = static_cast<unsigned char>(k * (i + 3) % 251);
+    // A normal scene first, the pictures elsewhere, so stale pixels would show.
+    p[0].nX0 = 700;
+    p[1].nX0 = 400;
+    h.View().ComposeScene();
+    p[0].nX0 = 30;
+    p[0].nY0 = 20;
+    p[1].nX0 = 90;
+    p[1].nY0 = 60;
+    auto expected = [&](bool subtract) {
+        QImage image(h.View().Scene().size(), QImage::Format_RGB32);
+        image.fill(QColor(196, 196, 196));
+        QPainter painter(&image);
+        platform::DeviceContext dc(painter);
+        if (subtract) {
+            DrawDifferencePair(dc, p[0], p[1]);
+        } else {
+            DrawBlendedPair(dc, p[0], p[1], h.G().fBlendPercent);
+        }
+        return image;
+    };
+    h.Router().Send(platform::kCmdTransparency);
+    ASSERT_EQ(h.G().bTransparency, 1);
+    h.View().ComposeScene();
+    EXPECT_EQ(h.View().Scene(), expected(false));
+    EXPECT_EQ(At(h.View().Scene(), 10, 10), 0xC4C4C4u);
+    h.Router().Send(platform::kCmdTransparency);
+    h.Router().Send(platform::kCmdSubtraction);
+    ASSERT_EQ(h.G().bSubtraction, 1);
+    h.View().ComposeScene();
+    EXPECT_EQ(h.View().Scene(), expected(true));
+    // A pair that cannot be overlaid leaves the background alone.
+    p[1].nChannel = 1;
+    h.View().ComposeScene();
+    QImage grey(h.View().Scene().size(), QImage::Format_RGB32);
+    grey.fill(QColor(196, 196, 196));
+    EXPECT_EQ(h.View().Scene(), grey);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void Restore(CPicture0& pic, int k) {
 
 // Copies the pixels into slot k, reusing its buffer when it has the size (a fresh block costs a
 // page fault per page; a new one is left unset as the copy fills it).
-bool StoreSlot(CPicture0& pic, int k) {
+bool StoreSlot(CPicture0& pic, int k, const SnapshotFill& fill = {}) {
     const std::int64_t bytes = PixelBytes(pic);
     if (bytes <= 0 || pic.pBits.size() < static_cast<std::size_t>(bytes)) return false;
     const auto size = static_cast<std::size_t>(bytes);
@@ -65,7 +65,10 @@ bool StoreSlot(CPicture0& pic, int k) {
         if (!fresh.AllocateForOverwrite(size)) return false;
         pic.pUndo[k] = std::move(fresh);
     }
-    std::memcpy(pic.pUndo[k].data(), pic.pBits.data(), size);
+    if (fill)
+        fill(pic.pUndo[k].data(), size);
+    else
+        std::memcpy(pic.pUndo[k].data(), pic.pBits.data(), size);
     pic.bUndoValid[k] = 1;
     pic.nUndoWidth[k] = pic.nWidth;
     pic.nUndoHeight[k] = pic.nHeight;
@@ -80,7 +83,7 @@ void ForgetAbove(CPicture0& pic, int k) {
 
 }  // namespace
 
-bool PushUndo(CPicture0& pic) {
+bool PushUndo(CPicture0& pic, const SnapshotFill& fill) {
     const std::int64_t bytes = PixelBytes(pic);
     if (bytes <= 0 || pic.pBits.size() < static_cast<std::size_t>(bytes)) return false;
     int k = Level(pic);
@@ -95,7 +98,7 @@ bool PushUndo(CPicture0& pic) {
         --k;
     }
     ForgetAbove(pic, k);
-    StoreSlot(pic, k);
+    StoreSlot(pic, k, fill);
     pic.nUndo = k + 1;
     pic.nRedoPending = -1;
     return true;

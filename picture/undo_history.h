@@ -9,11 +9,19 @@
 // one) can be undone and redone. When the slots are full, a push drops the oldest snapshot, so
 // an undo always returns to the state before the latest operation. The level stays in 0..11.
 
+#include <cstddef>
+#include <functional>
+
 #include "picture/picture0.h"
 
+// Writes the n bytes of the picture's pixel rows, as they are, into a snapshot slot.
+using SnapshotFill = std::function<void(unsigned char* slot, std::size_t n)>;
+
 // Stores a snapshot of the current pixels, with the picture's width, height and nBpp. False
-// (and nothing changed) when the picture has no pixels or the memory cannot be had.
-bool PushUndo(CPicture0& pic);
+// (and nothing changed) when the picture has no pixels or the memory cannot be had. `fill`
+// (a plain copy when empty) may change the pixels after it has read them: an operation that
+// keeps the old pixels in the pass that changes them saves the copy's pass.
+bool PushUndo(CPicture0& pic, const SnapshotFill& fill = {});
 
 // Undo: lowers the level and restores the snapshot there (at level 0, slot 0 when it holds one),
 // then rebuilds the display copy. When that slot holds no snapshot or one of another width,

@@ -4,6 +4,7 @@
 // operation leaves alone are blended back unchanged.
 
 #include <cstdint>
+#include <cstring>
 
 #include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
@@ -21,6 +22,20 @@ VARNEL_VECTOR_INLINE void Run(unsigned char* p, std::int64_t n, F f) {
     for (std::int64_t i = 0; i < n; ++i) p[i] = f(p[i]);
 }
 
+// As Run, keeping the old bytes in `old`, each byte read once. The compiler would split a plain
+// copy off into a memcpy and a second pass; a zero it cannot see through keeps the two together.
+template <typename F>
+VARNEL_VECTOR_INLINE void RunSaving(unsigned char* __restrict p, unsigned char* __restrict old,
+                                    std::int64_t n, F f) {
+    unsigned char zero = 0;
+    asm("" : "+r"(zero));
+    for (std::int64_t i = 0; i < n; ++i) {
+        const unsigned char v = p[i];
+        old[i] = static_cast<unsigned char>(v ^ zero);
+        p[i] = f(v);
+    }
+}
+
 // Runs of 24-bit pixels where only some bytes change: a 48-byte period (16 pixels) of keep masks.
 template <typename F>
 VARNEL_VECTOR_INLINE void RunMasked(unsigned char* p, std::int64_t n, const unsigned char* keep,
@@ -35,6 +50,17 @@ VARNEL_VECTOR_INLINE void RunMasked(unsigned char* p, std::int64_t n, const unsi
 
 }  // namespace point_kernel
 
+namespace point_kernel {
+
+// The keep masks of RunMasked for the changed planes.
+inline void KeepMask(const PixelBlock& px, const BytePlanes& planes, unsigned char (&keep)[48]) {
+    for (int j = 0; j < 48; ++j) keep[j] = 0xFF;
+    for (int k = 0; k < planes.count; ++k)
+        for (int j = planes.offset[k]; j < 48; j += px.bytesPerPixel) keep[j] = 0;
+}
+
+}  // namespace point_kernel
+
 // Replaces every changed byte v of the rectangle by f(v).
 template <typename F>
 void ApplyPointOp(const PixelBlock& px, const PixelRect& r, const BytePlanes& planes, F f) {
@@ -42,9 +68,7 @@ void ApplyPointOp(const PixelBlock& px, const PixelRect& r, const BytePlanes& pl
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t runBytes = static_cast<std::int64_t>(r.Width()) * bpp;
     unsigned char keep[48];
-    for (int j = 0; j < 48; ++j) keep[j] = 0xFF;
-    for (int k = 0; k < planes.count; ++k)
-        for (int j = planes.offset[k]; j < 48; j += bpp) keep[j] = 0;
+    point_kernel::KeepMask(px, planes, keep);
     const bool all = planes.All(px);
     // Whole rows of a block without padding lie end to end: a band is then one run.
     if (all && r.x1 == 0 && runBytes == px.stride) {
@@ -60,6 +84,39 @@ void ApplyPointOp(const PixelBlock& px, const PixelRect& r, const BytePlanes& pl
                 VectorCall<point_kernel::Run<F>>(p, runBytes, f);
             else
                 VectorCall<point_kernel::RunMasked<F>>(p, runBytes, +keep, f);
+        }
+    });
+}
+
+// ApplyPointOp that first keeps the whole block as it was (every row, padding included) in
+// `old`, px.Size() bytes laid out as the block. Each row is copied in the pass that changes it,
+// so an undo snapshot costs no pass of its own over the picture.
+template <typename F>
+void ApplyPointOpSaving(const PixelBlock& px, const PixelRect& r, const BytePlanes& planes, F f,
+                        unsigned char* old) {
+    if (!px) return;
+    const std::int32_t bpp = px.bytesPerPixel;
+    const bool change = !r.Empty() && planes.count > 0;
+    const std::int64_t from = change ? static_cast<std::int64_t>(r.x1) * bpp : 0;
+    const std::int64_t runBytes = change ? static_cast<std::int64_t>(r.Width()) * bpp : 0;
+    unsigned char keep[48];
+    point_kernel::KeepMask(px, planes, keep);
+    const bool all = planes.All(px);
+    ParallelRows(px.height, px.stride, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = first; y < last; ++y) {
+            unsigned char* p = px.Row(y);
+            unsigned char* o = old + static_cast<std::int64_t>(y) * px.stride;
+            if (!change || y < r.y1 || y >= r.y2) {
+                std::memcpy(o, p, static_cast<std::size_t>(px.stride));
+            } else if (all) {
+                std::memcpy(o, p, static_cast<std::size_t>(from));
+                VectorCall<point_kernel::RunSaving<F>>(p + from, o + from, runBytes, f);
+                std::memcpy(o + from + runBytes, p + from + runBytes,
+                            static_cast<std::size_t>(px.stride - from - runBytes));
+            } else {
+                std::memcpy(o, p, static_cast<std::size_t>(px.stride));
+                VectorCall<point_kernel::RunMasked<F>>(p + from, runBytes, +keep, f);
+            }
         }
     });
 }

@@ -5,21 +5,19 @@
 #include "picture/display_copy.h"
 #include "picture/stopwatch.h"
 #include "picture/undo_history.h"
-#include "processing/invert_picture.h"
 
 namespace {
 
-constexpr std::int32_t kInversion = 94;
-
-// The inversion keeps the undo snapshot in the pass that changes the pixels, where RunFunction
-// would run it; it cannot fail, so RunFunction's answer is the check's. False: nothing ran.
+// A routine with a saving form keeps the undo snapshot in the pass that changes the pixels,
+// where RunFunction would run it; it cannot fail, so RunFunction's answer is the check's.
+// False: nothing ran.
 bool RunSavingSnapshot(const CGlobalState& g, CPicture0& pic, std::int32_t code,
                        const FunctionParams& params, FunctionOutcome& outcome) {
-    if (code != kInversion || (pic.nBpp != 8 && pic.nBpp != 24)) return false;
+    const ProcessingFunction* f = FindProcessingFunction(code);
+    if (!f || !f->runSaving || (pic.nBpp != 8 && pic.nBpp != 24)) return false;
     FunctionOutcome checked = CheckFunction(g, pic, code, params);
     if (checked.status != FunctionStatus::kDone) return false;
-    if (!PushUndo(pic,
-                  [&pic](unsigned char* old, std::size_t n) { InvertPictureSaving(pic, old, n); }))
+    if (!PushUndo(pic, [&](unsigned char* old, std::size_t n) { f->runSaving(pic, old, n); }))
         return false;
     outcome = std::move(checked);
     return true;

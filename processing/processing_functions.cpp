@@ -189,7 +189,7 @@ constexpr ProcessingFunction kFunctions[] = {
     {93, &kNonlinearFilters, "Градиент (матрица 5 х 5)",
         Plain<Gradient5x5OnRoi8>, Plain<Gradient5x5OnRoi24>},
     {94, &kNonlinearFilters, "Инверсия",
-        Plain<InvertPicture>, Plain<InvertPicture>},
+        Plain<InvertPicture>, Plain<InvertPicture>, nullptr, nullptr, InvertPictureSaving},
     {110, &kShiftedSubtraction, "Смещение по X (восток) (P2)",
         Shift<1, 0>, Shift<1, 0>, CheckShift<1, 0>},
     {111, &kShiftedSubtraction, "Смещение по -X (запад) (P2)",

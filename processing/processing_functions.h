@@ -5,6 +5,7 @@
 // (function_dispatch.h) check and run a code from it. An operation is its routine's own file
 // and one row in processing_functions.cpp.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -50,6 +51,11 @@ struct ProcessingFunction {
     Check check = nullptr;  // P1 and P2
     // What the routine needs from the state block (the mask filters' table record).
     StateCheck checkState = nullptr;
+    // For a routine that cannot fail and changes each byte in place: the same routine (8 and
+    // 24 bits) writing the pixels as they were into `old` (n bytes, the pixel rows) in the pass
+    // that changes them, so the panel's undo snapshot costs no pass of its own.
+    using SavingRoutine = void (*)(CPicture0& pic, unsigned char* old, std::size_t n);
+    SavingRoutine runSaving = nullptr;
 };
 
 // Every operation of the panel's tree, in tree order.

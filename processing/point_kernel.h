@@ -48,10 +48,6 @@ VARNEL_VECTOR_INLINE void RunMasked(unsigned char* p, std::int64_t n, const unsi
     for (int j = 0; i < n; ++i, ++j) p[i] = Blend(f(p[i]), p[i], keep[j]);
 }
 
-}  // namespace point_kernel
-
-namespace point_kernel {
-
 // The keep masks of RunMasked for the changed planes.
 inline void KeepMask(const PixelBlock& px, const BytePlanes& planes, unsigned char (&keep)[48]) {
     for (int j = 0; j < 48; ++j) keep[j] = 0xFF;

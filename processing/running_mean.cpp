@@ -247,7 +247,8 @@ void SmoothLine16(const unsigned char* in, std::int64_t len, std::int64_t h, uns
     }
 }
 
-// One row of a strip of columns with 16-bit sums: the sums first, then their means.
+// One row of a strip of columns with 16-bit sums: ColumnStep's sums and kept levels, without
+// the means (DivideSums16 takes them from the whole row of sums).
 VARNEL_VECTOR_INLINE void ColumnSums16(std::uint16_t* __restrict acc,
                                        const unsigned char* __restrict enter,
                                        const unsigned char* __restrict leave,

@@ -257,48 +257,25 @@ class NccTemplate {
     // window's squares, (sx, sy) is the placement in the window.
     float Score(const PixelBlock& px, std::int32_t x, std::int32_t y, const WindowSquares& squares,
                 std::int32_t sx, std::int32_t sy) const {
-        const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp_;
         std::int64_t sums[9] = {};
-#if VARNEL_X86_SIMD
-        if (rows_ && squares) {
-            if (bpp_ == 3)
-                WideSums<3>(s, px.stride, sums);
-            else
-                WideSums<1>(s, px.stride, sums);
+        // The wide kernel gives only the sums of s t; the table then gives those of s s.
+        if (Wide() && squares) {
+            DirectSums(px, x, y, sums);
             for (std::int32_t c = 0; c < bpp_; ++c) {
                 sums[3 * c + 1] = squares.Sum(c, sx, sy, w_, h_);
                 sums[3 * c + 2] = tt_[c];
             }
-            return NccFromSums(sums, bpp_, w_, h_);
+        } else {
+            PlainSums(px, x, y, sums);
         }
-#else
-        (void)squares, (void)sx, (void)sy;
-#endif
-        if (bpp_ == 3)
-            VectorCall<WindowSums<3>>(s, px.stride, tmpl_, w_, h_, sums);
-        else
-            VectorCall<WindowSums<1>>(s, px.stride, tmpl_, w_, h_, sums);
         return NccFromSums(sums, bpp_, w_, h_);
     }
 
     // Byte c's sum of s t at placement (x, y) of the picture, summed directly.
     std::int64_t CrossSum(const PixelBlock& px, std::int32_t x, std::int32_t y,
                           std::int32_t c) const {
-        const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp_;
         std::int64_t sums[9] = {};
-#if VARNEL_X86_SIMD
-        if (rows_) {
-            if (bpp_ == 3)
-                WideSums<3>(s, px.stride, sums);
-            else
-                WideSums<1>(s, px.stride, sums);
-            return sums[3 * c];
-        }
-#endif
-        if (bpp_ == 3)
-            VectorCall<WindowSums<3>>(s, px.stride, tmpl_, w_, h_, sums);
-        else
-            VectorCall<WindowSums<1>>(s, px.stride, tmpl_, w_, h_, sums);
+        DirectSums(px, x, y, sums);
         return sums[3 * c];
     }
 
@@ -337,6 +314,31 @@ class NccTemplate {
     }
 
   private:
+    // The sums of s t per byte at placement (x, y) of the picture into sums[3 c], by the wide
+    // kernel where it is ready, else with those of s s and t t by the plain one.
+    void DirectSums(const PixelBlock& px, std::int32_t x, std::int32_t y,
+                    std::int64_t* sums) const {
+#if VARNEL_X86_SIMD
+        if (rows_) {
+            const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp_;
+            if (bpp_ == 3)
+                WideSums<3>(s, px.stride, sums);
+            else
+                WideSums<1>(s, px.stride, sums);
+            return;
+        }
+#endif
+        PlainSums(px, x, y, sums);
+    }
+
+    void PlainSums(const PixelBlock& px, std::int32_t x, std::int32_t y, std::int64_t* sums) const {
+        const unsigned char* s = px.Row(y) + std::int64_t{x} * bpp_;
+        if (bpp_ == 3)
+            VectorCall<WindowSums<3>>(s, px.stride, tmpl_, w_, h_, sums);
+        else
+            VectorCall<WindowSums<1>>(s, px.stride, tmpl_, w_, h_, sums);
+    }
+
 #if VARNEL_X86_SIMD
     std::int16_t* Row(std::int32_t c, std::int32_t j) const {
         return rows_.get() + (std::int64_t{c} * h_ + j) * padded_;

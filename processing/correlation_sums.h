@@ -1,6 +1,6 @@
 #pragma once
 // The sums of s t of a correlation search for every placement at once: per byte of a pixel, the
-// window and the template are transformed in double precision (double_fft_lanes.h), multiplied
+// window and the template are transformed in double precision (double_fft.h), multiplied
 // and transformed back, and each result is rounded to the integer the exact sum must be. The
 // rounding is only trusted within a proven bound on the transforms' error; a value farther from
 // an integer than the bound is summed directly instead, and a search whose bound is too wide for

@@ -88,31 +88,31 @@ void TwoStagesAvx2(float* re, float* im, std::int64_t n, std::int64_t le2, const
     for (std::int64_t g = 0; g < n; g += 2 * le2) {
         for (std::int64_t j = 0; j < q; ++j) {
             const Twiddle8 u0(twr[j], twi[j]), u1(twr[j + q], twi[j + q]), v(nextr[j], nexti[j]);
-            float* p[4] = {re + (g + j) * stride, re + (g + j + q) * stride,
-                           re + (g + j + le2) * stride, re + (g + j + le2 + q) * stride};
-            const std::int64_t toIm = im - re;
+            const std::int64_t at[4] = {(g + j) * stride, (g + j + q) * stride,
+                                        (g + j + le2) * stride, (g + j + le2 + q) * stride};
+            float* pr[4] = {re + at[0], re + at[1], re + at[2], re + at[3]};
+            float* pi[4] = {im + at[0], im + at[1], im + at[2], im + at[3]};
             std::int32_t l = 0;
             for (; l + 8 <= lanes; l += 8) {
                 __m256 r[4], i[4];
                 for (int t = 0; t < 4; ++t) {
-                    r[t] = _mm256_loadu_ps(p[t] + l);
-                    i[t] = _mm256_loadu_ps(p[t] + toIm + l);
+                    r[t] = _mm256_loadu_ps(pr[t] + l);
+                    i[t] = _mm256_loadu_ps(pi[t] + l);
                 }
                 Butterfly8(r[0], i[0], r[2], i[2], u0);
                 Butterfly8(r[1], i[1], r[3], i[3], u1);
                 Butterfly8(r[0], i[0], r[1], i[1], v);
                 Butterfly8(r[2], i[2], r[3], i[3], v);
                 for (int t = 0; t < 4; ++t) {
-                    _mm256_storeu_ps(p[t] + l, r[t]);
-                    _mm256_storeu_ps(p[t] + toIm + l, i[t]);
+                    _mm256_storeu_ps(pr[t] + l, r[t]);
+                    _mm256_storeu_ps(pi[t] + l, i[t]);
                 }
             }
             for (; l < lanes; ++l) {
-                FftButterfly(p[0][l], p[0][toIm + l], p[2][l], p[2][toIm + l], twr[j], twi[j]);
-                FftButterfly(p[1][l], p[1][toIm + l], p[3][l], p[3][toIm + l], twr[j + q],
-                             twi[j + q]);
-                FftButterfly(p[0][l], p[0][toIm + l], p[1][l], p[1][toIm + l], nextr[j], nexti[j]);
-                FftButterfly(p[2][l], p[2][toIm + l], p[3][l], p[3][toIm + l], nextr[j], nexti[j]);
+                FftButterfly(pr[0][l], pi[0][l], pr[2][l], pi[2][l], twr[j], twi[j]);
+                FftButterfly(pr[1][l], pi[1][l], pr[3][l], pi[3][l], twr[j + q], twi[j + q]);
+                FftButterfly(pr[0][l], pi[0][l], pr[1][l], pi[1][l], nextr[j], nexti[j]);
+                FftButterfly(pr[2][l], pi[2][l], pr[3][l], pi[3][l], nextr[j], nexti[j]);
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "picture/normalize_dib.h"
 
-#include <cstring>
+#include "picture/bgr_rows.h"
 
 bool NormalizeLoadedDib(CPicture0& pic, std::int64_t size) {
     if (pic.pHeaderBlock.empty()) return false;
@@ -18,7 +18,7 @@ bool NormalizeLoadedDib(CPicture0& pic, std::int64_t size) {
         for (std::int32_t y = 0; y < h.biHeight; ++y) {
             const std::uint8_t* in = pic.pBits.data() + y * stride;
             std::uint8_t* out = rows.data() + y * stride24;
-            for (std::int32_t x = 0; x < h.biWidth; ++x) std::memcpy(out + 3 * x, in + 4 * x, 3);
+            BgrFromBgrxRow(in, out, h.biWidth);
         }
         pic.pBits = std::move(rows);
         h.biBitCount = 24;

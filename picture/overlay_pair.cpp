@@ -77,11 +77,15 @@ ViewRect OverlapOf(const PlacedPixels& a, const PlacedPixels& b) {
     return {clamp32(left), clamp32(top), clamp32(right + 1), clamp32(bottom + 1)};
 }
 
-std::uint8_t BlendByte(std::uint8_t a, std::uint8_t b, float percent) {
+float BlendAlpha(float percent) {
     float p = percent;
     if (!(p >= 0.0f)) p = 0.0f;
     if (p > 100.0f) p = 100.0f;
-    const float alpha = p / 100.0f;
+    return p / 100.0f;
+}
+
+std::uint8_t BlendByte(std::uint8_t a, std::uint8_t b, float percent) {
+    const float alpha = BlendAlpha(percent);
     const float v = static_cast<float>(a) * alpha + static_cast<float>(b) * (1.0f - alpha);
     if (v >= 255.0f) return 255;
     if (!(v > 0.0f)) return 0;

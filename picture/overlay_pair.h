@@ -35,6 +35,8 @@ ViewRect OverlapOf(const PlacedPixels& a, const PlacedPixels& b);
 // The blend of each byte at percent p of picture 0: v = a p / 100 + b (1 - p / 100) in 32-bit
 // float, p limited to 0..100 (not-a-number counts as 0), v of 255 or more gives 255, truncated.
 std::uint8_t BlendByte(std::uint8_t a, std::uint8_t b, float percent);
+// Its weight of picture 0, p / 100 with p so limited (the vector lanes take the same).
+float BlendAlpha(float percent);
 // The difference of each byte: d = 128 - (a - b) 1.5 in 32-bit float, limited to 0..255 and
 // truncated; equal bytes give 128, a brighter picture 0 darker values.
 std::uint8_t DifferenceByte(std::uint8_t a, std::uint8_t b);

@@ -14,24 +14,13 @@ namespace {
 struct BlendWeights {
     float alpha = 0.0f, beta = 1.0f;
     explicit BlendWeights(float percent) {
-        float p = percent;
-        if (!(p >= 0.0f)) p = 0.0f;
-        if (p > 100.0f) p = 100.0f;
-        alpha = p / 100.0f;
+        alpha = BlendAlpha(percent);
         beta = 1.0f - alpha;
     }
     // At one half both products are exact halves, so the float sum is (a + b) / 2 exactly and
     // its truncation (a + b) >> 1, never above 255.
     bool Halves() const { return alpha == 0.5f && beta == 0.5f; }
 };
-
-// 128 - (a - b) 1.5 is a half-integer computed exactly in floats; twice it, 256 - 3 (a - b),
-// halved with the shift that rounds down, truncates every positive value alike, and every
-// value not above 0 is limited to 0 either way.
-inline std::uint8_t DifferenceStep(std::int32_t a, std::int32_t b) {
-    const std::int32_t level = (256 - 3 * (a - b)) >> 1;
-    return static_cast<std::uint8_t>(level < 0 ? 0 : (level > 255 ? 255 : level));
-}
 
 void BlendTail(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t i,
                std::int64_t n, float percent) {
@@ -40,7 +29,7 @@ void BlendTail(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, 
 
 void DifferenceTail(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::int64_t i,
                     std::int64_t n) {
-    for (; i < n; ++i) out[i] = DifferenceStep(a[i], b[i]);
+    for (; i < n; ++i) out[i] = DifferenceByte(a[i], b[i]);
 }
 
 #if VARNEL_X86_SIMD
@@ -64,7 +53,10 @@ __m128i Blend16(__m128i a, __m128i b, __m128 alpha, __m128 beta) {
     });
 }
 
-// ((b - a) 3) >> 1 limited to -128..127 (a signed pack), plus 128 (the top bit flipped).
+// 128 - (a - b) 1.5 is a half-integer computed exactly in floats; twice it, 256 - 3 (a - b),
+// halved with the shift that rounds down, truncates every positive value alike, and every
+// value not above 0 is limited to 0 either way. So: ((b - a) 3) >> 1 limited to -128..127 (a
+// signed pack), plus 128 (the top bit flipped).
 __m128i Difference16(__m128i a, __m128i b) {
     const __m128i zero = _mm_setzero_si128(), three = _mm_set1_epi16(3);
     auto half = [&](__m128i x, __m128i y) {

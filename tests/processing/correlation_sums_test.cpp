@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "picture/global_state.h"
@@ -22,12 +24,17 @@ using testing_support::MakePicture;
 enum class Fill { kRandom, kBright, kLevels };
 
 struct SumsCase {
+    const char* name;
     int bits;
     int width, height;  // the picture
     PixelRect win;      // the window searched
     int tx, ty, w, h;   // where the template is cut from the same picture
     Fill fill;
 };
+
+void PrintTo(const SumsCase& k, std::ostream* os) {
+    *os << k.name;
+}
 
 std::vector<unsigned char> Cut(const CPicture0& pic, int x0, int y0, int w, int h) {
     const int bpp = pic.nBpp / 8;
@@ -87,21 +94,24 @@ TEST_P(TransformSums, EqualTheDirectSums) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransformSums,
-    ::testing::Values(SumsCase{8, 100, 70, {0, 0, 100, 70}, 40, 30, 17, 9, Fill::kRandom},
-                      SumsCase{24, 129, 65, {3, 2, 129, 65}, 10, 20, 33, 17, Fill::kRandom},
-                      // Odd sizes, the window not at the corner; a one-pixel template.
-                      SumsCase{8, 97, 83, {5, 7, 42, 60}, 1, 1, 5, 31, Fill::kRandom},
-                      SumsCase{24, 31, 29, {0, 0, 31, 29}, 3, 3, 1, 1, Fill::kRandom},
-                      // Every value 255, where the sums and the error are largest.
-                      SumsCase{8, 300, 200, {0, 0, 300, 200}, 0, 0, 60, 40, Fill::kBright},
-                      SumsCase{24, 96, 64, {0, 0, 96, 64}, 0, 0, 48, 32, Fill::kBright},
-                      SumsCase{8, 200, 150, {10, 5, 200, 150}, 30, 30, 41, 37, Fill::kLevels},
-                      // A window one pixel high or wide: transforms of one sample on that side.
-                      SumsCase{24, 50, 1, {0, 0, 50, 1}, 3, 0, 7, 1, Fill::kRandom},
-                      SumsCase{8, 1, 40, {0, 0, 1, 40}, 0, 5, 1, 9, Fill::kBright},
-                      // The template as large as the window: one placement.
-                      SumsCase{8, 64, 48, {0, 0, 64, 48}, 0, 0, 64, 48, Fill::kRandom},
-                      SumsCase{24, 33, 17, {0, 0, 33, 17}, 0, 0, 33, 17, Fill::kLevels}));
+    ::testing::Values(
+        SumsCase{"Grey", 8, 100, 70, {0, 0, 100, 70}, 40, 30, 17, 9, Fill::kRandom},
+        SumsCase{"Colour", 24, 129, 65, {3, 2, 129, 65}, 10, 20, 33, 17, Fill::kRandom},
+        // Odd sizes, the window not at the corner; a one-pixel template.
+        SumsCase{"OddWindowOffCorner", 8, 97, 83, {5, 7, 42, 60}, 1, 1, 5, 31, Fill::kRandom},
+        SumsCase{"OnePixelTemplate", 24, 31, 29, {0, 0, 31, 29}, 3, 3, 1, 1, Fill::kRandom},
+        // Every value 255, where the sums and the error are largest.
+        SumsCase{"GreyAllBright", 8, 300, 200, {0, 0, 300, 200}, 0, 0, 60, 40, Fill::kBright},
+        SumsCase{"ColourAllBright", 24, 96, 64, {0, 0, 96, 64}, 0, 0, 48, 32, Fill::kBright},
+        SumsCase{"NearWhiteLevels", 8, 200, 150, {10, 5, 200, 150}, 30, 30, 41, 37, Fill::kLevels},
+        // A window one pixel high or wide: transforms of one sample on that side.
+        SumsCase{"OneRowWindow", 24, 50, 1, {0, 0, 50, 1}, 3, 0, 7, 1, Fill::kRandom},
+        SumsCase{"OneColumnWindow", 8, 1, 40, {0, 0, 1, 40}, 0, 5, 1, 9, Fill::kBright},
+        // The template as large as the window: one placement.
+        SumsCase{"GreyTemplateFillsWindow", 8, 64, 48, {0, 0, 64, 48}, 0, 0, 64, 48, Fill::kRandom},
+        SumsCase{
+            "ColourTemplateFillsWindow", 24, 33, 17, {0, 0, 33, 17}, 0, 0, 33, 17, Fill::kLevels}),
+    [](const ::testing::TestParamInfo<SumsCase>& info) { return std::string(info.param.name); });
 
 // A value farther from its integer than the bound, beyond 2^51 or giving a negative sum with the
 // offset is not rounded: the caller sums that placement directly.

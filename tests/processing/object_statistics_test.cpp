@@ -28,10 +28,17 @@ CObjRect OfWidth(int w) {
     return Obj(10, 20, 10 + w, 25);
 }
 
+// Makes `list` the picture's object list; a loop refills one picture rather than allocating a
+// block of kMaxObjects records a round.
+void Refill(CPicture0& pic, const std::vector<CObjRect>& list) {
+    EXPECT_TRUE(EnsureObjectBlock(pic));
+    pic.nObjects = 0;
+    for (const CObjRect& r : list) EXPECT_TRUE(AppendObject(pic, r));
+}
+
 CPicture0 WithList(const std::vector<CObjRect>& list) {
     CPicture0 pic;
-    EXPECT_TRUE(EnsureObjectBlock(pic));
-    for (const CObjRect& r : list) EXPECT_TRUE(AppendObject(pic, r));
+    Refill(pic, list);
     return pic;
 }
 
@@ -200,6 +207,7 @@ TEST(ObjectStatistics, MeanAccumulatesInFloatInListOrder) {
 
 TEST(ObjectStatistics, MatchesTheCountTableOnRandomLists) {
     std::mt19937 rng(7);
+    CPicture0 pic;
     for (int round = 0; round < 120; ++round) {
         std::vector<CObjRect> list;
         const int n = 1 + static_cast<int>(rng() % 60);
@@ -212,7 +220,8 @@ TEST(ObjectStatistics, MatchesTheCountTableOnRandomLists) {
         const int kind = round % 5;
         const int intervals = 1 + static_cast<int>(rng() % 40);
         CGist2 g = Prepared(kind, intervals);
-        ObjectStatistics(WithList(list), g);
+        Refill(pic, list);
+        ObjectStatistics(pic, g);
         EXPECT_EQ(Percent(g), TablePercent(list, kind, intervals)) << round;
         const float total = std::accumulate(g.pPercent.begin(), g.pPercent.end(), 0.0f);
         EXPECT_NEAR(total, 100.0f, 1e-3f);
@@ -222,6 +231,7 @@ TEST(ObjectStatistics, MatchesTheCountTableOnRandomLists) {
 TEST(ObjectStatistics, DeviationTakesTheFloatStepsOnRandomLists) {
     // Each difference from the mean and each square is a float, as is the running sum.
     std::mt19937 rng(11);
+    CPicture0 pic;
     for (int round = 0; round < 400; ++round) {
         std::vector<CObjRect> list;
         std::vector<float> size;
@@ -244,7 +254,8 @@ TEST(ObjectStatistics, DeviationTakesTheFloatStepsOnRandomLists) {
             squares += d * d;
         }
         CGist2 g = Prepared(kind, 5);
-        ObjectStatistics(WithList(list), g);
+        Refill(pic, list);
+        ObjectStatistics(pic, g);
         EXPECT_EQ(g.fMean, mean) << round;
         EXPECT_EQ(g.fStdDev, static_cast<float>(std::sqrt(static_cast<double>(squares) / n)))
             << round;

@@ -137,12 +137,6 @@ bool FilterRows(CPicture0& pic, std::int32_t useRect, const SignalFilter& f) {
 
 }  // namespace
 
-std::int32_t FftRowFilterWidth(const CPicture0& pic, std::int32_t useRect) {
-    // Only the layout is read; the pixels are not touched.
-    const PixelBlock px = PicturePixels(const_cast<CPicture0&>(pic));
-    return px ? WorkRect(pic, px, useRect != 0).Width() : 0;
-}
-
 bool FftGaussRowFilter8(CPicture0& pic, std::int32_t p, std::int32_t useRect) {
     SignalFilter f;
     return PrepareGaussSmoothWide(kLog2, p, f) && FilterRows(pic, useRect, f);

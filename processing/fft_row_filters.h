@@ -10,19 +10,7 @@
 #include "picture/picture0.h"
 
 inline constexpr std::int32_t kFftRowLength = 1024;
-// The sigma exponents the panel offers: sigma = 2^p / 6.
-inline constexpr std::int32_t kMaxFftRowSigmaLog2 = 10;
-
-// The processing panel's refusals.
-inline constexpr char kOnly8BitText[] = "Функция работает только с 8-битными изображениями";
-inline constexpr char kFftRowWidthText[] =
-    "Ширина области обработки должна быть не меньше 1024 пикселей";
-inline constexpr char kFftSigmaText[] = "Параметр (P1) должен быть от 0 до 10";
-
 // False only when the work memory cannot be had, or p lies outside 0 .. kMaxWideSigmaLog2;
 // nothing is changed then.
 bool FftGaussRowFilter8(CPicture0& pic, std::int32_t p, std::int32_t useRect);
 bool FftDeconvolveRowFilter8(CPicture0& pic, std::int32_t p, std::int32_t useRect);
-
-// The width of the area the row filters would work on (the processing rectangle's when useRect).
-std::int32_t FftRowFilterWidth(const CPicture0& pic, std::int32_t useRect);

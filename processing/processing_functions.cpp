@@ -6,7 +6,6 @@
 #include "processing/box_smooth.h"
 #include "processing/contour.h"
 #include "processing/differentiate.h"
-#include "processing/fft_row_filters.h"
 #include "processing/function_dispatch.h"
 #include "processing/gradient_magnitude.h"
 #include "processing/invert_picture.h"
@@ -42,12 +41,6 @@ const char* CheckShift(const CPicture0& pic, const FunctionParams& p) {
     if ((dxSign != 0 && s >= pic.nWidth) || (dySign != 0 && s >= pic.nHeight))
         return kShiftTooLargeText;
     return nullptr;
-}
-
-const char* CheckFftRowFilter(const CPicture0& pic, const FunctionParams& p) {
-    if (pic.nBpp != 8) return kOnly8BitText;
-    if (FftRowFilterWidth(pic, 1) < kFftRowLength) return kFftRowWidthText;
-    return p.p1i < 0 || p.p1i > kMaxFftRowSigmaLog2 ? kFftSigmaText : nullptr;
 }
 
 template <int record>
@@ -122,12 +115,6 @@ bool MaskFilter(CGlobalState& g, CPicture0& pic, const FunctionParams&) {
     return ApplyMaskFilter(g, pic, record) != MaskFilterResult::kNoMemory;
 }
 
-// P1 is the sigma exponent of the row filters; the check has kept it in range.
-template <auto routine>
-bool FftRows(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
-    return routine(pic, p.p1i, 1);
-}
-
 // The check has refused every |P2| as large as the picture, so the shift fits.
 template <int dxSign, int dySign>
 bool Shift(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
@@ -176,10 +163,6 @@ constexpr ProcessingFunction kFunctions[] = {
         MaskFilter<6>, MaskFilter<6>, nullptr, CheckMaskRecord<6>},
     {77, &kMaskFiltering, "Восток",
         MaskFilter<7>, MaskFilter<7>, nullptr, CheckMaskRecord<7>},
-    {66, &kLinearFilters, "Сглаживание строк Гауссом через БПФ (P1)",
-        FftRows<FftGaussRowFilter8>, FftRows<FftGaussRowFilter8>, CheckFftRowFilter},
-    {67, &kLinearFilters, "Обратная свертка строк через БПФ (P1)",
-        FftRows<FftDeconvolveRowFilter8>, FftRows<FftDeconvolveRowFilter8>, CheckFftRowFilter},
     {90, &kNonlinearFilters, "Медианный фильтр (P1)",
         WithP1<MedianFilter8>, WithP1<MedianFilter24>, CheckMedianWindow},
     {91, &kNonlinearFilters, "Алгоритм Робертса",

@@ -141,6 +141,71 @@ TEST_F(Page1Test, TreeHoldsTheOperationsInTheirGroupsInListOrder) {
     EXPECT_TRUE(Page().InfoText().isEmpty());
 }
 
+// The tree as the operator reads it, written out here rather than taken from the operations table:
+// depth below the root, text (its spacing included) and code, depth first.
+TEST_F(Page1Test, TreeReadsAsTheLiteralList) {
+    struct Row {
+        int depth;
+        std::string text;
+        int code;
+    };
+    const std::vector<Row> want = {
+        {0, "Обработка и геометрические преобразования", 0},
+        {1, "Бинарная обработка", 0},
+        {2, "Превышение порога (P1)", 10},
+        {2, "Превышение порога (два порога) (P1 P2)", 11},
+        {2, "Дифференцирование (P1)", 12},
+        {2, "Контур (P1)", 13},
+        {1, "Вращение изображения", 0},
+        {2, "Произвольное вращение изображения (P1)", 30},
+        {2, "Произвольное вращение изображения (оптимальное)(P1)", 31},
+        {2, "90 град. по часовой стрелке", 32},
+        {2, "90 град. против часовой стрелке", 33},
+        {2, "Зеркало Y", 34},
+        {2, "Зеркало X", 35},
+        {1, "Линейные фильтры", 0},
+        {2, "Усреднение (прямоугольник) (P1)", 65},
+        {2, "Фильтрация по маске", 0},
+        {3, "Шумоподавляющий фильтр 1", 70},
+        {3, "Шумоподавляющий фильтр 2", 71},
+        {3, "Высокочастотный фильтр 1", 72},
+        {3, "Высокочастотный фильтр 2", 73},
+        {3, "Высокочастотный фильтр 3", 74},
+        {3, "Север", 75},
+        {3, "Северо - восток", 76},
+        {3, "Восток", 77},
+        {1, "Нелинейные фильтры", 0},
+        {2, "Медианный фильтр (P1)", 90},
+        {2, "Алгоритм Робертса", 91},
+        {2, "Алгоритм Собела", 92},
+        {2, "Градиент (матрица 5 х 5)", 93},
+        {2, "Инверсия", 94},
+        {2, "Вычитание смещенного изображения", 0},
+        {3, "Смещение по X (восток) (P2)", 110},
+        {3, "Смещение по -X (запад) (P2)", 111},
+        {3, "Смещение по Y (север) (P2)", 112},
+        {3, "Смещение по -Y (юг) (P2)", 113},
+        {3, "Смещение по X и Y (северо - восток) (P2)", 114},
+        {3, "Смещение по X и -Y (юго - восток) (P2)", 115},
+        {3, "Смещение по -X и Y (северо - запад) (P2)", 116},
+        {3, "Смещение по -X и -Y (юго - запад) (P2)", 117},
+    };
+    std::vector<Row> got;
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item,
+                                                                int depth) {
+        got.push_back({depth, item->text(0).toStdString(), CPage1::ItemCode(item)});
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    ASSERT_EQ(Page().Tree()->topLevelItemCount(), 1);
+    walk(Page().Tree()->topLevelItem(0), 0);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].depth, want[i].depth) << i << " " << want[i].text;
+        EXPECT_EQ(got[i].text, want[i].text) << i;
+        EXPECT_EQ(got[i].code, want[i].code) << i << " " << want[i].text;
+    }
+}
+
 struct RouteCase {
     int code;
     int bits;

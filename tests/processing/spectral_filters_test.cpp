@@ -72,41 +72,37 @@ TEST(FftRowFilters, EachRowOfTheRectangleAsTheSignalRoutineGivesIt) {
     SetProcessingThreads(0);
 }
 
-TEST(FftRowFilters, ThePanelRefusesWhatTheyCannotUse) {
-    auto g = std::make_unique<CGlobalState>();
+// 24-bit pictures and areas narrower than a transform row are left as they are; a row of 1024
+// levels or more is filtered, inside the processing rectangle only.
+TEST(FftRowFilters, TouchOnlyEightBitAreasAsWideAsATransformRow) {
     struct Case {
         int bits, width;
-        const char* p1;
-        const char* refusal;
+        int x1, x2;  // the processing rectangle's columns
+        bool changes;
     } cases[] = {
-        {8, 1024, "3", nullptr},        {8, 1023, "3", kFftRowWidthText},
-        {24, 1100, "3", kOnly8BitText}, {8, 1024, "-1", kFftSigmaText},
-        {8, 1024, "11", kFftSigmaText}, {8, 1024, "0", nullptr},
+        {8, 1024, 0, 1024, true},   {8, 1023, 0, 1023, false},   {24, 1100, 0, 1100, false},
+        {8, 1200, 100, 1124, true}, {8, 1200, 100, 1123, false},
     };
-    for (int code : {66, 67}) {
+    for (bool deconvolve : {false, true}) {
         for (const Case& c : cases) {
-            CPicture0 pic = MakePicture(c.bits, c.width, 4);
+            CPicture0 pic = MakePicture(c.bits, c.width, 6);
             FillRandom(pic, 9);
-            const auto before = PixelBytes(pic);
-            const FunctionOutcome out = RunFunction(*g, pic, code, ParseFunctionParams(c.p1, ""));
-            if (c.refusal) {
-                EXPECT_EQ(out.status, FunctionStatus::kRejected) << code << " " << c.width;
-                EXPECT_EQ(out.message, c.refusal);
-                EXPECT_EQ(PixelBytes(pic), before);
-            } else {
-                EXPECT_EQ(out.status, FunctionStatus::kDone) << code << " P1 " << c.p1;
-                EXPECT_NE(PixelBytes(pic), before) << code << " P1 " << c.p1;
-            }
+            SetRect(pic, c.x1, 1, c.x2, 5);
+            const CPicture0 before = ClonePicture(pic);
+            ASSERT_TRUE(deconvolve ? FftDeconvolveRowFilter8(pic, 3, 1)
+                                   : FftGaussRowFilter8(pic, 3, 1));
+            int changedInside = 0, changedOutside = 0;
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    for (int b = 0; b < c.bits / 8; ++b) {
+                        const bool inside = x >= c.x1 && x < c.x2 && y >= 1 && y < 5;
+                        const bool changed = At(pic, x, y, b) != At(before, x, y, b);
+                        (inside ? changedInside : changedOutside) += changed;
+                    }
+            EXPECT_EQ(changedInside > 0, c.changes) << deconvolve << " " << c.width << " " << c.x1;
+            EXPECT_EQ(changedOutside, 0) << deconvolve << " " << c.width << " " << c.x1;
         }
     }
-    // The code runs the routine with P1 on the processing rectangle.
-    CPicture0 pic = MakePicture(8, 1200, 6);
-    FillRandom(pic, 4);
-    SetRect(pic, 100, 1, 1200, 5);
-    CPicture0 direct = ClonePicture(pic);
-    ASSERT_EQ(RunFunction(*g, pic, 66, ParseFunctionParams("5", "")).status, FunctionStatus::kDone);
-    ASSERT_TRUE(FftGaussRowFilter8(direct, 5, 1));
-    EXPECT_EQ(PixelBytes(pic), PixelBytes(direct));
 }
 
 TEST(Planes, QuadrantsGreyLevelsAndZeroMaxima) {

@@ -29,6 +29,7 @@
 #include "processing/rotate90.h"
 #include "processing/running_mean.h"
 #include "processing/thresholds.h"
+#include "support/function_routes.h"
 
 namespace {
 
@@ -38,16 +39,14 @@ Pixels PixelsOf(const CPicture0& pic) {
     return Pixels(pic.pBits.data(), pic.pBits.data() + pic.Stride(pic.nBitCount) * pic.nHeight);
 }
 
-// Gradients of about 10 per pixel beside a scattered part, so that every operation and every
-// smoothing width leaves its own trace.
 void FillSample(CPicture0& pic) {
     const int bytes = pic.nBpp / 8;
     for (int y = 0; y < pic.nHeight; ++y) {
         unsigned char* row = pic.pBits.data() + y * pic.Stride(pic.nBitCount);
         for (int x = 0; x < pic.nWidth; ++x)
             for (int c = 0; c < bytes; ++c)
-                row[x * bytes + c] = static_cast<unsigned char>(
-                    x < 18 ? 7 * x + 2 * y + c : (x * 131 + y * 71 + c * 29) % 256);
+                row[x * bytes + c] =
+                    static_cast<unsigned char>(testing_support::RouteSampleLevel(x, y, c));
     }
 }
 
@@ -206,51 +205,9 @@ TEST_F(Page1Test, TreeReadsAsTheLiteralList) {
     }
 }
 
-struct RouteCase {
-    int code;
-    int bits;
-    const char* p1;
-    const char* p2;
-    std::function<void(CPicture0&)> direct;       // the call the code must make
-    std::function<void(CPicture0&)> alternative;  // a neighbouring call that must differ
-};
-
 TEST_F(Page1Test, EachCodeReachesItsRoutineWithItsArguments) {
-    auto means = [](int n) {
-        return [n](CPicture0& p) { RowRunningMean(p, n), ColumnRunningMean(p, n); };
-    };
-    auto box = [](int n) { return [n](CPicture0& p) { BoxSmooth(p, n); }; };
-    const RouteCase cases[] = {
-        {10, 8, "45.5", "", [](CPicture0& p) { ThresholdPicture(p, 45, 1); },
-         [](CPicture0& p) { ThresholdPicture(p, 46, 1); }},
-        {10, 24, "100", "", [](CPicture0& p) { ThresholdPicture(p, 100, 1); },
-         [](CPicture0& p) { ThresholdPicture(p, 101, 1); }},
-        {11, 8, "50", "100", [](CPicture0& p) { ThresholdBand(p, 50, 100, 1); },
-         [](CPicture0& p) { ThresholdBand(p, 50, 101, 1); }},
-        {11, 24, "30", " 90", [](CPicture0& p) { ThresholdBand(p, 30, 90, 1); },
-         [](CPicture0& p) { ThresholdBand(p, 31, 90, 1); }},
-        {12, 8, "10.7", "", [](CPicture0& p) { DifferentiatePicture8(p, 10.7f); },
-         [](CPicture0& p) { DifferentiatePicture8(p, 10.0f); }},
-        {12, 24, "10.7", "", [](CPicture0& p) { DifferentiatePicture24(p, 10.7f); },
-         [](CPicture0& p) { DifferentiatePicture24(p, 10.0f); }},
-        {32, 8, "", "", [](CPicture0& p) { RotatePicture90(p, 1); },
-         [](CPicture0& p) { RotatePicture90(p, 0); }},
-        {33, 24, "", "", [](CPicture0& p) { RotatePicture90(p, 0); },
-         [](CPicture0& p) { RotatePicture90(p, 1); }},
-        {94, 8, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
-        {94, 24, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
-        // Code 65: odd widths up to 7 take the box, every other width the running means, odd
-        // ones made even.
-        {65, 8, "2", "", means(2), box(3)},
-        {65, 8, "3", "", box(3), means(2)},
-        {65, 24, "7", "", box(7), means(6)},
-        {65, 8, "8", "", means(8), box(7)},
-        {65, 8, "9", "", means(8), box(9)},
-        {65, 24, "11", "", means(10), box(11)},
-    };
-    for (const RouteCase& c : cases) {
-        SCOPED_TRACE("code " + std::to_string(c.code) + ", " + std::to_string(c.bits) +
-                     " bits, P1 " + c.p1);
+    for (const testing_support::FunctionRoute& c : testing_support::FunctionRoutes()) {
+        SCOPED_TRACE(c.Trace());
         h.Doc().DeleteAllPictures();
         AddTwins(c.bits);
         SetParams(c.p1, c.p2);
@@ -266,8 +223,8 @@ TEST_F(Page1Test, EachCodeReachesItsRoutineWithItsArguments) {
             p->nRoiX2 = p->nWidth;
             p->nRoiY2 = p->nHeight;
         }
-        c.direct(direct);
-        c.alternative(alternative);
+        c.expected(h.G(), direct);
+        c.other(h.G(), alternative);
         ASSERT_NE(PixelsOf(direct), PixelsOf(alternative)) << "the case cannot tell";
         EXPECT_EQ(Pic(0).nWidth, direct.nWidth);
         EXPECT_EQ(Pic(0).nHeight, direct.nHeight);

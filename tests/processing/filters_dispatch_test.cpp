@@ -1,6 +1,5 @@
-// The processing panel's codes of the neighbourhood filters, rotations, mirrors, edge operations
-// and shifted subtraction: each reaches its routine with its arguments, and parameters or mask
-// records the routines cannot use are refused with a message before anything changes.
+// The processing panel's codes: each reaches its routine with its arguments, and parameters or
+// mask records the routines cannot use are refused with a message before anything changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "processing/rotate_smooth.h"
 #include "processing/shift_subtract.h"
 #include "processing/sobel_filter.h"
+#include "support/function_routes.h"
 
 namespace {
 
@@ -47,77 +47,29 @@ std::unique_ptr<CGlobalState> StateWithMasks() {
     return g;
 }
 
-struct RouteCase {
-    int code;
-    int bits;
-    const char* p1;
-    const char* p2;
-    std::function<void(CGlobalState&, CPicture0&)> expected;
-    std::function<void(CGlobalState&, CPicture0&)> other;
-};
+CPicture0 RouteSample(int bits) {
+    CPicture0 pic = testing_support::MakePicture(bits, 23, 17);
+    testing_support::Fill(pic, testing_support::RouteSampleLevel);
+    testing_support::SetRect(pic, 2, 1, 21, 15);
+    return pic;
+}
 
-TEST(FilterCodes, EachCodeReachesItsRoutineWithItsArguments) {
-    double t = 0;
-    const RouteCase cases[] = {
-        {13, 8, "40.7", "", [&](CGlobalState&, CPicture0& p) { ContourOnRoi8(p, t, 40.0); },
-         [&](CGlobalState&, CPicture0& p) { ContourOnRoi8(p, t, 3.0); }},
-        {13, 24, "0", "", [&](CGlobalState&, CPicture0& p) { ContourOnRoi24(p, t, 0.0); },
-         [&](CGlobalState&, CPicture0& p) { ContourOnRoi24(p, t, 60.0); }},
-        {30, 8, "17.5", "", [](CGlobalState&, CPicture0& p) { RotateImage8(p, 17.5); },
-         [](CGlobalState&, CPicture0& p) { RotateImage8(p, 17.0); }},
-        {30, 24, "-33", "", [](CGlobalState&, CPicture0& p) { RotateImage24(p, -33); },
-         [](CGlobalState&, CPicture0& p) { RotateImage24(p, 33); }},
-        {31, 8, "17.5", "", [](CGlobalState&, CPicture0& p) { RotateImageSmooth8(p, 17.5); },
-         [](CGlobalState&, CPicture0& p) { RotateImage8(p, 17.5); }},
-        {31, 24, "40", "", [](CGlobalState&, CPicture0& p) { RotateImageSmooth24(p, 40); },
-         [](CGlobalState&, CPicture0& p) { RotateImageSmooth24(p, 41); }},
-        {34, 8, "", "", [](CGlobalState&, CPicture0& p) { MirrorY8(p); },
-         [](CGlobalState&, CPicture0& p) { MirrorX8(p); }},
-        {35, 24, "", "", [](CGlobalState&, CPicture0& p) { MirrorX24(p); },
-         [](CGlobalState&, CPicture0& p) { MirrorY24(p); }},
-        {70, 8, "", "", [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 0); },
-         [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 1); }},
-        {77, 24, "", "", [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 7); },
-         [](CGlobalState& g, CPicture0& p) { ApplyMaskFilter(g, p, 6); }},
-        {90, 8, "5", "", [](CGlobalState&, CPicture0& p) { MedianFilter8(p, 5); },
-         [](CGlobalState&, CPicture0& p) { MedianFilter8(p, 3); }},
-        {90, 24, "3.9", "", [](CGlobalState&, CPicture0& p) { MedianFilter24(p, 3); },
-         [](CGlobalState&, CPicture0& p) { MedianFilter24(p, 4); }},
-        {91, 8, "", "", [](CGlobalState&, CPicture0& p) { RobertsFilter8(p); },
-         [](CGlobalState&, CPicture0& p) { SobelFilter8(p); }},
-        {92, 24, "", "", [](CGlobalState&, CPicture0& p) { SobelFilter24(p); },
-         [](CGlobalState&, CPicture0& p) { RobertsFilter24(p); }},
-        {93, 8, "", "", [](CGlobalState&, CPicture0& p) { Gradient5x5OnRoi8(p); },
-         [](CGlobalState&, CPicture0& p) { SobelFilter8(p); }},
-        {110, 8, "", "-5", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -5, 0, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 5, 0, 1.5f); }},
-        {111, 8, "", "-5", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 5, 0, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -5, 0, 1.5f); }},
-        {112, 24, "", "2", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, 2, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, -2, 1.5f); }},
-        {113, 8, "", "2", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, -2, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 0, 2, 1.5f); }},
-        {114, 8, "", "3", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 3, 3, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 3, -3, 1.5f); }},
-        {115, 24, "", "3", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 3, -3, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -3, -3, 1.5f); }},
-        {116, 8, "", "1", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -1, 1, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, 1, 1, 1.5f); }},
-        {117, 8, "", "1", [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -1, -1, 1.5f); },
-         [](CGlobalState&, CPicture0& p) { ShiftSubtract(p, -1, 1, 1.5f); }},
-    };
+TEST(FunctionCodes, EachCodeReachesItsRoutineWithItsArguments) {
     auto g = StateWithMasks();
-    for (const RouteCase& c : cases) {
-        CPicture0 viaTable = Sample(c.bits), direct = Sample(c.bits), other = Sample(c.bits);
+    for (const testing_support::FunctionRoute& c : testing_support::FunctionRoutes()) {
+        SCOPED_TRACE(c.Trace());
+        CPicture0 viaTable = RouteSample(c.bits), direct = RouteSample(c.bits),
+                  other = RouteSample(c.bits);
         const FunctionOutcome outcome =
             RunFunction(*g, viaTable, c.code, ParseFunctionParams(c.p1, c.p2));
-        EXPECT_EQ(outcome.status, FunctionStatus::kDone) << "code " << c.code;
+        EXPECT_EQ(outcome.status, FunctionStatus::kDone);
         EXPECT_TRUE(outcome.message.empty());
         c.expected(*g, direct);
         c.other(*g, other);
-        ASSERT_NE(PixelBytes(direct), PixelBytes(other)) << "the case cannot tell, code " << c.code;
-        EXPECT_EQ(PixelBytes(viaTable), PixelBytes(direct))
-            << "code " << c.code << ", " << c.bits << " bits";
+        ASSERT_NE(PixelBytes(direct), PixelBytes(other)) << "the case cannot tell";
+        EXPECT_EQ(viaTable.nWidth, direct.nWidth);
+        EXPECT_EQ(viaTable.nHeight, direct.nHeight);
+        EXPECT_EQ(PixelBytes(viaTable), PixelBytes(direct));
     }
 }
 

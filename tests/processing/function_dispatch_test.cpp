@@ -73,62 +73,6 @@ CPicture0 Sample(int bits) {
     return pic;
 }
 
-struct RouteCase {
-    int code;
-    int bits;
-    const char* p1;
-    const char* p2;
-    std::function<void(CPicture0&)> expected;  // the direct call the code must make
-    std::function<void(CPicture0&)> other;     // a neighbouring call that must differ
-};
-
-TEST(RunFunction, EachCodeReachesItsRoutineWithItsArguments) {
-    const RouteCase cases[] = {
-        {10, 8, "45.5", "", [](CPicture0& p) { ThresholdPicture(p, 45, 1); },
-         [](CPicture0& p) { ThresholdPicture(p, 46, 1); }},
-        {10, 24, "100", "", [](CPicture0& p) { ThresholdPicture(p, 100, 1); },
-         [](CPicture0& p) { ThresholdPicture(p, 100, 0); }},
-        {11, 8, "50", "100", [](CPicture0& p) { ThresholdBand(p, 50, 100, 1); },
-         [](CPicture0& p) { ThresholdBand(p, 50, 101, 1); }},
-        {11, 24, "30", "90", [](CPicture0& p) { ThresholdBand(p, 30, 90, 1); },
-         [](CPicture0& p) { ThresholdBand(p, 31, 90, 1); }},
-        {12, 8, "10.7", "", [](CPicture0& p) { DifferentiatePicture8(p, 10.7f); },
-         [](CPicture0& p) { DifferentiatePicture8(p, 10.0f); }},
-        {12, 24, "10.7", "", [](CPicture0& p) { DifferentiatePicture24(p, 10.7f); },
-         [](CPicture0& p) { DifferentiatePicture24(p, 10.0f); }},
-        {32, 8, "", "", [](CPicture0& p) { RotatePicture90(p, 1); },
-         [](CPicture0& p) { RotatePicture90(p, 0); }},
-        {33, 24, "", "", [](CPicture0& p) { RotatePicture90(p, 0); },
-         [](CPicture0& p) { RotatePicture90(p, 1); }},
-        {65, 8, "3", "", [](CPicture0& p) { BoxSmooth(p, 3); },
-         [](CPicture0& p) { RowRunningMean(p, 2), ColumnRunningMean(p, 2); }},
-        {65, 24, "7", "", [](CPicture0& p) { BoxSmooth(p, 7); },
-         [](CPicture0& p) { BoxSmooth(p, 5); }},
-        {65, 8, "9", "", [](CPicture0& p) { RowRunningMean(p, 8), ColumnRunningMean(p, 8); },
-         [](CPicture0& p) { BoxSmooth(p, 9); }},
-        {65, 24, "10", "", [](CPicture0& p) { RowRunningMean(p, 10), ColumnRunningMean(p, 10); },
-         [](CPicture0& p) { RowRunningMean(p, 8), ColumnRunningMean(p, 8); }},
-        {65, 8, "2", "", [](CPicture0& p) { RowRunningMean(p, 2), ColumnRunningMean(p, 2); },
-         [](CPicture0& p) { RowRunningMean(p, 2); }},
-        {94, 8, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
-        {94, 24, "", "", [](CPicture0& p) { InvertPicture(p); }, [](CPicture0&) {}},
-    };
-    auto state = std::make_unique<CGlobalState>();
-    for (const RouteCase& c : cases) {
-        CPicture0 viaTable = Sample(c.bits), direct = Sample(c.bits), other = Sample(c.bits);
-        const FunctionOutcome outcome =
-            RunFunction(*state, viaTable, c.code, ParseFunctionParams(c.p1, c.p2));
-        EXPECT_EQ(outcome.status, FunctionStatus::kDone) << "code " << c.code;
-        EXPECT_TRUE(outcome.message.empty());
-        c.expected(direct);
-        c.other(other);
-        ASSERT_NE(PixelBytes(direct), PixelBytes(other)) << "the case cannot tell, code " << c.code;
-        EXPECT_EQ(viaTable.nWidth, direct.nWidth);
-        EXPECT_EQ(PixelBytes(viaTable), PixelBytes(direct))
-            << "code " << c.code << ", " << c.bits << " bits, P1 " << c.p1;
-    }
-}
-
 TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
     auto state = std::make_unique<CGlobalState>();
     for (const char* p1 : {"0", "-3", "-4", "-1", "-2", "", "abc"}) {

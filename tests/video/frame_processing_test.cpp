@@ -141,8 +141,11 @@ TEST_F(FrameProcessing, EachTypeTreatsEveryFrameInTheFrameChannel) {
             return Differentiated([c](int u, int w) { return Channel(u, w, c); }, b, x, y, t);
         };
     };
-    const auto grey = [](int c) { return [c](int x, int y, const Box&) { return Channel(x, y, c); }; };
-    // Each threshold is one below a level the frame holds. Steps of the fixture differ by 30 across and 10 against: a gradient of sqrt(1000), 31.6.
+    const auto grey = [](int c) {
+        return [c](int x, int y, const Box&) { return Channel(x, y, c); };
+    };
+    // Each threshold is one below a level the frame holds. Steps of the fixture differ by 30 across
+    // and 10 against: a gradient of sqrt(1000), 31.6.
     const Case cases[] = {
         {"threshold, red", 1, 0, 142, 0, false, threshold(0, 142)},
         {"threshold, green view", 1, 0, 72, 2, false, threshold(2, 72)},

@@ -141,8 +141,8 @@ TEST(InverseGauss, DeconvolvingASmoothedImpulseGivesItBackScaledBy25OverTheSumSq
     // so it comes back K / 2 places earlier, 25 / S^2 times as high (S the kernel's sum).
     struct Case {
         float sigma;
-        int half;        // K / 2, K = 6 sigma
-        double sum;      // the entries at K/2 - k .. K/2 + k for k < K/2
+        int half;    // K / 2, K = 6 sigma
+        double sum;  // the entries at K/2 - k .. K/2 + k for k < K/2
     } cases[] = {
         {0.5f, 1, 1.0},
         {1.0f, 3, 1 + 2 * Gauss(1, 1) + 2 * Gauss(2, 1)},
@@ -199,14 +199,24 @@ std::vector<double> Taps(double f1, double f2, int n, int type) {
         const double x = 2 * kPi * k;
         double v = 0;
         switch (type) {
-            case 0: v = std::sin(x * f1) / (kPi * k); break;
-            case 1: v = -std::sin(x * f1) / (kPi * k); break;
-            case 2: v = (std::sin(x * f2) - std::sin(x * f1)) / (kPi * k); break;
-            case 3: v = (std::sin(x * f1) - std::sin(x * f2)) / (kPi * k); break;
+            case 0:
+                v = std::sin(x * f1) / (kPi * k);
+                break;
+            case 1:
+                v = -std::sin(x * f1) / (kPi * k);
+                break;
+            case 2:
+                v = (std::sin(x * f2) - std::sin(x * f1)) / (kPi * k);
+                break;
+            case 3:
+                v = (std::sin(x * f1) - std::sin(x * f2)) / (kPi * k);
+                break;
             case 4:
                 v = (x * f1 * std::cos(x * f1) - std::sin(x * f1)) / (kPi * kPi * k * k);
                 break;
-            case 5: v = (std::cos(x * f1) - std::cos(x * f2)) / (kPi * k); break;
+            case 5:
+                v = (std::cos(x * f1) - std::cos(x * f2)) / (kPi * k);
+                break;
         }
         const double a = kPi * k / c, w = std::sin(a) / a;
         t[c + k] = v * w * w;
@@ -221,7 +231,7 @@ TEST(FirResponses, EveryTypeIsTheCosineOrSineSumOfItsTaps) {
         double f1, f2;
         int taps, points;
     } cases[] = {
-        {0, 0.1, 0.0, 31, 64},  {1, 0.2, 0.0, 21, 50}, {2, 0.1, 0.3, 33, 128},
+        {0, 0.1, 0.0, 31, 64},   {1, 0.2, 0.0, 21, 50},  {2, 0.1, 0.3, 33, 128},
         {3, 0.15, 0.35, 25, 40}, {4, 0.25, 0.0, 19, 64}, {5, 0.1, 0.4, 27, 64},
     };
     for (const Case& c : cases) {
@@ -258,11 +268,16 @@ TEST(FirResponses, ShapesOfEachType) {
         int j;
         double want, tolerance;
     } cases[] = {
-        {0, 0.1, 0.0, 20, 1.0, 0.02},  {0, 0.1, 0.0, 300, 0.0, 0.01},
-        {1, 0.1, 0.0, 20, 0.0, 0.02},  {1, 0.1, 0.0, 300, 1.0, 0.01},
-        {2, 0.1, 0.3, 205, 1.0, 0.02}, {2, 0.1, 0.3, 450, 0.0, 0.01},
-        {3, 0.1, 0.3, 205, 0.0, 0.02}, {3, 0.1, 0.3, 20, 1.0, 0.02},
-        {4, 0.3, 0.0, 51, 2 * 51.0 / 1024, 0.005}, {4, 0.3, 0.0, 480, 0.0, 0.05},
+        {0, 0.1, 0.0, 20, 1.0, 0.02},
+        {0, 0.1, 0.0, 300, 0.0, 0.01},
+        {1, 0.1, 0.0, 20, 0.0, 0.02},
+        {1, 0.1, 0.0, 300, 1.0, 0.01},
+        {2, 0.1, 0.3, 205, 1.0, 0.02},
+        {2, 0.1, 0.3, 450, 0.0, 0.01},
+        {3, 0.1, 0.3, 205, 0.0, 0.02},
+        {3, 0.1, 0.3, 20, 1.0, 0.02},
+        {4, 0.3, 0.0, 51, 2 * 51.0 / 1024, 0.005},
+        {4, 0.3, 0.0, 480, 0.0, 0.05},
         {5, 0.05, 0.45, 256, 1.0, 0.02},
     };
     Signal r(512);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/global_state.h"
+#include "processing/coarse_to_fine.h"
 #include "processing/picture_fixture.h"
 #include "processing/point_match.h"
 #include "processing/template_search.h"
@@ -147,3 +148,41 @@ TEST(SearchTies, TheLastPlacementInEachDirectionIsSearched) {
 }
 
 }  // namespace
+
+// The widened searches on two equal matches: (40, 12) and (21, 28) in b, inside the window
+// (20, 12)-(60, 44) that rectangle A (30, 20)-(50, 36) widened by 1 gives. (40, 12) lies in an
+// earlier row and wins, although (21, 28) is further left.
+TEST(SearchTies, WidenedSearchesKeepTheFirstOfEqualMatches) {
+    CGlobalState g{};
+    CPicture0 a = MakePicture(24, 80, 60), b = MakePicture(24, 80, 60);
+    testing_support::FillRandom(a, 31);
+    testing_support::FillRandom(b, 32);
+    for (auto [x0, y0] : {std::pair{40, 12}, {21, 28}})
+        testing_support::Fill(b, [&](int x, int y, int c) {
+            const bool inside = x >= x0 && x < x0 + 20 && y >= y0 && y < y0 + 16;
+            return inside ? At(a, 30 + x - x0, 20 + y - y0, c) : At(b, x, y, c);
+        });
+    g.alignWork.rectA = {30, 50, 20, 36};
+    const MatchResult<std::int64_t> sad = CoarseToFineSad(g, a, b, 1.0f);
+    ASSERT_TRUE(sad.found);
+    EXPECT_EQ(sad.area, (PixelRect{20, 12, 60, 44}));
+    EXPECT_EQ(sad.best, 0);
+    EXPECT_EQ(sad.area.x1 + sad.x, 40);
+    EXPECT_EQ(sad.area.y1 + sad.y, 12);
+    const MatchResult<float> ncc = CoarseToFineNcc(g, a, b, 1.0f);
+    ASSERT_TRUE(ncc.found);
+    EXPECT_EQ(ncc.area.x1 + ncc.x, 40);
+    EXPECT_EQ(ncc.area.y1 + ncc.y, 12);
+
+    // Two windows of red pixels at the same places: the same rule.
+    testing_support::Fill(b, [](int x, int y, int c) {
+        const bool red =
+            (x >= 40 && x < 60 && y >= 12 && y < 28) || (x >= 21 && x < 41 && y >= 28 && y < 44);
+        return red && c == 2 ? 200 : 40;
+    });
+    const MatchResult<std::int64_t> reddest = FindReddestWindow(g, a, b, 1.0f);
+    ASSERT_TRUE(reddest.found);
+    EXPECT_EQ(reddest.best, 20 * 16);
+    EXPECT_EQ(reddest.area.x1 + reddest.x, 40);
+    EXPECT_EQ(reddest.area.y1 + reddest.y, 12);
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
@@ -181,9 +182,12 @@ bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic) {
 bool SpectrumToPicture(CGlobalState& g, CPicture0& pic) {
     const FftWork& work = g.fftWork;
     const std::int32_t w = work.nResultWidth, h = work.nResultHeight, bits = work.nBits;
-    const std::int64_t values = std::int64_t{w} * h * (bits == 24 ? 3 : 1);
+    const std::int64_t values = std::int64_t{w} * h;
+    const auto held = static_cast<std::int64_t>(work.result.size());
+    // 24 bits: three values a pixel, or one (a spectrum) that every byte of the pixel takes.
+    const bool colourPlane = bits == 24 && held == 3 * values;
     if ((bits != 8 && bits != 24) || w < 1 || h < 1 || !PictureSizeAllowed(bits, w, h) ||
-        static_cast<std::int64_t>(work.result.size()) < values)
+        (held != values && !colourPlane))
         return false;
     const std::int64_t stride = platform::DibStride(bits, w);
     platform::OwnedArray<platform::BitmapInfo> header;
@@ -200,8 +204,18 @@ bool SpectrumToPicture(CGlobalState& g, CPicture0& pic) {
     if (bits == 8) {
         FillGreyPalette(header[0].bmiColors);
         FloatToGrey8(work.result.data(), pixels.data(), w, h, stride);
-    } else {
+    } else if (colourPlane) {
         FloatToRgb24(work.result.data(), pixels.data(), w, h, stride);
+    } else {
+        std::vector<float> triple;
+        try {
+            triple.resize(static_cast<std::size_t>(3 * values));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (std::int64_t i = 0; i < values; ++i)
+            std::fill_n(triple.begin() + 3 * i, 3, work.result[static_cast<std::size_t>(i)]);
+        FloatToRgb24(triple.data(), pixels.data(), w, h, stride);
     }
     AdoptHeader(pic, std::move(header));
     pic.pBits = std::move(pixels);

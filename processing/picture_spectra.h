@@ -35,8 +35,9 @@ bool AmplitudeOnlyImage24(CGlobalState& g, CPicture0& pic, std::int32_t channel)
 bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic);
 
 // The area's result as the picture's pixels: the result's size and the area's bit depth (8: a new
-// header with the grey ramp and levels from FloatToGrey8; 24: levels from FloatToRgb24, which
-// needs 3 values a pixel), rows at the picture's stride. The old header and pixels are freed, the
-// display copy rebuilt and the picture marked as rebuilt (bDibRead). False, with the picture
-// unchanged, when the area holds no such result or the memory cannot be had.
+// header with the grey ramp and levels from FloatToGrey8; 24: levels from FloatToRgb24, from a
+// plane of 3 values a pixel, or from a plane of one value a pixel, as every spectrum routine
+// leaves, that all three bytes of the pixel take), rows at the picture's stride. The old header and
+// pixels are freed, the display copy rebuilt and the picture marked as rebuilt (bDibRead). False,
+// with the picture unchanged, when the area holds no such result or the memory cannot be had.
 bool SpectrumToPicture(CGlobalState& g, CPicture0& pic);

@@ -17,7 +17,7 @@ struct BalanceProperty {
 BalanceProperty PropertyOf(CameraControlId id) {
     switch (id) {
         case CameraControlId::Brightness:
-            return {"brightness", {true, -100, 100, 1, 0, false}};
+            return {"brightness", {true, -100, 100, 1, 0, true}};
         case CameraControlId::Contrast:
             return {"contrast", {true, 0, 200, 1, 100, false}};
         case CameraControlId::Hue:
@@ -28,6 +28,13 @@ BalanceProperty PropertyOf(CameraControlId id) {
             return {};
     }
 }
+
+// The automatic brightness lives on the element, so every controls object made for the same
+// camera sees it: while it is on, the picture keeps the default brightness and manual values are
+// refused, as a device under automatic control refuses them; switching it off restores the last
+// manual value.
+constexpr const char* kAutoKey = "varnel-auto-brightness";
+constexpr const char* kManualKey = "varnel-manual-brightness";
 
 class BalanceControls final : public CameraControls {
   public:
@@ -47,14 +54,33 @@ class BalanceControls final : public CameraControls {
     bool Set(CameraControlId id, int value) override {
         const BalanceProperty p = PropertyOf(id);
         if (!p.name || value < p.range.min || value > p.range.max) return false;
+        if (id == CameraControlId::Brightness) {
+            if (AutoOn()) return false;
+            g_object_set_data(G_OBJECT(balance_.get()), kManualKey, GINT_TO_POINTER(value));
+        }
         g_object_set(balance_.get(), p.name, value / 100.0, nullptr);
         return true;
     }
 
-    std::optional<bool> GetAuto(CameraControlId) override { return std::nullopt; }
-    bool SetAuto(CameraControlId, bool) override { return false; }
+    std::optional<bool> GetAuto(CameraControlId id) override {
+        if (id != CameraControlId::Brightness) return std::nullopt;
+        return AutoOn();
+    }
+
+    bool SetAuto(CameraControlId id, bool on) override {
+        if (id != CameraControlId::Brightness) return false;
+        g_object_set_data(G_OBJECT(balance_.get()), kAutoKey, GINT_TO_POINTER(on ? 1 : 0));
+        const int manual = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(balance_.get()), kManualKey));
+        const BalanceProperty p = PropertyOf(id);
+        g_object_set(balance_.get(), p.name, (on ? p.range.def : manual) / 100.0, nullptr);
+        return true;
+    }
 
   private:
+    bool AutoOn() const {
+        return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(balance_.get()), kAutoKey)) != 0;
+    }
+
     GstRef<GstElement> balance_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The synthetic camera's picture controls: brightness, contrast, hue and saturation on its
-// colour-balance element (slider units of 1/100); the others are unavailable.
+// colour-balance element (slider units of 1/100), brightness with an automatic mode (off at
+// start); the others are unavailable.
 
 #include <memory>
 

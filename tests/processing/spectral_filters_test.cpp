@@ -168,8 +168,9 @@ TEST(PictureSpectra, BackTransformGivesThePictureAndTheSpectrumBecomesAPicture) 
         for (int x = 0; x < 32; ++x)
             ASSERT_NEAR(At(out, x, y), At(pic, x + 4, y + 2) * 255.0 / largest, 0.51)
                 << x << " " << y;
-    // 24 bits needs three values a pixel, which a spectrum does not have.
+    // A plane of a size that is neither one nor three values a pixel is refused untouched.
     g->fftWork.nBits = 24;
+    g->fftWork.result.push_back(0.0f);
     EXPECT_FALSE(SpectrumToPicture(*g, out));
     EXPECT_EQ(out.nBpp, 8);
 }

@@ -20,8 +20,8 @@ using testing_support::At;
 using testing_support::Lcg;
 using testing_support::MakePicture;
 
-// Every 0 pixel: factor x the least city-block distance to a 255 pixel of r, held to 255; 255
-// pixels become 0.
+// Every 0 pixel: factor x the least city-block distance to a 255 pixel of r, held to 0 .. 255
+// (255 without any 255 pixel in r); 255 pixels become 0.
 CPicture0 PlainDistanceMap(const CPicture0& in, int factor, int x1, int y1, int x2, int y2) {
     CPicture0 out = testing_support::ClonePicture(in);
     for (int y = y1; y < y2; ++y)
@@ -39,7 +39,7 @@ CPicture0 PlainDistanceMap(const CPicture0& in, int factor, int x1, int y1, int 
                         if (best < 0 || d < best) best = d;
                     }
             At(out, x, y) = static_cast<unsigned char>(
-                best < 0 ? (factor > 0 ? 255 : 0) : std::clamp<long>(factor * best, 0, 255));
+                best < 0 ? 255 : std::clamp<long>(factor * best, 0, 255));
         }
     return out;
 }
@@ -84,6 +84,17 @@ TEST(DistanceMap, FactorOneAndNoWhite) {
     CPicture0 black = MakePicture(8, 3, 3);
     ASSERT_TRUE(DistanceMapFromWhite(black, 1, 0));
     for (unsigned char v : testing_support::PixelBytes(black)) EXPECT_EQ(v, 255);
+    // Whatever the factor: nothing is near. With a white pixel, a factor of 0 or below gives 0.
+    for (int factor : {-4, 0, 3}) {
+        CPicture0 none = MakePicture(8, 5, 4);
+        ASSERT_TRUE(DistanceMapFromWhite(none, factor, 0));
+        for (unsigned char v : testing_support::PixelBytes(none)) EXPECT_EQ(v, 255) << factor;
+        CPicture0 one = MakePicture(8, 5, 4);
+        At(one, 1, 1) = 255;
+        ASSERT_TRUE(DistanceMapFromWhite(one, factor, 0));
+        EXPECT_EQ(At(one, 1, 1), 0);
+        EXPECT_EQ(At(one, 4, 3), factor > 0 ? 15 : 0) << factor;  // distance 5
+    }
     CPicture0 colour = MakePicture(24, 3, 3);
     EXPECT_FALSE(DistanceMapFromWhite(colour, 1, 0));
 }
@@ -191,6 +202,49 @@ TEST(PointMatch, MapAndMarker) {
     EXPECT_EQ(g.alignMarker.y, o.b.nY0 - 5);
     EXPECT_EQ(g.alignMarker.bSet, 0);
     for (std::int32_t v : classes) EXPECT_TRUE(v == 0 || v == 255);
+}
+
+// The classes against sums taken pixel by pixel; the best placement is 255 however small best
+// is: a perfect match (0), one point a level off (1, 2), and every point a level off.
+TEST(PointMatch, MapShowsTheBestPlacementWhateverBestIs) {
+    struct Case {
+        int offPoint;  // level of one outline pixel under the best placement
+        int lift;      // added to every level
+        std::int64_t best;
+    };
+    CGlobalState g{};
+    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 0, 2}, Case{0, 1, -1}}) {
+        Outline o(20, 11);
+        CPicture0 map = testing_support::ClonePicture(o.a);
+        ASSERT_TRUE(DistanceMapFromWhite(map, 1, 0));
+        At(map, 20 + 2, 11 + 1) = static_cast<unsigned char>(c.offPoint);
+        testing_support::Fill(map, [&](int x, int y, int) { return At(map, x, y) + c.lift; });
+        g.alignWork.rectA = {0, 50, 0, 40};
+        g.alignWork.rectB = {0, 12, 0, 10};
+        std::vector<std::int32_t> classes;
+        const MatchResult<std::int64_t> r = MatchPointsSumMap(g, map, o.b, 1, classes);
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(r.x, 20);
+        EXPECT_EQ(r.y, 11);
+        const std::int64_t best = c.best >= 0 ? c.best : g.alignWork.nPoints;
+        EXPECT_EQ(r.best, best);
+        const int stride = map.Stride(8);
+        EXPECT_EQ(classes[11 * stride + 20], 255) << best;
+        for (int y = 0; y + 10 <= 40; ++y)
+            for (int x = 0; x + 12 <= 50; ++x) {
+                std::int64_t v = 0;
+                for (int j = 0; j < 10; ++j)
+                    for (int i = 0; i < 12; ++i)
+                        if (At(o.b, i, j)) v += At(map, x + i, y + j);
+                const std::int64_t third = best + best / 3;
+                const int want = v == best                       ? 255
+                                 : v > best && v < third         ? 255
+                                 : v >= third && v < 3 * best    ? 200
+                                 : v >= 3 * best && v < 4 * best ? 100
+                                                                 : 0;
+                ASSERT_EQ(classes[y * stride + x], want) << best << " " << x << " " << y;
+            }
+    }
 }
 
 TEST(Stitch, UnionOfTwoPicturesInTheView) {

@@ -281,6 +281,37 @@ TEST(CoarseToFine, FactorZeroSearchesRectangleAAlone) {
     EXPECT_EQ(g.alignWork.rectB.y2, 22);
 }
 
+// The widened window rounded in single precision, worked out by hand (w f / 2, then the edge
+// plus that, then plus 0.5, each a float): 10 x 0.1f is 1 exactly there, where in double it is
+// a little above, and 10 x 0.7f is 7 exactly, where in double it is a little below.
+TEST(CoarseToFine, WindowIsWidenedInSinglePrecision) {
+    struct Case {
+        AlignRect a;
+        float factor;
+        AlignRect window;
+    };
+    const Case cases[] = {
+        {{20, 30, 40, 50}, 0.1f, {20, 31, 40, 51}}, {{10, 40, 5, 25}, 0.1f, {9, 42, 4, 26}},
+        {{12, 22, 30, 60}, 0.3f, {11, 24, 26, 65}}, {{4, 14, 6, 16}, 0.7f, {1, 18, 3, 20}},
+        {{25, 35, 25, 45}, 0.9f, {21, 40, 16, 54}}, {{30, 50, 20, 36}, 1.0f, {20, 60, 12, 44}},
+    };
+    CPicture0 a = MakePicture(24, 80, 80), b = MakePicture(24, 80, 80);
+    testing_support::FillRandom(a, 3);
+    testing_support::FillRandom(b, 4);
+    for (const Case& c : cases) {
+        const PixelRect want{c.window.x1, c.window.y1, c.window.x2, c.window.y2};
+        CGlobalState g{};
+        g.alignWork.rectA = c.a;
+        EXPECT_EQ(CoarseToFineSad(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
+        EXPECT_EQ(g.alignWork.rectB.x1, c.window.x1);
+        EXPECT_EQ(g.alignWork.rectB.x2, c.window.x2);
+        EXPECT_EQ(g.alignWork.rectB.y1, c.window.y1);
+        EXPECT_EQ(g.alignWork.rectB.y2, c.window.y2);
+        EXPECT_EQ(CoarseToFineNcc(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
+        EXPECT_EQ(FindReddestWindow(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
+    }
+}
+
 TEST(CoarseToFine, WidenedSearchFindsTheShiftedTemplate) {
     CGlobalState g{};
     for (int bits : {8, 24}) {

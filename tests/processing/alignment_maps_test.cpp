@@ -294,4 +294,41 @@ TEST(Stitch, ASmallerPictureInsideKeepsItsOffset) {
     EXPECT_EQ(out.nWidth, 20);
 }
 
+// Which picture shows at every pixel, by the view positions (zoom 1, rows bottom-up, the top row
+// being the smaller view row): b over a where they meet, except that a lying inside b is drawn
+// over it.
+TEST(Stitch, APictureInsideTheOtherShows) {
+    struct Case {
+        int aw, ah, ax, ay, bw, bh, bx, by;
+        bool aOnTop;
+    };
+    const Case cases[] = {
+        {4, 3, 15, 12, 20, 16, 10, 10, true},     // a inside b
+        {4, 3, 10, 10, 20, 16, 10, 10, true},     // a inside b, sharing its corner
+        {20, 16, 10, 10, 4, 3, 15, 12, false},    // b inside a
+        {20, 16, 10, 10, 20, 16, 10, 10, false},  // the same extent
+        {8, 6, 10, 10, 8, 6, 14, 12, false},      // overlapping, neither inside
+        {8, 6, 16, 10, 20, 5, 10, 11, false},     // a passes b's bottom
+    };
+    for (const Case& c : cases) {
+        CPicture0 a = MakePicture(24, c.aw, c.ah), b = MakePicture(24, c.bw, c.bh);
+        testing_support::Fill(a, [](int, int, int) { return 200; });
+        testing_support::Fill(b, [](int, int, int) { return 50; });
+        a.nX0 = c.ax, a.nY0 = c.ay, b.nX0 = c.bx, b.nY0 = c.by;
+        CPicture0 out;
+        ASSERT_TRUE(StitchPictures(out, a, b));
+        const int left = std::min(c.ax, c.bx), top = std::min(c.ay, c.by);
+        ASSERT_EQ(out.nWidth, std::max(c.ax + c.aw, c.bx + c.bw) - left);
+        ASSERT_EQ(out.nHeight, std::max(c.ay + c.ah, c.by + c.bh) - top);
+        for (int y = 0; y < out.nHeight; ++y)
+            for (int x = 0; x < out.nWidth; ++x) {
+                const int vx = left + x, vy = top + (out.nHeight - 1 - y);  // view position
+                const bool inA = vx >= c.ax && vx < c.ax + c.aw && vy >= c.ay && vy < c.ay + c.ah;
+                const bool inB = vx >= c.bx && vx < c.bx + c.bw && vy >= c.by && vy < c.by + c.bh;
+                const int want = inA && (c.aOnTop || !inB) ? 200 : (inB ? 50 : 10);
+                ASSERT_EQ(At(out, x, y, 1), want) << c.ax << " " << x << " " << y;
+            }
+    }
+}
+
 }  // namespace

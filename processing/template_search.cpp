@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "platform/simd_dispatch.h"
+#include "processing/correlation_sums.h"
 #include "processing/plane_extract.h"
+#include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 #include "processing/window_scores.h"
 
 #if VARNEL_X86_SIMD
@@ -196,6 +200,71 @@ MatchResult<std::int64_t> SearchSad(const Planes& p) {
     return result;
 }
 
+// The template's rows packed without padding, as the transforms take them (a copy only where
+// the rows are padded).
+struct Packed {
+    ScratchArray<unsigned char> copy;
+    const unsigned char* bytes = nullptr;
+};
+
+Packed PackedTemplate(const NccPlanes& p) {
+    Packed k;
+    if (p.tmplStride == p.tw) {
+        k.bytes = p.tmpl;
+        return k;
+    }
+    k.copy = NewScratch<unsigned char>(static_cast<std::size_t>(std::int64_t{p.tw} * p.th));
+    if (!k.copy) return k;
+    for (std::int32_t j = 0; j < p.th; ++j)
+        std::memcpy(k.copy.get() + std::int64_t{j} * p.tw, p.tmpl + j * p.tmplStride,
+                    static_cast<std::size_t>(p.tw));
+    k.bytes = k.copy.get();
+    return k;
+}
+
+// The sums of s and s^2 over every placement of a row, exact: column sums over the template's
+// height, carried up one row at a time, and a window of tw of them slid along the row.
+class RunningLevelSums {
+  public:
+    RunningLevelSums(const NccPlanes& p, std::int32_t y)
+        : p_(p), s_(static_cast<std::size_t>(p.sw)), ss_(static_cast<std::size_t>(p.sw)) {
+        for (std::int32_t j = 0; j < p.th; ++j) Add(y + j, 1);
+    }
+
+    // each(x, sum of s, sum of s^2) for every placement x of the current row.
+    template <typename Each>
+    void ForRow(const Each& each) const {
+        std::int64_t s = 0, ss = 0;
+        for (std::int32_t i = 0; i < p_.tw; ++i) s += s_[i], ss += ss_[i];
+        const std::int32_t cols = p_.sw - p_.tw + 1;
+        for (std::int32_t x = 0;; ++x) {
+            each(x, s, ss);
+            if (x + 1 >= cols) break;
+            s += s_[x + p_.tw] - s_[x];
+            ss += ss_[x + p_.tw] - ss_[x];
+        }
+    }
+
+    // From the placements of row y to those of row y + 1.
+    void Advance(std::int32_t y) {
+        Add(y, -1);
+        Add(y + p_.th, 1);
+    }
+
+  private:
+    void Add(std::int32_t row, std::int64_t sign) {
+        const unsigned char* r = p_.search + std::int64_t{row} * p_.searchStride;
+        for (std::int32_t x = 0; x < p_.sw; ++x) {
+            const std::int64_t v = r[x];
+            s_[x] += sign * v;
+            ss_[x] += sign * v * v;
+        }
+    }
+
+    const NccPlanes& p_;
+    std::vector<std::int64_t> s_, ss_;
+};
+
 }  // namespace
 
 PixelRect AlignArea(const AlignRect& r, const PixelBlock& px) {
@@ -208,16 +277,61 @@ MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPictu
     return WithArea(SearchSad(p), p.area);
 }
 
+bool NccScoreMap(const NccPlanes& p, float tvar, float* scores) {
+    if (p.tw < 1 || p.th < 1 || p.tw > p.sw || p.th > p.sh ||
+        !TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1))
+        return false;
+    const Packed packed = PackedTemplate(p);
+    if (!packed.bytes) return false;
+    const CorrelationSums cross = TransformCorrelationSums(
+        PixelBlock{const_cast<unsigned char*>(p.search), p.searchStride, p.sw, p.sh, 1},
+        PixelRect{0, 0, p.sw, p.sh}, packed.bytes, p.tw, p.th,
+        [&](std::int32_t, std::int32_t x, std::int32_t y) {
+            return NccWindowSums(p.search, p.searchStride, p.tmpl, p.tmplStride, x, y, p.tw, p.th)
+                .st;
+        });
+    if (!cross) return false;
+    const std::int64_t n = std::int64_t{p.tw} * p.th;
+    const std::int64_t t = TemplateSum(p.tmpl, p.tmplStride, p.tw, p.th);
+    const std::int32_t cols = p.sw - p.tw + 1, rows = p.sh - p.th + 1;
+    ParallelRows(rows, std::int64_t{p.sw} * 24, [&](std::int32_t first, std::int32_t last) {
+        RunningLevelSums level(p, first);
+        for (std::int32_t y = first; y < last; ++y) {
+            float* out = scores + std::int64_t{y} * cols;
+            level.ForRow([&](std::int32_t x, std::int64_t s, std::int64_t ss) {
+                out[x] = NccFromSums(NccSums{s, ss, cross.At(0, x, y)}, t, n, tvar);
+            });
+            if (y + 1 < last) level.Advance(y);
+        }
+    });
+    return true;
+}
+
 MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     float tmean = 0, tvar = 0;
     TemplateMeanVariance(p.tmpl.get(), p.tmplStride, p.tw, p.th, tmean, tvar);
+    const NccPlanes planes{p.search.get(), p.searchStride, p.sw, p.sh,
+                           p.tmpl.get(),   p.tmplStride,   p.tw, p.th};
+    const std::int64_t n = std::int64_t{p.tw} * p.th;
+    const std::int64_t t = TemplateSum(p.tmpl.get(), p.tmplStride, p.tw, p.th);
+    const std::int32_t cols = p.Cols(), rows = p.Rows();
+    // Large searches score every placement at once; the same integers, so the same scores.
+    platform::WorkBlock scoreBlock;
+    float* scores = nullptr;
+    if (cols > 0 && rows > 0 && TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1) &&
+        scoreBlock.Borrow(static_cast<std::size_t>(std::int64_t{cols} * rows) * sizeof(float)) &&
+        NccScoreMap(planes, tvar, reinterpret_cast<float*>(scoreBlock.data())))
+        scores = reinterpret_cast<float*>(scoreBlock.data());
     return WithArea(BestPlacement<float>(
-                        p.Cols(), p.Rows(), std::int64_t{p.Cols()} * p.tw * p.th * 2,
+                        cols, rows, scores ? std::int64_t{cols} * 4 : std::int64_t{cols} * n,
                         [&](std::int32_t x, std::int32_t y) {
-                            return NccWindow(p.search.get(), p.searchStride, p.tmpl.get(),
-                                             p.tmplStride, x, y, p.tw, p.th, tmean, tvar);
+                            if (scores) return scores[std::int64_t{y} * cols + x];
+                            return NccFromSums(
+                                NccWindowSums(p.search.get(), p.searchStride, p.tmpl.get(),
+                                              p.tmplStride, x, y, p.tw, p.th),
+                                t, n, tvar);
                         },
                         [](float s, float best) { return s > best; }),
                     p.area);

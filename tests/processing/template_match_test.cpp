@@ -10,6 +10,7 @@
 #include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/coarse_to_fine.h"
+#include "processing/correlation_sums.h"
 #include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
 #include "processing/template_search.h"
@@ -244,6 +245,89 @@ TEST(TemplateSearch, TemplateCutFromTheAreaFindsItself) {
     ASSERT_TRUE(mask.found);
     EXPECT_EQ(mask.x, 100 - 16);
     EXPECT_EQ(mask.y, 80 - 12);
+}
+
+// The normalised correlation written out with the means removed, in double.
+double PlainNcc(const CPicture0& s, const CPicture0& t, int x0, int y0, int tx, int ty, int tw,
+                int th) {
+    const double n = static_cast<double>(tw) * th;
+    double ms = 0, mt = 0;
+    for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i) ms += At(s, x0 + i, y0 + j), mt += At(t, tx + i, ty + j);
+    ms /= n, mt /= n;
+    double ss = 0, tt = 0, st = 0;
+    for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i) {
+            const double a = At(s, x0 + i, y0 + j) - ms, b = At(t, tx + i, ty + j) - mt;
+            ss += a * a, tt += b * b, st += a * b;
+        }
+    return ss * tt > 0 ? st / std::sqrt(ss * tt) : 0.0;
+}
+
+// The exhaustive correlation search, large enough for its transforms, against a scan of every
+// placement by NccWindow (the first best wins), its score map against NccWindow bit for bit, and
+// every score against the written-out one:
+// templates cut from the area, foreign ones, a periodic picture whose placements tie exactly, and
+// flat patches that correlate with nothing.
+TEST_P(BothKernels, CorrelationSearchEqualsTheScanOfEveryPlacement) {
+    struct Case {
+        int sw, sh, tw, th;
+        int kind;  // 0 random, 1 periodic (ties), 2 random with a flat half, 3 foreign template
+    };
+    const Case cases[] = {{200, 150, 24, 20, 0},
+                          {257, 130, 17, 33, 1},
+                          {180, 160, 40, 9, 2},
+                          {220, 140, 31, 26, 3},
+                          {130, 300, 12, 12, 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TransformCorrelationPays(c.sw, c.sh, c.tw, c.th, 1)) << c.sw;
+        CPicture0 a = MakePicture(8, c.sw + 6, c.sh + 4);
+        testing_support::FillRandom(a, c.sw + c.kind);
+        if (c.kind == 1)
+            testing_support::Fill(a, [](int x, int y, int) { return (x % 7) * 30 + (y % 5) * 9; });
+        if (c.kind == 2)
+            testing_support::Fill(
+                a, [&](int x, int y, int) { return x < c.sw / 2 ? 77 : At(a, x, y); });
+        CPicture0 b = testing_support::ClonePicture(a);
+        if (c.kind == 3) testing_support::FillRandom(b, 99);
+        CGlobalState g{};
+        g.alignWork.rectA = {3, 3 + c.sw, 2, 2 + c.sh};
+        const int tx = 3 + c.sw / 3, ty = 2 + c.sh / 4;
+        g.alignWork.rectB = {tx, tx + c.tw, ty, ty + c.th};
+        const MatchResult<float> r = MatchTemplateNcc(g, a, b);
+        ASSERT_TRUE(r.found);
+        float mean = 0, variance = 0;
+        std::vector<unsigned char> tmpl(static_cast<std::size_t>(c.tw) * c.th);
+        for (int j = 0; j < c.th; ++j)
+            for (int i = 0; i < c.tw; ++i) tmpl[j * c.tw + i] = At(b, tx + i, ty + j);
+        TemplateMeanVariance(tmpl.data(), c.tw, c.tw, c.th, mean, variance);
+        const unsigned char* search = a.pBits.data() + 2 * a.Stride(8) + 3;
+        const int cols = c.sw - c.tw + 1, rows = c.sh - c.th + 1;
+        std::vector<float> map(static_cast<std::size_t>(cols) * rows);
+        ASSERT_TRUE(
+            NccScoreMap(NccPlanes{search, a.Stride(8), c.sw, c.sh, tmpl.data(), c.tw, c.tw, c.th},
+                        variance, map.data()));
+        bool found = false;
+        float best = 0;
+        int bx = 0, by = 0, ties = 0;
+        for (int y = 0; y + c.th <= c.sh; ++y)
+            for (int x = 0; x + c.tw <= c.sw; ++x) {
+                const float v = NccWindow(search, a.Stride(8), tmpl.data(), c.tw, x, y, c.tw, c.th,
+                                          mean, variance);
+                ASSERT_NEAR(v, PlainNcc(a, b, 3 + x, 2 + y, tx, ty, c.tw, c.th), 1e-5)
+                    << c.sw << " " << x << " " << y;
+                ASSERT_EQ(map[static_cast<std::size_t>(y) * cols + x], v)
+                    << c.sw << " " << x << " " << y;
+                if (found && v == best) ++ties;
+                if (!found || v > best) found = true, best = v, bx = x, by = y, ties = 0;
+            }
+        EXPECT_EQ(r.x, bx) << c.sw;
+        EXPECT_EQ(r.y, by) << c.sw;
+        EXPECT_EQ(r.best, best) << c.sw;
+        if (c.kind == 1) {
+            EXPECT_GT(ties, 0) << c.sw;
+        }
+    }
 }
 
 TEST(TemplateSearch, RectanglesAreLimitedToThePictures) {

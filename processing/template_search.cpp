@@ -231,17 +231,17 @@ class RunningLevelSums {
         for (std::int32_t j = 0; j < p.th; ++j) Add(y + j, 1);
     }
 
-    // each(x, sum of s, sum of s^2) for every placement x of the current row.
-    template <typename Each>
-    void ForRow(const Each& each) const {
-        std::int64_t s = 0, ss = 0;
-        for (std::int32_t i = 0; i < p_.tw; ++i) s += s_[i], ss += ss_[i];
+    // The sums of s and s^2 of every placement of the current row.
+    void Row(std::int64_t* s, std::int64_t* ss) const {
+        std::int64_t a = 0, b = 0;
+        for (std::int32_t i = 0; i < p_.tw; ++i) a += s_[i], b += ss_[i];
         const std::int32_t cols = p_.sw - p_.tw + 1;
         for (std::int32_t x = 0;; ++x) {
-            each(x, s, ss);
+            s[x] = a;
+            ss[x] = b;
             if (x + 1 >= cols) break;
-            s += s_[x + p_.tw] - s_[x];
-            ss += ss_[x + p_.tw] - ss_[x];
+            a += s_[x + p_.tw] - s_[x];
+            b += ss_[x + p_.tw] - ss_[x];
         }
     }
 
@@ -264,6 +264,54 @@ class RunningLevelSums {
     const NccPlanes& p_;
     std::vector<std::int64_t> s_, ss_;
 };
+
+#if VARNEL_X86_SIMD
+// Values of 0 .. 2^52 as doubles, exactly.
+VARNEL_AVX2 inline __m256d ExactDoubles(const std::int64_t* p) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i magic = _mm256_set1_epi64x(0x4330000000000000);
+    return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(v, magic)),
+                         _mm256_set1_pd(4503599627370496.0));
+}
+
+// NccFromSums four placements at a time where every product and difference is below 2^53, so
+// that the doubles hold the same integers: the same IEEE steps in the same order. Returns the
+// placements done.
+VARNEL_AVX2 std::int32_t ScoreRowWide(const std::int64_t* st, const std::int64_t* s,
+                                      const std::int64_t* ss, std::int32_t cols, std::int64_t t,
+                                      std::int64_t n, float tvar, float* out) {
+    const __m256d nd = _mm256_set1_pd(static_cast<double>(n));
+    const __m256d td = _mm256_set1_pd(static_cast<double>(t));
+    const __m256d tv = _mm256_set1_pd(static_cast<double>(tvar));
+    const __m256d zero = _mm256_setzero_pd();
+    std::int32_t x = 0;
+    for (; x + 4 <= cols; x += 4) {
+        const __m256d a = ExactDoubles(s + x);
+        const __m256d c =
+            _mm256_sub_pd(_mm256_mul_pd(nd, ExactDoubles(st + x)), _mm256_mul_pd(a, td));
+        const __m256d v =
+            _mm256_sub_pd(_mm256_mul_pd(nd, ExactDoubles(ss + x)), _mm256_mul_pd(a, a));
+        const __m256d spread = _mm256_mul_pd(v, tv);
+        const __m256d r = _mm256_div_pd(c, _mm256_mul_pd(nd, _mm256_sqrt_pd(spread)));
+        const __m256d some = _mm256_cmp_pd(spread, zero, _CMP_GT_OQ);
+        _mm_storeu_ps(out + x, _mm256_cvtpd_ps(_mm256_and_pd(some, r)));
+    }
+    return x;
+}
+#endif
+
+// One row of scores from its sums.
+void ScoreRow(const std::int64_t* st, const std::int64_t* s, const std::int64_t* ss,
+              std::int32_t cols, std::int64_t t, std::int64_t n, float tvar, float* out) {
+    std::int32_t x = 0;
+#if VARNEL_X86_SIMD
+    // n st, s t, n ss and s^2 stay below 65025 n^2.
+    if (WideVectors() &&
+        65025.0 * static_cast<double>(n) * static_cast<double>(n) < 9007199254740992.0)
+        x = ScoreRowWide(st, s, ss, cols, t, n, tvar, out);
+#endif
+    for (; x < cols; ++x) out[x] = NccFromSums(NccSums{s[x], ss[x], st[x]}, t, n, tvar);
+}
 
 }  // namespace
 
@@ -296,11 +344,11 @@ bool NccScoreMap(const NccPlanes& p, float tvar, float* scores) {
     const std::int32_t cols = p.sw - p.tw + 1, rows = p.sh - p.th + 1;
     ParallelRows(rows, std::int64_t{p.sw} * 24, [&](std::int32_t first, std::int32_t last) {
         RunningLevelSums level(p, first);
+        std::vector<std::int64_t> s(static_cast<std::size_t>(cols)), ss(s.size());
         for (std::int32_t y = first; y < last; ++y) {
-            float* out = scores + std::int64_t{y} * cols;
-            level.ForRow([&](std::int32_t x, std::int64_t s, std::int64_t ss) {
-                out[x] = NccFromSums(NccSums{s, ss, cross.At(0, x, y)}, t, n, tvar);
-            });
+            level.Row(s.data(), ss.data());
+            ScoreRow(cross.Sums() + std::int64_t{y} * cols, s.data(), ss.data(), cols, t, n, tvar,
+                     scores + std::int64_t{y} * cols);
             if (y + 1 < last) level.Advance(y);
         }
     });

@@ -163,10 +163,9 @@ float NccFromSums(const NccSums& w, std::int64_t t, std::int64_t n, float tvar) 
         c = static_cast<double>(Wide{n} * w.st - Wide{w.s} * t);
         v = static_cast<double>(Wide{n} * w.ss - Wide{w.s} * w.s);
     }
-    const double nn = static_cast<double>(n) * static_cast<double>(n);
-    const double spread = (v / nn) * static_cast<double>(tvar);
+    const double spread = v * static_cast<double>(tvar);
     if (!(spread > 0)) return 0.0f;
-    return static_cast<float>((c / nn) / std::sqrt(spread));
+    return static_cast<float>(c / (static_cast<double>(n) * std::sqrt(spread)));
 }
 
 float NccWindow(const unsigned char* search, std::int64_t searchStride, const unsigned char* tmpl,

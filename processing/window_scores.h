@@ -36,9 +36,10 @@ NccSums NccWindowSums(const unsigned char* search, std::int64_t searchStride,
 std::int64_t TemplateSum(const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t tw,
                          std::int32_t th);
 // The correlation from a placement's exact sums, the template's sum t and n = tw th pixels: with
-// C = n st - s t and V = n ss - s^2 (exact integers, each rounded once to double),
-// (C / n^2) / sqrt((V / n^2) tvar), 0 where that spread is not above 0. Every road to a score
-// ends here, so equal sums give equal scores, bit for bit.
+// C = n st - s t and V = n ss - s^2 (exact integers, each rounded once to double; C / n^2 and
+// V / n^2 are the written-out numerator and variance), C / (n sqrt(V tvar)), 0 where V tvar is
+// not above 0. Every road to a score gives this in these double steps, so equal sums give equal
+// scores, bit for bit.
 float NccFromSums(const NccSums& w, std::int64_t t, std::int64_t n, float tvar);
 
 // The template's mean and variance (divided by n) as NccWindow takes them.

@@ -385,15 +385,69 @@ MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b)
                     p.area);
 }
 
+bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores) {
+    if (p.tw < 1 || p.th < 1 || p.tw > p.sw || p.th > p.sh ||
+        !TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1))
+        return false;
+    // Planes of ones where the pixels are not zero, both packed.
+    const std::int64_t searchSize = std::int64_t{p.sw} * p.sh, tmplSize = std::int64_t{p.tw} * p.th;
+    ScratchArray<unsigned char> ones =
+        NewScratch<unsigned char>(static_cast<std::size_t>(searchSize + tmplSize));
+    if (!ones) return false;
+    unsigned char* search = ones.get();
+    unsigned char* tmpl = search + searchSize;
+    for (std::int32_t y = 0; y < p.sh; ++y)
+        for (std::int32_t x = 0; x < p.sw; ++x)
+            search[std::int64_t{y} * p.sw + x] = p.search[y * p.searchStride + x] != 0;
+    std::int64_t templateOnes = 0;
+    for (std::int32_t y = 0; y < p.th; ++y)
+        for (std::int32_t x = 0; x < p.tw; ++x)
+            templateOnes += tmpl[std::int64_t{y} * p.tw + x] = p.tmpl[y * p.tmplStride + x] != 0;
+    const NccPlanes binary{search, p.sw, p.sw, p.sh, tmpl, p.tw, p.tw, p.th};
+    const CorrelationSums both = TransformCorrelationSums(
+        PixelBlock{search, p.sw, p.sw, p.sh, 1}, PixelRect{0, 0, p.sw, p.sh}, tmpl, p.tw, p.th,
+        [&](std::int32_t, std::int32_t x, std::int32_t y) {
+            return NccWindowSums(search, p.sw, tmpl, p.tw, x, y, p.tw, p.th).st;
+        });
+    if (!both) return false;
+    const std::int32_t cols = p.sw - p.tw + 1, rows = p.sh - p.th + 1;
+    ParallelRows(rows, std::int64_t{p.sw} * 24, [&](std::int32_t first, std::int32_t last) {
+        RunningLevelSums level(binary, first);
+        std::vector<std::int64_t> count(static_cast<std::size_t>(cols)), unused(count.size());
+        for (std::int32_t y = first; y < last; ++y) {
+            level.Row(count.data(), unused.data());
+            const std::int64_t* st = both.Sums() + std::int64_t{y} * cols;
+            std::int64_t* out = scores + std::int64_t{y} * cols;
+            for (std::int32_t x = 0; x < cols; ++x)
+                out[x] = 3 * st[x] - count[static_cast<std::size_t>(x)] - templateOnes;
+            if (y + 1 < last) level.Advance(y);
+        }
+    });
+    return true;
+}
+
 MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
-    return WithArea(BestPlacement<std::int64_t>(
-                        p.Cols(), p.Rows(), std::int64_t{p.Cols()} * p.tw * p.th,
-                        [&](std::int32_t x, std::int32_t y) {
-                            return MaskAgreement(p.search.get(), p.searchStride, p.tmpl.get(),
-                                                 p.tmplStride, x, y, p.tw, p.th);
-                        },
-                        [](std::int64_t s, std::int64_t best) { return s > best; }),
-                    p.area);
+    const std::int32_t cols = p.Cols(), rows = p.Rows();
+    // Large searches score every placement at once, exactly.
+    platform::WorkBlock scoreBlock;
+    const std::int64_t* scores = nullptr;
+    if (cols > 0 && rows > 0 && TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1) &&
+        scoreBlock.Borrow(static_cast<std::size_t>(std::int64_t{cols} * rows) *
+                          sizeof(std::int64_t)) &&
+        MaskScoreMap(NccPlanes{p.search.get(), p.searchStride, p.sw, p.sh, p.tmpl.get(),
+                               p.tmplStride, p.tw, p.th},
+                     reinterpret_cast<std::int64_t*>(scoreBlock.data())))
+        scores = reinterpret_cast<const std::int64_t*>(scoreBlock.data());
+    return WithArea(
+        BestPlacement<std::int64_t>(
+            cols, rows, scores ? std::int64_t{cols} * 8 : std::int64_t{cols} * p.tw * p.th,
+            [&](std::int32_t x, std::int32_t y) {
+                if (scores) return scores[std::int64_t{y} * cols + x];
+                return MaskAgreement(p.search.get(), p.searchStride, p.tmpl.get(), p.tmplStride, x,
+                                     y, p.tw, p.th);
+            },
+            [](std::int64_t s, std::int64_t best) { return s > best; }),
+        p.area);
 }

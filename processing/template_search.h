@@ -32,6 +32,12 @@ struct NccPlanes {
 // or cannot be trusted: the search then scores each placement by itself.
 bool NccScoreMap(const NccPlanes& p, float tvar, float* scores);
 
+// The mask agreement of every placement at once, row after row into scores, equal to
+// MaskAgreement's there: on planes of ones where the pixels are not zero, 3 x the sum of the
+// products (from the transforms) less the window's and the template's counts of ones. False,
+// writing nothing, where the transforms do not pay or cannot be trusted.
+bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores);
+
 // The largest MaskAgreement wins, the first on ties.
 MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b);
 

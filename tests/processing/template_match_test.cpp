@@ -330,6 +330,64 @@ TEST_P(BothKernels, CorrelationSearchEqualsTheScanOfEveryPlacement) {
     }
 }
 
+// The exhaustive mask search, large enough for its transforms: its score map against
+// MaskAgreement at every placement, and the search against a scan of every placement (the first
+// best wins): random masks, a periodic one whose placements tie, levels other than 255, and a
+// template from another picture.
+TEST(TemplateSearch, MaskSearchEqualsTheScanOfEveryPlacement) {
+    struct Case {
+        int sw, sh, tw, th;
+        int kind;  // 0 random, 1 periodic (ties), 2 random levels, 3 foreign template
+    };
+    const Case cases[] = {
+        {200, 150, 24, 20, 0}, {257, 130, 17, 33, 1}, {180, 160, 40, 9, 2}, {220, 140, 31, 26, 3}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TransformCorrelationPays(c.sw, c.sh, c.tw, c.th, 1)) << c.sw;
+        CPicture0 a = MakePicture(8, c.sw + 6, c.sh + 4);
+        Lcg rng(static_cast<std::uint32_t>(c.sw + c.kind));
+        testing_support::Fill(a, [&](int x, int y, int) {
+            if (c.kind == 1) return (x % 6 < 2) != (y % 4 == 0) ? 255 : 0;
+            if (c.kind == 2) return rng.Uniform(0, 2) == 0 ? 0 : rng.Uniform(1, 255);
+            return rng.Uniform(0, 1) * 255;
+        });
+        CPicture0 b = testing_support::ClonePicture(a);
+        if (c.kind == 3)
+            testing_support::Fill(b, [&](int, int, int) { return rng.Uniform(0, 1) * 9; });
+        CGlobalState g{};
+        g.alignWork.rectA = {3, 3 + c.sw, 2, 2 + c.sh};
+        const int tx = 3 + c.sw / 3, ty = 2 + c.sh / 4;
+        g.alignWork.rectB = {tx, tx + c.tw, ty, ty + c.th};
+        std::vector<unsigned char> tmpl(static_cast<std::size_t>(c.tw) * c.th);
+        for (int j = 0; j < c.th; ++j)
+            for (int i = 0; i < c.tw; ++i) tmpl[j * c.tw + i] = At(b, tx + i, ty + j);
+        const unsigned char* search = a.pBits.data() + 2 * a.Stride(8) + 3;
+        const int cols = c.sw - c.tw + 1, rows = c.sh - c.th + 1;
+        std::vector<std::int64_t> map(static_cast<std::size_t>(cols) * rows);
+        ASSERT_TRUE(MaskScoreMap(
+            NccPlanes{search, a.Stride(8), c.sw, c.sh, tmpl.data(), c.tw, c.tw, c.th}, map.data()));
+        bool found = false;
+        std::int64_t best = 0;
+        int bx = 0, by = 0, ties = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const std::int64_t v =
+                    MaskAgreement(search, a.Stride(8), tmpl.data(), c.tw, x, y, c.tw, c.th);
+                ASSERT_EQ(map[static_cast<std::size_t>(y) * cols + x], v)
+                    << c.sw << " " << x << " " << y;
+                if (found && v == best) ++ties;
+                if (!found || v > best) found = true, best = v, bx = x, by = y, ties = 0;
+            }
+        const MatchResult<std::int64_t> r = MatchTemplateMask(g, a, b);
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(r.x, bx) << c.sw;
+        EXPECT_EQ(r.y, by) << c.sw;
+        EXPECT_EQ(r.best, best) << c.sw;
+        if (c.kind == 1) {
+            EXPECT_GT(ties, 0) << c.sw;
+        }
+    }
+}
+
 TEST(TemplateSearch, RectanglesAreLimitedToThePictures) {
     CGlobalState g{};
     CPicture0 a = MakePicture(8, 30, 20);

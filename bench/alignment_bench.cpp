@@ -9,6 +9,13 @@
 //   TemplateSad64Foreign          the same with a template from another picture (no exact match)
 //   TemplateCcorr64               a 64 x 64 template over a 512 x 512 window (CoarseToFineNcc:
 //                                 correlation without mean removal), beside TM_CCORR_NORMED
+//   TemplateNcc64_<side>          the exhaustive normalised correlation (MatchTemplateNcc, means
+//                                 removed) of a 64 x 64 template over a side x side area, beside
+//                                 matchTemplate TM_CCOEFF_NORMED (its whole score map, then the
+//                                 largest)
+//   LogLevel                      one scale of the segmentation (levels 1: the 36 x 36 response
+//                                 at every pixel of 2048 x 2048, its sign, one pixel of growth),
+//                                 beside filter2D with the same taps into doubles
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -183,6 +190,47 @@ BENCHMARK(BM_TemplateCcorr)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The template is cut from the middle of the area.
+void SetNccRects(CGlobalState& g, int side) {
+    const int at = side / 2 - kTemplate / 2;
+    g.alignWork.rectA = AlignRect{0, side, 0, side};
+    g.alignWork.rectB = AlignRect{at + 3, at + 3 + kTemplate, at - 5, at - 5 + kTemplate};
+}
+
+void BM_TemplateNcc(benchmark::State& state, int side) {
+    CPicture0 a = MakeBenchPicture(8, side, side, 7);
+    CGlobalState& g = State();
+    SetNccRects(g, side);
+    MatchResult<float> r = MatchTemplateNcc(g, a, a);
+    for (auto _ : state) {
+        r = MatchTemplateNcc(g, a, a);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["x"] = r.x;
+    state.counters["y"] = r.y;
+    SetPixelRate(state, std::int64_t{side} * side);
+}
+BENCHMARK_CAPTURE(BM_TemplateNcc, 1024, 1024)
+    ->Name("TemplateNcc64_1024/varnel")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_TemplateNcc, 4096, 4096)
+    ->Name("TemplateNcc64_4096/varnel")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_LogLevel(benchmark::State& state) {
+    CPicture0 src = MakeBenchPicture(8, kLogSide, kLogSide, 7);
+    CPicture0 dst = MakeBenchPicture(8, kLogSide, kLogSide, 8);
+    MultiResolutionLog(State(), src, dst, 1);
+    for (auto _ : state) {
+        MultiResolutionLog(State(), src, dst, 1);
+        benchmark::ClobberMemory();
+    }
+    SetPixelRate(state, std::int64_t{kLogSide} * kLogSide);
+}
+BENCHMARK(BM_LogLevel)->Name("LogLevel/varnel")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 #ifdef VARNEL_HAVE_OPENCV
 
 cv::Mat Mat(const CPicture0& pic) {
@@ -237,6 +285,57 @@ void BM_OpenCV_TemplateCcorr(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCV_TemplateCcorr)
     ->Name("TemplateCcorr64/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_OpenCV_TemplateNcc(benchmark::State& state, int side) {
+    const CPicture0 pic = MakeBenchPicture(8, side, side, 7);
+    const cv::Mat search = Mat(pic);
+    const int at = side / 2 - kTemplate / 2;
+    const cv::Mat tmpl = search(cv::Rect(at + 3, at - 5, kTemplate, kTemplate));
+    cv::Mat scores;
+    double most = 0;
+    cv::Point where;
+    cv::matchTemplate(search, tmpl, scores, cv::TM_CCOEFF_NORMED);
+    for (auto _ : state) {
+        cv::matchTemplate(search, tmpl, scores, cv::TM_CCOEFF_NORMED);
+        cv::minMaxLoc(scores, nullptr, &most, nullptr, &where);
+        benchmark::DoNotOptimize(where);
+    }
+    state.counters["x"] = where.x;
+    state.counters["y"] = where.y;
+    SetPixelRate(state, std::int64_t{side} * side);
+}
+BENCHMARK_CAPTURE(BM_OpenCV_TemplateNcc, 1024, 1024)
+    ->Name("TemplateNcc64_1024/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenCV_TemplateNcc, 4096, 4096)
+    ->Name("TemplateNcc64_4096/opencv")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The response of one scale at every pixel (the 36 x 36 taps, reflected borders), its sign, and
+// the growth by one pixel.
+void BM_OpenCV_LogLevel(benchmark::State& state) {
+    const cv::Mat src = Mat(LogPicture());
+    const LogKernel k = MakeLogKernel(kLogScales - 1);
+    cv::Mat taps(k.size, k.size, CV_64F);
+    for (int a = 0; a < k.size; ++a)
+        for (int b = 0; b < k.size; ++b) taps.at<double>(a, b) = k.At(a, b);
+    const cv::Point anchor(k.size / 2, k.size / 2);
+    const cv::Mat grow = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+    cv::Mat response, sign, grown;
+    for (auto _ : state) {
+        cv::filter2D(src, response, CV_64F, taps, anchor, 0, cv::BORDER_REFLECT_101);
+        cv::compare(response, 0, sign, cv::CMP_GT);
+        cv::dilate(sign, grown, grow, cv::Point(-1, -1), 1, cv::BORDER_REFLECT_101);
+        benchmark::DoNotOptimize(grown.data);
+    }
+    SetPixelRate(state, std::int64_t{kLogSide} * kLogSide);
+}
+BENCHMARK(BM_OpenCV_LogLevel)
+    ->Name("LogLevel/opencv")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -48,8 +48,13 @@ std::int64_t CountReddishIn(CPicture0& pic, const PixelRect& r, std::int32_t mar
     return n;
 }
 
-std::int32_t Widen(std::int32_t edge, double by) {
-    return static_cast<std::int32_t>(std::clamp(edge + by + 0.5, -2e9, 2e9));
+// The edge moved by `by` and rounded, in single precision: edge + by, then + 0.5, each a float,
+// truncated toward zero.
+std::int32_t Widen(std::int32_t edge, float by) {
+    const float moved = static_cast<float>(edge) + by;
+    const float rounded = moved + 0.5f;
+    if (std::isnan(rounded)) return edge;  // a factor that is not a number widens nothing
+    return static_cast<std::int32_t>(std::clamp(rounded, -2e9f, 2e9f));
 }
 
 // Rectangle A of a packed row after row; empty when a and b differ in depth or A is empty.
@@ -465,10 +470,12 @@ bool ThresholdRectInPlace(CGlobalState& g, CPicture0& pic, std::int32_t t) {
 
 PixelRect WidenedWindow(CGlobalState& g, CPicture0& b, float factor) {
     const AlignRect& a = g.alignWork.rectA;
-    const double w = static_cast<double>(a.x2) - a.x1, h = static_cast<double>(a.y2) - a.y1;
-    const double f = factor;
-    const PixelRect wide{Widen(a.x1, -w * f / 2), Widen(a.y1, -h * f / 2), Widen(a.x2, w * f / 2),
-                         Widen(a.y2, h * f / 2)};
+    // Single precision throughout: in double, (20, 30) widened by 0.1 would start at 19, as
+    // 10 x 0.1f / 2 is a little above 0.5 there.
+    const float w = static_cast<float>(std::int64_t{a.x2} - a.x1);
+    const float h = static_cast<float>(std::int64_t{a.y2} - a.y1);
+    const float dx = w * factor / 2, dy = h * factor / 2;
+    const PixelRect wide{Widen(a.x1, -dx), Widen(a.y1, -dy), Widen(a.x2, dx), Widen(a.y2, dy)};
     const PixelBlock pb = PicturePixels(b);
     const PixelRect r = pb ? ClipRect(wide, pb) : PixelRect{};
     g.alignWork.rectB = AlignRect{r.x1, r.x2, r.y1, r.y2};

@@ -31,8 +31,8 @@ std::int64_t CountReddishInRect(CGlobalState& g, CPicture0& pic, std::int32_t ma
 bool ThresholdRectInPlace(CGlobalState& g, CPicture0& pic, std::int32_t t);
 
 // The search window: rectangle A widened by factor f on each side (x1 - w f / 2, x2 + w f / 2,
-// y1 - h f / 2, y2 + h f / 2, each plus 0.5 and truncated), limited to picture b, and written into
-// rectangle B.
+// y1 - h f / 2, y2 + h f / 2, each plus 0.5 and truncated toward zero, every step in single
+// precision), limited to picture b, and written into rectangle B.
 PixelRect WidenedWindow(CGlobalState& g, CPicture0& b, float factor);
 
 // The template is rectangle A of picture a; it is placed at every position of the widened window

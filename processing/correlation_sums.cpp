@@ -87,13 +87,25 @@ void ForwardRows(const DoubleFftPlan& alongX, Plane& p, std::int32_t rows, const
     });
 }
 
+// A whole block's lanes copied inline (a library call per sixteen values would cost more than
+// the copy).
+inline void CopyLanes(const double* from, std::int32_t lanes, double* to) {
+    if (lanes == kLanes) {
+        for (std::int32_t i = 0; i < kLanes; ++i) to[i] = from[i];
+    } else {
+        std::copy_n(from, lanes, to);
+    }
+}
+
 // Along y, a block of kLanes columns at a time, copied out so that every stage runs on
 // contiguous memory in cache: the window's forward transform (its rows from `rows` on zero), the
 // template's (its rows from t.rows on zero), the window's times the conjugate of the template's,
 // and the inverse transform of the product, back into s.
-bool ColumnSweep(const DoubleFftPlan& alongY, Plane& s, std::int32_t rows, const Plane& t) {
+// Only the blocks listed are swept.
+bool ColumnSweep(const DoubleFftPlan& alongY, Plane& s, std::int32_t rows, const Plane& t,
+                 const std::vector<std::int32_t>& sweep) {
     const std::int32_t ny = alongY.n;
-    const std::int32_t blocks = (s.nx + kLanes - 1) / kLanes;
+    const auto blocks = static_cast<std::int32_t>(sweep.size());
     const RowBands bands = SplitRows(blocks, std::int64_t{ny} * kLanes * 64);
     const auto size = static_cast<std::size_t>(ny) * kLanes;
     std::vector<ScratchArray<double>> scratch;
@@ -103,8 +115,8 @@ bool ColumnSweep(const DoubleFftPlan& alongY, Plane& s, std::int32_t rows, const
     const auto copyIn = [&](const Plane& p, std::int32_t from, std::int32_t x, std::int32_t lanes,
                             double* re, double* im) {
         for (std::int32_t y = 0; y < from; ++y) {
-            std::copy_n(p.Re(y) + x, lanes, re + y * kLanes);
-            std::copy_n(p.Im(y) + x, lanes, im + y * kLanes);
+            CopyLanes(p.Re(y) + x, lanes, re + y * kLanes);
+            CopyLanes(p.Im(y) + x, lanes, im + y * kLanes);
         }
         if (from > ny / 2) {
             std::fill(re + from * kLanes, re + size, 0.0);
@@ -116,8 +128,9 @@ bool ColumnSweep(const DoubleFftPlan& alongY, Plane& s, std::int32_t rows, const
         double* si = scratch[4 * static_cast<std::size_t>(band) + 1].get();
         double* tr = scratch[4 * static_cast<std::size_t>(band) + 2].get();
         double* ti = scratch[4 * static_cast<std::size_t>(band) + 3].get();
-        for (std::int32_t b = first; b < last; ++b) {
-            const std::int32_t x = b * kLanes, lanes = std::min(kLanes, s.nx - x);
+        for (std::int32_t i = first; i < last; ++i) {
+            const std::int32_t x = sweep[static_cast<std::size_t>(i)] * kLanes;
+            const std::int32_t lanes = std::min(kLanes, s.nx - x);
             copyIn(s, rows, x, lanes, sr, si);
             copyIn(t, t.rows, x, lanes, tr, ti);
             DoubleFftForwardLanes(alongY, sr, si, kLanes, lanes, rows);
@@ -129,13 +142,75 @@ bool ColumnSweep(const DoubleFftPlan& alongY, Plane& s, std::int32_t rows, const
             }
             DoubleFftInverseLanes(alongY, sr, si, kLanes, lanes);
             for (std::int32_t y = 0; y < ny; ++y) {
-                std::copy_n(sr + y * kLanes, lanes, s.Re(y) + x);
-                std::copy_n(si + y * kLanes, lanes, s.Im(y) + x);
+                CopyLanes(sr + y * kLanes, lanes, s.Re(y) + x);
+                CopyLanes(si + y * kLanes, lanes, s.Im(y) + x);
             }
         }
     });
     return true;
 }
+
+// The rows being real, a row spectrum's value at frequency N - k is the conjugate of that at k,
+// and so stays through the column transforms and their product (the template's rows are real
+// too) and the inverse along y. The forward transform leaves frequency k at the bit-reversed
+// position, and there the partners of a block of kLanes positions fill one block: only one block
+// of each pair is swept, the other is its mirror (each value the conjugate of its partner's).
+struct Mirror {
+    std::vector<std::int32_t> partner;   // the position of the conjugate frequency
+    std::vector<std::int32_t> sweep;     // blocks swept, in order
+    std::vector<std::int32_t> mirrored;  // blocks swept whose partner block is filled from them
+    bool halves = false;                 // false: every block is swept
+};
+
+std::int32_t BitReversed(std::int32_t v, std::int32_t bits) {
+    std::int32_t r = 0;
+    for (std::int32_t i = 0; i < bits; ++i) r |= ((v >> i) & 1) << (bits - 1 - i);
+    return r;
+}
+
+Mirror MirrorOf(std::int32_t m) {
+    Mirror mr;
+    const std::int32_t n = std::int32_t{1} << m, blocks = (n + kLanes - 1) / kLanes;
+    mr.partner.resize(static_cast<std::size_t>(n));
+    for (std::int32_t p = 0; p < n; ++p)
+        mr.partner[static_cast<std::size_t>(p)] = BitReversed((n - BitReversed(p, m)) & (n - 1), m);
+    mr.halves = n >= 2 * kLanes;
+    for (std::int32_t b = 0; b < blocks && mr.halves; ++b) {
+        const std::int32_t other = mr.partner[static_cast<std::size_t>(b * kLanes)] / kLanes;
+        for (std::int32_t i = 0; i < kLanes; ++i)
+            if (mr.partner[static_cast<std::size_t>(b * kLanes + i)] / kLanes != other)
+                mr.halves = false;
+    }
+    for (std::int32_t b = 0; b < blocks; ++b) {
+        const std::int32_t other =
+            mr.halves ? mr.partner[static_cast<std::size_t>(b * kLanes)] / kLanes : b;
+        if (other < b) continue;
+        mr.sweep.push_back(b);
+        if (other != b) mr.mirrored.push_back(b);
+    }
+    return mr;
+}
+
+// The blocks not swept, from their partners: the conjugates.
+void FillMirrored(const Mirror& mr, Plane& s) {
+    ParallelRows(s.rows, std::int64_t{s.nx} * 16, [&](std::int32_t first, std::int32_t last) {
+        for (std::int32_t y = first; y < last; ++y) {
+            double* re = s.Re(y);
+            double* im = s.Im(y);
+            for (std::int32_t b : mr.mirrored)
+                for (std::int32_t p = b * kLanes; p < (b + 1) * kLanes; ++p) {
+                    const std::int32_t q = mr.partner[static_cast<std::size_t>(p)];
+                    re[q] = re[p];
+                    im[q] = -im[p];
+                }
+        }
+    });
+}
+
+// A bound on the swept values' errors holds for the mirrored ones, so the errors of all the
+// values together are at most sqrt 2 times as large in the 2-norm; the bound is widened by more
+// than that.
+constexpr double kMirrorBoundFactor = 1.5;
 
 }  // namespace
 
@@ -219,6 +294,7 @@ CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& 
     out.cols = cols;
     out.rows = rows;
     const double scale = std::ldexp(1.0, -(mx + my));
+    const Mirror mirror = MirrorOf(mx);
     const std::int64_t tmplRow = std::int64_t{w} * bpp;
     for (std::int32_t c = 0; c < bpp; ++c) {
         // The window goes in less a level m near its mean (from every eighth row): sum s t is
@@ -247,14 +323,16 @@ CorrelationSums TransformCorrelationSums(const PixelBlock& px, const PixelRect& 
         std::int64_t spread = 0;
         for (std::int64_t v : rowSpread) spread += v;
         for (std::int64_t k = c; k < tmplRow * h; k += bpp) total += tmpl[k];
-        const double bound = CorrelationErrorBound(mx + my, spread, total);
+        const double bound = CorrelationErrorBound(mx + my, spread, total) *
+                             (mirror.halves ? kMirrorBoundFactor : 1.0);
         if (!(bound < kMaxBound)) return CorrelationSums{};
         ForwardRows(alongX, t, h, [&](std::int32_t y, double* dst) {
             const unsigned char* p = tmpl + y * tmplRow + c;
             for (std::int32_t x = 0; x < w; ++x) dst[x] = p[x * bpp];
             std::fill(dst + w, dst + t.nx, 0.0);
         });
-        if (!ColumnSweep(alongY, s, winH, t)) return CorrelationSums{};
+        if (!ColumnSweep(alongY, s, winH, t, mirror.sweep)) return CorrelationSums{};
+        if (mirror.halves) FillMirrored(mirror, s);
         std::int64_t* plane = out.Sums() + std::int64_t{c} * cols * rows;
         std::vector<std::int64_t> recomputed(static_cast<std::size_t>(rows), 0);
         // The last transform along x two rows at once: both results are real, so row y's

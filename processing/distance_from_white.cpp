@@ -47,8 +47,8 @@ bool MapRect(CPicture0& pic, std::int32_t factor, const PixelRect& wanted) {
                 if (out[x] == 255) {
                     out[x] = 0;
                 } else if (out[x] == 0) {
-                    const std::int64_t v =
-                        row[x] >= kFar ? (factor > 0 ? 255 : 0) : std::int64_t{factor} * row[x];
+                    // No white pixel in the area: 255 whatever the factor.
+                    const std::int64_t v = row[x] >= kFar ? 255 : std::int64_t{factor} * row[x];
                     out[x] = static_cast<unsigned char>(std::clamp<std::int64_t>(v, 0, 255));
                 }
             }

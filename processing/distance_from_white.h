@@ -8,9 +8,10 @@
 #include "picture/picture0.h"
 
 // Over the processing rectangle (or the whole picture when useRect is 0): every 0 pixel becomes
-// factor x its smallest city-block distance to a 255 pixel of the area, limited to 0 .. 255
-// (255 when the area has no white pixel at all). The distances come from two sweeps (columns,
-// then rows), which give the city-block distance exactly.
+// factor x its smallest city-block distance to a 255 pixel of the area, limited to 0 .. 255 (so a
+// factor of 0 or below gives 0). When the area has no white pixel at all, every 0 pixel becomes
+// 255, whatever the factor: nothing is near. The distances come from two sweeps (columns, then
+// rows), which give the city-block distance exactly.
 bool DistanceMapFromWhite(CPicture0& pic, std::int32_t factor, std::int32_t useRect);
 // The same over an explicit rectangle, limited to the picture.
 bool DistanceMapFromWhiteRect(CPicture0& pic, std::int32_t factor, std::int32_t x1, std::int32_t y1,

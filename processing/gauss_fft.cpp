@@ -284,13 +284,21 @@ bool InverseGaussFilter(float* out, std::int32_t m, std::int32_t mk) {
 bool DeconvolveFft(const float* x, float* out, std::int32_t m, std::int32_t mk) {
     if (!ValidLog2(m) || mk < 0 || mk > m) return false;
     const std::int64_t kk = std::int64_t{1} << mk;
+    // The kernel's entries laid around index 0 (those before it wrapping to the end), so that the
+    // real part of its inverse filter has no phase: the result stays where the signal is. Laid
+    // from index 0, the real part would return half the signal kk places early, and no shift
+    // could put both halves back.
     Kernel k;
-    if (!GaussFrom0(m, kk, std::ldexp(1.0, m) / 6.0, k)) return false;
+    if (!k.Allocate(m)) return false;
+    const double sigma = std::ldexp(1.0, m) / 6.0;
+    for (std::int64_t i = 0; i < kk; ++i) {
+        const std::int64_t d = i - kk / 2;
+        k.Set(d < 0 ? d + k.n : d, Gauss(static_cast<double>(d), sigma));
+    }
+    k.Transform();
     SignalFilter f;
     const double n = k.n;
-    if (!FilterOfInverse(k, static_cast<double>(kk), 4.0, n * n, static_cast<std::int32_t>(kk / 2),
-                         false, f))
-        return false;
+    if (!FilterOfInverse(k, static_cast<double>(kk), 4.0, n * n, 0, false, f)) return false;
     return Run(f, x, out);
 }
 

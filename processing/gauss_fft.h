@@ -41,7 +41,10 @@ bool GaussInverseImpulse(float* out, std::int32_t m);
 // The spectrum G of the Gaussian of 2^mk entries (as GaussSmoothFftPow2) with sigma = N/6;
 // out = N x 2^mk x conj(G) / (|G|^2 + 4), 2N floats.
 bool InverseGaussFilter(float* out, std::int32_t m, std::int32_t mk);
-// X times the real part of InverseGaussFilter; inverse; divided by N^2; ShiftSignal by 2^mk/2.
+// X times the real part of the inverse filter of InverseGaussFilter's kernel laid around index 0
+// (its entries -2^mk/2 .. 2^mk/2 - 1, the negative ones wrapping to the end), whose spectrum has
+// the same magnitude and no phase; inverse; divided by N^2. The signal is not moved, so no
+// shift follows.
 bool DeconvolveFft(const float* x, float* out, std::int32_t m, std::int32_t mk);
 
 // The Gaussian with sigma = 2^mk / 6 (0 <= mk <= 30) over all N points around N/2; circular

@@ -18,7 +18,8 @@ float WeightedSum(const float h[256], std::int32_t from, std::int32_t to) {
 }  // namespace
 
 std::int32_t IterativeThresholdStep(const float h[256], std::int32_t t, std::int32_t* out) {
-    const float s1 = WeightedSum(h, 0, t);
+    // Bin 255 stays out of the lower sum too, whatever t is.
+    const float s1 = WeightedSum(h, 0, std::min(t, 255));
     float s2 = WeightedSum(h, t, 255);
     s2 = static_cast<float>(static_cast<long double>(t) + static_cast<long double>(s2));
     const long double mid = (static_cast<long double>(s1) + static_cast<long double>(s2)) / 2;

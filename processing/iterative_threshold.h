@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // One step from t; the new threshold is stored in *out and returned. A t outside 0 .. 256 reads
-// no bin outside the histogram: the sums take the bins of 0 .. 255 their ranges reach.
+// no bin outside the histogram: the sums take the bins of 0 .. 254 their ranges reach (bin 255
+// stays out for t = 256 and above as well).
 std::int32_t IterativeThresholdStep(const float h[256], std::int32_t t, std::int32_t* out);
 
 // *t = the threshold after `iterations` steps from t0 (t0 for no iterations).

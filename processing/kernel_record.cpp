@@ -29,8 +29,10 @@ bool GaussIntoRecord(SignalKernelRecord* r, std::int32_t m, std::int32_t k) {
         SetInside(r, c + j, n, v);
         SetInside(r, c - j, n, v);
     }
-    r->first = Limited(c - k, n);
-    r->last = Limited(c + std::int64_t{k}, n);
+    // The kernel's edges, one step outside its outermost entries; at most one step outside the
+    // table.
+    r->first = static_cast<std::int32_t>(std::clamp<std::int64_t>(c - k, -1, n));
+    r->last = static_cast<std::int32_t>(std::clamp<std::int64_t>(c + std::int64_t{k}, -1, n));
     return true;
 }
 

@@ -12,9 +12,11 @@ struct SignalKernelRecord {
 };
 
 // The first N = 2^m entries cleared (m <= 12), then entries N/2 + j and N/2 - j set to
-// exp(-j^2 / (2 (k/6)^2)) for j < k, as far as they lie inside the N entries; first and last
-// become N/2 - k and N/2 + k, limited to 0 .. N - 1. False (nothing changed) for m outside
-// 0 .. 12.
+// exp(-j^2 / (2 (k/6)^2)) for j < k, as far as they lie inside the N entries; nothing is written
+// past them. first and last become the kernel's edges N/2 - k and N/2 + k: the entries strictly
+// between them hold the kernel, the edges themselves are not part of it (k = N/2 gives 0 and N,
+// one past the table's N entries). A kernel wider than the table has its edges held to -1 and
+// N, just outside it. False (nothing changed) for m outside 0 .. 12.
 bool GaussIntoRecord(SignalKernelRecord* r, std::int32_t m, std::int32_t k);
 
 // The whole table cleared, then K + 1 ones from index 512 - K/2 (K = 2^mk, mk <= 12), as far as

@@ -72,6 +72,10 @@ struct BandScratch {
     double* rampRows;
     double* bellRows;
     double* responses;
+    // The row passes the band's last chunk left: its rows [0, passedRows) of sources, the row
+    // passes of source rows from passedFrom - K/2 on; passedRows 0 when none.
+    std::int32_t* passedFrom;
+    std::int32_t* passedRows;
 };
 
 // Copies the reflected source rows y0 - K/2 .. y1 + K/2 - 2 into the plane, in double.
@@ -150,17 +154,32 @@ VARNEL_VECTOR_INLINE void Store(double* p, Vec v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+// Both factors are even (R(-t) = R(t), G(-t) = G(t), bit for bit), so the passes add the two
+// values at t and -t first and multiply once: the applied offsets are -K/2 (alone), 0 (alone) and
+// the pairs +-t for t = 1 .. K/2 - 1. The levels are whole numbers, so a row pass's pair sums are
+// exact; a column pass's pair sums are one rounding more, with half the products, inside the
+// passes' share of the error bound.
+
 // The row pass of both factors over 4 V neighbouring columns.
 template <int V>
 VARNEL_VECTOR_INLINE void RowFactors(const double* p, const double* ramp, const double* bell,
                                      std::int32_t k, double* outRamp, double* outBell) {
+    const std::int32_t half = k / 2;
     Vec r[V], g[V];
-    for (int v = 0; v < V; ++v) r[v] = g[v] = Vec{0.0, 0.0, 0.0, 0.0};
-    for (std::int32_t b = 0; b < k; ++b) {
-        const Vec rb = {ramp[b], ramp[b], ramp[b], ramp[b]};
-        const Vec gb = {bell[b], bell[b], bell[b], bell[b]};
+    const Vec r0 = {ramp[0], ramp[0], ramp[0], ramp[0]};
+    const Vec g0 = {bell[0], bell[0], bell[0], bell[0]};
+    const Vec rc = {ramp[half], ramp[half], ramp[half], ramp[half]};
+    const Vec gc = {bell[half], bell[half], bell[half], bell[half]};
+    for (int v = 0; v < V; ++v) {
+        const Vec edge = Load(p + 4 * v), centre = Load(p + half + 4 * v);
+        r[v] = edge * r0 + centre * rc;
+        g[v] = edge * g0 + centre * gc;
+    }
+    for (std::int32_t t = 1; t < half; ++t) {
+        const Vec rb = {ramp[half + t], ramp[half + t], ramp[half + t], ramp[half + t]};
+        const Vec gb = {bell[half + t], bell[half + t], bell[half + t], bell[half + t]};
         for (int v = 0; v < V; ++v) {
-            const Vec s = Load(p + b + 4 * v);
+            const Vec s = Load(p + half + t + 4 * v) + Load(p + half - t + 4 * v);
             r[v] += s * rb;
             g[v] += s * gb;
         }
@@ -176,13 +195,22 @@ template <int V>
 VARNEL_VECTOR_INLINE void ColumnFactors(const double* rampRows, const double* bellRows,
                                         std::int64_t rs, const double* ramp, const double* bell,
                                         std::int32_t k, double* out) {
+    const std::int32_t half = k / 2;
     Vec acc[V];
-    for (int v = 0; v < V; ++v) acc[v] = Vec{0.0, 0.0, 0.0, 0.0};
-    for (std::int32_t a = 0; a < k; ++a) {
-        const Vec ga = {bell[a], bell[a], bell[a], bell[a]};
-        const Vec ra = {ramp[a], ramp[a], ramp[a], ramp[a]};
+    const Vec g0 = {bell[0], bell[0], bell[0], bell[0]};
+    const Vec r0 = {ramp[0], ramp[0], ramp[0], ramp[0]};
+    const Vec gc = {bell[half], bell[half], bell[half], bell[half]};
+    const Vec rc = {ramp[half], ramp[half], ramp[half], ramp[half]};
+    for (int v = 0; v < V; ++v)
+        acc[v] = Load(rampRows + 4 * v) * g0 + Load(bellRows + 4 * v) * r0 +
+                 Load(rampRows + half * rs + 4 * v) * gc + Load(bellRows + half * rs + 4 * v) * rc;
+    for (std::int32_t t = 1; t < half; ++t) {
+        const Vec ga = {bell[half + t], bell[half + t], bell[half + t], bell[half + t]};
+        const Vec ra = {ramp[half + t], ramp[half + t], ramp[half + t], ramp[half + t]};
+        const std::int64_t up = (half + t) * rs, down = (half - t) * rs;
         for (int v = 0; v < V; ++v)
-            acc[v] += Load(rampRows + a * rs + 4 * v) * ga + Load(bellRows + a * rs + 4 * v) * ra;
+            acc[v] += (Load(rampRows + up + 4 * v) + Load(rampRows + down + 4 * v)) * ga +
+                      (Load(bellRows + up + 4 * v) + Load(bellRows + down + 4 * v)) * ra;
     }
     for (int v = 0; v < V; ++v) Store(out + 4 * v, acc[v]);
 }
@@ -197,10 +225,22 @@ VARNEL_VECTOR_INLINE std::int64_t DecideSeparable(const PassInput* in, const Ban
     const double* ramp = kn.ramp.data();
     const double* bell = kn.bell.data();
     constexpr std::int32_t kBlock = 16;  // 4 vectors
-    for (std::int32_t r = 0; r < y1 - y0 + k - 1; ++r)
+    // The chunk just below left the row passes of this chunk's first K - 1 rows: moved to the top,
+    // not made again.
+    std::int32_t ready = 0;
+    const std::int32_t below = *b->passedRows - (k - 1);
+    if (*b->passedRows > 0 && *b->passedFrom + below == y0 && below > 0) {
+        const auto bytes = static_cast<std::size_t>((k - 1) * rs) * sizeof(double);
+        std::memmove(b->rampRows, b->rampRows + below * rs, bytes);
+        std::memmove(b->bellRows, b->bellRows + below * rs, bytes);
+        ready = k - 1;
+    }
+    for (std::int32_t r = ready; r < y1 - y0 + k - 1; ++r)
         for (std::int32_t x = 0; x < w; x += kBlock)
             RowFactors<4>(b->plane + r * ps + x, ramp, bell, k, b->rampRows + r * rs + x,
                           b->bellRows + r * rs + x);
+    *b->passedFrom = y0;
+    *b->passedRows = y1 - y0 + k - 1;
     const double bound = kn.separableError;
     std::int64_t kept = 0;
     for (std::int32_t y = y0; y < y1; ++y) {
@@ -236,6 +276,7 @@ VARNEL_VECTOR_INLINE std::int64_t DecideRowsImpl(const PassInput* in, const Band
     const std::int64_t separableCost =
         2 * k * (rows + k - 1) * in->width + 2 * k * rows * in->width;
     if (candidates * k * k > separableCost) return DecideSeparable(in, b, y0, y1);
+    *b->passedRows = 0;
     return DecideDirect(in, b->plane, y0, y1);
 }
 
@@ -278,12 +319,16 @@ std::int64_t DecidePass(const PixelBlock& src, const LogKernel& kernel, unsigned
     RunBands(bands, [&](std::int32_t, std::int32_t first, std::int32_t last) {
         ScratchArray<double> plane, sums;
         std::int64_t n = 0;
+        std::int32_t passedFrom = 0, passedRows = 0;
         for (std::int32_t y0 = first; y0 < last; y0 += chunk) {
             const std::int32_t y1 = std::min(last, y0 + chunk);
             const unsigned char* rows = mask + std::int64_t{y0} * w;
             const std::size_t area = static_cast<std::size_t>(y1 - y0) * w;
             const std::int64_t candidates = std::count(rows, rows + area, kCandidate);
-            if (candidates == 0) continue;
+            if (candidates == 0) {
+                passedRows = 0;
+                continue;
+            }
             if (!plane) {
                 plane = NewScratch<double>(planeSize);
                 sums = NewScratch<double>(2 * sumsSize + sumStride);
@@ -292,8 +337,9 @@ std::int64_t DecidePass(const PixelBlock& src, const LogKernel& kernel, unsigned
                 failed = true;
                 return;
             }
-            const BandScratch scratch{plane.get(), sums.get(), sums.get() + sumsSize,
-                                      sums.get() + 2 * sumsSize};
+            const BandScratch scratch{plane.get(),           sums.get(),
+                                      sums.get() + sumsSize, sums.get() + 2 * sumsSize,
+                                      &passedFrom,           &passedRows};
             n += decide(&in, &scratch, y0, y1, candidates);
         }
         kept += n;

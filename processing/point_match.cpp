@@ -142,7 +142,8 @@ MatchResult<std::int64_t> MatchPointsSumMap(CGlobalState& g, CPicture0& a, CPict
     if (!Prepare(g, a, b, step, true, s)) return {};
     return SumMap(s, map, [](std::int64_t v, std::int64_t best) -> std::int32_t {
         const std::int64_t third = best + best / 3;
-        if (v >= best && v < third) return 255;
+        // The best placement always shows, even where best / 3 leaves its class no width.
+        if (v == best || (v > best && v < third)) return 255;
         if (v >= third && v < 3 * best) return 200;
         if (v >= 3 * best && v < 4 * best) return 100;
         return 0;

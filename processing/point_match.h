@@ -31,7 +31,8 @@ MatchResult<std::int64_t> MatchPointsSum(CGlobalState& g, CPicture0& a, CPicture
 // template as large as the whole of picture b. `map` becomes a's row stride x height entries:
 // each placement's score classed at its corner's pixel of a, with best the smallest score:
 // [best, best + best/3) 255, [best + best/3, 3 best) 200, [3 best, 4 best) 100, else 0; 0
-// where no placement is.
+// where no placement is. A score equal to best is 255 even where that class has no width (best
+// 0, 1 or 2), so the best placement always shows.
 MatchResult<std::int64_t> MatchPointsSumMap(CGlobalState& g, CPicture0& a, CPicture0& b,
                                             std::int32_t step, std::vector<std::int32_t>& map);
 

@@ -80,8 +80,20 @@ bool StitchPictures(CPicture0& result, CPicture0& a, CPicture0& b) {
     auto bottomRow = [&](bool lower, std::int32_t height) {
         return h - height - (lower ? down.offset : 0);
     };
-    Place(a, pa, po, aRight ? across.offset : 0, bottomRow(aLower, pa.height));
-    Place(b, pb, po, aRight ? 0 : across.offset, bottomRow(!aLower, pb.height));
+    const std::int64_t ax = aRight ? across.offset : 0, bx = aRight ? 0 : across.offset;
+    const std::int64_t ay = bottomRow(aLower, pa.height), by = bottomRow(!aLower, pb.height);
+    // b covers a where they meet, unless a lies wholly inside b (and is not b's whole extent):
+    // then a would vanish, so it is drawn over b.
+    const bool aInside = ax >= bx && ax + pa.width <= bx + pb.width && ay >= by &&
+                         ay + pa.height <= by + pb.height &&
+                         (pa.width < pb.width || pa.height < pb.height);
+    if (aInside) {
+        Place(b, pb, po, bx, by);
+        Place(a, pa, po, ax, ay);
+    } else {
+        Place(a, pa, po, ax, ay);
+        Place(b, pb, po, bx, by);
+    }
     out.nX0 = std::min(a.nX0, b.nX0);
     out.nY0 = std::min(a.nY0, b.nY0);
     out.fZoom = a.fZoom;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "platform/simd_dispatch.h"
+#include "processing/correlation_sums.h"
 #include "processing/plane_extract.h"
+#include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 #include "processing/window_scores.h"
 
 #if VARNEL_X86_SIMD
@@ -196,6 +200,119 @@ MatchResult<std::int64_t> SearchSad(const Planes& p) {
     return result;
 }
 
+// The template's rows packed without padding, as the transforms take them (a copy only where
+// the rows are padded).
+struct Packed {
+    ScratchArray<unsigned char> copy;
+    const unsigned char* bytes = nullptr;
+};
+
+Packed PackedTemplate(const NccPlanes& p) {
+    Packed k;
+    if (p.tmplStride == p.tw) {
+        k.bytes = p.tmpl;
+        return k;
+    }
+    k.copy = NewScratch<unsigned char>(static_cast<std::size_t>(std::int64_t{p.tw} * p.th));
+    if (!k.copy) return k;
+    for (std::int32_t j = 0; j < p.th; ++j)
+        std::memcpy(k.copy.get() + std::int64_t{j} * p.tw, p.tmpl + j * p.tmplStride,
+                    static_cast<std::size_t>(p.tw));
+    k.bytes = k.copy.get();
+    return k;
+}
+
+// The sums of s and s^2 over every placement of a row, exact: column sums over the template's
+// height, carried up one row at a time, and a window of tw of them slid along the row.
+class RunningLevelSums {
+  public:
+    RunningLevelSums(const NccPlanes& p, std::int32_t y)
+        : p_(p), s_(static_cast<std::size_t>(p.sw)), ss_(static_cast<std::size_t>(p.sw)) {
+        for (std::int32_t j = 0; j < p.th; ++j) Add(y + j, 1);
+    }
+
+    // The sums of s and s^2 of every placement of the current row.
+    void Row(std::int64_t* s, std::int64_t* ss) const {
+        std::int64_t a = 0, b = 0;
+        for (std::int32_t i = 0; i < p_.tw; ++i) a += s_[i], b += ss_[i];
+        const std::int32_t cols = p_.sw - p_.tw + 1;
+        for (std::int32_t x = 0;; ++x) {
+            s[x] = a;
+            ss[x] = b;
+            if (x + 1 >= cols) break;
+            a += s_[x + p_.tw] - s_[x];
+            b += ss_[x + p_.tw] - ss_[x];
+        }
+    }
+
+    // From the placements of row y to those of row y + 1.
+    void Advance(std::int32_t y) {
+        Add(y, -1);
+        Add(y + p_.th, 1);
+    }
+
+  private:
+    void Add(std::int32_t row, std::int64_t sign) {
+        const unsigned char* r = p_.search + std::int64_t{row} * p_.searchStride;
+        for (std::int32_t x = 0; x < p_.sw; ++x) {
+            const std::int64_t v = r[x];
+            s_[x] += sign * v;
+            ss_[x] += sign * v * v;
+        }
+    }
+
+    const NccPlanes& p_;
+    std::vector<std::int64_t> s_, ss_;
+};
+
+#if VARNEL_X86_SIMD
+// Values of 0 .. 2^52 as doubles, exactly.
+VARNEL_AVX2 inline __m256d ExactDoubles(const std::int64_t* p) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i magic = _mm256_set1_epi64x(0x4330000000000000);
+    return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(v, magic)),
+                         _mm256_set1_pd(4503599627370496.0));
+}
+
+// NccFromSums four placements at a time where every product and difference is below 2^53, so
+// that the doubles hold the same integers: the same IEEE steps in the same order. Returns the
+// placements done.
+VARNEL_AVX2 std::int32_t ScoreRowWide(const std::int64_t* st, const std::int64_t* s,
+                                      const std::int64_t* ss, std::int32_t cols, std::int64_t t,
+                                      std::int64_t n, float tvar, float* out) {
+    const __m256d nd = _mm256_set1_pd(static_cast<double>(n));
+    const __m256d td = _mm256_set1_pd(static_cast<double>(t));
+    const __m256d tv = _mm256_set1_pd(static_cast<double>(tvar));
+    const __m256d zero = _mm256_setzero_pd();
+    std::int32_t x = 0;
+    for (; x + 4 <= cols; x += 4) {
+        const __m256d a = ExactDoubles(s + x);
+        const __m256d c =
+            _mm256_sub_pd(_mm256_mul_pd(nd, ExactDoubles(st + x)), _mm256_mul_pd(a, td));
+        const __m256d v =
+            _mm256_sub_pd(_mm256_mul_pd(nd, ExactDoubles(ss + x)), _mm256_mul_pd(a, a));
+        const __m256d spread = _mm256_mul_pd(v, tv);
+        const __m256d r = _mm256_div_pd(c, _mm256_mul_pd(nd, _mm256_sqrt_pd(spread)));
+        const __m256d some = _mm256_cmp_pd(spread, zero, _CMP_GT_OQ);
+        _mm_storeu_ps(out + x, _mm256_cvtpd_ps(_mm256_and_pd(some, r)));
+    }
+    return x;
+}
+#endif
+
+// One row of scores from its sums.
+void ScoreRow(const std::int64_t* st, const std::int64_t* s, const std::int64_t* ss,
+              std::int32_t cols, std::int64_t t, std::int64_t n, float tvar, float* out) {
+    std::int32_t x = 0;
+#if VARNEL_X86_SIMD
+    // n st, s t, n ss and s^2 stay below 65025 n^2.
+    if (WideVectors() &&
+        65025.0 * static_cast<double>(n) * static_cast<double>(n) < 9007199254740992.0)
+        x = ScoreRowWide(st, s, ss, cols, t, n, tvar, out);
+#endif
+    for (; x < cols; ++x) out[x] = NccFromSums(NccSums{s[x], ss[x], st[x]}, t, n, tvar);
+}
+
 }  // namespace
 
 PixelRect AlignArea(const AlignRect& r, const PixelBlock& px) {
@@ -208,30 +325,129 @@ MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPictu
     return WithArea(SearchSad(p), p.area);
 }
 
+bool NccScoreMap(const NccPlanes& p, float tvar, float* scores) {
+    if (p.tw < 1 || p.th < 1 || p.tw > p.sw || p.th > p.sh ||
+        !TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1))
+        return false;
+    const Packed packed = PackedTemplate(p);
+    if (!packed.bytes) return false;
+    const CorrelationSums cross = TransformCorrelationSums(
+        PixelBlock{const_cast<unsigned char*>(p.search), p.searchStride, p.sw, p.sh, 1},
+        PixelRect{0, 0, p.sw, p.sh}, packed.bytes, p.tw, p.th,
+        [&](std::int32_t, std::int32_t x, std::int32_t y) {
+            return NccWindowSums(p.search, p.searchStride, p.tmpl, p.tmplStride, x, y, p.tw, p.th)
+                .st;
+        });
+    if (!cross) return false;
+    const std::int64_t n = std::int64_t{p.tw} * p.th;
+    const std::int64_t t = TemplateSum(p.tmpl, p.tmplStride, p.tw, p.th);
+    const std::int32_t cols = p.sw - p.tw + 1, rows = p.sh - p.th + 1;
+    ParallelRows(rows, std::int64_t{p.sw} * 24, [&](std::int32_t first, std::int32_t last) {
+        RunningLevelSums level(p, first);
+        std::vector<std::int64_t> s(static_cast<std::size_t>(cols)), ss(s.size());
+        for (std::int32_t y = first; y < last; ++y) {
+            level.Row(s.data(), ss.data());
+            ScoreRow(cross.Sums() + std::int64_t{y} * cols, s.data(), ss.data(), cols, t, n, tvar,
+                     scores + std::int64_t{y} * cols);
+            if (y + 1 < last) level.Advance(y);
+        }
+    });
+    return true;
+}
+
 MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     float tmean = 0, tvar = 0;
     TemplateMeanVariance(p.tmpl.get(), p.tmplStride, p.tw, p.th, tmean, tvar);
+    const NccPlanes planes{p.search.get(), p.searchStride, p.sw, p.sh,
+                           p.tmpl.get(),   p.tmplStride,   p.tw, p.th};
+    const std::int64_t n = std::int64_t{p.tw} * p.th;
+    const std::int64_t t = TemplateSum(p.tmpl.get(), p.tmplStride, p.tw, p.th);
+    const std::int32_t cols = p.Cols(), rows = p.Rows();
+    // Large searches score every placement at once; the same integers, so the same scores.
+    platform::WorkBlock scoreBlock;
+    float* scores = nullptr;
+    if (cols > 0 && rows > 0 && TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1) &&
+        scoreBlock.Borrow(static_cast<std::size_t>(std::int64_t{cols} * rows) * sizeof(float)) &&
+        NccScoreMap(planes, tvar, reinterpret_cast<float*>(scoreBlock.data())))
+        scores = reinterpret_cast<float*>(scoreBlock.data());
     return WithArea(BestPlacement<float>(
-                        p.Cols(), p.Rows(), std::int64_t{p.Cols()} * p.tw * p.th * 2,
+                        cols, rows, scores ? std::int64_t{cols} * 4 : std::int64_t{cols} * n,
                         [&](std::int32_t x, std::int32_t y) {
-                            return NccWindow(p.search.get(), p.searchStride, p.tmpl.get(),
-                                             p.tmplStride, x, y, p.tw, p.th, tmean, tvar);
+                            if (scores) return scores[std::int64_t{y} * cols + x];
+                            return NccFromSums(
+                                NccWindowSums(p.search.get(), p.searchStride, p.tmpl.get(),
+                                              p.tmplStride, x, y, p.tw, p.th),
+                                t, n, tvar);
                         },
                         [](float s, float best) { return s > best; }),
                     p.area);
 }
 
+bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores) {
+    if (p.tw < 1 || p.th < 1 || p.tw > p.sw || p.th > p.sh ||
+        !TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1))
+        return false;
+    // Planes of ones where the pixels are not zero, both packed.
+    const std::int64_t searchSize = std::int64_t{p.sw} * p.sh, tmplSize = std::int64_t{p.tw} * p.th;
+    ScratchArray<unsigned char> ones =
+        NewScratch<unsigned char>(static_cast<std::size_t>(searchSize + tmplSize));
+    if (!ones) return false;
+    unsigned char* search = ones.get();
+    unsigned char* tmpl = search + searchSize;
+    for (std::int32_t y = 0; y < p.sh; ++y)
+        for (std::int32_t x = 0; x < p.sw; ++x)
+            search[std::int64_t{y} * p.sw + x] = p.search[y * p.searchStride + x] != 0;
+    std::int64_t templateOnes = 0;
+    for (std::int32_t y = 0; y < p.th; ++y)
+        for (std::int32_t x = 0; x < p.tw; ++x)
+            templateOnes += tmpl[std::int64_t{y} * p.tw + x] = p.tmpl[y * p.tmplStride + x] != 0;
+    const NccPlanes binary{search, p.sw, p.sw, p.sh, tmpl, p.tw, p.tw, p.th};
+    const CorrelationSums both = TransformCorrelationSums(
+        PixelBlock{search, p.sw, p.sw, p.sh, 1}, PixelRect{0, 0, p.sw, p.sh}, tmpl, p.tw, p.th,
+        [&](std::int32_t, std::int32_t x, std::int32_t y) {
+            return NccWindowSums(search, p.sw, tmpl, p.tw, x, y, p.tw, p.th).st;
+        });
+    if (!both) return false;
+    const std::int32_t cols = p.sw - p.tw + 1, rows = p.sh - p.th + 1;
+    ParallelRows(rows, std::int64_t{p.sw} * 24, [&](std::int32_t first, std::int32_t last) {
+        RunningLevelSums level(binary, first);
+        std::vector<std::int64_t> count(static_cast<std::size_t>(cols)), unused(count.size());
+        for (std::int32_t y = first; y < last; ++y) {
+            level.Row(count.data(), unused.data());
+            const std::int64_t* st = both.Sums() + std::int64_t{y} * cols;
+            std::int64_t* out = scores + std::int64_t{y} * cols;
+            for (std::int32_t x = 0; x < cols; ++x)
+                out[x] = 3 * st[x] - count[static_cast<std::size_t>(x)] - templateOnes;
+            if (y + 1 < last) level.Advance(y);
+        }
+    });
+    return true;
+}
+
 MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
-    return WithArea(BestPlacement<std::int64_t>(
-                        p.Cols(), p.Rows(), std::int64_t{p.Cols()} * p.tw * p.th,
-                        [&](std::int32_t x, std::int32_t y) {
-                            return MaskAgreement(p.search.get(), p.searchStride, p.tmpl.get(),
-                                                 p.tmplStride, x, y, p.tw, p.th);
-                        },
-                        [](std::int64_t s, std::int64_t best) { return s > best; }),
-                    p.area);
+    const std::int32_t cols = p.Cols(), rows = p.Rows();
+    // Large searches score every placement at once, exactly.
+    platform::WorkBlock scoreBlock;
+    const std::int64_t* scores = nullptr;
+    if (cols > 0 && rows > 0 && TransformCorrelationPays(p.sw, p.sh, p.tw, p.th, 1) &&
+        scoreBlock.Borrow(static_cast<std::size_t>(std::int64_t{cols} * rows) *
+                          sizeof(std::int64_t)) &&
+        MaskScoreMap(NccPlanes{p.search.get(), p.searchStride, p.sw, p.sh, p.tmpl.get(),
+                               p.tmplStride, p.tw, p.th},
+                     reinterpret_cast<std::int64_t*>(scoreBlock.data())))
+        scores = reinterpret_cast<const std::int64_t*>(scoreBlock.data());
+    return WithArea(
+        BestPlacement<std::int64_t>(
+            cols, rows, scores ? std::int64_t{cols} * 8 : std::int64_t{cols} * p.tw * p.th,
+            [&](std::int32_t x, std::int32_t y) {
+                if (scores) return scores[std::int64_t{y} * cols + x];
+                return MaskAgreement(p.search.get(), p.searchStride, p.tmpl.get(), p.tmplStride, x,
+                                     y, p.tw, p.th);
+            },
+            [](std::int64_t s, std::int64_t best) { return s > best; }),
+        p.area);
 }

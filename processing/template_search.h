@@ -17,6 +17,27 @@ MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPictu
 // The largest normalised correlation (NccWindow, with the template's mean and variance) wins,
 // the first on ties.
 MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b);
+// A search plane and a template, rows of one byte per pixel.
+struct NccPlanes {
+    const unsigned char* search = nullptr;
+    std::int64_t searchStride = 0;
+    std::int32_t sw = 0, sh = 0;
+    const unsigned char* tmpl = nullptr;
+    std::int64_t tmplStride = 0;
+    std::int32_t tw = 0, th = 0;
+};
+// The scores of every placement at once, row after row into scores ((sw - tw + 1) x (sh - th +
+// 1)), each equal to NccWindow's there: the sums of s t from transforms (correlation_sums.h),
+// those of s and s^2 from running sums. False, writing nothing, where the transforms do not pay
+// or cannot be trusted: the search then scores each placement by itself.
+bool NccScoreMap(const NccPlanes& p, float tvar, float* scores);
+
+// The mask agreement of every placement at once, row after row into scores, equal to
+// MaskAgreement's there: on planes of ones where the pixels are not zero, 3 x the sum of the
+// products (from the transforms) less the window's and the template's counts of ones. False,
+// writing nothing, where the transforms do not pay or cannot be trusted.
+bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores);
+
 // The largest MaskAgreement wins, the first on ties.
 MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b);
 

@@ -103,25 +103,76 @@ void TemplateMeanVariance(const unsigned char* tmpl, std::int64_t tmplStride, st
     variance = static_cast<float>(sq / n);
 }
 
+namespace {
+
+// A row's sums in 32 bits stay exact for up to this many pixels (65025 x 65536 < 2^32).
+constexpr std::int32_t kExactRun = 65536;
+
+VARNEL_VECTOR_INLINE void NccSumsKernel(const unsigned char* search, std::int64_t searchStride,
+                                        const unsigned char* tmpl, std::int64_t tmplStride,
+                                        std::int32_t tw, std::int32_t th, NccSums* out) {
+    NccSums total;
+    for (std::int32_t j = 0; j < th; ++j) {
+        const unsigned char* sr = search + j * searchStride;
+        const unsigned char* tr = tmpl + j * tmplStride;
+        for (std::int32_t from = 0; from < tw; from += kExactRun) {
+            const std::int32_t to = tw - from < kExactRun ? tw : from + kExactRun;
+            std::uint32_t s = 0, ss = 0, st = 0;
+            for (std::int32_t i = from; i < to; ++i) {
+                const std::uint32_t a = sr[i], b = tr[i];
+                s += a;
+                ss += a * a;
+                st += a * b;
+            }
+            total.s += s;
+            total.ss += ss;
+            total.st += st;
+        }
+    }
+    *out = total;
+}
+
+}  // namespace
+
+NccSums NccWindowSums(const unsigned char* search, std::int64_t searchStride,
+                      const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t x,
+                      std::int32_t y, std::int32_t tw, std::int32_t th) {
+    NccSums sums;
+    VectorCall<NccSumsKernel>(search + std::int64_t{y} * searchStride + x, searchStride, tmpl,
+                              tmplStride, tw, th, &sums);
+    return sums;
+}
+
+std::int64_t TemplateSum(const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t tw,
+                         std::int32_t th) {
+    std::int64_t sum = 0;
+    for (std::int32_t j = 0; j < th; ++j)
+        for (std::int32_t i = 0; i < tw; ++i) sum += tmpl[j * tmplStride + i];
+    return sum;
+}
+
+float NccFromSums(const NccSums& w, std::int64_t t, std::int64_t n, float tvar) {
+    double c = 0, v = 0;
+    // Up to 2^23 pixels every product stays below 2^62 (65025 n^2); beyond, 128 bits. Either
+    // integer rounds to the same double.
+    if (n <= (std::int64_t{1} << 23)) {
+        c = static_cast<double>(n * w.st - w.s * t);
+        v = static_cast<double>(n * w.ss - w.s * w.s);
+    } else {
+        using Wide = __int128;
+        c = static_cast<double>(Wide{n} * w.st - Wide{w.s} * t);
+        v = static_cast<double>(Wide{n} * w.ss - Wide{w.s} * w.s);
+    }
+    const double spread = v * static_cast<double>(tvar);
+    if (!(spread > 0)) return 0.0f;
+    return static_cast<float>(c / (static_cast<double>(n) * std::sqrt(spread)));
+}
+
 float NccWindow(const unsigned char* search, std::int64_t searchStride, const unsigned char* tmpl,
                 std::int64_t tmplStride, std::int32_t x, std::int32_t y, std::int32_t tw,
-                std::int32_t th, float tmean, float tvar) {
-    const double n = static_cast<double>(tw) * th;
-    const unsigned char* s0 = search + std::int64_t{y} * searchStride + x;
-    double sum = 0;
-    for (std::int32_t j = 0; j < th; ++j)
-        for (std::int32_t i = 0; i < tw; ++i) sum += s0[j * searchStride + i];
-    const double m = sum / n;
-    double sq = 0, cross = 0;
-    for (std::int32_t j = 0; j < th; ++j)
-        for (std::int32_t i = 0; i < tw; ++i) {
-            const double d = s0[j * searchStride + i] - m;
-            sq += d * d;
-            cross += d * (tmpl[j * tmplStride + i] - static_cast<double>(tmean));
-        }
-    const double spread = (sq / n) * static_cast<double>(tvar);
-    if (!(spread > 0)) return 0.0f;
-    return static_cast<float>((cross / n) / std::sqrt(spread));
+                std::int32_t th, float /*tmean: cancels out of the exact sums*/, float tvar) {
+    return NccFromSums(NccWindowSums(search, searchStride, tmpl, tmplStride, x, y, tw, th),
+                       TemplateSum(tmpl, tmplStride, tw, th), std::int64_t{tw} * th, tvar);
 }
 
 std::int64_t MaskAgreement(const unsigned char* search, std::int64_t searchStride,

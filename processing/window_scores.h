@@ -17,11 +17,30 @@ std::int64_t SadWindowBounded(const unsigned char* search, std::int64_t searchSt
                               std::int32_t y, std::int32_t tw, std::int32_t th, std::int64_t bound);
 
 // Normalised correlation: with m and v the mean and variance (divided by n = tw th) of the
-// search window, (sum of (s - m)(t - tmean) / n) / sqrt(v x tvar), in double. A flat window or
-// template (v x tvar = 0) correlates with nothing: 0.
+// search window, (sum of (s - m)(t - tmean) / n) / sqrt(v x tvar). It is worked out from the
+// window's exact integer sums (NccFromSums): as the s - m sum to 0, the numerator is
+// sum s t - (sum s)(sum t) / n whatever tmean is, and n v = sum s^2 - (sum s)^2 / n. A flat
+// window or template (v x tvar = 0) correlates with nothing: 0.
 float NccWindow(const unsigned char* search, std::int64_t searchStride, const unsigned char* tmpl,
                 std::int64_t tmplStride, std::int32_t x, std::int32_t y, std::int32_t tw,
                 std::int32_t th, float tmean, float tvar);
+
+// The exact sums of one placement: of the window's levels s, of s^2 and of s t.
+struct NccSums {
+    std::int64_t s = 0, ss = 0, st = 0;
+};
+NccSums NccWindowSums(const unsigned char* search, std::int64_t searchStride,
+                      const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t x,
+                      std::int32_t y, std::int32_t tw, std::int32_t th);
+// The sum of the template's levels.
+std::int64_t TemplateSum(const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t tw,
+                         std::int32_t th);
+// The correlation from a placement's exact sums, the template's sum t and n = tw th pixels: with
+// C = n st - s t and V = n ss - s^2 (exact integers, each rounded once to double; C / n^2 and
+// V / n^2 are the written-out numerator and variance), C / (n sqrt(V tvar)), 0 where V tvar is
+// not above 0. Every road to a score gives this in these double steps, so equal sums give equal
+// scores, bit for bit.
+float NccFromSums(const NccSums& w, std::int64_t t, std::int64_t n, float tvar);
 
 // The template's mean and variance (divided by n) as NccWindow takes them.
 void TemplateMeanVariance(const unsigned char* tmpl, std::int64_t tmplStride, std::int32_t tw,

@@ -20,8 +20,8 @@ using testing_support::At;
 using testing_support::Lcg;
 using testing_support::MakePicture;
 
-// Every 0 pixel: factor x the least city-block distance to a 255 pixel of r, held to 255; 255
-// pixels become 0.
+// Every 0 pixel: factor x the least city-block distance to a 255 pixel of r, held to 0 .. 255
+// (255 without any 255 pixel in r); 255 pixels become 0.
 CPicture0 PlainDistanceMap(const CPicture0& in, int factor, int x1, int y1, int x2, int y2) {
     CPicture0 out = testing_support::ClonePicture(in);
     for (int y = y1; y < y2; ++y)
@@ -39,7 +39,7 @@ CPicture0 PlainDistanceMap(const CPicture0& in, int factor, int x1, int y1, int 
                         if (best < 0 || d < best) best = d;
                     }
             At(out, x, y) = static_cast<unsigned char>(
-                best < 0 ? (factor > 0 ? 255 : 0) : std::clamp<long>(factor * best, 0, 255));
+                best < 0 ? 255 : std::clamp<long>(factor * best, 0, 255));
         }
     return out;
 }
@@ -84,6 +84,17 @@ TEST(DistanceMap, FactorOneAndNoWhite) {
     CPicture0 black = MakePicture(8, 3, 3);
     ASSERT_TRUE(DistanceMapFromWhite(black, 1, 0));
     for (unsigned char v : testing_support::PixelBytes(black)) EXPECT_EQ(v, 255);
+    // Whatever the factor: nothing is near. With a white pixel, a factor of 0 or below gives 0.
+    for (int factor : {-4, 0, 3}) {
+        CPicture0 none = MakePicture(8, 5, 4);
+        ASSERT_TRUE(DistanceMapFromWhite(none, factor, 0));
+        for (unsigned char v : testing_support::PixelBytes(none)) EXPECT_EQ(v, 255) << factor;
+        CPicture0 one = MakePicture(8, 5, 4);
+        At(one, 1, 1) = 255;
+        ASSERT_TRUE(DistanceMapFromWhite(one, factor, 0));
+        EXPECT_EQ(At(one, 1, 1), 0);
+        EXPECT_EQ(At(one, 4, 3), factor > 0 ? 15 : 0) << factor;  // distance 5
+    }
     CPicture0 colour = MakePicture(24, 3, 3);
     EXPECT_FALSE(DistanceMapFromWhite(colour, 1, 0));
 }
@@ -193,6 +204,49 @@ TEST(PointMatch, MapAndMarker) {
     for (std::int32_t v : classes) EXPECT_TRUE(v == 0 || v == 255);
 }
 
+// The classes against sums taken pixel by pixel; the best placement is 255 however small best
+// is: a perfect match (0), one point a level off (1, 2), and every point a level off.
+TEST(PointMatch, MapShowsTheBestPlacementWhateverBestIs) {
+    struct Case {
+        int offPoint;  // level of one outline pixel under the best placement
+        int lift;      // added to every level
+        std::int64_t best;
+    };
+    CGlobalState g{};
+    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 0, 2}, Case{0, 1, -1}}) {
+        Outline o(20, 11);
+        CPicture0 map = testing_support::ClonePicture(o.a);
+        ASSERT_TRUE(DistanceMapFromWhite(map, 1, 0));
+        At(map, 20 + 2, 11 + 1) = static_cast<unsigned char>(c.offPoint);
+        testing_support::Fill(map, [&](int x, int y, int) { return At(map, x, y) + c.lift; });
+        g.alignWork.rectA = {0, 50, 0, 40};
+        g.alignWork.rectB = {0, 12, 0, 10};
+        std::vector<std::int32_t> classes;
+        const MatchResult<std::int64_t> r = MatchPointsSumMap(g, map, o.b, 1, classes);
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(r.x, 20);
+        EXPECT_EQ(r.y, 11);
+        const std::int64_t best = c.best >= 0 ? c.best : g.alignWork.nPoints;
+        EXPECT_EQ(r.best, best);
+        const int stride = map.Stride(8);
+        EXPECT_EQ(classes[11 * stride + 20], 255) << best;
+        for (int y = 0; y + 10 <= 40; ++y)
+            for (int x = 0; x + 12 <= 50; ++x) {
+                std::int64_t v = 0;
+                for (int j = 0; j < 10; ++j)
+                    for (int i = 0; i < 12; ++i)
+                        if (At(o.b, i, j)) v += At(map, x + i, y + j);
+                const std::int64_t third = best + best / 3;
+                const int want = v == best                       ? 255
+                                 : v > best && v < third         ? 255
+                                 : v >= third && v < 3 * best    ? 200
+                                 : v >= 3 * best && v < 4 * best ? 100
+                                                                 : 0;
+                ASSERT_EQ(classes[y * stride + x], want) << best << " " << x << " " << y;
+            }
+    }
+}
+
 TEST(Stitch, UnionOfTwoPicturesInTheView) {
     CPicture0 a = MakePicture(24, 10, 6), b = MakePicture(8, 4, 3);
     testing_support::Fill(a, [](int x, int y, int c) { return 100 + x + 10 * y + c; });
@@ -238,6 +292,43 @@ TEST(Stitch, ASmallerPictureInsideKeepsItsOffset) {
     CPicture0 none;
     EXPECT_FALSE(StitchPictures(out, a, none));
     EXPECT_EQ(out.nWidth, 20);
+}
+
+// Which picture shows at every pixel, by the view positions (zoom 1, rows bottom-up, the top row
+// being the smaller view row): b over a where they meet, except that a lying inside b is drawn
+// over it.
+TEST(Stitch, APictureInsideTheOtherShows) {
+    struct Case {
+        int aw, ah, ax, ay, bw, bh, bx, by;
+        bool aOnTop;
+    };
+    const Case cases[] = {
+        {4, 3, 15, 12, 20, 16, 10, 10, true},     // a inside b
+        {4, 3, 10, 10, 20, 16, 10, 10, true},     // a inside b, sharing its corner
+        {20, 16, 10, 10, 4, 3, 15, 12, false},    // b inside a
+        {20, 16, 10, 10, 20, 16, 10, 10, false},  // the same extent
+        {8, 6, 10, 10, 8, 6, 14, 12, false},      // overlapping, neither inside
+        {8, 6, 16, 10, 20, 5, 10, 11, false},     // a passes b's bottom
+    };
+    for (const Case& c : cases) {
+        CPicture0 a = MakePicture(24, c.aw, c.ah), b = MakePicture(24, c.bw, c.bh);
+        testing_support::Fill(a, [](int, int, int) { return 200; });
+        testing_support::Fill(b, [](int, int, int) { return 50; });
+        a.nX0 = c.ax, a.nY0 = c.ay, b.nX0 = c.bx, b.nY0 = c.by;
+        CPicture0 out;
+        ASSERT_TRUE(StitchPictures(out, a, b));
+        const int left = std::min(c.ax, c.bx), top = std::min(c.ay, c.by);
+        ASSERT_EQ(out.nWidth, std::max(c.ax + c.aw, c.bx + c.bw) - left);
+        ASSERT_EQ(out.nHeight, std::max(c.ay + c.ah, c.by + c.bh) - top);
+        for (int y = 0; y < out.nHeight; ++y)
+            for (int x = 0; x < out.nWidth; ++x) {
+                const int vx = left + x, vy = top + (out.nHeight - 1 - y);  // view position
+                const bool inA = vx >= c.ax && vx < c.ax + c.aw && vy >= c.ay && vy < c.ay + c.ah;
+                const bool inB = vx >= c.bx && vx < c.bx + c.bw && vy >= c.by && vy < c.by + c.bh;
+                const int want = inA && (c.aOnTop || !inB) ? 200 : (inB ? 50 : 10);
+                ASSERT_EQ(At(out, x, y, 1), want) << c.ax << " " << x << " " << y;
+            }
+    }
 }
 
 }  // namespace

@@ -238,7 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RandomCase{5, 17, 0, true}, RandomCase{17, 9, 4, true},
                       RandomCase{37, 29, 0, true}, RandomCase{41, 36, 1, false},
                       RandomCase{64, 48, 0, true}, RandomCase{90, 70, 3, true},
-                      RandomCase{66, 40, 11, false}, RandomCase{77, 33, -2, true}),
+                      RandomCase{66, 40, 11, false}, RandomCase{77, 33, -2, true},
+                      // Tall enough for a band of several chunks, which hand on their row passes.
+                      RandomCase{48, 290, 2, true}),
     [](const auto& info) {
         const RandomCase& c = info.param;
         return std::to_string(c.width) + "x" + std::to_string(c.height) + "_levels" +

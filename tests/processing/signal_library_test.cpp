@@ -2,6 +2,7 @@
 // whose answers are known, and the arguments that would have read or written outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -46,6 +47,28 @@ TEST(IterativeThreshold, MovesHalfwayTowardTheMeanOfBinsBelow255) {
     float top[256] = {};
     top[255] = 1.0f;  // bin 255 never counts: M = 0
     EXPECT_EQ(Steps(top, 125, 10), (std::vector<int>{62, 31, 15, 7, 3, 1, 0, 0, 0, 0}));
+}
+
+// Bin 255 stays out from every start, 256 included: each step is trunc((M + t) / 2) with M the
+// weighted sum of bins 0 .. 254 (whole counts, so every sum is exact).
+TEST(IterativeThreshold, Bin255StaysOutFromEveryStart) {
+    struct Case {
+        int bin, weight;  // a second bin beside bin 255 (weight 0: none)
+        int t0;
+    };
+    for (const Case c : {Case{0, 0, 256}, Case{0, 0, 255}, Case{100, 1, 256}, Case{100, 2, 256},
+                         Case{100, 1, 255}, Case{40, 3, 256}, Case{40, 3, 200}}) {
+        float h[256] = {};
+        h[255] = 5.0f;
+        h[c.bin] += static_cast<float>(c.weight);
+        const int m = c.bin * c.weight;
+        std::vector<int> want;
+        for (int t = c.t0, i = 0; i < 10; ++i) want.push_back(t = (m + t) / 2);
+        EXPECT_EQ(Steps(h, c.t0, 10), want) << c.bin << " " << c.t0;
+        int t = -1;
+        IterativeThreshold(h, c.t0, 10, &t);
+        EXPECT_EQ(t, want.back()) << c.bin << " " << c.t0;
+    }
 }
 
 TEST(IterativeThreshold, NeverReadsOutsideAndStaysBelow255ForNormalisedBins) {
@@ -248,6 +271,48 @@ TEST(SpectralSmoothing, DeconvolutionsStayFiniteAndSharpen) {
     for (float v : filter) ASSERT_TRUE(std::isfinite(v));
 }
 
+// The deconvolution of an impulse against the same filter written out as sums over every
+// frequency in double: the Gaussian (sigma N/6) of 2^mk entries around index 0, H = N 2^mk
+// Re(G) / (|G|^2 + 4), y(n) = sum of X H e^(2 pi i k n / N) / N^2. The impulse stays where it
+// is, whichever kernel length and place.
+TEST(SpectralSmoothing, DeconvolutionDoesNotMoveTheSignal) {
+    const int m = 6, n = 64;
+    const double pi = std::acos(-1.0);
+    for (int mk : {1, 3, 5}) {
+        for (int at : {30, 7}) {
+            const int kk = 1 << mk;
+            std::vector<double> g(n, 0.0);
+            const double sigma = n / 6.0;
+            for (int i = 0; i < kk; ++i) {
+                const int d = i - kk / 2;
+                g[(d + n) % n] = static_cast<float>(std::exp(-d * d / (2 * sigma * sigma)));
+            }
+            std::vector<double> h(n);
+            for (int f = 0; f < n; ++f) {
+                double re = 0, im = 0;
+                for (int j = 0; j < n; ++j) {
+                    re += g[j] * std::cos(2 * pi * f * j / n);
+                    im -= g[j] * std::sin(2 * pi * f * j / n);
+                }
+                h[f] = static_cast<float>(n * kk * re / (re * re + im * im + 4.0));
+            }
+            const Signal imp = Impulse(n, at, 100.0f);
+            Signal out(n);
+            ASSERT_TRUE(DeconvolveFft(imp.data(), out.data(), m, mk));
+            for (int j = 0; j < n; ++j) {
+                double want = 0;
+                for (int f = 0; f < n; ++f) want += h[f] * std::cos(2 * pi * f * (j - at) / n);
+                want *= 100.0 / (static_cast<double>(n) * n);
+                ASSERT_NEAR(out[j], want, 1e-4 * std::fabs(out[at])) << mk << " " << at << " " << j;
+            }
+            // Even about the impulse, all the way round.
+            for (int d = 1; d < n / 2; ++d)
+                EXPECT_NEAR(out[(at - d + n) % n], out[(at + d) % n], 1e-4 * std::fabs(out[at]))
+                    << mk << " " << at << " " << d;
+        }
+    }
+}
+
 TEST(SpectralSmoothing, KernelsTheLengthCannotHoldAreRefusedUntouched) {
     const Signal x = Impulse(16, 3);
     Signal out(16, 42.0f);
@@ -267,9 +332,9 @@ TEST(SpectralSmoothing, KernelsTheLengthCannotHoldAreRefusedUntouched) {
 TEST(KernelRecords, StayInsideTheirTable) {
     SignalKernelRecord r;
     std::fill(std::begin(r.table), std::end(r.table), 7.0f);
-    ASSERT_TRUE(GaussIntoRecord(&r, 4, 12));  // k > N/2
-    EXPECT_EQ(r.first, 0);
-    EXPECT_EQ(r.last, 15);
+    ASSERT_TRUE(GaussIntoRecord(&r, 4, 12));  // k > N/2: the edges just outside the table
+    EXPECT_EQ(r.first, -1);
+    EXPECT_EQ(r.last, 16);
     EXPECT_EQ(r.table[8], 1.0f);
     EXPECT_NEAR(r.table[0], std::exp(-64.0 / (2 * 4.0)), 1e-7);  // j = 8, sigma 2
     EXPECT_EQ(r.table[16], 7.0f);                                // beyond the N entries: untouched
@@ -279,6 +344,22 @@ TEST(KernelRecords, StayInsideTheirTable) {
     EXPECT_EQ(r.table[35], 0.0f);  // j < k only
     EXPECT_GT(r.table[34], 0.0f);
     EXPECT_FALSE(GaussIntoRecord(&r, 13, 3));
+    // k = N/2: the edges are 0 and N, the entries between them the kernel; nothing at N.
+    for (int m : {3, 6, 12}) {
+        const int n = 1 << m;
+        std::fill(std::begin(r.table), std::end(r.table), 7.0f);
+        ASSERT_TRUE(GaussIntoRecord(&r, m, n / 2));
+        EXPECT_EQ(r.first, 0) << m;
+        EXPECT_EQ(r.last, n) << m;
+        EXPECT_EQ(r.table[0], 0.0f) << m;
+        const double sigma = n / 12.0, j = n / 2 - 1;  // the outermost entries
+        EXPECT_NEAR(r.table[1], std::exp(-j * j / (2 * sigma * sigma)), 1e-7) << m;
+        EXPECT_EQ(r.table[1], r.table[n - 1]) << m;
+        for (int i = 1; i < n; ++i) ASSERT_GT(r.table[i], 0.0f) << m << " " << i;
+        if (n < kKernelTableSize) {
+            EXPECT_EQ(r.table[n], 7.0f) << m;
+        }
+    }
 
     ASSERT_TRUE(BoxIntoRecord(&r, 3));
     EXPECT_EQ(r.first, 508);

@@ -10,6 +10,7 @@
 #include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/coarse_to_fine.h"
+#include "processing/correlation_sums.h"
 #include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
 #include "processing/template_search.h"
@@ -246,6 +247,147 @@ TEST(TemplateSearch, TemplateCutFromTheAreaFindsItself) {
     EXPECT_EQ(mask.y, 80 - 12);
 }
 
+// The normalised correlation written out with the means removed, in double.
+double PlainNcc(const CPicture0& s, const CPicture0& t, int x0, int y0, int tx, int ty, int tw,
+                int th) {
+    const double n = static_cast<double>(tw) * th;
+    double ms = 0, mt = 0;
+    for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i) ms += At(s, x0 + i, y0 + j), mt += At(t, tx + i, ty + j);
+    ms /= n, mt /= n;
+    double ss = 0, tt = 0, st = 0;
+    for (int j = 0; j < th; ++j)
+        for (int i = 0; i < tw; ++i) {
+            const double a = At(s, x0 + i, y0 + j) - ms, b = At(t, tx + i, ty + j) - mt;
+            ss += a * a, tt += b * b, st += a * b;
+        }
+    return ss * tt > 0 ? st / std::sqrt(ss * tt) : 0.0;
+}
+
+// The exhaustive correlation search, large enough for its transforms, against a scan of every
+// placement by NccWindow (the first best wins), its score map against NccWindow bit for bit, and
+// every score against the written-out one:
+// templates cut from the area, foreign ones, a periodic picture whose placements tie exactly, and
+// flat patches that correlate with nothing.
+TEST_P(BothKernels, CorrelationSearchEqualsTheScanOfEveryPlacement) {
+    struct Case {
+        int sw, sh, tw, th;
+        int kind;  // 0 random, 1 periodic (ties), 2 random with a flat half, 3 foreign template
+    };
+    const Case cases[] = {{200, 150, 24, 20, 0},
+                          {257, 130, 17, 33, 1},
+                          {180, 160, 40, 9, 2},
+                          {220, 140, 31, 26, 3},
+                          {130, 300, 12, 12, 1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TransformCorrelationPays(c.sw, c.sh, c.tw, c.th, 1)) << c.sw;
+        CPicture0 a = MakePicture(8, c.sw + 6, c.sh + 4);
+        testing_support::FillRandom(a, c.sw + c.kind);
+        if (c.kind == 1)
+            testing_support::Fill(a, [](int x, int y, int) { return (x % 7) * 30 + (y % 5) * 9; });
+        if (c.kind == 2)
+            testing_support::Fill(
+                a, [&](int x, int y, int) { return x < c.sw / 2 ? 77 : At(a, x, y); });
+        CPicture0 b = testing_support::ClonePicture(a);
+        if (c.kind == 3) testing_support::FillRandom(b, 99);
+        CGlobalState g{};
+        g.alignWork.rectA = {3, 3 + c.sw, 2, 2 + c.sh};
+        const int tx = 3 + c.sw / 3, ty = 2 + c.sh / 4;
+        g.alignWork.rectB = {tx, tx + c.tw, ty, ty + c.th};
+        const MatchResult<float> r = MatchTemplateNcc(g, a, b);
+        ASSERT_TRUE(r.found);
+        float mean = 0, variance = 0;
+        std::vector<unsigned char> tmpl(static_cast<std::size_t>(c.tw) * c.th);
+        for (int j = 0; j < c.th; ++j)
+            for (int i = 0; i < c.tw; ++i) tmpl[j * c.tw + i] = At(b, tx + i, ty + j);
+        TemplateMeanVariance(tmpl.data(), c.tw, c.tw, c.th, mean, variance);
+        const unsigned char* search = a.pBits.data() + 2 * a.Stride(8) + 3;
+        const int cols = c.sw - c.tw + 1, rows = c.sh - c.th + 1;
+        std::vector<float> map(static_cast<std::size_t>(cols) * rows);
+        ASSERT_TRUE(
+            NccScoreMap(NccPlanes{search, a.Stride(8), c.sw, c.sh, tmpl.data(), c.tw, c.tw, c.th},
+                        variance, map.data()));
+        bool found = false;
+        float best = 0;
+        int bx = 0, by = 0, ties = 0;
+        for (int y = 0; y + c.th <= c.sh; ++y)
+            for (int x = 0; x + c.tw <= c.sw; ++x) {
+                const float v = NccWindow(search, a.Stride(8), tmpl.data(), c.tw, x, y, c.tw, c.th,
+                                          mean, variance);
+                ASSERT_NEAR(v, PlainNcc(a, b, 3 + x, 2 + y, tx, ty, c.tw, c.th), 1e-5)
+                    << c.sw << " " << x << " " << y;
+                ASSERT_EQ(map[static_cast<std::size_t>(y) * cols + x], v)
+                    << c.sw << " " << x << " " << y;
+                if (found && v == best) ++ties;
+                if (!found || v > best) found = true, best = v, bx = x, by = y, ties = 0;
+            }
+        EXPECT_EQ(r.x, bx) << c.sw;
+        EXPECT_EQ(r.y, by) << c.sw;
+        EXPECT_EQ(r.best, best) << c.sw;
+        if (c.kind == 1) {
+            EXPECT_GT(ties, 0) << c.sw;
+        }
+    }
+}
+
+// The exhaustive mask search, large enough for its transforms: its score map against
+// MaskAgreement at every placement, and the search against a scan of every placement (the first
+// best wins): random masks, a periodic one whose placements tie, levels other than 255, and a
+// template from another picture.
+TEST(TemplateSearch, MaskSearchEqualsTheScanOfEveryPlacement) {
+    struct Case {
+        int sw, sh, tw, th;
+        int kind;  // 0 random, 1 periodic (ties), 2 random levels, 3 foreign template
+    };
+    const Case cases[] = {
+        {200, 150, 24, 20, 0}, {257, 130, 17, 33, 1}, {180, 160, 40, 9, 2}, {220, 140, 31, 26, 3}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TransformCorrelationPays(c.sw, c.sh, c.tw, c.th, 1)) << c.sw;
+        CPicture0 a = MakePicture(8, c.sw + 6, c.sh + 4);
+        Lcg rng(static_cast<std::uint32_t>(c.sw + c.kind));
+        testing_support::Fill(a, [&](int x, int y, int) {
+            if (c.kind == 1) return (x % 6 < 2) != (y % 4 == 0) ? 255 : 0;
+            if (c.kind == 2) return rng.Uniform(0, 2) == 0 ? 0 : rng.Uniform(1, 255);
+            return rng.Uniform(0, 1) * 255;
+        });
+        CPicture0 b = testing_support::ClonePicture(a);
+        if (c.kind == 3)
+            testing_support::Fill(b, [&](int, int, int) { return rng.Uniform(0, 1) * 9; });
+        CGlobalState g{};
+        g.alignWork.rectA = {3, 3 + c.sw, 2, 2 + c.sh};
+        const int tx = 3 + c.sw / 3, ty = 2 + c.sh / 4;
+        g.alignWork.rectB = {tx, tx + c.tw, ty, ty + c.th};
+        std::vector<unsigned char> tmpl(static_cast<std::size_t>(c.tw) * c.th);
+        for (int j = 0; j < c.th; ++j)
+            for (int i = 0; i < c.tw; ++i) tmpl[j * c.tw + i] = At(b, tx + i, ty + j);
+        const unsigned char* search = a.pBits.data() + 2 * a.Stride(8) + 3;
+        const int cols = c.sw - c.tw + 1, rows = c.sh - c.th + 1;
+        std::vector<std::int64_t> map(static_cast<std::size_t>(cols) * rows);
+        ASSERT_TRUE(MaskScoreMap(
+            NccPlanes{search, a.Stride(8), c.sw, c.sh, tmpl.data(), c.tw, c.tw, c.th}, map.data()));
+        bool found = false;
+        std::int64_t best = 0;
+        int bx = 0, by = 0, ties = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const std::int64_t v =
+                    MaskAgreement(search, a.Stride(8), tmpl.data(), c.tw, x, y, c.tw, c.th);
+                ASSERT_EQ(map[static_cast<std::size_t>(y) * cols + x], v)
+                    << c.sw << " " << x << " " << y;
+                if (found && v == best) ++ties;
+                if (!found || v > best) found = true, best = v, bx = x, by = y, ties = 0;
+            }
+        const MatchResult<std::int64_t> r = MatchTemplateMask(g, a, b);
+        ASSERT_TRUE(r.found);
+        EXPECT_EQ(r.x, bx) << c.sw;
+        EXPECT_EQ(r.y, by) << c.sw;
+        EXPECT_EQ(r.best, best) << c.sw;
+        if (c.kind == 1) {
+            EXPECT_GT(ties, 0) << c.sw;
+        }
+    }
+}
+
 TEST(TemplateSearch, RectanglesAreLimitedToThePictures) {
     CGlobalState g{};
     CPicture0 a = MakePicture(8, 30, 20);
@@ -279,6 +421,37 @@ TEST(CoarseToFine, FactorZeroSearchesRectangleAAlone) {
     EXPECT_EQ(r.best, 0);
     EXPECT_EQ(g.alignWork.rectB.x1, 20);
     EXPECT_EQ(g.alignWork.rectB.y2, 22);
+}
+
+// The widened window rounded in single precision, worked out by hand (w f / 2, then the edge
+// plus that, then plus 0.5, each a float): 10 x 0.1f is 1 exactly there, where in double it is
+// a little above, and 10 x 0.7f is 7 exactly, where in double it is a little below.
+TEST(CoarseToFine, WindowIsWidenedInSinglePrecision) {
+    struct Case {
+        AlignRect a;
+        float factor;
+        AlignRect window;
+    };
+    const Case cases[] = {
+        {{20, 30, 40, 50}, 0.1f, {20, 31, 40, 51}}, {{10, 40, 5, 25}, 0.1f, {9, 42, 4, 26}},
+        {{12, 22, 30, 60}, 0.3f, {11, 24, 26, 65}}, {{4, 14, 6, 16}, 0.7f, {1, 18, 3, 20}},
+        {{25, 35, 25, 45}, 0.9f, {21, 40, 16, 54}}, {{30, 50, 20, 36}, 1.0f, {20, 60, 12, 44}},
+    };
+    CPicture0 a = MakePicture(24, 80, 80), b = MakePicture(24, 80, 80);
+    testing_support::FillRandom(a, 3);
+    testing_support::FillRandom(b, 4);
+    for (const Case& c : cases) {
+        const PixelRect want{c.window.x1, c.window.y1, c.window.x2, c.window.y2};
+        CGlobalState g{};
+        g.alignWork.rectA = c.a;
+        EXPECT_EQ(CoarseToFineSad(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
+        EXPECT_EQ(g.alignWork.rectB.x1, c.window.x1);
+        EXPECT_EQ(g.alignWork.rectB.x2, c.window.x2);
+        EXPECT_EQ(g.alignWork.rectB.y1, c.window.y1);
+        EXPECT_EQ(g.alignWork.rectB.y2, c.window.y2);
+        EXPECT_EQ(CoarseToFineNcc(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
+        EXPECT_EQ(FindReddestWindow(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
+    }
 }
 
 TEST(CoarseToFine, WidenedSearchFindsTheShiftedTemplate) {

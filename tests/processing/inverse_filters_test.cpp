@@ -93,7 +93,7 @@ TEST(InverseGauss, WideFilterOfAGaussianAroundTheMiddleWithConstantOneHundredth)
     }
 }
 
-// The signal times the real part of a filter, transformed back, divided, shifted.
+// The signal times the real part of a filter, transformed back and divided.
 std::vector<double> FilteredBack(const Signal& x, const std::vector<double>& filter,
                                  double divisor) {
     const std::size_t n = x.size();
@@ -105,23 +105,12 @@ std::vector<double> FilteredBack(const Signal& x, const std::vector<double>& fil
     return out;
 }
 
-TEST(InverseGauss, DeconvolutionsMultiplyByTheFiltersRealPartAndShift) {
+// DeconvolveFft itself, which moves nothing, is pinned in signal_library_test.cpp.
+TEST(InverseGauss, WideDeconvolutionMultipliesByTheFiltersRealPartAndShifts) {
     const int m = 5, n = 32;
     Signal x(n);
     for (int i = 0; i < n; ++i) x[i] = static_cast<float>(std::sin(i * 0.7) * 20 + (i % 5) * 3);
 
-    // A kernel as long as the signal; N^2; zeros come in at the end after the shift by N / 2.
-    {
-        std::vector<double> kernel(n);
-        for (int i = 0; i < n; ++i) kernel[i] = Gauss(i - n / 2, n / 6.0);
-        const std::vector<double> filter = InverseExpected(kernel, n, 4.0);
-        const std::vector<double> back = FilteredBack(x, filter, double{n} * n);
-        std::vector<double> want(n, 0.0);
-        for (int i = 0; i + n / 2 < n; ++i) want[i] = back[i + n / 2];
-        Signal got(n);
-        ASSERT_TRUE(DeconvolveFft(x.data(), got.data(), m, m));
-        ExpectNear(got, want, 1e-4 * Peak(got), "DeconvolveFft");
-    }
     // The wide form: N^2 x 2.4, and the samples leaving at the start come back at the end.
     for (int mk : {2, 3, 4}) {
         std::vector<double> kernel(n);

@@ -419,7 +419,7 @@ CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo&
 
 // The RGBA reader's rows are read a band at a time (the whole picture at 32 bits would be a
 // third larger than the picture itself); it stops at the first strip or tile it cannot read.
-constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{16} << 20;
+constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{4} << 20;
 
 CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst) {
     char why[1024] = {};
@@ -427,51 +427,67 @@ CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t
     if (!TIFFRGBAImageBegin(&img, t, 1, why))
         return CodecFail(CodecCode::kUnsupported, std::string("TIFF: ") + why);
     img.req_orientation = ORIENTATION_TOPLEFT;
-    // Rows are read by their place in the file; a file stored bottom row first gives each band
+    // Rows are read by their place in the file; a file stored bottom row first gives each read
     // upside down.
     const bool bottomFirst =
         img.orientation == ORIENTATION_BOTLEFT || img.orientation == ORIENTATION_BOTRIGHT ||
         img.orientation == ORIENTATION_LEFTBOT || img.orientation == ORIENTATION_RIGHTBOT;
-    const auto dibRow = [&](std::uint32_t fileRow) {
-        return bottomFirst ? std::int64_t{fileRow} : info.height - 1 - std::int64_t{fileRow};
+    const std::int64_t stride = info.Stride();
+    const auto out = [&](std::uint32_t fileRow) {
+        return dst + (bottomFirst ? fileRow : info.height - 1 - std::int64_t{fileRow}) * stride;
     };
     const auto width = static_cast<std::uint32_t>(info.width);
     const auto height = static_cast<std::uint32_t>(info.height);
-    const std::uint32_t band = static_cast<std::uint32_t>(
+    // Bands are whole strips or rows of tiles where they fit, so a failed band can be read again
+    // one strip or tile row at a time to find the first that fails.
+    std::uint32_t unit = 0;
+    if (!TIFFGetFieldDefaulted(t, TIFFIsTiled(t) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP,
+                               &unit) ||
+        unit == 0 || unit > height)
+        unit = height;
+    std::uint32_t band = static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(kRgbaBandBytes / (4 * std::uint64_t{width}), 1, height));
+    if (band >= unit) band = band / unit * unit;
     std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow)
                                                 std::uint32_t[std::size_t{width} * band]);
     if (!raster) {
         TIFFRGBAImageEnd(&img);
         return CodecFail(CodecCode::kNoMemory);
     }
-    const std::int64_t stride = info.Stride();
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
-    std::uint32_t done = 0;  // rows read whole
-    bool failed = false;
-    for (std::uint32_t top = 0; top < height && !failed; top += band) {
-        const std::uint32_t rows = std::min(band, height - top);
-        std::memset(raster.get(), 0, std::size_t{width} * rows * 4);
+    // Reads rows [top, top + rows) of the file into place; false when the reader failed.
+    const auto read = [&](std::uint32_t top, std::uint32_t rows) {
         img.row_offset = static_cast<int>(top);
-        failed = !TIFFRGBAImageGet(&img, raster.get(), width, rows);
-        // A band that broke off keeps what was read of it; its other rows stay zero.
+        if (!TIFFRGBAImageGet(&img, raster.get(), width, rows)) return false;
         for (std::uint32_t r = 0; r < rows; ++r) {
             const std::uint32_t* in = raster.get() + std::size_t{r} * width;
-            std::uint8_t* out = dst + dibRow(bottomFirst ? top + rows - 1 - r : top + r) * stride;
+            std::uint8_t* row = out(bottomFirst ? top + rows - 1 - r : top + r);
             for (std::uint32_t x = 0; x < width; ++x) {
-                out[3 * x] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
-                out[3 * x + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
-                out[3 * x + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+                row[3 * x] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+                row[3 * x + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+                row[3 * x + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
             }
-            std::memset(out + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+            std::memset(row + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
         }
-        if (!failed) done = top + rows;
+        return true;
+    };
+    std::uint32_t done = 0;  // rows read
+    while (done < height) {
+        const std::uint32_t end = done + std::min(band, height - done);
+        if (read(done, end - done)) {
+            done = end;
+            continue;
+        }
+        if (end - done > unit)
+            while (done < end && read(done, std::min(unit, end - done)))
+                done = std::min(done + unit, end);
+        if (done < end) break;
     }
     TIFFRGBAImageEnd(&img);
-    if (!failed) return CodecOk();
+    if (done >= height) return CodecOk();
     if (done == 0) return CodecFail(CodecCode::kCorrupt, m.message[0] ? m.message : why);
-    for (std::uint32_t y = done + band; y < height; ++y)
-        std::memset(dst + dibRow(y) * stride, 0, static_cast<std::size_t>(stride));
+    for (std::uint32_t y = done; y < height; ++y)
+        std::memset(out(y), 0, static_cast<std::size_t>(stride));
     return CodecFail(CodecCode::kIncomplete, m.message);
 }
 

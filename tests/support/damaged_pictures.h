@@ -69,15 +69,12 @@ inline std::vector<std::uint8_t> DamagedJpeg() {
     return f;
 }
 
-// A 16 x 16 JPEG of noise, arithmetic- or Huffman-coded, sequential or progressive, with one
-// or three components, whose frame header says width x height.
-inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bool grey,
-                                           std::uint16_t width, std::uint16_t height) {
-    const int side = 16, channels = grey ? 1 : 3;
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(side * side * channels));
-    std::uint32_t seed = 12345;
-    for (auto& b : rows)
-        b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+// Rows (top-down, one or three bytes a pixel) as a JPEG file, arithmetic- or Huffman-coded,
+// sequential or progressive, through libjpeg's own interface.
+inline std::vector<std::uint8_t> LibJpegFile(const std::vector<std::uint8_t>& rows, int width,
+                                             int height, bool grey, bool arithmetic,
+                                             bool progressive) {
+    const int channels = grey ? 1 : 3;
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -85,8 +82,8 @@ inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bo
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&c, &jpeg, &size);
-    c.image_width = side;
-    c.image_height = side;
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
     c.input_components = channels;
     c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
@@ -95,14 +92,34 @@ inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bo
     if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row = rows.data() + c.next_scanline * side * channels;
+        auto row =
+            const_cast<JSAMPROW>(rows.data() + std::size_t{c.next_scanline} * width * channels);
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);
     std::vector<std::uint8_t> f(jpeg, jpeg + size);
     jpeg_destroy_compress(&c);
     std::free(jpeg);
+    return f;
+}
+
+// A 16 x 16 JPEG of noise, arithmetic- or Huffman-coded, sequential or progressive, with one
+// or three components, whose frame header says width x height.
+inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bool grey,
+                                           std::uint16_t width, std::uint16_t height) {
+    const int side = 16;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(side * side * (grey ? 1 : 3)));
+    std::uint32_t seed = 12345;
+    for (auto& b : rows)
+        b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    std::vector<std::uint8_t> f = LibJpegFile(rows, side, side, grey, arithmetic, progressive);
     SetJpegFrameSize(f, width, height);
+    return f;
+}
+
+// Cut before its end marker: to the decoder, a file that ends early.
+inline std::vector<std::uint8_t> WithoutEndMarker(std::vector<std::uint8_t> f) {
+    f.resize(f.size() - 2);
     return f;
 }
 
@@ -356,12 +373,9 @@ inline std::vector<DamagedPicture> FewKilobyteDamagedPictures() {
     s.width = s.height = 7500;
     tiff("junk-zstd-cmyk.tif", s);
 
-    // Arithmetic-coded data cut before the end marker: what the decoder sees as the file ending
-    // early (the same data with its end marker is a valid blank picture beyond its 16 x 16).
-    const auto cut = [](std::vector<std::uint8_t> f) {
-        f.resize(f.size() - 2);
-        return f;
-    };
+    // Arithmetic-coded data cut before the end marker (the same data with its end marker would
+    // be a valid picture, blank beyond its 16 x 16).
+    const auto cut = WithoutEndMarker;
     out.push_back({"arith.jpg", cut(CodedJpeg(true, false, false, 18000, 18000))});
     out.push_back({"arith-progressive.jpg", cut(CodedJpeg(true, true, false, 18000, 18000))});
     out.push_back({"arith-grey.jpg", cut(CodedJpeg(true, false, true, 30000, 30000))});

@@ -400,7 +400,6 @@ CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo&
     for (std::uint32_t y = 0; y < lay.height; ++y) {
         std::uint8_t* out = dst + (info.height - 1 - static_cast<std::int64_t>(y)) * stride;
         if (TIFFReadScanline(t, direct ? out : line.data(), y, 0) < 0) {
-            if (y == 0) return CodecFail(CodecCode::kCorrupt, m.message);
             for (std::uint32_t k = y; k < lay.height; ++k)
                 std::memset(dst + (info.height - 1 - static_cast<std::int64_t>(k)) * stride, 0,
                             static_cast<std::size_t>(stride));
@@ -485,7 +484,6 @@ CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t
     }
     TIFFRGBAImageEnd(&img);
     if (done >= height) return CodecOk();
-    if (done == 0) return CodecFail(CodecCode::kCorrupt, m.message[0] ? m.message : why);
     for (std::uint32_t y = done; y < height; ++y)
         std::memset(out(y), 0, static_cast<std::size_t>(stride));
     return CodecFail(CodecCode::kIncomplete, m.message);

@@ -217,27 +217,21 @@ TEST(TiffDecoder, RgbaReaderBandsKeepEveryRowInPlace) {
 }
 
 // The RGBA reader stops at the first strip it cannot read and says so: the rows before it are
-// exact and the rest zero; a file whose first strip cannot be read is refused.
+// exact and the rest zero (all of them when the first strip cannot be read).
 TEST(TiffDecoder, RgbaReaderStopsAtTheFirstStripItCannotRead) {
     TiffCase c{"RGB 8 bottom-up", PHOTOMETRIC_RGB, 8, 3};
     c.orientation = ORIENTATION_BOTLEFT;
     const std::int64_t stride = codec_test::Stride(24, 5);
-    const struct {
-        int firstBroken;
-        CodecCode code;
-    } cases[] = {
-        {10, CodecCode::kIncomplete}, {19, CodecCode::kIncomplete}, {0, CodecCode::kCorrupt}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.firstBroken);
+    for (const int firstBroken : {10, 19, 0}) {
+        SCOPED_TRACE(firstBroken);
         std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
-        BreakStrips(file, k.firstBroken, 20);
+        BreakStrips(file, firstBroken, 20);
         const codec_test::Decoded d = DecodeBytes(file);
         ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        EXPECT_EQ(d.pixels.code, k.code);
-        if (k.code != CodecCode::kIncomplete) continue;
+        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
         // The file's first rows are the picture's bottom ones.
         std::vector<std::uint8_t> want = Flipped(Expected(c, 5, 20), stride);
-        std::fill(want.begin() + k.firstBroken * stride, want.end(), 0);
+        std::fill(want.begin() + firstBroken * stride, want.end(), 0);
         EXPECT_EQ(d.rows, want);
     }
 }

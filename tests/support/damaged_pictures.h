@@ -1,7 +1,8 @@
 #pragma once
-// Tiny damaged picture files, one or more of each format, whose headers claim a picture far
-// larger than the file can hold (30000 x 30000 or 18000 x 18000). Shared by the codec tests,
-// the document's file tests and the fuzz seed corpus.
+// Damaged picture files of a few kilobytes: headers that claim a picture far larger than the
+// file can hold (30000 x 30000 or 18000 x 18000), and data that is junk or cut short in every
+// coding the readers take. Shared by the codec tests, the document's file tests and the fuzz
+// seed corpus.
 
 #include <jpeglib.h>
 #include <png.h>

@@ -199,7 +199,7 @@ CodecStatus BreaksOff(const Layout& lay, std::uint64_t at, const char* unit) {
 }
 
 // At most this many bytes of each tile are decoded when a file is read through.
-constexpr std::uint64_t kReadThroughTileBytes = std::uint64_t{16} << 20;
+constexpr std::uint64_t kReadThroughTileBytes = std::uint64_t{4} << 20;
 
 // Fax codings and the rarer ones can hold a very large picture in a few bytes, so their bound
 // says little. A picture of theirs beyond what deflate could give from the file is read through

@@ -28,8 +28,7 @@ Bytes Encoded(PictureFormat format, int width, int height) {
     for (auto& b : rows) b = Noise(seed);
     Bytes out;
     EXPECT_TRUE(platform::EncodePicture(
-                    format, platform::EncodeInput{rows.data(), rows.size(), width, height, 24},
-                    out)
+                    format, platform::EncodeInput{rows.data(), rows.size(), width, height, 24}, out)
                     .Ok());
     return out;
 }
@@ -194,9 +193,9 @@ TEST(DamageRule, ColourNumbersPastTheTableAreReported) {
         // The numbers stay as the file gives them; the entries past the table are zero (black).
         EXPECT_TRUE(std::equal(numbers.begin(), numbers.end(), d.rows.begin()));
         for (int i = d.info.paletteEntries; i < 256; ++i)
-            EXPECT_EQ(d.info.palette[i].rgbRed + d.info.palette[i].rgbGreen +
-                          d.info.palette[i].rgbBlue,
-                      0);
+            EXPECT_EQ(
+                d.info.palette[i].rgbRed + d.info.palette[i].rgbGreen + d.info.palette[i].rgbBlue,
+                0);
     }
 }
 

@@ -99,8 +99,8 @@ std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
 // picture, or data cut short: the coder's convention of zeros after the data decodes either to
 // the end. It is decoded once at an eighth of its size before a picture of its size is made,
 // and refused at the decoder's first complaint (the file ending before its end marker, data
-// that is damaged). A progressive one would need its whole picture's coefficients for that
-// (twice the bytes of the picture), and is refused.
+// that is damaged). A progressive one would need its whole picture's coefficients for that (up
+// to twice the bytes of the picture), and is refused.
 CodecStatus ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
                                   bool progressive) {
     const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);

@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
     Put(codecDir / "plain.gif", RawGif(false));
     Put(codecDir / "interlaced.gif", RawGif(true));
     Put(codecDir / "placed.gif", RawGif(false, true));
-    // Headers claiming far more than their files hold.
-    for (const testing_support::DamagedPicture& p : testing_support::DamagedPictures()) {
+    // Headers claiming far more than their files hold, and damaged data of every coding.
+    for (const testing_support::DamagedPicture& p : testing_support::FewKilobyteDamagedPictures()) {
         Put(codecDir / p.name, p.bytes);
         if (p.name.ends_with(".bmp")) Put(bmpDir / p.name, p.bytes);
     }

@@ -149,13 +149,11 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     info.topDown = h.biHeight < 0;
     info.pixelOffset = offBits;
     info.fileStride = DibStride(bits, h.biWidth);
-    const std::uint64_t firstRow = (static_cast<std::uint64_t>(h.biWidth) * bits + 7) / 8;
-    if (offBits >= fileSize || fileSize - offBits < firstRow)
-        return Corrupt("в файле BMP нет строк изображения");
     // Rows the file lacks are filled with zero, but not more than half of a picture's rows:
     // the filling must not cost more than the file holds.
     const std::uint64_t claimed = static_cast<std::uint64_t>(info.fileStride) * height;
-    return CheckClaimAgainstFile(img, fileSize - offBits, (claimed + 1) / 2);
+    return CheckClaimAgainstFile(img, offBits < fileSize ? fileSize - offBits : 0,
+                                 (claimed + 1) / 2);
 }
 
 CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
@@ -214,9 +212,12 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
         }
     }
     if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "ошибка чтения файла");
-    if (rowsRead >= h) return CodecOk();
-    return CodecFail(CodecCode::kIncomplete, "в файле BMP " + std::to_string(rowsRead) + " из " +
-                                                 std::to_string(h) + " строк");
+    CodecStatus st = rowsRead >= h ? CodecOk()
+                                   : CodecFail(CodecCode::kIncomplete,
+                                               "в файле BMP " + std::to_string(rowsRead) + " из " +
+                                                   std::to_string(h) + " строк");
+    CheckColourIndexes(img, dst, st);
+    return st;
 }
 
 CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {

@@ -124,23 +124,29 @@ CodecStatus CodecSession::Pixels(std::uint8_t* dst, std::size_t size, std::int32
         size < static_cast<std::uint64_t>(info_.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument);
     const std::span<const std::uint8_t> file = File();
+    CodecStatus st = CodecFail(CodecCode::kNoImage);
     switch (format_) {
         case PictureFormat::kBmp: {
             MemorySource src(file);
-            return ReadBmpPixels(src, bmp_, dst, size);
+            return ReadBmpPixels(src, bmp_, dst, size);  // checks its colour indexes itself
         }
         case PictureFormat::kJpeg:
-            return DecodeJpeg(file, info_, dst, size);
+            st = DecodeJpeg(file, info_, dst, size);
+            break;
         case PictureFormat::kPng:
-            return DecodePng(file, info_, dst, size);
+            st = DecodePng(file, info_, dst, size);
+            break;
         case PictureFormat::kTiff:
-            return DecodeTiff(file, info_, dst, size);
+            st = DecodeTiff(file, info_, dst, size);
+            break;
         case PictureFormat::kGif:
-            return DecodeGif(file, info_, dst, size);
+            st = DecodeGif(file, info_, dst, size);
+            break;
         case PictureFormat::kNone:
             break;
     }
-    return CodecFail(CodecCode::kNoImage);
+    CheckColourIndexes(info_, dst, st);
+    return st;
 }
 
 CodecStatus CodecSession::Create(std::int32_t bits, std::int32_t width, std::int32_t height) {

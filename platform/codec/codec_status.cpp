@@ -36,16 +36,14 @@ const char* BaseText(CodecCode code) {
     return "";
 }
 
-// The layer's own reasons are Russian; the libraries' diagnostics are English and stay out of
-// the operator's text, which then gives the kind of failure only.
+}  // namespace
+
 bool InOperatorsLanguage(const std::string& detail) {
     // Cyrillic letters are U+0400..U+04FF: UTF-8 lead byte 0xD0..0xD3.
     for (unsigned char c : detail)
         if (c >= 0xD0 && c <= 0xD3) return true;
     return false;
 }
-
-}  // namespace
 
 std::string CodecStatusText(const CodecStatus& status) {
     std::string text = BaseText(status.code);

@@ -37,6 +37,10 @@ inline CodecStatus CodecFail(CodecCode code, std::string detail = {}) {
     return CodecStatus{code, std::move(detail)};
 }
 
+// The layer's own reasons are Russian; the libraries' diagnostics are English and stay out of
+// the operator's text, which then gives the kind of failure only.
+bool InOperatorsLanguage(const std::string& detail);
+
 // The operator's text for a status (UTF-8), with the layer's own reason on a second line when
 // there is one; a library's English diagnostic is left out.
 std::string CodecStatusText(const CodecStatus& status);

@@ -33,6 +33,26 @@ CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std
                          std::to_string(have) + " байт, а нужно не меньше " + std::to_string(need));
 }
 
+void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecStatus& status) {
+    if (!status.Usable() || info.bits != 8 || info.paletteEntries <= 0 ||
+        info.paletteEntries >= 256)
+        return;
+    const std::int64_t stride = info.Stride();
+    std::uint64_t past = 0;
+    for (std::int32_t y = 0; y < info.height; ++y) {
+        const std::uint8_t* row = rows + y * stride;
+        for (std::int32_t x = 0; x < info.width; ++x) past += row[x] >= info.paletteEntries;
+    }
+    if (past == 0) return;
+    std::string why = "у " + std::to_string(past) + " точек номер цвета за пределами таблицы " +
+                      "цветов файла (в ней " + std::to_string(info.paletteEntries) +
+                      "): эти точки чёрные";
+    // A library's English reason would not be shown; the layer's own is kept.
+    if (!InOperatorsLanguage(status.detail)) status.detail.clear();
+    status.code = CodecCode::kIncomplete;
+    status.detail = status.detail.empty() ? why : status.detail + "\n" + why;
+}
+
 CodecStatus CheckEncodeInput(const EncodeInput& in) {
     if (in.bits != 8 && in.bits != 24)
         return CodecFail(CodecCode::kBadArgument, "бит на точку: " + std::to_string(in.bits));

@@ -49,6 +49,11 @@ CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std
 // The same test without the message (for code that runs under setjmp).
 bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need);
 
+// Pixels of an 8-bit picture that name a colour past the file's own table are damage: they
+// show the table's zero entries (black), and a usable status becomes kIncomplete saying how
+// many there are. rows are the decoded picture (bottom-up, the picture's stride).
+void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecStatus& status);
+
 // Checks an encoder's input: depth, size caps, buffer size and the palette of an 8-bit image.
 CodecStatus CheckEncodeInput(const EncodeInput& in);
 

@@ -190,20 +190,17 @@ CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info,
     const int passes = interlaced ? 4 : 1;
     if (interlaced)
         for (std::int32_t y = 0; y < f.height; ++y) std::memset(frameSpan(y), 0, width);
-    std::int64_t linesDone = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const int start = interlaced ? kStart[pass] : 0;
         const int step = interlaced ? kStep[pass] : 1;
         for (std::int32_t y = start; y < f.height; y += step) {
             if (DGifGetLine(gif.get(), frameSpan(y), f.width) == GIF_ERROR) {
                 const std::string why = GifError(gif->Error);
-                if (linesDone == 0) return CodecFail(CodecCode::kCorrupt, why);
                 // This line and, in a plain frame, the ones after it are missing.
                 const std::int32_t end = interlaced ? y + 1 : f.height;
                 for (std::int32_t k = y; k < end; ++k) std::memset(frameSpan(k), 0, width);
                 return CodecFail(CodecCode::kIncomplete, why);
             }
-            ++linesDone;
         }
     }
     return CodecOk();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,9 +33,10 @@ std::string TjError(tjhandle h) {
     return s ? s : "";
 }
 
-// The 8 x 8 blocks of all components of the frame, and whether the frame is arithmetic-coded;
-// false when no frame header is found before the scans.
-bool CountJpegBlocks(std::span<const std::uint8_t> file, std::uint64_t& blocks, bool& arithmetic) {
+// The 8 x 8 blocks of all components of the frame, and whether the frame is arithmetic-coded and
+// progressive; false when no frame header is found before the scans.
+bool CountJpegBlocks(std::span<const std::uint8_t> file, std::uint64_t& blocks, bool& arithmetic,
+                     bool& progressive) {
     const auto be16 = [&](std::size_t at) { return (file[at] << 8) | file[at + 1]; };
     std::size_t pos = 2;
     while (pos + 4 <= file.size()) {
@@ -79,6 +81,7 @@ bool CountJpegBlocks(std::span<const std::uint8_t> file, std::uint64_t& blocks, 
             blocks += ((w + 7) / 8) * ((rows + 7) / 8);
         }
         arithmetic = marker >= 0xC9;
+        progressive = (marker & 3) == 2;
         return true;
     }
     return false;
@@ -90,6 +93,30 @@ bool CountJpegBlocks(std::span<const std::uint8_t> file, std::uint64_t& blocks, 
 // decisions.
 std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
     return arithmetic ? blocks / (32768 * 8) : (blocks + 7) / 8;
+}
+
+// An arithmetic-coded frame beyond what Huffman coding could hold in its file may be a blank
+// picture, or data cut short: the coder's convention of zeros after the data decodes either to
+// the end. It is decoded once at an eighth of its size before a picture of its size is made,
+// and refused at the decoder's first complaint (the file ending before its end marker, data
+// that is damaged). A progressive one would need its whole picture's coefficients for that (up
+// to twice the bytes of the picture), and is refused.
+CodecStatus ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
+                                  bool progressive) {
+    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
+    if (progressive)
+        return CodecFail(CodecCode::kUnsupported,
+                         "прогрессивный JPEG с арифметическим кодированием: изображение " + size +
+                             " сжато сильнее, чем может проверить программа");
+    tjhandle h = Decompressor();
+    const tjscalingfactor eighth{1, 8};
+    const int width = TJSCALED(info.width, eighth), height = TJSCALED(info.height, eighth);
+    std::vector<std::uint8_t> small(static_cast<std::size_t>(width) * height);
+    if (tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), small.data(), width,
+                      width, height, TJPF_GRAY, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0)
+        return CodecOk();
+    return CodecFail(CodecCode::kCorrupt, "данные изображения " + size +
+                                              " повреждены или обрываются раньше конца файла");
 }
 
 }  // namespace
@@ -118,12 +145,14 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
         info.paletteEntries = 256;
     }
     std::uint64_t blocks = 0;
-    bool arithmetic = false;
-    if (CountJpegBlocks(file, blocks, arithmetic)) {
+    bool arithmetic = false, progressive = false;
+    if (CountJpegBlocks(file, blocks, arithmetic, progressive)) {
         if (CodecStatus st =
                 CheckClaimAgainstFile(info, file.size(), LeastJpegBytes(blocks, arithmetic));
             !st.Ok())
             return st;
+        if (arithmetic && !ClaimFitsFile(info, file.size(), LeastJpegBytes(blocks, false)))
+            return ReadThroughArithmetic(file, info, progressive);
     }
     return CodecOk();
 }

@@ -235,7 +235,7 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
                 return CheckClaimAgainstFile(info, job.dataHave, job.dataNeed);
         }
     }
-    if (!job.reading || job.rowsDone == 0) return CodecFail(CodecCode::kCorrupt, job.err.message);
+    if (!job.reading) return CodecFail(CodecCode::kCorrupt, job.err.message);
     // Interlaced buffers were zeroed before the first pass; plain ones get their missing rows
     // zeroed here.
     if (job.passes == 1) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/picture_limits.h"
+
 namespace platform {
 
 namespace {
@@ -190,10 +192,20 @@ std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
     }
 }
 
+CodecStatus BreaksOff(const Layout& lay, std::uint64_t at, const char* unit) {
+    return CodecFail(CodecCode::kCorrupt, "данные изображения " + std::to_string(lay.width) +
+                                              " x " + std::to_string(lay.height) +
+                                              " обрываются на " + unit + " " + std::to_string(at));
+}
+
+// At most this many bytes of each tile are decoded when a file is read through.
+constexpr std::uint64_t kReadThroughTileBytes = std::uint64_t{4} << 20;
+
 // Fax codings and the rarer ones can hold a very large picture in a few bytes, so their bound
 // says little. A picture of theirs beyond what deflate could give from the file is read through
-// once, a row at a time, before a picture of its size is made: it must hold at least half of
-// its rows.
+// once before a picture of its size is made, whatever road its pixels take later: strips a row
+// at a time (it must hold at least half of its rows), tiles one at a time (at least half of
+// them must decode).
 CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
                                    const ImageInfo& info) {
     std::uint16_t compression = COMPRESSION_NONE;
@@ -210,21 +222,38 @@ CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
         default:
             break;
     }
-    const std::uint64_t bytes = static_cast<std::uint64_t>(info.PixelBytes());
-    if (lay.mode == Mode::kRgba || bytes <= kSmallPictureBytes || bytes / 1032 <= m.size)
+    // The RGBA reader's copy is 32-bit whatever the picture delivers.
+    const std::uint64_t bytes = static_cast<std::uint64_t>(
+        lay.mode == Mode::kRgba ? PictureRowsBytes(32, info.width, info.height)
+                                : info.PixelBytes());
+    if (bytes <= kSmallPictureBytes || bytes / 1032 <= m.size) return CodecOk();
+    std::vector<std::uint8_t> buffer;
+    if (TIFFIsTiled(t)) {
+        const std::uint64_t tiles = TIFFNumberOfTiles(t);
+        const std::uint64_t part = std::min(TIFFTileSize64(t), kReadThroughTileBytes);
+        try {
+            buffer.resize(static_cast<std::size_t>(part));
+        } catch (const std::bad_alloc&) {
+            return CodecFail(CodecCode::kNoMemory);
+        }
+        for (std::uint64_t i = 0; i < tiles; ++i) {
+            if (TIFFReadEncodedTile(t, static_cast<std::uint32_t>(i), buffer.data(),
+                                    static_cast<tmsize_t>(part)) >= 0)
+                continue;
+            if (i >= (tiles + 1) / 2) break;
+            return BreaksOff(lay, i, "плитке");
+        }
         return CodecOk();
-    std::vector<std::uint8_t> line;
+    }
     try {
-        line.resize(static_cast<std::size_t>(lay.scanline));
+        buffer.resize(static_cast<std::size_t>(TIFFScanlineSize64(t)));
     } catch (const std::bad_alloc&) {
         return CodecFail(CodecCode::kNoMemory);
     }
     for (std::uint32_t y = 0; y < lay.height; ++y) {
-        if (TIFFReadScanline(t, line.data(), y, 0) >= 0) continue;
+        if (TIFFReadScanline(t, buffer.data(), y, 0) >= 0) continue;
         if (y >= (lay.height + 1) / 2) break;
-        return CodecFail(CodecCode::kCorrupt, "данные изображения " + std::to_string(lay.width) +
-                                                  " x " + std::to_string(lay.height) +
-                                                  " обрываются на строке " + std::to_string(y));
+        return BreaksOff(lay, y, "строке");
     }
     return CodecOk();
 }
@@ -371,7 +400,6 @@ CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo&
     for (std::uint32_t y = 0; y < lay.height; ++y) {
         std::uint8_t* out = dst + (info.height - 1 - static_cast<std::int64_t>(y)) * stride;
         if (TIFFReadScanline(t, direct ? out : line.data(), y, 0) < 0) {
-            if (y == 0) return CodecFail(CodecCode::kCorrupt, m.message);
             for (std::uint32_t k = y; k < lay.height; ++k)
                 std::memset(dst + (info.height - 1 - static_cast<std::int64_t>(k)) * stride, 0,
                             static_cast<std::size_t>(stride));
@@ -388,27 +416,77 @@ CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo&
     return CodecOk();
 }
 
+// The RGBA reader's rows are read a band at a time (the whole picture at 32 bits would be a
+// third larger than the picture itself); it stops at the first strip or tile it cannot read.
+constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{4} << 20;
+
 CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst) {
-    const std::size_t count = static_cast<std::size_t>(info.width) * info.height;
-    std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow) std::uint32_t[count]());
-    if (!raster) return CodecFail(CodecCode::kNoMemory);
-    const int done = TIFFReadRGBAImageOriented(t, static_cast<std::uint32_t>(info.width),
-                                               static_cast<std::uint32_t>(info.height),
-                                               raster.get(), ORIENTATION_BOTLEFT, 0);
+    char why[1024] = {};
+    TIFFRGBAImage img;
+    if (!TIFFRGBAImageBegin(&img, t, 1, why))
+        return CodecFail(CodecCode::kUnsupported, std::string("TIFF: ") + why);
+    img.req_orientation = ORIENTATION_TOPLEFT;
+    // Rows are read by their place in the file; a file stored bottom row first gives each read
+    // upside down.
+    const bool bottomFirst =
+        img.orientation == ORIENTATION_BOTLEFT || img.orientation == ORIENTATION_BOTRIGHT ||
+        img.orientation == ORIENTATION_LEFTBOT || img.orientation == ORIENTATION_RIGHTBOT;
     const std::int64_t stride = info.Stride();
-    for (std::int32_t y = 0; y < info.height; ++y) {
-        const std::uint32_t* in = raster.get() + static_cast<std::size_t>(y) * info.width;
-        std::uint8_t* out = dst + y * stride;
-        for (std::int32_t x = 0; x < info.width; ++x) {
-            out[3 * x] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
-            out[3 * x + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
-            out[3 * x + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
-        }
-        std::memset(out + 3 * static_cast<std::size_t>(info.width), 0,
-                    static_cast<std::size_t>(stride) - 3 * static_cast<std::size_t>(info.width));
+    const auto out = [&](std::uint32_t fileRow) {
+        return dst + (bottomFirst ? fileRow : info.height - 1 - std::int64_t{fileRow}) * stride;
+    };
+    const auto width = static_cast<std::uint32_t>(info.width);
+    const auto height = static_cast<std::uint32_t>(info.height);
+    // Bands are whole strips or rows of tiles where they fit, so a failed band can be read again
+    // one strip or tile row at a time to find the first that fails.
+    std::uint32_t unit = 0;
+    if (!TIFFGetFieldDefaulted(t, TIFFIsTiled(t) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP,
+                               &unit) ||
+        unit == 0 || unit > height)
+        unit = height;
+    std::uint32_t band = static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(kRgbaBandBytes / (4 * std::uint64_t{width}), 1, height));
+    if (band >= unit) band = band / unit * unit;
+    std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow)
+                                                std::uint32_t[std::size_t{width} * band]);
+    if (!raster) {
+        TIFFRGBAImageEnd(&img);
+        return CodecFail(CodecCode::kNoMemory);
     }
-    // The reader goes on past damaged parts, which stay zero.
-    return done ? CodecOk() : CodecFail(CodecCode::kIncomplete, m.message);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+    // Reads rows [top, top + rows) of the file into place; false when the reader failed.
+    const auto read = [&](std::uint32_t top, std::uint32_t rows) {
+        img.row_offset = static_cast<int>(top);
+        if (!TIFFRGBAImageGet(&img, raster.get(), width, rows)) return false;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint32_t* in = raster.get() + std::size_t{r} * width;
+            std::uint8_t* row = out(bottomFirst ? top + rows - 1 - r : top + r);
+            for (std::uint32_t x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+                row[3 * x + 1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+                row[3 * x + 2] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+            }
+            std::memset(row + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+        }
+        return true;
+    };
+    std::uint32_t done = 0;  // rows read
+    while (done < height) {
+        const std::uint32_t end = done + std::min(band, height - done);
+        if (read(done, end - done)) {
+            done = end;
+            continue;
+        }
+        if (end - done > unit)
+            while (done < end && read(done, std::min(unit, end - done)))
+                done = std::min(done + unit, end);
+        if (done < end) break;
+    }
+    TIFFRGBAImageEnd(&img);
+    if (done >= height) return CodecOk();
+    for (std::uint32_t y = done; y < height; ++y)
+        std::memset(out(y), 0, static_cast<std::size_t>(stride));
+    return CodecFail(CodecCode::kIncomplete, m.message);
 }
 
 }  // namespace

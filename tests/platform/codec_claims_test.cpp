@@ -40,6 +40,35 @@ TEST(PictureClaims, FaxCodedJunkIsReadThroughBeforeThePictureIsMade) {
     EXPECT_FALSE(session.HasImage());
 }
 
+// Arithmetic coding can hold a blank 18000 x 18000 picture in a hundred bytes, so its bound
+// says little: such a file is decoded once at an eighth of its size at load, and refused when
+// its data ends before its end marker; a progressive one is refused outright.
+TEST(PictureClaims, ArithmeticJpegBeyondHuffmanIsReadThroughWhenLoaded) {
+    using testing_support::CodedJpeg;
+    using testing_support::WithoutEndMarker;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        CodecCode code;
+        const char* reason;
+    } cases[] = {
+        {"colour", WithoutEndMarker(CodedJpeg(true, false, false, 18000, 18000)),
+         CodecCode::kCorrupt, "обрываются"},
+        {"grey", WithoutEndMarker(CodedJpeg(true, false, true, 30000, 30000)), CodecCode::kCorrupt,
+         "обрываются"},
+        {"progressive", CodedJpeg(true, true, false, 18000, 18000), CodecCode::kUnsupported,
+         "прогрессивный"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::CodecSession session;
+        const platform::CodecStatus st = session.LoadBytes(c.file);
+        EXPECT_EQ(st.code, c.code) << st.detail;
+        EXPECT_NE(st.detail.find(c.reason), std::string::npos) << st.detail;
+        EXPECT_FALSE(session.HasImage());
+    }
+}
+
 // A file cut inside its rows still loads with the rest filled, but only while it holds at least
 // half of them (above the size where refusing saves anything).
 TEST(PictureClaims, PlainRowsMayLackAtMostHalf) {
@@ -89,7 +118,9 @@ std::vector<std::uint8_t> BlankGif(int width, int height) {
 
 // A blank TIFF written by libtiff in one of its compressions.
 std::vector<std::uint8_t> BlankTiff(int width, int height, std::uint16_t compression,
-                                    std::uint16_t bits) {
+                                    std::uint16_t bits,
+                                    std::uint16_t orientation = ORIENTATION_TOPLEFT,
+                                    bool tiled = false) {
     testing_support::TempDir dir;
     const std::string path = dir.Str() + "/blank.tif";
     TIFF* t = TIFFOpen(path.c_str(), "w");
@@ -100,9 +131,18 @@ std::vector<std::uint8_t> BlankTiff(int width, int height, std::uint16_t compres
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
     if (compression == COMPRESSION_ADOBE_DEFLATE) TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
-    std::vector<std::uint8_t> line((static_cast<std::size_t>(width) * bits + 7) / 8, 0);
-    for (int y = 0; y < height; ++y) TIFFWriteScanline(t, line.data(), y, 0);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+    if (tiled) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 256);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 256);
+        std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize(t)), 0);
+        for (int y = 0; y < height; y += 256)
+            for (int x = 0; x < width; x += 256) TIFFWriteTile(t, tile.data(), x, y, 0, 0);
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+        std::vector<std::uint8_t> line((static_cast<std::size_t>(width) * bits + 7) / 8, 0);
+        for (int y = 0; y < height; ++y) TIFFWriteScanline(t, line.data(), y, 0);
+    }
     TIFFClose(t);
     return testing_support::ReadBytes(path);
 }
@@ -119,12 +159,21 @@ TEST(PictureClaims, HighlyCompressedLargePicturesStillLoadExactly) {
         {"PNG colour", testing_support::EncodedBlank(PictureFormat::kPng, 24, w, h), 24},
         {"JPEG grey", testing_support::EncodedBlank(PictureFormat::kJpeg, 8, w, h), 8},
         {"JPEG colour", testing_support::EncodedBlank(PictureFormat::kJpeg, 24, w, h), 24},
+        // Beyond what Huffman coding could hold: read through at an eighth before it is made.
+        {"JPEG arithmetic",
+         testing_support::LibJpegFile(std::vector<std::uint8_t>(std::size_t{w} * h * 3, 0), w, h,
+                                      false, true, false),
+         24},
         {"GIF", BlankGif(w, h), 8},
         {"TIFF LZW", BlankTiff(w, h, COMPRESSION_LZW, 8), 8},
         {"TIFF deflate", BlankTiff(w, h, COMPRESSION_ADOBE_DEFLATE, 8), 8},
         {"TIFF PackBits", BlankTiff(w, h, COMPRESSION_PACKBITS, 8), 8},
         {"TIFF G4", BlankTiff(w, h, COMPRESSION_CCITTFAX4, 1), 8},
         {"TIFF JPEG", BlankTiff(w, h, COMPRESSION_JPEG, 8), 8},
+        // Read through before the picture is made, by rows, by the RGBA reader, by tiles.
+        {"TIFF ZSTD", BlankTiff(w, h, COMPRESSION_ZSTD, 8), 8},
+        {"TIFF LZMA bottom-up", BlankTiff(w, h, COMPRESSION_LZMA, 8, ORIENTATION_BOTLEFT), 24},
+        {"TIFF ZSTD tiled", BlankTiff(w, h, COMPRESSION_ZSTD, 8, ORIENTATION_TOPLEFT, true), 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", " << c.file.size() << " bytes");

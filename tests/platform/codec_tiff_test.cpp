@@ -17,6 +17,7 @@ struct TiffCase {
     std::uint16_t spp;
     bool tiled = false;
     bool separate = false;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
 };
 
 unsigned Sample(const TiffCase& c, int x, int top, int ch) {
@@ -57,6 +58,7 @@ std::vector<std::uint8_t> MakeTiff(const TiffCase& c, int width, int height,
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.spp);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.photometric);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, c.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, c.orientation);
     const bool hasExtra = (c.photometric == PHOTOMETRIC_RGB && c.spp == 4) ||
                           (c.photometric == PHOTOMETRIC_MINISBLACK && c.spp == 2);
     if (hasExtra) {
@@ -155,10 +157,8 @@ TEST(TiffDecoder, EveryLayoutGivesExactPixels) {
     }
 }
 
-// Strips that point past the end of the file: the rows before them are exact, theirs zero.
-TEST(TiffDecoder, MissingStripsGiveZeroRowsAndSaySo) {
-    const TiffCase c{"grey 8", PHOTOMETRIC_MINISBLACK, 8, 1};
-    std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
+// Points strips [from, to) past the end of the file.
+void BreakStrips(std::vector<std::uint8_t>& file, int from, int to) {
     ASSERT_EQ(file[0], 'I');
     const auto u16 = [&](std::size_t at) { return file[at] | (file[at + 1] << 8); };
     const auto u32 = [&](std::size_t at) {
@@ -171,14 +171,69 @@ TEST(TiffDecoder, MissingStripsGiveZeroRowsAndSaySo) {
         if (u16(entry) == TIFFTAG_STRIPOFFSETS) offsets = u32(entry + 8);
     }
     ASSERT_NE(offsets, 0u);
-    for (int strip = 10; strip < 20; ++strip)
+    for (int strip = from; strip < to; ++strip)
         for (int k = 0; k < 4; ++k) file[offsets + 4 * strip + k] = 0x70;
+}
+
+// The rows of a picture stored bottom row first: the expected rows in the other order.
+std::vector<std::uint8_t> Flipped(const std::vector<std::uint8_t>& rows, std::int64_t stride) {
+    std::vector<std::uint8_t> out(rows.size());
+    const std::size_t n = rows.size() / static_cast<std::size_t>(stride);
+    for (std::size_t y = 0; y < n; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y * stride), stride,
+                    out.end() - static_cast<std::ptrdiff_t>((y + 1) * stride));
+    return out;
+}
+
+// Strips that point past the end of the file: the rows before them are exact, theirs zero.
+TEST(TiffDecoder, MissingStripsGiveZeroRowsAndSaySo) {
+    const TiffCase c{"grey 8", PHOTOMETRIC_MINISBLACK, 8, 1};
+    std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
+    BreakStrips(file, 10, 20);
     const codec_test::Decoded d = DecodeBytes(file);
     ASSERT_TRUE(d.load.Ok()) << d.load.detail;
     EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
     std::vector<std::uint8_t> want = Expected(c, 5, 20);
     std::fill_n(want.begin(), 10 * codec_test::Stride(8, 5), 0);  // the bottom ten rows
     EXPECT_EQ(d.rows, want);
+}
+
+// Layouts that only the RGBA reader takes, large enough for several of its bands: every row
+// lands in its place, whichever row the file stores first.
+TEST(TiffDecoder, RgbaReaderBandsKeepEveryRowInPlace) {
+    const int width = 2048, height = 1100;
+    TiffCase bottomUp{"RGB 8 bottom-up", PHOTOMETRIC_RGB, 8, 3};
+    bottomUp.orientation = ORIENTATION_BOTLEFT;
+    const TiffCase planes{"RGB 8 in planes", PHOTOMETRIC_RGB, 8, 3, false, true};
+    for (const TiffCase& c : {bottomUp, planes}) {
+        SCOPED_TRACE(c.name);
+        const codec_test::Decoded d = DecodeBytes(MakeTiff(c, width, height, 100));
+        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        const std::vector<std::uint8_t> want = Expected(c, width, height);
+        const bool flipped = c.orientation == ORIENTATION_BOTLEFT;
+        EXPECT_TRUE(d.rows == (flipped ? Flipped(want, codec_test::Stride(24, width)) : want));
+    }
+}
+
+// The RGBA reader stops at the first strip it cannot read and says so: the rows before it are
+// exact and the rest zero (all of them when the first strip cannot be read).
+TEST(TiffDecoder, RgbaReaderStopsAtTheFirstStripItCannotRead) {
+    TiffCase c{"RGB 8 bottom-up", PHOTOMETRIC_RGB, 8, 3};
+    c.orientation = ORIENTATION_BOTLEFT;
+    const std::int64_t stride = codec_test::Stride(24, 5);
+    for (const int firstBroken : {10, 19, 0}) {
+        SCOPED_TRACE(firstBroken);
+        std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
+        BreakStrips(file, firstBroken, 20);
+        const codec_test::Decoded d = DecodeBytes(file);
+        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
+        // The file's first rows are the picture's bottom ones.
+        std::vector<std::uint8_t> want = Flipped(Expected(c, 5, 20), stride);
+        std::fill(want.begin() + firstBroken * stride, want.end(), 0);
+        EXPECT_EQ(d.rows, want);
+    }
 }
 
 TEST(TiffDecoder, RefusesBrokenAndOversizedFiles) {

@@ -1,9 +1,16 @@
 #pragma once
-// Tiny damaged picture files, one or more of each format, whose headers claim a picture far
-// larger than the file can hold (30000 x 30000 or 18000 x 18000). Shared by the codec tests,
-// the document's file tests and the fuzz seed corpus.
+// Damaged picture files of a few kilobytes: headers that claim a picture far larger than the
+// file can hold (30000 x 30000 or 18000 x 18000), and data that is junk or cut short in every
+// coding the readers take. Shared by the codec tests, the document's file tests and the fuzz
+// seed corpus.
+
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
 
 #include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,15 +51,76 @@ inline std::vector<std::uint8_t> EncodedBlank(platform::PictureFormat format, in
     return out;
 }
 
+// Writes a new size into the first frame header (SOF0 to SOF15) of a JPEG file.
+inline void SetJpegFrameSize(std::vector<std::uint8_t>& f, std::uint16_t width,
+                             std::uint16_t height) {
+    for (std::size_t i = 2; i + 9 < f.size(); ++i)
+        if (f[i] == 0xFF && f[i + 1] >= 0xC0 && f[i + 1] <= 0xCF && f[i + 1] != 0xC4 &&
+            f[i + 1] != 0xC8 && f[i + 1] != 0xCC) {
+            PutBigEndian(f, i + 5, height, 2);
+            PutBigEndian(f, i + 7, width, 2);
+            return;
+        }
+}
+
 // A baseline JPEG of 16 x 16 whose frame header says 18000 x 18000.
 inline std::vector<std::uint8_t> DamagedJpeg() {
     std::vector<std::uint8_t> f = EncodedBlank(platform::PictureFormat::kJpeg, 24, 16, 16);
-    for (std::size_t i = 2; i + 9 < f.size(); ++i)
-        if (f[i] == 0xFF && f[i + 1] == 0xC0) {
-            PutBigEndian(f, i + 5, 18000, 2);
-            PutBigEndian(f, i + 7, 18000, 2);
-            break;
-        }
+    SetJpegFrameSize(f, 18000, 18000);
+    return f;
+}
+
+// Rows (top-down, one or three bytes a pixel) as a JPEG file, arithmetic- or Huffman-coded,
+// sequential or progressive, through libjpeg's own interface.
+inline std::vector<std::uint8_t> LibJpegFile(const std::vector<std::uint8_t>& rows, int width,
+                                             int height, bool grey, bool arithmetic,
+                                             bool progressive) {
+    const int channels = grey ? 1 : 3;
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &jpeg, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = channels;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    c.arith_code = arithmetic ? TRUE : FALSE;
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        auto row =
+            const_cast<JSAMPROW>(rows.data() + std::size_t{c.next_scanline} * width * channels);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    std::vector<std::uint8_t> f(jpeg, jpeg + size);
+    jpeg_destroy_compress(&c);
+    std::free(jpeg);
+    return f;
+}
+
+// A 16 x 16 JPEG of noise, arithmetic- or Huffman-coded, sequential or progressive, with one
+// or three components, whose frame header says width x height.
+inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bool grey,
+                                           std::uint16_t width, std::uint16_t height) {
+    const int side = 16;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(side * side * (grey ? 1 : 3)));
+    std::uint32_t seed = 12345;
+    for (auto& b : rows)
+        b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    std::vector<std::uint8_t> f = LibJpegFile(rows, side, side, grey, arithmetic, progressive);
+    SetJpegFrameSize(f, width, height);
+    return f;
+}
+
+// Cut before its end marker: to the decoder, a file that ends early.
+inline std::vector<std::uint8_t> WithoutEndMarker(std::vector<std::uint8_t> f) {
+    f.resize(f.size() - 2);
     return f;
 }
 
@@ -144,6 +212,200 @@ inline std::vector<DamagedPicture> DamagedPictures() {
         {"claim-packbits.tif", DamagedTiff(32773)},
         {"claim-g4.tif", DamagedTiff(4, 1, 0)},
     };
+}
+
+// A TIFF whose one strip (or one tile) is junk, of any layout the readers take.
+struct JunkTiffSpec {
+    std::uint32_t width = 15000, height = 15000;
+    std::uint16_t compression = COMPRESSION_ZSTD;
+    std::uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    bool tiled = false;
+    std::uint32_t junkBytes = 3600;
+};
+
+inline std::vector<std::uint8_t> JunkTiff(const JunkTiffSpec& s) {
+    struct Entry {
+        std::uint16_t tag, type;
+        std::uint32_t value;
+    };
+    std::vector<Entry> entries = {{256, 4, s.width},
+                                  {257, 4, s.height},
+                                  {258, 3, s.bits},
+                                  {259, 3, s.compression},
+                                  {262, 3, s.photometric}};
+    const std::uint32_t tileW = (s.width + 15) / 16 * 16, tileH = (s.height + 15) / 16 * 16;
+    if (!s.tiled) entries.push_back({273, 4, 0});  // the data's offset, set below
+    entries.push_back({274, 3, s.orientation});
+    entries.push_back({277, 3, s.samples});
+    if (!s.tiled) {
+        entries.push_back({278, 4, s.height});
+        entries.push_back({279, 4, s.junkBytes});
+    }
+    entries.push_back({284, 3, 1});
+    if (s.tiled) {
+        entries.push_back({322, 4, tileW});
+        entries.push_back({323, 4, tileH});
+        entries.push_back({324, 4, 0});
+        entries.push_back({325, 4, s.junkBytes});
+    }
+    const std::uint32_t dataAt = static_cast<std::uint32_t>(8 + 2 + 12 * entries.size() + 4);
+    platform::ByteWriter w;
+    w.Bytes("II*\0", 4);
+    w.U32(8);
+    w.U16(static_cast<std::uint16_t>(entries.size()));
+    for (const Entry& e : entries) {
+        w.U16(e.tag);
+        w.U16(e.type);
+        w.U32(1);
+        const std::uint32_t value = e.tag == 273 || e.tag == 324 ? dataAt : e.value;
+        if (e.type == 3) {
+            w.U16(static_cast<std::uint16_t>(value));
+            w.U16(0);
+        } else {
+            w.U32(value);
+        }
+    }
+    w.U32(0);
+    std::uint32_t seed = 99;
+    for (std::uint32_t i = 0; i < s.junkBytes; ++i)
+        w.U8(static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24));
+    return w.Take();
+}
+
+inline void AppendPngBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+// A PNG of `rows` rows of noise whose header says `height` rows; palette files get a table of
+// `entries` colours and indexes up to 255.
+inline std::vector<std::uint8_t> ShortPng(int colour, int depth, bool interlaced,
+                                          std::uint32_t width, std::uint32_t height, int rows,
+                                          int entries = 4) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
+                                              [](png_structp, png_const_charp) {});
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, AppendPngBytes, nullptr);
+    png_set_IHDR(png, info, width, static_cast<png_uint_32>(rows), depth, colour,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color table[256] = {};
+    for (int i = 0; i < 256; ++i)
+        table[i] = png_color{static_cast<png_byte>(i), static_cast<png_byte>(255 - i), 7};
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, table, entries);
+    png_set_benign_errors(png, 1);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<std::uint8_t> row(rowBytes);
+    std::uint32_t seed = 5;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < rows; ++y) {
+            for (auto& b : row)
+                b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    PutBigEndian(out, 20, height, 4);                  // IHDR height
+    PutBigEndian(out, 29, PngCrc32(&out[12], 17), 4);  // its check sum
+    return out;
+}
+
+// A GIF whose logical screen is screenWidth x screenHeight and whose one frame of
+// frameWidth x frameHeight (at 0, 0) holds a few bytes of LZW data.
+inline std::vector<std::uint8_t> WideScreenGif(std::uint16_t screenWidth,
+                                               std::uint16_t screenHeight, std::uint16_t frameWidth,
+                                               std::uint16_t frameHeight) {
+    std::vector<std::uint8_t> f = DamagedGif(frameWidth, frameHeight);
+    f[6] = static_cast<std::uint8_t>(screenWidth);
+    f[7] = static_cast<std::uint8_t>(screenWidth >> 8);
+    f[8] = static_cast<std::uint8_t>(screenHeight);
+    f[9] = static_cast<std::uint8_t>(screenHeight >> 8);
+    return f;
+}
+
+// Damaged files of a few kilobytes in every format and coding the readers take, each to be
+// refused or opened with the missing part filled, at a cost near the file's own.
+inline std::vector<DamagedPicture> FewKilobyteDamagedPictures() {
+    std::vector<DamagedPicture> out = DamagedPictures();
+    const auto tiff = [&](const char* name, JunkTiffSpec s) { out.push_back({name, JunkTiff(s)}); };
+    JunkTiffSpec s;
+    tiff("junk-zstd.tif", s);
+    s.compression = COMPRESSION_LZMA;
+    tiff("junk-lzma.tif", s);
+    s.compression = COMPRESSION_ZSTD;
+    s.orientation = ORIENTATION_BOTLEFT;
+    tiff("junk-zstd-bottom-up.tif", s);
+    s.compression = COMPRESSION_LZMA;
+    s.samples = 3;
+    s.photometric = PHOTOMETRIC_RGB;
+    s.width = s.height = 8600;
+    tiff("junk-lzma-rgb-bottom-up.tif", s);
+    s = JunkTiffSpec{};
+    s.tiled = true;
+    tiff("junk-zstd-tiled.tif", s);
+    s.compression = COMPRESSION_ADOBE_DEFLATE;
+    s.width = s.height = 1900;
+    tiff("junk-deflate-tiled.tif", s);
+    s = JunkTiffSpec{};
+    s.compression = COMPRESSION_LZW;
+    s.width = s.height = 3000;
+    tiff("junk-lzw.tif", s);
+    s.compression = COMPRESSION_ADOBE_DEFLATE;
+    s.width = s.height = 1900;
+    tiff("junk-deflate.tif", s);
+    s.compression = COMPRESSION_PACKBITS;
+    s.width = s.height = 480;
+    tiff("junk-packbits.tif", s);
+    s = JunkTiffSpec{};
+    s.compression = COMPRESSION_LZW;
+    s.samples = 4;
+    s.photometric = PHOTOMETRIC_SEPARATED;  // CMYK: read through the RGBA reader
+    s.width = s.height = 1500;
+    tiff("junk-lzw-cmyk.tif", s);
+    s.compression = COMPRESSION_ZSTD;
+    s.width = s.height = 7500;
+    tiff("junk-zstd-cmyk.tif", s);
+
+    // Arithmetic-coded data cut before the end marker (the same data with its end marker would
+    // be a valid picture, blank beyond its 16 x 16).
+    const auto cut = WithoutEndMarker;
+    out.push_back({"arith.jpg", cut(CodedJpeg(true, false, false, 18000, 18000))});
+    out.push_back({"arith-progressive.jpg", cut(CodedJpeg(true, true, false, 18000, 18000))});
+    out.push_back({"arith-grey.jpg", cut(CodedJpeg(true, false, true, 30000, 30000))});
+    out.push_back({"arith-grey-progressive.jpg", cut(CodedJpeg(true, true, true, 30000, 30000))});
+    out.push_back({"progressive.jpg", CodedJpeg(false, true, false, 18000, 18000)});
+    out.push_back({"grey-cut.jpg", CodedJpeg(false, false, true, 1000, 1000)});
+    out.push_back({"progressive-cut.jpg", CodedJpeg(false, true, false, 1000, 1000)});
+
+    out.push_back({"short-interlaced.png", ShortPng(PNG_COLOR_TYPE_RGB, 8, true, 500, 1000, 2)});
+    out.push_back({"short-16bit.png", ShortPng(PNG_COLOR_TYPE_RGB, 16, false, 300, 900, 2)});
+    out.push_back({"short-palette.png", ShortPng(PNG_COLOR_TYPE_PALETTE, 8, false, 2000, 500, 2)});
+
+    BmpSpec rle;
+    rle.width = 30000;
+    rle.height = 30000;
+    rle.bits = 8;
+    rle.compression = 1;
+    rle.maxRows = 0;
+    out.push_back({"rle8.bmp", BuildBmp(rle)});
+    BmpSpec topDown;
+    topDown.width = 1000;
+    topDown.height = -1000;
+    topDown.bits = 8;
+    topDown.maxRows = 3;
+    out.push_back({"top-down-cut.bmp", BuildBmp(topDown)});
+
+    out.push_back({"wide-screen.gif", WideScreenGif(30000, 30000, 64, 64)});
+    out.push_back({"wide-screen-strip.gif", WideScreenGif(30000, 550, 30000, 1)});
+    return out;
 }
 
 }  // namespace testing_support

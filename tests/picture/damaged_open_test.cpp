@@ -1,0 +1,87 @@
+// Damaged picture files of a few kilobytes, in every format and coding the readers take, opened
+// the way the operator opens a file: each is refused with its reason or opened with the missing
+// part filled and the operator told, and neither costs much more memory than the file itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "picture/codec_load.h"
+#include "picture/picture_files.h"
+#include "picture/varneldoc.h"
+#include "platform/scripted_ui.h"
+#include "platform/work_memory.h"
+#include "support/damaged_pictures.h"
+#include "support/test_support.h"
+
+namespace {
+
+// A field of /proc/self/status in kB; -1 when it cannot be read.
+long StatusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::stol(line.substr(n + 1));
+    return -1;
+}
+
+// Sets the peak resident size back to the present one; false where the system does not allow it.
+bool ResetPeakResident() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return out.good();
+}
+
+constexpr long kMaxGrowthKb = 200L << 10;
+// Far above what any of these files costs when it is refused or filled as it should be, far
+// below what decoding the pictures their headers claim costs.
+constexpr double kGenerousSeconds = 20.0;
+
+TEST(DamagedOpen, FewKilobyteFilesAreRefusedOrFilledAtTheCostOfTheFile) {
+    platform::ScriptedUi ui;
+    testing_support::TempDir dir;
+    auto g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc(*g);
+    BindCodecLibrary(*g);
+    const bool peakResets = ResetPeakResident();
+    for (const testing_support::DamagedPicture& p : testing_support::FewKilobyteDamagedPictures()) {
+        SCOPED_TRACE(p.name);
+        ASSERT_LE(p.bytes.size(), 32u * 1024);
+        const std::string path = dir.Str() + "/" + p.name;
+        testing_support::WriteBytes(path, p.bytes);
+        ui.messages.clear();
+        platform::ReturnFreePages();
+        ResetPeakResident();
+        const long before = StatusKb("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        std::string why;
+        const bool opened = OpenPictureFile(doc, path, why);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const long growth = StatusKb("VmHWM") - before;
+        std::printf("%-28s %6zu bytes  %-8s %7.3f s  peak +%ld kB\n", p.name.c_str(),
+                    p.bytes.size(), opened ? "filled" : "refused", seconds, growth);
+        if (opened) {
+            EXPECT_EQ(ui.messages.size(), 1u);
+            for (const std::string& m : ui.messages)
+                EXPECT_NE(m.find("неполон или повреждён"), std::string::npos) << m;
+        } else {
+            EXPECT_FALSE(why.empty());
+            EXPECT_TRUE(ui.messages.empty());
+        }
+        if (peakResets) {
+            EXPECT_LT(growth, kMaxGrowthKb);
+        }
+        EXPECT_LT(seconds, kGenerousSeconds);
+        doc.DeleteAllPictures();
+    }
+}
+
+}  // namespace

@@ -366,7 +366,10 @@ void CMainFrame::BuildSidePanel() {
         const QLineEdit* edit = ParamEdit(id);
         return edit ? edit->text().left(31).toStdString() : std::string();
     });
-    page2_ = new CPage2(G(), app_.Doc(), app_.Router(), {[this] { ResetModesAndRefreshPages(); }});
+    CPage2::Shell listShell;
+    listShell.resetModesAndRefreshPages = [this] { ResetModesAndRefreshPages(); };
+    listShell.clearPictures = [this] { page1a_->ClearPictures(); };
+    page2_ = new CPage2(G(), app_.Doc(), app_.Router(), std::move(listShell));
     page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4(G(), app_.Doc(), app_.Router());
     if (!hooks_.fillFigureTable) hooks_.fillFigureTable = [this] { page4_->FillFigureTable(); };

@@ -198,6 +198,7 @@ void CPage1b::UpdateLiveHistogram(CPicture0& pic) {
 void CPage1b::DropLiveHistogram() {
     if (!liveShown_) return;
     liveShown_ = false;
+    FillTable();
     Redraw();
 }
 

@@ -41,11 +41,6 @@
 
 namespace {
 
-CMainFrame::Hooks& DefaultHooks() {
-    static CMainFrame::Hooks hooks;
-    return hooks;
-}
-
 constexpr QSize kToolbarIconSize(18, 18);
 const char* const kAppTitle = "Варнел";
 
@@ -63,21 +58,10 @@ const std::map<int, QString>& Prompts() {
 
 }  // namespace
 
-void CMainFrame::InstallDefaultHooks(Hooks hooks) {
-    DefaultHooks() = std::move(hooks);
-}
-
-CMainFrame::CMainFrame(FrameHost& app)
-    : app_(app),
-      hooks_(DefaultHooks()),
-      imageFunctions_(QStringLiteral("Функции обработки изображений"), QSize(545, 608),
-                      QPoint(600, 60)),
-      camera_(QStringLiteral("Подключение к камере"), QSize(635, 361)),
-      videoPlayer_(QStringLiteral("Окно проигрывания видео файлов"), QSize(480, 420)) {
+CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     // The program folder is the directory current at start-up.
     startup_ = LoadStartupState(G(), QDir::currentPath().toStdString());
     BindCodecLibrary(G());
-    if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
     UseOwnPanels();
     UseCameraWindow();

@@ -38,8 +38,6 @@ class CMainFrame : public QMainWindow {
     // What the frame asks of the windows and engines that other modules provide. Each may be
     // empty: the frame then does what it does when that window does not exist.
     struct Hooks {
-        // Start-up: start the video-file engine.
-        std::function<void(CGlobalState&)> initVideoEngine;
         // The floating windows' makers (a plain placeholder window when empty).
         FloatingWindow::Factory makeImageFunctions;
         FloatingWindow::Factory makeCamera;
@@ -63,13 +61,7 @@ class CMainFrame : public QMainWindow {
         // Video-file engine: seek to a frame; take the frame into the work picture.
         std::function<void(int frame)> seekVideoFrame;
         std::function<bool()> grabVideoFrame;
-        // Finds the media framework's own playback window, keeps it in the state block and
-        // minimises it.
-        std::function<void(CGlobalState&)> minimiseRendererWindow;
     };
-
-    // Hooks every new main window starts with.
-    static void InstallDefaultHooks(Hooks hooks);
 
     explicit CMainFrame(FrameHost& app);
     ~CMainFrame() override;

@@ -159,9 +159,6 @@ class CPage1b : public QWidget {
     QString m_strBrightness, m_strInLow, m_strInHigh, m_strGamma, m_strOutLow, m_strOutHigh;
     QString m_strInfo;
 
-  signals:
-    void levelsPreviewSwitched(bool on);
-
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

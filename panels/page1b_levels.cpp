@@ -225,7 +225,6 @@ void CPage1b::OnToggleAdjust() {
             g_.bLevelsPreview = 0;
         }
         ShowSliders(m_bLevelsPreview != 0);
-        emit levelsPreviewSwitched(m_bLevelsPreview != 0);
     }
     UpdateData(false);
     router_.Send(platform::kCmdRedraw);

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -87,7 +90,30 @@ std::optional<ColorRef> QtUiServices::ChooseColour(ColorRef initial) {
 
 bool QtUiServices::ShellOpen(const std::string& path) {
     if (!QFileInfo::exists(Q(path))) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    // Without the desktop's opener Qt looks for a browser itself.
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    // Qt would start the opener and call that success; the opener's exit status is what tells
+    // whether a viewer took the file (it ends once it has handed the file over).
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({Q(path)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(kOpenerWaitMs)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kOpenerWaitMs)) {
+        const bool shown =
+            process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return shown;
+    }
+    // Still running: the viewer runs inside the opener. It is left to run.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }
 
 void QtUiServices::SetWaitCursor(bool on) {

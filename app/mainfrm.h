@@ -152,6 +152,8 @@ class CMainFrame : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Exit and the window's close button: work not saved is not lost without a question.
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
@@ -176,6 +178,8 @@ class CMainFrame : public QMainWindow {
     void SetChecked(int id, bool checked);
     void PlaceFrameSlider();
     void FitToScreen();
+    // Asks once what to do with work not saved; true when the window may close.
+    bool AskToKeepWork();
     CGlobalState& G();
 
     FrameHost& app_;

@@ -52,13 +52,19 @@ int QtUiServices::MessageBox(std::string_view text, std::string_view caption, Ms
         case MsgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        case MsgButtons::SaveDiscardCancel:
+            box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Save);
+            break;
     }
     switch (box.exec()) {
         case QMessageBox::Ok:
             return kAnswerOk;
         case QMessageBox::Yes:
+        case QMessageBox::Save:
             return kAnswerYes;
         case QMessageBox::No:
+        case QMessageBox::Discard:
             return kAnswerNo;
         default:
             return kAnswerCancel;

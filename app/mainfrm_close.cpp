@@ -29,9 +29,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 bool CMainFrame::AskToKeepWork() {
     CVarnelDoc& doc = app_.Doc();
     if (!doc.HoldsUnsavedWork()) return true;
-    const int answer = platform::Ui().MessageBox(kUnsavedWork, {},
-                                                 platform::MsgButtons::SaveDiscardCancel,
-                                                 platform::MsgIcon::Question);
+    const int answer = platform::Ui().MessageBox(
+        kUnsavedWork, {}, platform::MsgButtons::SaveDiscardCancel, platform::MsgIcon::Question);
     if (answer == platform::kAnswerNo) return true;
     if (answer != platform::kAnswerYes) return false;
     // A save cancelled in its chooser, or one that failed (and said so), keeps the window open.

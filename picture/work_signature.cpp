@@ -41,14 +41,16 @@ std::uint64_t PictureWorkSignature(const CPicture0& pic) {
     for (const CFig& fig : pic.figs) {
         for (const std::int32_t v : {fig.nType, fig.nX1, fig.nY1, fig.nX2, fig.nY2, fig.nPoints})
             h.Add(static_cast<std::uint32_t>(v));
-        const std::size_t points = std::min<std::size_t>(std::max(fig.nPoints, 0), fig.pPoints.size());
+        const std::size_t points =
+            std::min<std::size_t>(std::max(fig.nPoints, 0), fig.pPoints.size());
         for (std::size_t i = 0; i < points; ++i) {
             h.Add(static_cast<std::uint32_t>(fig.pPoints[i].x));
             h.Add(static_cast<std::uint32_t>(fig.pPoints[i].y));
         }
     }
     h.Add(static_cast<std::uint32_t>(pic.nObjects));
-    const std::size_t objects = std::min<std::size_t>(std::max(pic.nObjects, 0), pic.pObjects.size());
+    const std::size_t objects =
+        std::min<std::size_t>(std::max(pic.nObjects, 0), pic.pObjects.size());
     for (std::size_t i = 0; i < objects; ++i) {
         const CObjRect& o = pic.pObjects[i];
         for (const std::int32_t v : {o.x1, o.x2, o.y1, o.y2, o.S1})

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/qt/file_dialog_texts.h"
+
 namespace platform {
 namespace {
 QString Q(std::string_view s) {
@@ -72,15 +74,18 @@ int QtUiServices::MessageBox(std::string_view text, std::string_view caption, Ms
 }
 
 std::optional<std::string> QtUiServices::ChooseOpenFile(const FileDialogSpec& spec) {
-    const QString path = QFileDialog::getOpenFileName(parent_, QString(), Q(spec.initialPath),
-                                                      Q(DialogFilterToQt(spec.filter)));
-    if (path.isEmpty()) return {};
-    return path.toStdString();
+    QFileDialog dlg(parent_, QString(), Q(spec.initialPath), Q(DialogFilterToQt(spec.filter)));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    UseOwnLanguage(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtUiServices::ChooseSaveFile(const FileDialogSpec& spec) {
     QFileDialog dlg(parent_, QString(), Q(spec.initialPath), Q(DialogFilterToQt(spec.filter)));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    UseOwnLanguage(dlg);
     if (!spec.defaultExt.empty()) dlg.setDefaultSuffix(Q(spec.defaultExt));
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};

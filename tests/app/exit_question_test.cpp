@@ -54,7 +54,12 @@ struct WorkCase {
 };
 
 const WorkCase kWork[] = {
-    {"processed pixels", [](AppHarness& h) { ASSERT_TRUE(h.Router().Send(platform::kCmdTo8Bit)); ASSERT_EQ(h.G().pPictures[0].nBpp, 8) << (h.Ui().messages.empty() ? "" : h.Ui().messages.back()); }},
+    {"processed pixels",
+     [](AppHarness& h) {
+         ASSERT_TRUE(h.Router().Send(platform::kCmdTo8Bit));
+         ASSERT_EQ(h.G().pPictures[0].nBpp, 8)
+             << (h.Ui().messages.empty() ? "" : h.Ui().messages.back());
+     }},
     {"a figure",
      [](AppHarness& h) {
          h.G().figWork = testing_support::BoxFigure(0, 2, 2, 20, 20);

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_ui_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -57,6 +58,8 @@ int QtUiServices::MessageBox(std::string_view text, std::string_view caption, Ms
         case MsgButtons::SaveDiscardCancel:
             box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
             box.setDefaultButton(QMessageBox::Save);
+            // Qt's catalogue says "Отклонить"; a question about saving is answered this way.
+            box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
             break;
     }
     switch (box.exec()) {

@@ -107,7 +107,9 @@ TEST_F(FileDialogLanguage, TheOpenDialogsListIsRussian) {
                  });
     LookAtDialog([&] { ui.ChooseOpenFile(spec); }, QStringLiteral("a.bmp"),
                  [&](QFileDialog&, QTreeView&, const QModelIndex& row) {
-                     EXPECT_EQ(Cell(row, 1), russian.formattedDataSize(300 * 200 * 3 + 54, 2, QLocale::DataSizeTraditionalFormat));
+                     EXPECT_EQ(Cell(row, 1),
+                               russian.formattedDataSize(300 * 200 * 3 + 54, 2,
+                                                         QLocale::DataSizeTraditionalFormat));
                      EXPECT_FALSE(HasLatinLetters(Cell(row, 1))) << Cell(row, 1).toStdString();
                  });
 }

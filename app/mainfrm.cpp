@@ -41,11 +41,6 @@
 
 namespace {
 
-CMainFrame::Hooks& DefaultHooks() {
-    static CMainFrame::Hooks hooks;
-    return hooks;
-}
-
 constexpr QSize kToolbarIconSize(18, 18);
 const char* const kAppTitle = "Варнел";
 
@@ -63,21 +58,10 @@ const std::map<int, QString>& Prompts() {
 
 }  // namespace
 
-void CMainFrame::InstallDefaultHooks(Hooks hooks) {
-    DefaultHooks() = std::move(hooks);
-}
-
-CMainFrame::CMainFrame(FrameHost& app)
-    : app_(app),
-      hooks_(DefaultHooks()),
-      imageFunctions_(QStringLiteral("Функции обработки изображений"), QSize(545, 608),
-                      QPoint(600, 60)),
-      camera_(QStringLiteral("Подключение к камере"), QSize(635, 361)),
-      videoPlayer_(QStringLiteral("Окно проигрывания видео файлов"), QSize(480, 420)) {
+CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     // The program folder is the directory current at start-up.
     startup_ = LoadStartupState(G(), QDir::currentPath().toStdString());
     BindCodecLibrary(G());
-    if (hooks_.initVideoEngine) hooks_.initVideoEngine(G());
     UseImageFunctionsWindow();
     UseOwnPanels();
     UseCameraWindow();
@@ -366,7 +350,10 @@ void CMainFrame::BuildSidePanel() {
         const QLineEdit* edit = ParamEdit(id);
         return edit ? edit->text().left(31).toStdString() : std::string();
     });
-    page2_ = new CPage2(G(), app_.Doc(), app_.Router(), {[this] { ResetModesAndRefreshPages(); }});
+    CPage2::Shell listShell;
+    listShell.resetModesAndRefreshPages = [this] { ResetModesAndRefreshPages(); };
+    listShell.clearPictures = [this] { page1a_->ClearPictures(); };
+    page2_ = new CPage2(G(), app_.Doc(), app_.Router(), std::move(listShell));
     page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4(G(), app_.Doc(), app_.Router());
     if (!hooks_.fillFigureTable) hooks_.fillFigureTable = [this] { page4_->FillFigureTable(); };

@@ -38,8 +38,6 @@ class CMainFrame : public QMainWindow {
     // What the frame asks of the windows and engines that other modules provide. Each may be
     // empty: the frame then does what it does when that window does not exist.
     struct Hooks {
-        // Start-up: start the video-file engine.
-        std::function<void(CGlobalState&)> initVideoEngine;
         // The floating windows' makers (a plain placeholder window when empty).
         FloatingWindow::Factory makeImageFunctions;
         FloatingWindow::Factory makeCamera;
@@ -63,13 +61,7 @@ class CMainFrame : public QMainWindow {
         // Video-file engine: seek to a frame; take the frame into the work picture.
         std::function<void(int frame)> seekVideoFrame;
         std::function<bool()> grabVideoFrame;
-        // Finds the media framework's own playback window, keeps it in the state block and
-        // minimises it.
-        std::function<void(CGlobalState&)> minimiseRendererWindow;
     };
-
-    // Hooks every new main window starts with.
-    static void InstallDefaultHooks(Hooks hooks);
 
     explicit CMainFrame(FrameHost& app);
     ~CMainFrame() override;
@@ -160,6 +152,8 @@ class CMainFrame : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Exit and the window's close button: work not saved is not lost without a question.
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
@@ -184,6 +178,8 @@ class CMainFrame : public QMainWindow {
     void SetChecked(int id, bool checked);
     void PlaceFrameSlider();
     void FitToScreen();
+    // Asks once what to do with work not saved; true when the window may close.
+    bool AskToKeepWork();
     CGlobalState& G();
 
     FrameHost& app_;

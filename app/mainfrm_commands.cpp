@@ -231,8 +231,9 @@ void CMainFrame::OnPlayAviFile() {
     CGlobalState& g = G();
     // Starting needs an open video file; stopping is always possible.
     if (g.bVideoPlaying != 1 && g.bVideoOpen == 0) return;
+    // The engine draws into our own windows: there is no playback window of its own to keep
+    // out of the way.
     g.bVideoPlaying ^= 1;
-    if (hooks_.minimiseRendererWindow) hooks_.minimiseRendererWindow(g);
 }
 
 void CMainFrame::OnRecordTick() {

@@ -38,32 +38,8 @@ void ConnectScrollRequests(QScrollBar* bar, ScrollHandler handler) {
     // The slider has already moved by its own step when the action arrives; the handler's
     // answer replaces that position before it becomes the bar's value.
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, handler](int action) {
-        int code = -1;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                code = kScrollLineUp;
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = kScrollLineDown;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = kScrollPageUp;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = kScrollPageDown;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                code = kScrollTop;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                code = kScrollBottom;
-                break;
-            case QAbstractSlider::SliderMove:
-                code = kScrollThumbTrack;
-                break;
-            default:
-                return;
-        }
+        const int code = ScrollCodeOfAction(action);
+        if (code < 0) return;
         const std::optional<int> pos = handler(code, bar->sliderPosition());
         bar->setSliderPosition(pos ? *pos : bar->value());
     });

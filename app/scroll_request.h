@@ -1,24 +1,12 @@
 #pragma once
-// Scroll-bar requests as the view, the side-panel scroll and the video frame slider take them:
-// a request code and, for the thumb, the position it carries. The codes keep the desktop's
-// classic numbering (line up/left 0 ... end of scroll 8).
+// What a scroll bar does with each request (platform/qt/scroll_action.h numbers them).
 
 #include <functional>
 #include <optional>
 
-class QScrollBar;
+#include "platform/qt/scroll_action.h"
 
-enum ScrollCode : int {
-    kScrollLineUp = 0,  // also line left
-    kScrollLineDown = 1,
-    kScrollPageUp = 2,
-    kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,  // also left end
-    kScrollBottom = 7,
-    kScrollEnd = 8,
-};
+class QScrollBar;
 
 // What one scroll bar does with each request.
 struct ScrollRule {

@@ -295,9 +295,5 @@ class CVarnelView : public QWidget {
 // The one view, reached by the document, the report and the panels.
 extern CVarnelView* g_pView;
 
-// The report's first image: the current picture rendered as SavePictureWithDrawing does,
-// saved to CGlobalState::szReportImage1.
-platform::CodecStatus ExportPictureImage(CGlobalState& g);
-
 // "%.2f %s на пиксель" at (10, 10), 18 pixels high, red, when the current scale is shown.
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g);

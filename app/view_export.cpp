@@ -158,8 +158,3 @@ platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
     if (platform::CodecStatus st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok()) return st;
     return lib->SaveJPG24(path.c_str(), rows.data(), rows.size(), pic.nWidth, pic.nHeight);
 }
-
-platform::CodecStatus ExportPictureImage(CGlobalState& g) {
-    if (g.nPictures <= 0 || !g_pView) return platform::CodecOk();
-    return g_pView->SavePictureWithDrawing(g, platform::FixedUtf8(g.szReportImage1));
-}

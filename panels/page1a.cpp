@@ -1,6 +1,10 @@
 #include "panels/page1a.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 #include <vector>
 
 #include "panels/calib_grid.h"
@@ -22,13 +26,16 @@ QColor ToColour(platform::ColorRef c) {
 
 }  // namespace
 
-std::string PictureTableNameText(const CPicture0& pic) {
+std::string PictureTableSizeText(const CPicture0& pic) {
     const double bytes = static_cast<double>(platform::DibStride(pic.nBpp, pic.nWidth)) *
                          static_cast<double>(pic.nHeight);
     const double mb = bytes / 1048576.0;
-    const std::string size =
-        mb > 1.0 ? platform::FormatC("  %.2f Mb", mb) : platform::FormatC("  %.2f Kb", mb * 1024);
-    return platform::FixedUtf8(pic.szName) + size;
+    return mb > 1.0 ? platform::FormatC("  %.2f Mb", mb)
+                    : platform::FormatC("  %.2f Kb", mb * 1024);
+}
+
+std::string PictureTableNameText(const CPicture0& pic) {
+    return platform::FixedUtf8(pic.szName) + PictureTableSizeText(pic);
 }
 
 CPage1a::CPage1a(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router, QWidget* parent)
@@ -60,6 +67,10 @@ CPage1a::CPage1a(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& rout
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     connect(grid_, &CalibGrid::CellClicked, this, &CPage1a::OnGridClick);
+    // A wider or narrower name column cuts the names anew.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col) {
+        if (col == kColName) FillPictureTable();
+    });
 }
 
 void CPage1a::showEvent(QShowEvent* event) {
@@ -84,12 +95,29 @@ void CPage1a::FillPictureTable() {
     for (int i = 0; i < n; ++i) {
         const CPicture0& pic = g_.pPictures[i];
         const int row = i + 1;
-        grid_->SetText(row, kColName, QString::fromStdString(PictureTableNameText(pic)));
+        SetNameCell(row, pic);
         grid_->SetText(row, kColSize, QStringLiteral("%1 x %2").arg(pic.nWidth).arg(pic.nHeight));
         grid_->SetText(row, kColView, QString());
         WriteIndexAndColour(i);
     }
     grid_->Redraw();
+}
+
+int CPage1a::NameRoom() const {
+    // The cell less its grid line and the text margins the item painter keeps on both sides.
+    const int margin =
+        grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+    return grid_->columnWidth(kColName) - (grid_->showGrid() ? 1 : 0) - 2 * margin;
+}
+
+void CPage1a::SetNameCell(int row, const CPicture0& pic) {
+    // A name too long for the column is cut in its middle, never the size after it.
+    const QString name = QString::fromStdString(platform::FixedUtf8(pic.szName));
+    const QString size = QString::fromStdString(PictureTableSizeText(pic));
+    const QFontMetrics metrics = grid_->fontMetrics();
+    const int room = std::max(NameRoom() - metrics.horizontalAdvance(size), 0);
+    grid_->SetText(row, kColName, metrics.elidedText(name, Qt::ElideMiddle, room) + size);
+    if (QTableWidgetItem* cell = grid_->item(row, kColName)) cell->setToolTip(name + size);
 }
 
 void CPage1a::OnGridClick(int row, int col) {

@@ -60,6 +60,10 @@ class CPage1a : public QWidget {
 
   private:
     void WriteIndexAndColour(int i);
+    // The width the name column gives its text.
+    int NameRoom() const;
+    // The name and its pixel memory, the name cut to leave the memory whole.
+    void SetNameCell(int row, const CPicture0& pic);
     void SetAllHidden(std::int32_t hidden);
 
     CGlobalState& g_;
@@ -69,6 +73,8 @@ class CPage1a : public QWidget {
     CalibGrid* grid_ = nullptr;
 };
 
-// The text of the name column: the name followed by the pixel memory, "  %.2f Mb" above 1 MB,
-// else "  %.2f Kb" (UTF-8).
+// The pixel memory after a name: "  %.2f Mb" above 1 MB, else "  %.2f Kb".
+std::string PictureTableSizeText(const CPicture0& pic);
+// The text of the name column: the name followed by its pixel memory (UTF-8). The table cuts
+// the name where the column is too narrow for it.
 std::string PictureTableNameText(const CPicture0& pic);

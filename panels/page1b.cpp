@@ -70,28 +70,6 @@ constexpr SliderPlace kSliders[] = {
 constexpr int kGridStartRows = 20;
 constexpr platform::ColorRef kWhite = 0xFFFFFF;
 
-// A scroll bar's action as the request the desktop would send.
-int ScrollCodeOf(int action) {
-    switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-            return CPage1b::kScrollLineLeft;
-        case QAbstractSlider::SliderSingleStepAdd:
-            return CPage1b::kScrollLineRight;
-        case QAbstractSlider::SliderPageStepSub:
-            return CPage1b::kScrollPageLeft;
-        case QAbstractSlider::SliderPageStepAdd:
-            return CPage1b::kScrollPageRight;
-        case QAbstractSlider::SliderToMinimum:
-            return CPage1b::kScrollLeft;
-        case QAbstractSlider::SliderToMaximum:
-            return CPage1b::kScrollRight;
-        case QAbstractSlider::SliderMove:
-            return CPage1b::kScrollThumbTrack;
-        default:
-            return -1;
-    }
-}
-
 }  // namespace
 
 CPage1b::CPage1b(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router, QWidget* parent)
@@ -161,7 +139,7 @@ void CPage1b::BuildControls() {
     scroll_->setPageStep(10);
     // Qt moves the bar by its own step first; the handler's marker is what it then shows.
     connect(scroll_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        const int code = ScrollCodeOf(action);
+        const int code = ScrollCodeOfAction(action);
         if (code < 0) return;
         OnHScroll(code, scroll_->sliderPosition(), scroll_);
         scroll_->setSliderPosition(m_nMarker);

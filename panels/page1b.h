@@ -18,6 +18,7 @@
 #include "panels/graph.h"
 #include "picture/gist.h"
 #include "picture/global_state.h"
+#include "platform/qt/scroll_action.h"
 
 class CalibGrid;
 class CVarnelDoc;
@@ -81,15 +82,15 @@ class CPage1b : public QWidget {
 
     // Scroll requests, numbered as the desktop numbers them.
     enum ScrollCode : int {
-        kScrollLineLeft = 0,
-        kScrollLineRight = 1,
-        kScrollPageLeft = 2,
-        kScrollPageRight = 3,
-        kScrollThumbPosition = 4,
-        kScrollThumbTrack = 5,
-        kScrollLeft = 6,
-        kScrollRight = 7,
-        kScrollEnd = 8,
+        kScrollLineLeft = ::kScrollLineUp,
+        kScrollLineRight = ::kScrollLineDown,
+        kScrollPageLeft = ::kScrollPageUp,
+        kScrollPageRight = ::kScrollPageDown,
+        kScrollThumbPosition = ::kScrollThumbPosition,
+        kScrollThumbTrack = ::kScrollThumbTrack,
+        kScrollLeft = ::kScrollTop,
+        kScrollRight = ::kScrollBottom,
+        kScrollEnd = ::kScrollEnd,
     };
 
     // The chart area: the frame of control 1000, its top 5 pixels lower.
@@ -157,9 +158,6 @@ class CPage1b : public QWidget {
     std::int32_t m_nMarker = 0;         // the page's scroll bar: the chart's first level
     QString m_strBrightness, m_strInLow, m_strInHigh, m_strGamma, m_strOutLow, m_strOutHigh;
     QString m_strInfo;
-
-  signals:
-    void levelsPreviewSwitched(bool on);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

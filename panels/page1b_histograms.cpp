@@ -36,11 +36,14 @@ void CPage1b::PostRedraw() {
 
 void CPage1b::FillTable() {
     grid_->SetRowCount(g_.nGists + 1);
+    // While the levels preview runs, the current histogram is the live one: its threshold shows.
+    const std::int32_t live =
+        liveShown_ && g_.nGists > 0 ? std::clamp(g_.nCurGist, 0, g_.nGists - 1) : -1;
     for (std::int32_t k = 0; k < g_.nGists; ++k) {
         const CGist& gist = g_.pGists[k];
+        const std::int32_t threshold = k == live ? live_.nThreshold : gist.nThreshold;
         const char* format = k == g_.nCurGist ? "%d*   lim: %d" : "%d   lim: %d";
-        grid_->SetText(k + 1, 0,
-                       QString::fromStdString(platform::FormatC(format, k, gist.nThreshold)));
+        grid_->SetText(k + 1, 0, QString::fromStdString(platform::FormatC(format, k, threshold)));
         const platform::ColorRef colour = gist.bHidden ? 0xFFFFFF : graph_.PaletteColour(k % 24);
         grid_->SetCellBackground(k + 1, 1, ColourOf(colour));
     }

@@ -198,6 +198,7 @@ void CPage1b::UpdateLiveHistogram(CPicture0& pic) {
 void CPage1b::DropLiveHistogram() {
     if (!liveShown_) return;
     liveShown_ = false;
+    FillTable();
     Redraw();
 }
 
@@ -224,7 +225,6 @@ void CPage1b::OnToggleAdjust() {
             g_.bLevelsPreview = 0;
         }
         ShowSliders(m_bLevelsPreview != 0);
-        emit levelsPreviewSwitched(m_bLevelsPreview != 0);
     }
     UpdateData(false);
     router_.Send(platform::kCmdRedraw);

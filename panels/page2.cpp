@@ -237,13 +237,7 @@ void CPage2::ReleaseAviFile() {
 }
 
 void CPage2::ClearPictures() {
-    ResetModesAndRefreshPages();
-    doc_.DeleteAllPictures();
-    doc_.OnNewDocument();
-    doc_.RefillPictureTable();
-    g_.bTransparency = 0;
-    if (doc_.GetShell().refillFigureTable) doc_.GetShell().refillFigureTable();
-    Redraw();
+    if (shell_.clearPictures) shell_.clearPictures();
 }
 
 void CPage2::Redraw() {
@@ -292,11 +286,12 @@ void CPage2::OnLoadFolder() {
 
 void CPage2::OnLoadMarkedFiles() {
     ReadChoices();
+    const std::vector<std::string> names = MarkedNames();
+    // With no file to load the pictures and the work on them stay as they are.
+    if (names.empty()) return;
     ReleaseAviFile();
     ResetModesAndRefreshPages();
     if (m_bAdd == 0) ClearPictures();
-    const std::vector<std::string> names = MarkedNames();
-    if (names.empty()) return;
     std::vector<std::string> failed;
     {
         const platform::WaitCursor wait;
@@ -340,14 +335,12 @@ void CPage2::OnDblClkFileList() {
 // ---- the frame list ----
 
 void CPage2::StartFrameList(const std::vector<std::string>& names) {
+    // No file, no frame list: the pictures, a list built before and its run stay as they are.
+    if (names.empty()) return;
     ReleaseAviFile();
     ResetModesAndRefreshPages();
     ClearPictures();
     g_.bFrameList = 0;
-    if (names.empty()) {
-        StopRun();
-        return;
-    }
     const FrameListOutcome outcome = FillFrameList(g_, folder_, names);
     const std::string shortfall = FrameListShortfallText(outcome);
     if (outcome.stored == 0) {

@@ -57,6 +57,8 @@ class CPage2 : public QWidget {
     struct Shell {
         // Refresh the image-functions window's pages and reset the overlay modes.
         std::function<void()> resetModesAndRefreshPages;
+        // Remove every picture as the picture table's "Очистить" does.
+        std::function<void()> clearPictures;
     };
 
     CPage2(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router, Shell shell = {},
@@ -113,7 +115,6 @@ class CPage2 : public QWidget {
     void ResetModesAndRefreshPages();
     void ReleaseAviFile();
     void StopRun();
-    // Removes every picture as the picture table's "Очистить" does.
     void ClearPictures();
     // Builds the frame list of the names after the common first steps of 1072 and 1073.
     void StartFrameList(const std::vector<std::string>& names);

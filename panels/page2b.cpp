@@ -465,7 +465,6 @@ void CPage2b::OnApplyPseudoColour() {
 
 void CPage2b::OnToggleAdjust() {
     UpdateData(true);
-    emit adjustmentSwitched(m_bAdjust != 0);
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
     if (m_bAdjust) {

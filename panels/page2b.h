@@ -104,9 +104,6 @@ class CPage2b : public QWidget {
     std::int32_t m_bCursorArmed = 1, m_bCursorSet = 1;
     std::int32_t m_bDragging = 0;
 
-  signals:
-    void adjustmentSwitched(bool on);
-
   protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -197,32 +197,8 @@ void CPage3b::BuildControls() {
     hscroll_->setPageStep(10);
     hscroll_->setValue(0);
     connect(hscroll_, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        int code = -1;
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                code = kLineLeft;
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                code = kLineRight;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                code = kPageLeft;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                code = kPageRight;
-                break;
-            case QAbstractSlider::SliderToMinimum:
-                code = kLeftEdge;
-                break;
-            case QAbstractSlider::SliderToMaximum:
-                code = kRightEdge;
-                break;
-            case QAbstractSlider::SliderMove:
-                code = kThumbTrack;
-                break;
-            default:
-                return;
-        }
+        const int code = ScrollCodeOfAction(action);
+        if (code < 0) return;
         // The handler's offset replaces the step the slider has already taken.
         hscroll_->setSliderPosition(OnHScroll(code, hscroll_->sliderPosition()));
     });

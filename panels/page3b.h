@@ -17,6 +17,7 @@
 #include "panels/graph.h"
 #include "picture/global_state.h"
 #include "platform/codec/codec_status.h"
+#include "platform/qt/scroll_action.h"
 
 class CalibGrid;
 class CVarnelDoc;
@@ -72,14 +73,14 @@ class CPage3b : public QWidget {
 
     // Horizontal scroll requests, numbered as the desktop's classic scroll codes.
     enum ScrollCode : int {
-        kLineLeft = 0,
-        kLineRight = 1,
-        kPageLeft = 2,
-        kPageRight = 3,
-        kThumbPosition = 4,
-        kThumbTrack = 5,
-        kLeftEdge = 6,
-        kRightEdge = 7,
+        kLineLeft = ::kScrollLineUp,
+        kLineRight = ::kScrollLineDown,
+        kPageLeft = ::kScrollPageUp,
+        kPageRight = ::kScrollPageDown,
+        kThumbPosition = ::kScrollThumbPosition,
+        kThumbTrack = ::kScrollThumbTrack,
+        kLeftEdge = ::kScrollTop,
+        kRightEdge = ::kScrollBottom,
     };
 
     static constexpr int kMemoryWidth = 640;  // the chart's memory image

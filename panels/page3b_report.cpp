@@ -9,7 +9,6 @@
 #include "panels/calib_grid.h"
 #include "panels/page3b.h"
 #include "panels/report_text.h"
-#include "picture/file_messages.h"
 #include "platform/binio.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
@@ -92,6 +91,9 @@ void CPage3b::OnReport() {
     if (!written) return TellSaveFailure(document, written.message);
 
     if (!platform::Ui().ShellOpen(document))
-        platform::Ui().MessageBox(std::string(kCannotOpenFile) + "\n" + document, {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Ui().MessageBox(
+            "Отчет записан, но показать его не удается: нет программы, которая открывает такие "
+            "файлы, или она не запустилась. Файл отчета:\n" +
+                document,
+            {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }

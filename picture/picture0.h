@@ -82,6 +82,11 @@ struct CPicture0 {
     // picture can never end up with another's figures. Changed only by the document.
     std::vector<CFig> figs;
 
+    // The fingerprint of the picture's work when it arrived or was last saved
+    // (picture/work_signature.h); bWorkSaved is 0 for a picture made here and never saved.
+    std::uint64_t nSavedWork = 0;
+    std::int32_t bWorkSaved = 0;
+
     // Row length of a buffer in this picture's layout at the given bit depth.
     std::int64_t Stride(int bits) const { return platform::DibStride(bits, nWidth); }
 };

@@ -77,7 +77,28 @@ void CVarnelDoc::AddWorkPicture() {
 
 void CVarnelDoc::AppendLoadedPicture() {
     AddWorkPicture();
+    MarkArrived(pictures_.back());
     g_.nCurPicture = g_.nPictures - 1;
+}
+
+void CVarnelDoc::MarkArrived(CPicture0& pic) {
+    pic.nSavedWork = PictureWorkSignature(pic);
+    pic.bWorkSaved = 1;
+}
+
+void CVarnelDoc::MarkCurrentSaved() {
+    if (g_.nCurPicture >= 0 && static_cast<std::size_t>(g_.nCurPicture) < pictures_.size())
+        MarkArrived(pictures_[g_.nCurPicture]);
+    savedGists_ = GistsWorkSignature(gists_);
+    ++savesMade_;
+}
+
+bool CVarnelDoc::HoldsUnsavedWork() const {
+    // Histograms without a picture have nothing left to be saved with.
+    if (pictures_.empty()) return false;
+    for (const CPicture0& pic : pictures_)
+        if (pic.bWorkSaved == 0 || PictureWorkSignature(pic) != pic.nSavedWork) return true;
+    return GistsWorkSignature(gists_) != savedGists_;
 }
 
 bool CVarnelDoc::AddNewPicture(std::int32_t bpp, std::int32_t width, std::int32_t height) {
@@ -87,6 +108,7 @@ bool CVarnelDoc::AddNewPicture(std::int32_t bpp, std::int32_t width, std::int32_
         return false;
     }
     AddWorkPicture();
+    MarkArrived(pictures_.back());  // a blank picture holds no work yet
     Send(platform::kCmdRedraw);
     Send(platform::kCmdSyncScrollBars);
     g_.nCurPicture = g_.nPictures - 1;

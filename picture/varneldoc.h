@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/global_state.h"
+#include "picture/work_signature.h"
 #include "platform/codec/codec_status.h"
 
 namespace platform {
@@ -122,6 +123,13 @@ class CVarnelDoc {
 
     std::size_t PictureCapacity() const { return pictures_.capacity(); }
 
+    // Work not saved: a picture's pixels, figures or objects changed since it arrived (loaded,
+    // taken from a camera or video, made blank) or was last saved, a picture made here and never
+    // saved, or histograms built since the last save.
+    bool HoldsUnsavedWork() const;
+    // Successful saves of a picture so far (the exit question saves and then looks here).
+    std::uint64_t SavesMade() const { return savesMade_; }
+
   private:
     void MirrorPictures();
     void MirrorGists();
@@ -131,6 +139,9 @@ class CVarnelDoc {
     void Send(int id);
     void SetChecked(int id, bool checked);
     void CheckRadio(int first, int last, int id);
+    // The current picture and the histograms as they now are count as saved.
+    void MarkCurrentSaved();
+    static void MarkArrived(CPicture0& pic);
 
     CGlobalState& g_;
     Shell shell_;
@@ -141,4 +152,6 @@ class CVarnelDoc {
     std::vector<CGist> gists_;
     std::vector<CGist2> gists2_;
     std::vector<CScale0> scales_;
+    std::uint64_t savedGists_ = GistsWorkSignature({});
+    std::uint64_t savesMade_ = 0;
 };

@@ -148,7 +148,9 @@ void CVarnelDoc::OnFileSave() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    ReportSaveFailure(*path, SavePicture(g_, pictures_[g_.nCurPicture], *path));
+    const platform::CodecStatus st = SavePicture(g_, pictures_[g_.nCurPicture], *path);
+    ReportSaveFailure(*path, st);
+    if (st.Ok()) MarkCurrentSaved();
 }
 
 void CVarnelDoc::OnSaveWithDrawing() {
@@ -163,7 +165,10 @@ void CVarnelDoc::OnSaveWithDrawing() {
     spec.defaultExt = "bmp";
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
-    if (path) ReportSaveFailure(*path, saveWithDrawing_(*path));
+    if (!path) return;
+    const platform::CodecStatus st = saveWithDrawing_(*path);
+    ReportSaveFailure(*path, st);
+    if (st.Ok()) MarkCurrentSaved();
 }
 
 bool CVarnelDoc::AddAviFramePicture() {

@@ -94,7 +94,10 @@ void CVarnelDoc::OnSaveIdfx() {
         st.message = "у изображения нет точек";
     else
         st = platform::WriteFileAtomic(path, bytes);
-    if (!st)
+    if (!st) {
         platform::Ui().MessageBox("Не удается сохранить файл\n" + path + "\n" + st.message, {},
                                   platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        return;
+    }
+    MarkCurrentSaved();
 }

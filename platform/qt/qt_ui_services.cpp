@@ -1,12 +1,18 @@
 #include "platform/qt/qt_ui_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/qt/file_dialog_texts.h"
 
 namespace platform {
 namespace {
@@ -49,13 +55,21 @@ int QtUiServices::MessageBox(std::string_view text, std::string_view caption, Ms
         case MsgButtons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
+        case MsgButtons::SaveDiscardCancel:
+            box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Save);
+            // Qt's catalogue says "Отклонить"; a question about saving is answered this way.
+            box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+            break;
     }
     switch (box.exec()) {
         case QMessageBox::Ok:
             return kAnswerOk;
         case QMessageBox::Yes:
+        case QMessageBox::Save:
             return kAnswerYes;
         case QMessageBox::No:
+        case QMessageBox::Discard:
             return kAnswerNo;
         default:
             return kAnswerCancel;
@@ -63,15 +77,18 @@ int QtUiServices::MessageBox(std::string_view text, std::string_view caption, Ms
 }
 
 std::optional<std::string> QtUiServices::ChooseOpenFile(const FileDialogSpec& spec) {
-    const QString path = QFileDialog::getOpenFileName(parent_, QString(), Q(spec.initialPath),
-                                                      Q(DialogFilterToQt(spec.filter)));
-    if (path.isEmpty()) return {};
-    return path.toStdString();
+    QFileDialog dlg(parent_, QString(), Q(spec.initialPath), Q(DialogFilterToQt(spec.filter)));
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    UseOwnLanguage(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().front().toStdString();
 }
 
 std::optional<std::string> QtUiServices::ChooseSaveFile(const FileDialogSpec& spec) {
     QFileDialog dlg(parent_, QString(), Q(spec.initialPath), Q(DialogFilterToQt(spec.filter)));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    UseOwnLanguage(dlg);
     if (!spec.defaultExt.empty()) dlg.setDefaultSuffix(Q(spec.defaultExt));
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
@@ -87,7 +104,30 @@ std::optional<ColorRef> QtUiServices::ChooseColour(ColorRef initial) {
 
 bool QtUiServices::ShellOpen(const std::string& path) {
     if (!QFileInfo::exists(Q(path))) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    // Without the desktop's opener Qt looks for a browser itself.
+    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+    // Qt would start the opener and call that success; the opener's exit status is what tells
+    // whether a viewer took the file (it ends once it has handed the file over).
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({Q(path)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted(kOpenerWaitMs)) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kOpenerWaitMs)) {
+        const bool shown =
+            process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return shown;
+    }
+    // Still running: the viewer runs inside the opener. It is left to run.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }
 
 void QtUiServices::SetWaitCursor(bool on) {

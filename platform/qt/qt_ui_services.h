@@ -1,5 +1,6 @@
 #pragma once
-// UiServices on Qt Widgets: QMessageBox, QFileDialog, QColorDialog, QDesktopServices.
+// UiServices on Qt Widgets: QMessageBox, QFileDialog, QColorDialog, and the desktop's opener
+// (xdg-open, else QDesktopServices).
 
 #include "platform/ui_services.h"
 
@@ -19,6 +20,9 @@ class QtUiServices final : public UiServices {
     std::optional<ColorRef> ChooseColour(ColorRef initial) override;
     bool ShellOpen(const std::string& path) override;
     void SetWaitCursor(bool on) override;
+
+    // How long ShellOpen waits for the desktop's opener to start, and then to answer.
+    static constexpr int kOpenerWaitMs = 3000;
 
   private:
     QWidget* parent_;

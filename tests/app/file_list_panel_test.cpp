@@ -193,17 +193,6 @@ TEST_F(FileListPanelTest, LoadsTheMarkedFilesInListOrderReplacingOrAdding) {
     EXPECT_GT(redraws, 0);
 }
 
-TEST_F(FileListPanelTest, NothingMarkedWithoutAddingRemovesEveryPicture) {
-    MakeFolder();
-    ListFolder();
-    h.AddPicture(24, 10, 10);
-    h.AddPicture(8, 10, 10);
-    Mark({});
-    Click(CPage2::kCtlLoadMarked);
-    EXPECT_EQ(G().nPictures, 0);
-    EXPECT_TRUE(h.Ui().messages.empty());
-}
-
 TEST_F(FileListPanelTest, AMarkedFileThatDoesNotDecodeIsReportedAndTheOthersLoad) {
     MakeFolder();
     testing_support::WriteBytes(pics.Path() / "broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
@@ -216,16 +205,62 @@ TEST_F(FileListPanelTest, AMarkedFileThatDoesNotDecodeIsReportedAndTheOthersLoad
     EXPECT_NE(h.Ui().messages[0].find("broken.png"), std::string::npos);
 }
 
-TEST_F(FileListPanelTest, AllFilesOnAnEmptyListRemovesThePicturesAndLeavesNoFrameList) {
-    h.AddPicture(24, 10, 10);
-    Click(CPage2::kCtlPlayAll);
-    EXPECT_EQ(G().nPictures, 0);
-    EXPECT_EQ(G().bFrameList, 0);
-    Click(CPage2::kCtlPlayMarked);
-    EXPECT_EQ(G().bFrameList, 0);
-    h.Router().Send(platform::kCmdPlayFrames);
-    EXPECT_EQ(G().bFramesRunning, 0);
+// "Отмеченные" (both) with nothing marked and "Все файлы" on an empty list load nothing, so they
+// leave the pictures with their figures and histograms, and a frame list built before, as they
+// were.
+struct NoFileCase {
+    int button;
+    bool listed;  // a folder is listed (nothing marked), or the list is empty
+};
+
+void PrintTo(const NoFileCase& c, std::ostream* os) {
+    *os << "button " << c.button << (c.listed ? ", nothing marked" : ", empty list");
 }
+
+class FileListGivenNoFile : public FileListPanelTest,
+                            public ::testing::WithParamInterface<NoFileCase> {};
+
+TEST_P(FileListGivenNoFile, ChangesNothing) {
+    const NoFileCase c = GetParam();
+    if (c.listed) {
+        MakeFolder();
+        ListFolder();
+        Mark({0, 2});
+        Click(CPage2::kCtlPlayMarked);
+        ASSERT_EQ(FrameNames(), (Names{"A.BMP", "b.jpg"}));
+        Mark({});
+    }
+    h.AddPicture(24, 10, 10, "first");
+    h.AddPicture(8, 12, 10, "second");
+    G().figWork = testing_support::BoxFigure(0, 1, 1, 5, 5);
+    h.Doc().AddFig();
+    ASSERT_TRUE(G().gistWork.pBins.Allocate(256));
+    h.Doc().AddGist();
+    const int redrawsBefore = redraws;
+    Click(c.button);
+    ASSERT_EQ(PictureNames(), (Names{"first", "second"}));
+    EXPECT_EQ(G().pPictures[1].nFigs, 1);
+    EXPECT_EQ(G().nGists, 1);
+    EXPECT_EQ(G().nCurPicture, 1);
+    EXPECT_EQ(redraws, redrawsBefore);
+    EXPECT_TRUE(h.Ui().messages.empty());
+    if (c.listed) {
+        EXPECT_EQ(G().bFrameList, 1);
+        EXPECT_EQ(FrameNames(), (Names{"A.BMP", "b.jpg"}));
+    } else {
+        EXPECT_EQ(G().bFrameList, 0);
+        h.Router().Send(platform::kCmdPlayFrames);
+        EXPECT_EQ(G().bFramesRunning, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FileListGivenNoFile,
+                         ::testing::Values(NoFileCase{CPage2::kCtlLoadMarked, true},
+                                           NoFileCase{CPage2::kCtlPlayMarked, true},
+                                           NoFileCase{CPage2::kCtlPlayAll, false}),
+                         [](const auto& info) {
+                             return "button" + std::to_string(info.param.button);
+                         });
 
 TEST_F(FileListPanelTest, MarkedFilesPlayAsASequenceThroughTheIdlePump) {
     MakeFolder();

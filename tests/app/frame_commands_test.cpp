@@ -328,8 +328,6 @@ TEST_F(FrameCommandsTest, StreamStepAndPlayerFrameHandOverOnlyWhatWasCopied) {
 }
 
 TEST_F(FrameCommandsTest, VideoPlaybackFlipsOnlyWithAnOpenFile) {
-    int renderer = 0;
-    h.Frame().MutableHooks().minimiseRendererWindow = [&renderer](CGlobalState&) { ++renderer; };
     EXPECT_FALSE(Enabled(platform::kCmdPlayAvi));
     Send(platform::kCmdPlayAvi);
     EXPECT_EQ(h.G().bVideoPlaying, 0);
@@ -337,7 +335,6 @@ TEST_F(FrameCommandsTest, VideoPlaybackFlipsOnlyWithAnOpenFile) {
     EXPECT_TRUE(Enabled(platform::kCmdPlayAvi));
     Send(platform::kCmdPlayAvi);
     EXPECT_EQ(h.G().bVideoPlaying, 1);
-    EXPECT_EQ(renderer, 1);
     h.G().bVideoOpen = 0;  // stopping stays possible
     Send(platform::kCmdPlayAvi);
     EXPECT_EQ(h.G().bVideoPlaying, 0);

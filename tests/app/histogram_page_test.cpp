@@ -231,6 +231,28 @@ TEST_F(HistogramPageTest, SliderMovesUpdateALiveHistogramNotTheStoredOne) {
     EXPECT_FLOAT_EQ(G().pGists[0].pBins[7], 1.0f);
 }
 
+// While the preview runs, the table's "lim" of the current histogram follows the sliders: it is
+// the threshold a histogram of the pixels with those levels applied gets, built the usual way.
+TEST_F(HistogramPageTest, TheTableShowsTheLiveThresholdWhileThePreviewRuns) {
+    CPicture0& pic = AddPicture(8, 16, 8, 40);
+    for (std::size_t i = 0; i < pic.pBits.size() / 2; ++i) pic.pBits[i] = 120;
+    UpdateDisplayCopy(pic);
+    Press(CPage1b::kCmdHistogram);
+    const QString stored = Page().Grid()->Text(1, 0);
+    PreviewOn();
+    EXPECT_EQ(Page().Grid()->Text(1, 0), stored);
+    Move(CPage1b::kCtlBrightness, 178);  // +50
+    const QString shown = Page().Grid()->Text(1, 0);
+    EXPECT_NE(shown, stored);
+    // Applied, the sliders start over: the stored threshold shows until a histogram is built.
+    Press(CPage1b::kCmdApplyLevels);
+    EXPECT_EQ(Page().Grid()->Text(1, 0), stored);
+    Press(CPage1b::kCmdPreview);
+    Press(CPage1b::kCmdHistogram);  // replaces histogram 0
+    ASSERT_EQ(G().nGists, 1);
+    EXPECT_EQ(Page().Grid()->Text(1, 0), shown);
+}
+
 TEST_F(HistogramPageTest, ApplyingLevelsMapsThePixelsOnce) {
     CPicture0& pic = AddPicture(8, 16, 8, 100);
     PreviewOn();

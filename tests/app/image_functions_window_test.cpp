@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QSlider>
 #include <QTabWidget>
 
 #include "app_harness.h"
@@ -89,54 +89,65 @@ TEST_F(ImageFunctionsWindow, ClosingHidesItAndItComesBackWithTheLastPage) {
     EXPECT_EQ(Shown(*w), (std::vector<bool>{false, false, true}));
 }
 
+// A recomputed preview starts its sliders over: a slider moved before shows whether the window
+// recomputed it.
 TEST_F(ImageFunctionsWindow, ClosingWithTheLevelsPreviewOnRecomputesItOnce) {
     h.AddPicture(8, 16, 16);
     CParam1* w = Open();
     ASSERT_NE(w, nullptr);
-    QAction* preview = w->Page1b()->Action(CPage1b::kCmdPreview);
+    CPage1b& page = *w->Page1b();
+    QAction* preview = page.Action(CPage1b::kCmdPreview);
     preview->trigger();
-    ASSERT_EQ(w->Page1b()->m_bLevelsPreview, 1);
-    QSignalSpy spy(w->Page1b(), &CPage1b::levelsPreviewSwitched);
+    ASSERT_EQ(page.m_bLevelsPreview, 1);
+    auto moveBrightness = [&page] {
+        page.Slider(CPage1b::kCtlBrightness)->setValue(138);  // +10
+        ASSERT_EQ(page.m_nBrightness, 10);
+    };
+    moveBrightness();
     w->OnCancel();
-    ASSERT_EQ(spy.count(), 1);  // switched off by the window, on again by the toggle
-    EXPECT_TRUE(spy.at(0).at(0).toBool());
-    EXPECT_EQ(w->Page1b()->m_bLevelsPreview, 1);
+    EXPECT_EQ(page.m_nBrightness, 0);  // switched off by the window, on again by the toggle
+    EXPECT_EQ(page.m_bLevelsPreview, 1);
     EXPECT_EQ(h.G().pPictures[0].bAdjusted, 1);
     EXPECT_FALSE(w->isVisible());
 
     // Hidden, the window leaves its pages alone.
+    moveBrightness();
     w->RefreshPages();
-    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(page.m_nBrightness, 10);
     // Shown again, the page recomputes its preview; so does a picture change while shown.
     Open();
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(page.m_nBrightness, 0);
+    moveBrightness();
     h.Frame().ResetModesAndRefreshPages();
-    EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(page.m_nBrightness, 0);
+    EXPECT_EQ(page.m_bLevelsPreview, 1);
     // With the preview off nothing is recomputed.
     preview->trigger();
-    ASSERT_EQ(spy.count(), 4);
-    EXPECT_FALSE(spy.at(3).at(0).toBool());
+    ASSERT_EQ(page.m_bLevelsPreview, 0);
+    moveBrightness();
     w->RefreshPages();
-    EXPECT_EQ(spy.count(), 4);
+    EXPECT_EQ(page.m_nBrightness, 10);
+    EXPECT_EQ(page.m_bLevelsPreview, 0);
 }
 
 TEST_F(ImageFunctionsWindow, ClosingOnThePseudoColourPageSwitchesTheAdjustmentOff) {
+    h.AddPicture(8, 16, 16);
     CParam1* w = Open();
     ASSERT_NE(w, nullptr);
     // The levels preview of a hidden page is not touched.
     w->Page1b()->m_bLevelsPreview = 1;
-    QSignalSpy levels(w->Page1b(), &CPage1b::levelsPreviewSwitched);
+    w->Page1b()->m_nBrightness = 10;
     w->TabControl()->setCurrentIndex(1);
     QCheckBox* adjust = w->Page2b()->AdjustBox();
-    adjust->setChecked(true);
-    QSignalSpy spy(w->Page2b(), &CPage2b::adjustmentSwitched);
+    adjust->click();
+    ASSERT_EQ(w->Page2b()->m_bAdjust, 1);
+    ASSERT_EQ(h.G().pPictures[0].bAdjusted, 1);
     w->OnCancel();
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_FALSE(spy.at(0).at(0).toBool());
     EXPECT_FALSE(adjust->isChecked());
     EXPECT_EQ(w->Page2b()->m_bAdjust, 0);
-    EXPECT_EQ(levels.count(), 0);
+    EXPECT_EQ(h.G().pPictures[0].bAdjusted, 0);
     EXPECT_EQ(w->Page1b()->m_bLevelsPreview, 1);
+    EXPECT_EQ(w->Page1b()->m_nBrightness, 10);
 }
 
 TEST_F(ImageFunctionsWindow, ScaleUnitsRefillTheStatisticsTableOnlyWhenItsPageIsShown) {

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,14 +69,32 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("frame.refreshImageFunctionPages", frame.refreshImageFunctionPages),
         Hook("frame.statisticsPageVisible", frame.statisticsPageVisible),
         Hook("frame.fillStatisticsTable", frame.fillStatisticsTable),
+        Hook("frame.makeImageFunctions", frame.makeImageFunctions),
         Hook("frame.makeCamera", frame.makeCamera),
         Hook("frame.cameraGrabFrame", frame.cameraGrabFrame),
+        Hook("frame.cameraStopRecording", frame.cameraStopRecording),
+        Hook("frame.cameraSetStatus", frame.cameraSetStatus),
         Hook("frame.makeVideoPlayer", frame.makeVideoPlayer),
         Hook("frame.playerGrabFrame", frame.playerGrabFrame),
+        Hook("frame.seekVideoFrame", frame.seekVideoFrame),
+        Hook("frame.grabVideoFrame", frame.grabVideoFrame),
     };
     for (const auto& [name, installed] : hooks) {
         EXPECT_TRUE(installed) << name;
     }
+    // Every field of each hook record is in the list above: a hook added to a record and left
+    // out of it (so, perhaps, installed by nobody) changes the record's size.
+    const auto count = [&hooks](const std::string& prefix) {
+        return static_cast<std::size_t>(
+            std::count_if(hooks.begin(), hooks.end(),
+                          [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; }));
+    };
+    constexpr std::size_t hook = sizeof(std::function<void()>);
+    EXPECT_EQ(sizeof(CVarnelView::Shell), count("view.") * hook);
+    EXPECT_EQ(sizeof(CVarnelDoc::Shell),
+              sizeof(platform::CommandRouter*) + (count("doc.") - 1) * hook);
+    EXPECT_EQ(sizeof(CVarnelView::Engine), count("engine.") * hook);
+    EXPECT_EQ(sizeof(CMainFrame::Hooks), count("frame.") * hook);
 }
 
 TEST(InstalledHooks, AnObjectPlacedByHandShowsTheCountOnTheObjectPanel) {

@@ -92,7 +92,7 @@ TEST_F(MainFrameTest, ToolbarsHoldTheirButtonsInOrderWithIconsTipsAndPrompts) {
               QStringLiteral("Открыть существующий документ"));
 }
 
-TEST_F(MainFrameTest, ParameterFieldsAndProcessingTypeStartAsSpecified) {
+TEST_F(MainFrameTest, ParameterFieldsAndProcessingTypeStartWithTheirValuesTipsAndPlaces) {
     QLineEdit* p1 = h.Frame().ParamEdit(platform::kCtlParam1);
     QLineEdit* p2 = h.Frame().ParamEdit(platform::kCtlParam2);
     ASSERT_TRUE(p1 && p2);

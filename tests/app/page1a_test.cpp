@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 
 #include "app_harness.h"
 #include "panels/calib_grid.h"
@@ -53,6 +55,33 @@ TEST(PictureTableText, NameCarriesThePixelMemoryInKbOrMb) {
         platform::CopyFixed(pic.szName, "a");
         EXPECT_EQ(PictureTableNameText(pic), c.text) << c.w << " x " << c.h;
     }
+}
+
+// A name too long for its column is cut in the middle; its size stays whole and the text fits
+// the cell as the item painter lays it out (less the grid line and a margin on each side).
+TEST_F(PictureTable, ALongNameIsCutAndItsSizeStaysWhole) {
+    ASSERT_TRUE(Page().isVisible());
+    const char* const longName = "cells_1024_gray_from_the_second_series_of_slides.png";
+    h.AddPicture(8, 1024, 1024, longName);
+    h.AddPicture(24, 640, 480, "short.png");
+    Page().FillPictureTable();
+    const QTableWidgetItem* cell = Grid().item(1, CPage1a::kColName);
+    ASSERT_NE(cell, nullptr);
+    const int margin = Grid().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &Grid());
+    const int room = Grid().visualItemRect(cell).width() - 1 - 2 * (margin + 1);
+    const QFontMetrics metrics = Grid().fontMetrics();
+    const QString cut = Text(1, 1);
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("  1024.00 Kb"))) << cut.toStdString();
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("cells_"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QChar(0x2026))) << cut.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut), room) << cut.toStdString();
+    // The whole name is in the cell's tip.
+    EXPECT_EQ(cell->toolTip(), QString::fromUtf8(longName) + QStringLiteral("  1024.00 Kb"));
+    // A name that fits is not cut.
+    EXPECT_EQ(Text(2, 1), QStringLiteral("short.png  900.00 Kb"));
+    // A wider column takes more of the name at once.
+    Grid().setColumnWidth(CPage1a::kColName, 600);
+    EXPECT_EQ(Text(1, 1), QString::fromUtf8(longName) + QStringLiteral("  1024.00 Kb"));
 }
 
 TEST_F(PictureTable, RowsFollowThePicturesWithTheCurrentStarred) {

@@ -265,8 +265,7 @@ TEST_F(SaveWithDrawing, FailuresAreReportedAndWriteNothing) {
 
 TEST_F(SaveWithDrawing, ReportImageGoesToItsPathInTheFormatOfItsName) {
     const std::string path = PathOf("report1.jpg");
-    platform::SetFixedUtf8(h.G().szReportImage1, path);
-    EXPECT_TRUE(ExportPictureImage(h.G()).Ok());
+    EXPECT_TRUE(h.View().SavePictureWithDrawing(h.G(), path).Ok());
     const platform::CodecLibrary& codec = platform::CodecEntryPoints();
     ASSERT_TRUE(codec.LoadJPG(path.c_str()).Ok());
     std::int32_t w = 0, hgt = 0;
@@ -281,8 +280,7 @@ TEST_F(SaveWithDrawing, ReportImageGoesToItsPathInTheFormatOfItsName) {
 TEST(SaveWithDrawingNoPicture, NothingIsRenderedOrWritten) {
     AppHarness h;
     const std::string path = (h.Folder() / "none.bmp").string();
-    platform::SetFixedUtf8(h.G().szReportImage1, path);
-    EXPECT_TRUE(ExportPictureImage(h.G()).Ok());
+    EXPECT_TRUE(h.View().SavePictureWithDrawing(h.G(), path).Ok());
     h.Ui().files.push_back(path);
     h.Router().Send(platform::kCmdSaveWithDrawing);
     EXPECT_FALSE(std::filesystem::exists(path));

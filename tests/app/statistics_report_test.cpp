@@ -192,7 +192,11 @@ TEST_F(StatisticsReport, FailedWritesAreReportedWithPathAndReasonAndOpenNothing)
     h.Ui().shellOpenResult = false;
     Report((d / "z").string());
     ASSERT_EQ(h.Ui().messages.size(), 1u);
-    EXPECT_EQ(h.Ui().messages[0], "Не удается открыть файл\n" + (d / "z.doc").string());
+    EXPECT_EQ(h.Ui().messages[0],
+              "Отчет записан, но показать его не удается: нет программы, которая открывает такие "
+              "файлы, или она не запустилась. Файл отчета:\n" +
+                  (d / "z.doc").string());
+    EXPECT_TRUE(fs::is_regular_file(d / "z.doc"));
 }
 
 TEST_F(StatisticsReport, CancelOrNoPictureWritesNothing) {

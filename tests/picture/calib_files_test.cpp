@@ -121,7 +121,7 @@ ObjectiveTable SampleTable() {
     return t;
 }
 
-TEST(ScaFile, Is1972BytesAtTheDocumentedOffsets) {
+TEST(ScaFile, Is1972BytesWithEachFieldAtItsOffset) {
     const Bytes b = SerializeSca(SampleTable());
     ASSERT_EQ(b.size(), 1972u);
     EXPECT_EQ(b[0], 0xCE);  // 'О' in CP1251

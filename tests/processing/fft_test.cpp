@@ -28,10 +28,10 @@ Plane Random(std::size_t n, unsigned seed, float scale = 1.0f) {
     return v;
 }
 
-// The transform written out as stated: 1-based samples, stages L = 1 .. m with span
+// The transform written out step by step: 1-based samples, stages L = 1 .. m with span
 // le = 2^(m + 1 - L), twiddle u accumulated in double after each j, samples in float, then the
 // bit-reversal exchange.
-void StatedFft(std::vector<float>& xr, std::vector<float>& xi, int m, int dir) {
+void StepByStepFft(std::vector<float>& xr, std::vector<float>& xi, int m, int dir) {
     const int n = 1 << m;
     std::vector<float> r(n + 1), i(n + 1);
     for (int k = 0; k < n; ++k) r[k + 1] = xr[k], i[k + 1] = xi[k];
@@ -69,14 +69,14 @@ bool SameBits(const Plane& a, const Plane& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-TEST(Fft1D, FollowsTheStatedArithmeticBitForBit) {
+TEST(Fft1D, MatchesTheStepByStepTransformBitForBit) {
     for (int m = 1; m <= 9; ++m) {
         for (int dir : {kFftForward, kFftInverse}) {
             const std::size_t n = std::size_t{1} << m;
             Plane re = Random(n, 10 + m), im = Random(n, 100 + m);
             Plane sr = re, si = im;
             ASSERT_TRUE(Fft1D(re.data(), im.data(), m, dir));
-            StatedFft(sr, si, m, dir);
+            StepByStepFft(sr, si, m, dir);
             EXPECT_TRUE(SameBits(re, sr)) << "m " << m << " dir " << dir;
             EXPECT_TRUE(SameBits(im, si)) << "m " << m << " dir " << dir;
         }

@@ -1,4 +1,4 @@
-// The multi-scale segmentation: the kernel table, the documented pictures, the destination's
+// The multi-scale segmentation: the kernel table, hand-worked pictures, the destination's
 // shape, and the same bytes as a plain run of the definition (direct sums of the taps, the mask
 // of 255 / 0 / 128 in the picture's row layout) on random pictures of every size class.
 #include "processing/multi_resolution_log.h"
@@ -14,6 +14,7 @@
 #include "processing/log_kernels.h"
 #include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
+#include "support/log_cases.h"
 
 namespace {
 
@@ -148,15 +149,10 @@ TEST(MultiResolutionLog, UniformPictureIsWhite) {
         }
 }
 
-struct SquareCase {
-    int levels;
-    int black, lo, hi;  // black pixels and the rows and columns they span
-};
+class DarkSquare : public ::testing::TestWithParam<LogSquareCase> {};
 
-class DarkSquare : public ::testing::TestWithParam<SquareCase> {};
-
-TEST_P(DarkSquare, GivesTheDocumentedBlob) {
-    const SquareCase c = GetParam();
+TEST_P(DarkSquare, GivesABlackBlobOfKnownSizeAndSpan) {
+    const LogSquareCase c = GetParam();
     CPicture0 src = MakePicture(8, 40, 40);
     testing_support::Fill(
         src, [](int x, int y, int) { return x >= 16 && x <= 24 && y >= 16 && y <= 24 ? 0 : 200; });
@@ -178,8 +174,9 @@ TEST_P(DarkSquare, GivesTheDocumentedBlob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DarkSquare,
-                         ::testing::Values(SquareCase{1, 285, 11, 29}, SquareCase{10, 121, 15, 25},
-                                           SquareCase{0, 121, 15, 25}),
+                         ::testing::Values(LogSquareCase{1, 285, 11, 29},
+                                           LogSquareCase{10, 121, 15, 25},
+                                           LogSquareCase{0, 121, 15, 25}),
                          [](const auto& info) {
                              return "levels" + std::to_string(info.param.levels);
                          });
@@ -203,15 +200,10 @@ void FillBlobs(CPicture0& pic, std::uint32_t seed) {
     });
 }
 
-struct RandomCase {
-    int width, height, levels;
-    bool blobs;
-};
-
-class LogAgainstPlain : public ::testing::TestWithParam<RandomCase> {};
+class LogAgainstPlain : public ::testing::TestWithParam<LogRandomCase> {};
 
 TEST_P(LogAgainstPlain, SameBytes) {
-    const RandomCase c = GetParam();
+    const LogRandomCase c = GetParam();
     CPicture0 src = MakePicture(8, c.width, c.height);
     const std::uint32_t seed = static_cast<std::uint32_t>(c.width * 131 + c.height * 7 + c.levels);
     if (c.blobs)
@@ -234,15 +226,15 @@ TEST_P(LogAgainstPlain, SameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, LogAgainstPlain,
-    ::testing::Values(RandomCase{1, 1, 0, false}, RandomCase{2, 3, 10, false},
-                      RandomCase{5, 17, 0, true}, RandomCase{17, 9, 4, true},
-                      RandomCase{37, 29, 0, true}, RandomCase{41, 36, 1, false},
-                      RandomCase{64, 48, 0, true}, RandomCase{90, 70, 3, true},
-                      RandomCase{66, 40, 11, false}, RandomCase{77, 33, -2, true},
+    ::testing::Values(LogRandomCase{1, 1, 0, false}, LogRandomCase{2, 3, 10, false},
+                      LogRandomCase{5, 17, 0, true}, LogRandomCase{17, 9, 4, true},
+                      LogRandomCase{37, 29, 0, true}, LogRandomCase{41, 36, 1, false},
+                      LogRandomCase{64, 48, 0, true}, LogRandomCase{90, 70, 3, true},
+                      LogRandomCase{66, 40, 11, false}, LogRandomCase{77, 33, -2, true},
                       // Tall enough for a band of several chunks, which hand on their row passes.
-                      RandomCase{48, 290, 2, true}),
+                      LogRandomCase{48, 290, 2, true}),
     [](const auto& info) {
-        const RandomCase& c = info.param;
+        const LogRandomCase& c = info.param;
         return std::to_string(c.width) + "x" + std::to_string(c.height) + "_levels" +
                (c.levels < 0 ? "minus" + std::to_string(-c.levels) : std::to_string(c.levels)) +
                (c.blobs ? "_blobs" : "_noise");

@@ -11,6 +11,7 @@
 #include "processing/function_dispatch.h"
 #include "processing/object_finder.h"
 #include "processing/pixel_block.h"
+#include "support/log_cases.h"
 
 namespace {
 
@@ -51,6 +52,14 @@ void PrintTo(const BoxSmoothingChoice& c, std::ostream* os) {
 
 void PrintTo(const PixelRect& r, std::ostream* os) {
     *os << '[' << r.x1 << ", " << r.x2 << ") x [" << r.y1 << ", " << r.y2 << ')';
+}
+
+void PrintTo(const LogSquareCase& c, std::ostream* os) {
+    *os << "levels " << c.levels << ": " << c.black << " black in " << c.lo << ".." << c.hi;
+}
+
+void PrintTo(const LogRandomCase& c, std::ostream* os) {
+    *os << c.width << 'x' << c.height << " levels " << c.levels << (c.blobs ? " blobs" : " noise");
 }
 
 void PrintTo(FunctionStatus status, std::ostream* os) {

@@ -12,9 +12,13 @@ void PrintTo(const QString& text, std::ostream* os);
 struct FunctionParams;
 struct BoxSmoothingChoice;
 struct PixelRect;
+struct LogSquareCase;
+struct LogRandomCase;
 void PrintTo(const FunctionParams& p, std::ostream* os);
 void PrintTo(const BoxSmoothingChoice& c, std::ostream* os);
 void PrintTo(const PixelRect& r, std::ostream* os);
+void PrintTo(const LogSquareCase& c, std::ostream* os);
+void PrintTo(const LogRandomCase& c, std::ostream* os);
 
 enum class FunctionStatus;
 struct FunctionOutcome;

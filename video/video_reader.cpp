@@ -198,7 +198,7 @@ struct VideoReader::Impl {
         const int r = avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr);
         if (r < 0) {
             fmt = nullptr;  // freed by avformat_open_input
-            why = AvErrorText(r);
+            why = "Не удается прочитать файл AVI";
             return false;
         }
         return true;

@@ -84,8 +84,8 @@ std::vector<std::uint8_t> MadePicture(const AviSpec& s, int k) {
 }
 
 struct Difference {
-    int largest = 0;            // against the decode made apart
-    double lastColumn = 0;      // mean error of the last column against the made picture
+    int largest = 0;        // against the decode made apart
+    double lastColumn = 0;  // mean error of the last column against the made picture
     int largestAgainstMade = 0;
 };
 
@@ -233,11 +233,12 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         const char* name;
         std::string text;
     } files[] = {
-        {"hls.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + target +
-                        "\n#EXT-X-ENDLIST\n"},
+        {"hls.avi",
+         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + target + "\n#EXT-X-ENDLIST\n"},
         {"concat.avi", "ffconcat version 1.0\nfile '" + target + "'\n"},
-        {"sdp.avi", "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\n"
-                    "m=video 5004 RTP/AVP 26\n"},
+        {"sdp.avi",
+         "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\n"
+         "m=video 5004 RTP/AVP 26\n"},
         {"url.avi", "file:" + target + "\n"},
         // An AVI's own header before a playlist: read as AVI, it holds no video.
         {"riff_hls.avi", std::string("RIFF\x40\0\0\0AVI LIST", 16) + "#EXTM3U\n" + target},

@@ -239,8 +239,13 @@ std::vector<std::vector<std::uint8_t>> ReferenceFrames(const std::string& path, 
     std::vector<bool> filled;
     auto take = [&] {
         while (avcodec_receive_frame(dec, f) == 0) {
-            if (first == AV_NOPTS_VALUE) first = f->best_effort_timestamp;
-            const auto slot = static_cast<std::size_t>(f->best_effort_timestamp - first);
+            // A frame without a time (the last ones out of a decoder with B-frames in AVI)
+            // follows the one before.
+            const std::int64_t t = f->best_effort_timestamp;
+            const std::int64_t before = static_cast<std::int64_t>(slots.size()) - 1;
+            if (t != AV_NOPTS_VALUE && first == AV_NOPTS_VALUE) first = t - (before + 1);
+            const auto slot =
+                static_cast<std::size_t>(t == AV_NOPTS_VALUE ? before + 1 : t - first);
             width = f->width;
             height = f->height;
             bool full = f->color_range == AVCOL_RANGE_JPEG;

@@ -53,6 +53,10 @@ AviSpec AudioFirst(AviSpec s) {
     s.audioFirst = true;
     return s;
 }
+AviSpec BFrames(AviSpec s) {
+    s.bFrames = 2;
+    return s;
+}
 AviSpec Dropped(AviSpec s, std::vector<int> slots) {
     s.dropped = std::move(slots);
     return s;
@@ -75,6 +79,9 @@ const FileCase kFiles[] = {
     {"mjpeg_5_of_6", Dropped(Spec("mjpeg", "yuvj420p", 641, 6), {4})},
     {"mpeg4_dropped", Dropped(Spec("mpeg4", "yuv420p", 64, 30), {3, 4, 11, 12, 13, 20})},
     {"raw_dropped_no_index", Cut(Dropped(Spec("rawvideo", "", 33, 9), {2, 5}))},
+    {"h264", Spec("libx264", "yuv420p", 66, 23)},
+    {"h264_no_index", Cut(Spec("libx264", "yuv420p", 66, 68))},
+    {"h264_bframes_no_index", Cut(BFrames(Spec("libx264", "yuv420p", 66, 41)))},
 };
 
 // The picture of slot k as it was made: a dropped slot shows the picture before it.

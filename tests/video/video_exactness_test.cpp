@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -278,6 +279,36 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         EXPECT_EQ(OpenVideoFile(*g, name, seconds, frames, &why), kVideoFailed) << name;
         EXPECT_EQ(why, "Не удается открыть файл") << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The AVI fuzz target's seeds, read whole through the engine: those that open give every frame
+// within the count they report.
+TEST(ExactFrameCount, TheFuzzSeedsOpenAndEveryFrameIsGiven) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing_support::SourceDir()) / "fuzz/corpus/avi_open_fuzz";
+    int opened = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        auto g = std::make_unique<CGlobalState>();
+        ASSERT_EQ(InitVideoEngine(*g), 1);
+        std::int32_t seconds = 0, frames = 0;
+        if (OpenVideoBytes(*g, testing_support::ReadBytes(entry.path()), "avi", seconds, frames) !=
+            kVideoOk)
+            continue;
+        ++opened;
+        ASSERT_GT(frames, 0);
+        for (std::int32_t k = 0; k < frames; ++k) {
+            const int got = SeekVideoFrame(*g, k);
+            EXPECT_GE(got, 0);
+            EXPECT_LT(got, frames);
+            if (got >= 0) EXPECT_EQ(GrabVideoFrame(*g), 1);
+        }
+    }
+    EXPECT_GE(opened, 8);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "video/video_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "picture/picture0.h"
+#include "processing/row_parallel.h"
 #include "video/ffmpeg_util.h"
 
 extern "C" {
@@ -31,6 +33,9 @@ constexpr int kDecoderThreads = 4;
 constexpr int kMaxTicksPerSecond = 1000;
 // Row stride of the narrow conversion of the last columns: eight pixels and room to spare.
 constexpr int kTailStride = 64;
+// Frames this large and more convert in bands of rows side by side, at most this many.
+constexpr std::int64_t kMinBandedBytes = 256 * 1024;
+constexpr int kMaxBands = 8;
 
 // The bytes the demuxer reads: a file the reader opened, or a block in memory.
 struct ByteSource {
@@ -143,11 +148,16 @@ struct VideoReader::Impl {
     // picture of its own there (a dropped frame repeats the picture before it).
     std::int32_t current = -1;
 
-    // Conversion contexts: the whole picture, and the last columns of a width that is no
-    // multiple of 8, which the vector converter leaves out when rows have no room to spare.
-    mutable SwsContext* sws = nullptr;
-    mutable SwsContext* tailSws = nullptr;
-    mutable std::vector<std::uint8_t> tailRows;
+    // Conversion contexts, one set per band of rows: the whole width, and the last columns of a
+    // width that is no multiple of 8, which the vector converter leaves out when rows have no
+    // room to spare.
+    struct Band {
+        SwsContext* sws = nullptr;
+        SwsContext* tail = nullptr;
+        std::vector<std::uint8_t> tailRows;
+        int y0 = 0, y1 = 0;
+    };
+    mutable std::vector<Band> bands;
     int swsW = 0, swsH = 0, swsFormat = -1, swsFull = -1;
     // The held frame as rows, made when first asked for.
     mutable std::vector<std::uint8_t> rows;
@@ -160,8 +170,7 @@ struct VideoReader::Impl {
         av_frame_free(&scratch);
         av_frame_free(&held);
         av_frame_free(&ahead);
-        sws_freeContext(sws);
-        sws_freeContext(tailSws);
+        FreeBands();
         if (source.file) std::fclose(source.file);
     }
 
@@ -537,20 +546,44 @@ struct VideoReader::Impl {
         if (f->format == AV_PIX_FMT_BGR24) return true;
         bool full = f->color_range == AVCOL_RANGE_JPEG;
         const AVPixelFormat src = PlainFormat(static_cast<AVPixelFormat>(f->format), full);
-        if (sws && swsW == f->width && swsH == f->height && swsFormat == src &&
+        if (!bands.empty() && swsW == f->width && swsH == f->height && swsFormat == src &&
             swsFull == static_cast<int>(full))
             return true;
-        sws_freeContext(sws);
-        sws_freeContext(tailSws);
-        sws = tailSws = nullptr;
-        swsFormat = -1;
-        sws = MakeContext(f->width, f->height, src, full);
-        if (!sws) return false;
-        const int tail = f->width % 8;
-        if (tail != 0 && HasVectorConverter(src)) {
-            tailSws = MakeContext(tail, f->height, src, full);
-            if (!tailSws) return false;
-            tailRows.assign(static_cast<std::size_t>(kTailStride) * f->height, 0);
+        FreeBands();
+        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(src);
+        if (!d) return false;
+        // swscale takes its vector converter for 4:2:0 and 4:2:2 of an even height only, and its
+        // general scaler otherwise, whose chroma reaches into neighbouring rows. Rows convert
+        // apart only where each depends on its own source rows alone: on the vector converter,
+        // in bands of an even height each, and for 4:4:4.
+        const bool vector = HasVectorConverter(src) && f->height % 2 == 0;
+        int count = 1;
+        if ((vector || src == AV_PIX_FMT_YUV444P) &&
+            static_cast<std::int64_t>(f->width) * f->height * 3 >= kMinBandedBytes)
+            count = std::clamp(ProcessingThreads(), 1, kMaxBands);
+        const int align = vector ? 2 : 1 << d->log2_chroma_h;
+        const int tail = vector ? f->width % 8 : 0;
+        bands.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            Band& band = bands[static_cast<std::size_t>(i)];
+            band.y0 =
+                static_cast<int>(static_cast<std::int64_t>(f->height) * i / count) / align * align;
+            band.y1 =
+                i + 1 == count
+                    ? f->height
+                    : static_cast<int>(static_cast<std::int64_t>(f->height) * (i + 1) / count) /
+                          align * align;
+            if (band.y1 <= band.y0) continue;
+            band.sws = MakeContext(f->width, band.y1 - band.y0, src, full);
+            if (tail != 0) {
+                band.tail = MakeContext(tail, band.y1 - band.y0, src, full);
+                band.tailRows.assign(static_cast<std::size_t>(kTailStride) * (band.y1 - band.y0),
+                                     0);
+            }
+            if (!band.sws || (tail != 0 && !band.tail)) {
+                FreeBands();
+                return false;
+            }
         }
         swsW = f->width;
         swsH = f->height;
@@ -559,8 +592,18 @@ struct VideoReader::Impl {
         return true;
     }
 
+    void FreeBands() {
+        for (Band& band : bands) {
+            sws_freeContext(band.sws);
+            sws_freeContext(band.tail);
+        }
+        bands.clear();
+        swsFormat = -1;
+    }
+
+    // The ffmpeg tool's own conversion: its bicubic chroma where the general scaler works.
     static SwsContext* MakeContext(int w, int h, AVPixelFormat src, bool full) {
-        SwsContext* c = sws_getContext(w, h, src, w, h, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr,
+        SwsContext* c = sws_getContext(w, h, src, w, h, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr,
                                        nullptr, nullptr);
         if (!c) return nullptr;
         const int* coeffs = sws_getCoefficients(SWS_CS_DEFAULT);
@@ -573,7 +616,8 @@ struct VideoReader::Impl {
         return f == AV_PIX_FMT_YUV420P || f == AV_PIX_FMT_YUV422P || f == AV_PIX_FMT_YUVA420P;
     }
 
-    // Writes the held frame as bottom-up rows with the DIB stride into `out`.
+    // Writes the held frame as bottom-up rows with the DIB stride into `out`; the bands of rows
+    // convert side by side, each through its own contexts.
     bool ConvertInto(std::uint8_t* out) const {
         const AVFrame* f = held;
         const std::int64_t s = platform::DibStride(24, f->width);
@@ -584,46 +628,61 @@ struct VideoReader::Impl {
             for (int y = 0; y < f->height; ++y)
                 std::memcpy(top - static_cast<std::ptrdiff_t>(y) * s,
                             f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0], bytes);
-            ZeroPadding(out, s);
+            ZeroPadding(out, s, 0, f->height);
             return true;
         }
-        if (!sws || swsW != f->width || swsH != f->height) return false;
-        std::uint8_t* dst[4] = {top, nullptr, nullptr, nullptr};
+        if (bands.empty() || swsW != f->width || swsH != f->height) return false;
+        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(swsFormat));
+        if (!d) return false;
+        std::atomic<bool> ok{true};
+        const auto count = static_cast<std::int32_t>(bands.size());
+        RunBands(RowBands{count, count}, [&](std::int32_t i, std::int32_t, std::int32_t) {
+            if (!ConvertBand(bands[static_cast<std::size_t>(i)], *d, top, s)) ok = false;
+        });
+        if (!ok) return false;
+        ZeroPadding(out, s, 0, f->height);
+        return true;
+    }
+
+    // One band of rows, and its last width % 8 columns again through a narrow context into rows
+    // with room to spare.
+    bool ConvertBand(Band& band, const AVPixFmtDescriptor& d, std::uint8_t* top,
+                     std::int64_t s) const {
+        const AVFrame* f = held;
+        const int rowsHere = band.y1 - band.y0;
+        if (rowsHere <= 0) return true;
+        const std::uint8_t* src[4] = {};
+        for (int p = 0; p < 4 && f->data[p]; ++p) {
+            const int y = (p == 1 || p == 2) ? band.y0 >> d.log2_chroma_h : band.y0;
+            src[p] = f->data[p] + static_cast<std::ptrdiff_t>(y) * f->linesize[p];
+        }
+        std::uint8_t* dst[4] = {top - static_cast<std::ptrdiff_t>(band.y0) * s, nullptr, nullptr,
+                                nullptr};
         const int dstStride[4] = {-static_cast<int>(s), 0, 0, 0};
-        if (sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride) != f->height ||
-            (tailSws && !ConvertTail(out, s)))
+        if (sws_scale(band.sws, src, f->linesize, 0, rowsHere, dst, dstStride) != rowsHere)
             return false;
-        ZeroPadding(out, s);
+        if (!band.tail) return true;
+        const int x0 = f->width & ~7;
+        for (int p = 0; p < 4 && f->data[p]; ++p)
+            src[p] += (p == 1 || p == 2) ? x0 >> d.log2_chroma_w : x0;
+        dst[0] = band.tailRows.data();
+        const int tailStride[4] = {kTailStride, 0, 0, 0};
+        if (sws_scale(band.tail, src, f->linesize, 0, rowsHere, dst, tailStride) != rowsHere)
+            return false;
+        const std::size_t bytes = static_cast<std::size_t>(f->width - x0) * 3;
+        for (int y = 0; y < rowsHere; ++y)
+            std::memcpy(top - static_cast<std::ptrdiff_t>(band.y0 + y) * s + x0 * 3,
+                        band.tailRows.data() + static_cast<std::size_t>(y) * kTailStride, bytes);
         return true;
     }
 
     // The bytes after each row's last pixel are zero, whatever a converter wrote there.
-    void ZeroPadding(std::uint8_t* out, std::int64_t s) const {
+    void ZeroPadding(std::uint8_t* out, std::int64_t s, int y0, int y1) const {
         const std::size_t used = static_cast<std::size_t>(held->width) * 3;
         const std::size_t pad = static_cast<std::size_t>(s) - used;
         if (pad == 0) return;
-        for (int y = 0; y < held->height; ++y)
+        for (int y = y0; y < y1; ++y)
             std::memset(out + static_cast<std::size_t>(s * y) + used, 0, pad);
-    }
-
-    // The last width % 8 columns again, through a narrow context into rows with room to spare.
-    bool ConvertTail(std::uint8_t* out, std::int64_t s) const {
-        const AVFrame* f = held;
-        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(f->format));
-        if (!d) return false;
-        const int x0 = f->width & ~7;
-        const std::uint8_t* src[4] = {};
-        for (int p = 0; p < 4 && f->data[p]; ++p)
-            src[p] = f->data[p] + ((p == 1 || p == 2) ? x0 >> d->log2_chroma_w : x0);
-        std::uint8_t* dst[4] = {tailRows.data(), nullptr, nullptr, nullptr};
-        const int dstStride[4] = {kTailStride, 0, 0, 0};
-        if (sws_scale(tailSws, src, f->linesize, 0, f->height, dst, dstStride) != f->height)
-            return false;
-        const std::size_t bytes = static_cast<std::size_t>(f->width - x0) * 3;
-        for (int y = 0; y < f->height; ++y)
-            std::memcpy(out + static_cast<std::size_t>(s * (f->height - 1 - y)) + x0 * 3,
-                        tailRows.data() + static_cast<std::size_t>(y) * kTailStride, bytes);
-        return true;
     }
 
     std::int64_t RowsBytes() const {

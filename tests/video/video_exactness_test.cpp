@@ -54,6 +54,11 @@ AviSpec AudioFirst(AviSpec s) {
     s.audioFirst = true;
     return s;
 }
+// Frames large enough to be converted in bands of rows side by side.
+AviSpec Tall(AviSpec s, int height) {
+    s.height = height;
+    return s;
+}
 AviSpec BFrames(AviSpec s) {
     s.bFrames = 2;
     return s;
@@ -80,6 +85,11 @@ const FileCase kFiles[] = {
     {"mjpeg_5_of_6", Dropped(Spec("mjpeg", "yuvj420p", 641, 6), {4})},
     {"mpeg4_dropped", Dropped(Spec("mpeg4", "yuv420p", 64, 30), {3, 4, 11, 12, 13, 20})},
     {"raw_dropped_no_index", Cut(Dropped(Spec("rawvideo", "", 33, 9), {2, 5}))},
+    {"mjpeg420_641x161", Tall(Spec("mjpeg", "yuvj420p", 641, 6), 161)},
+    {"mjpeg420_641x160", Tall(Spec("mjpeg", "yuvj420p", 641, 6), 160)},
+    {"mjpeg422_643x162", Tall(Spec("mjpeg", "yuvj422p", 643, 6), 162)},
+    {"mjpeg444_641x161", Tall(Spec("mjpeg", "yuvj444p", 641, 6), 161)},
+    {"mpeg4_645x160", Tall(Spec("mpeg4", "yuv420p", 645, 8), 160)},
     {"h264", Spec("libx264", "yuv420p", 66, 23)},
     {"h264_no_index", Cut(Spec("libx264", "yuv420p", 66, 68))},
     {"h264_bframes_no_index", Cut(BFrames(Spec("libx264", "yuv420p", 66, 41)))},

@@ -59,7 +59,7 @@ struct ByteSource {
             Rewind();
         } else {
             got = std::min(bytes.size(), sizeof head);
-            std::memcpy(head, bytes.data(), got);
+            if (got > 0) std::memcpy(head, bytes.data(), got);
         }
         return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
                std::memcmp(head + 8, "AVI ", 4) == 0;

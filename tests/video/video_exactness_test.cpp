@@ -279,6 +279,20 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         std::vector<std::uint8_t> bytes(f.text.begin(), f.text.end());
         EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames), kVideoFailed) << f.name;
     }
+    // Nothing at all, and less than a header.
+    for (const std::vector<std::uint8_t>& bytes :
+         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}}) {
+        auto g = std::make_unique<CGlobalState>();
+        ASSERT_EQ(InitVideoEngine(*g), 1);
+        std::int32_t seconds = -1, frames = -1;
+        std::string why;
+        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, &why), kVideoFailed);
+        EXPECT_EQ(why, "Файл не является файлом AVI");
+        const std::string path = FileIn(dir, "short.avi");
+        testing_support::WriteBytes(path, bytes);
+        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, &why), kVideoFailed);
+        EXPECT_EQ(why, "Файл не является файлом AVI");
+    }
     // A name that reads as a URL or a list of files is only ever a file name.
     for (const std::string name : {"concat:" + target + "|" + target, "file:" + target,
                                    std::string("http://127.0.0.1:9/x.avi")}) {

@@ -1,5 +1,6 @@
 // The video-file engine and the AVI writer at 1280 x 960: a frame sought and grabbed at random
-// and in order (uncompressed, MJPEG, MPEG-4 with a key frame every 12 frames), and 100 frames
+// and in order (uncompressed, MJPEG, MPEG-4 with a key frame every 12 frames), the view's
+// next-frame command that steps the document through the file, and 100 frames
 // written uncompressed and as MJPEG. Beside them OpenCV's FFmpeg capture and writer on the
 // same files, when OpenCV's video module is installed.
 #include <benchmark/benchmark.h>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/varnelview.h"
 #include "picture/varneldoc.h"
+#include "platform/command_router.h"
+#include "platform/commands.h"
 #include "video/avi_maker.h"
 #include "video/avi_writer.h"
 #include "video/video_engine.h"
@@ -89,6 +93,33 @@ void SeekVarnel(benchmark::State& state, const Source& s, bool random, bool into
         static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
 }
 
+// The view's next-frame command, the program's own road of a frame step: the engine decodes the
+// next frame, the document takes it as its picture.
+void ViewStepVarnel(benchmark::State& state, const Source& s) {
+    auto g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc(*g);
+    platform::CommandRouter router;
+    CVarnelView view(*g, doc, router);
+    InitVideoEngine(*g);
+    std::int32_t seconds = 0, frames = 0;
+    if (OpenVideoFile(*g, FileOf(s), seconds, frames) != 0) {
+        state.SkipWithError("cannot open");
+        return;
+    }
+    g->bVideoOpen = 1;
+    g->nVideoFrames = frames;
+    g->nVideoFrame = 0;
+    for (auto _ : state) {
+        router.Send(platform::kCmdVideoNextFrame);
+        if (g->nPictures != 1) {
+            state.SkipWithError("no frame");
+            break;
+        }
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
+}
+
 void WriteVarnel(benchmark::State& state, const char* encoder) {
     const std::string path = Folder() + "/written.avi";
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, kW) * kH));
@@ -151,6 +182,10 @@ void WriteOpenCV(benchmark::State& state, int fourcc) {
 
 const bool kRegistered = [] {
     for (const Source& s : kSources) {
+        benchmark::RegisterBenchmark((std::string("video_view_next_frame/") + s.name).c_str(),
+                                     [&s](benchmark::State& st) { ViewStepVarnel(st, s); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         for (const bool random : {true, false}) {
             const std::string name =
                 std::string("video_seek_grab_") + (random ? "random/" : "sequential/") + s.name;

@@ -139,7 +139,7 @@ void CVarnelDoc::DeletePicture(std::int32_t i) {
     SetChecked(platform::kCmdSubtraction, false);
 }
 
-void CVarnelDoc::DeleteAllPictures() {
+void CVarnelDoc::DeleteAllPictures(bool keepMemory) {
     if (!pictures_.empty()) {
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(pictures_.size()); ++i)
             DeleteAllFigs(i);
@@ -148,7 +148,7 @@ void CVarnelDoc::DeleteAllPictures() {
         // Nothing may be read through a stale address after the array is emptied.
         g_.pPictures = nullptr;
         g_.nCurPicture = 0;
-        platform::ReleaseWorkMemory();
+        if (!keepMemory) platform::ReleaseWorkMemory();
     }
     SetChecked(platform::kCmdDrawMode, true);
     g_.bDrawMode = 1;

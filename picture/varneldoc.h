@@ -49,7 +49,9 @@ class CVarnelDoc {
     void AddWorkPicture();
     bool AddNewPicture(std::int32_t bpp, std::int32_t width, std::int32_t height);
     void DeletePicture(std::int32_t i);
-    void DeleteAllPictures();
+    // keepMemory: the freed pages stay with the process, for a picture of the same size that
+    // comes next (a video frame step).
+    void DeleteAllPictures(bool keepMemory = false);
     // Exchanges pictures i and j with everything they carry (figures included).
     void SwapPictures(std::int32_t i, std::int32_t j);
     // Appends the work picture and makes it current: the loaders' append.

@@ -184,8 +184,16 @@ bool CVarnelDoc::AddAviFramePicture() {
         platform::Ui().MessageBox("Не хватает памяти");
         return false;
     }
-    if (!pictures_.empty()) DeleteAllPictures();
+    // A frame that replaces one of its size leaves its memory in place: the rows replaced stay in
+    // the work picture for the next frame, and no freed page goes back to the system, since the
+    // next step would fault it in again (a page costs more than its share of a decode).
+    platform::ByteBuffer spare;
+    const bool sameSize =
+        pictures_.size() == 1 && pictures_.front().pBits.size() == work.pBits.size();
+    if (sameSize) spare = std::move(pictures_.front().pBits);
+    if (!pictures_.empty()) DeleteAllPictures(sameSize);
     AppendLoadedPicture();
+    g_.picWork.pBits = std::move(spare);
     Send(platform::kCmdRedraw);
     RefillPictureTable();
     if (g_.nZoomIndex != 0) Send(platform::kCmdZoom1to1 + g_.nZoomIndex);

@@ -93,8 +93,8 @@ int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& second
 int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::string& container,
                    std::int32_t& seconds, std::int32_t& frames, std::string* why) {
     if (!PrepareOpen(g, why)) return kVideoFailed;
-    std::string reason;
-    auto reader = VideoReader::OpenMemory(std::move(bytes), container, reason);
+    std::string reason = "Файл не является файлом AVI";
+    auto reader = container == "avi" ? VideoReader::OpenMemory(std::move(bytes), reason) : nullptr;
     return Adopt(g, std::move(reader), reason, seconds, frames, why);
 }
 

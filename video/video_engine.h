@@ -33,7 +33,8 @@ int SetGrabberRgb24(CGlobalState& g);
 // -1: failure (why, when given, says what was wrong); frames and seconds unchanged.
 int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& seconds,
                   std::int32_t& frames, std::string* why = nullptr);
-// Opens bytes held in memory as a file of the named container ("avi"); as OpenVideoFile.
+// Opens bytes held in memory as a file of the named container, which must be "avi"; as
+// OpenVideoFile.
 int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::string& container,
                    std::int32_t& seconds, std::int32_t& frames, std::string* why = nullptr);
 

@@ -1,16 +1,20 @@
 #include "video/video_reader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "picture/picture0.h"
+#include "processing/row_parallel.h"
 #include "video/ffmpeg_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -23,14 +27,51 @@ constexpr std::int32_t kForwardWindow = 8;
 constexpr int kSeekAttempts = 32;
 // Decoding errors in a row after which a file is taken as ended.
 constexpr int kErrorLimit = 256;
+// Threads of the decoder for in-order frames.
+constexpr int kDecoderThreads = 4;
+// A time base finer than this is no frame rate of its own.
+constexpr int kMaxTicksPerSecond = 1000;
+// Row stride of the narrow conversion of the last columns: eight pixels and room to spare.
+constexpr int kTailStride = 64;
+// Frames this large and more convert in bands of rows side by side, at most this many.
+constexpr std::int64_t kMinBandedBytes = 256 * 1024;
+constexpr int kMaxBands = 8;
 
-struct MemorySource {
+// The bytes the demuxer reads: a file the reader opened, or a block in memory.
+struct ByteSource {
+    std::FILE* file = nullptr;
     std::vector<std::uint8_t> bytes;
     std::size_t pos = 0;
+    std::int64_t fileSize = 0;
+
+    void Rewind() {
+        pos = 0;
+        if (file) std::fseek(file, 0, SEEK_SET);
+    }
+
+    // "RIFF", a size, "AVI ": the start of every AVI file.
+    bool LooksLikeAvi() {
+        std::uint8_t head[12] = {};
+        std::size_t got = 0;
+        if (file) {
+            Rewind();
+            got = std::fread(head, 1, sizeof head, file);
+            Rewind();
+        } else {
+            got = std::min(bytes.size(), sizeof head);
+            if (got > 0) std::memcpy(head, bytes.data(), got);
+        }
+        return got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 &&
+               std::memcmp(head + 8, "AVI ", 4) == 0;
+    }
 };
 
-int ReadMemory(void* opaque, std::uint8_t* buf, int size) {
-    auto* m = static_cast<MemorySource*>(opaque);
+int ReadSource(void* opaque, std::uint8_t* buf, int size) {
+    auto* m = static_cast<ByteSource*>(opaque);
+    if (m->file) {
+        const std::size_t n = std::fread(buf, 1, static_cast<std::size_t>(size), m->file);
+        return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+    }
     const std::size_t left = m->bytes.size() - m->pos;
     if (left == 0) return AVERROR_EOF;
     const std::size_t n = std::min<std::size_t>(left, static_cast<std::size_t>(size));
@@ -39,9 +80,9 @@ int ReadMemory(void* opaque, std::uint8_t* buf, int size) {
     return static_cast<int>(n);
 }
 
-std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
-    auto* m = static_cast<MemorySource*>(opaque);
-    const auto size = static_cast<std::int64_t>(m->bytes.size());
+std::int64_t SeekSource(void* opaque, std::int64_t offset, int whence) {
+    auto* m = static_cast<ByteSource*>(opaque);
+    const std::int64_t size = m->file ? m->fileSize : static_cast<std::int64_t>(m->bytes.size());
     if (whence == AVSEEK_SIZE) return size;
     std::int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
@@ -49,7 +90,8 @@ std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
             base = 0;
             break;
         case SEEK_CUR:
-            base = static_cast<std::int64_t>(m->pos);
+            base = m->file ? static_cast<std::int64_t>(ftello(m->file))
+                           : static_cast<std::int64_t>(m->pos);
             break;
         case SEEK_END:
             base = size;
@@ -60,25 +102,30 @@ std::int64_t SeekMemory(void* opaque, std::int64_t offset, int whence) {
     if (offset > size || offset < -size) return -1;
     const std::int64_t to = base + offset;
     if (to < 0 || to > size) return -1;
+    if (m->file) return fseeko(m->file, static_cast<off_t>(to), SEEK_SET) == 0 ? to : -1;
     m->pos = static_cast<std::size_t>(to);
     return to;
+}
+
+// No file the reader reads may open another.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
 }
 
 }  // namespace
 
 struct VideoReader::Impl {
-    // Source: a path, or bytes in memory.
+    // Source: a file the reader opened itself, or bytes in memory. No other road is taken.
     std::string path;
-    MemorySource memory;
-    bool inMemory = false;
-    const AVInputFormat* forced = nullptr;
+    ByteSource source;
 
     AVFormatContext* fmt = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* dec = nullptr;
     AVPacket* pkt = nullptr;
     AVFrame* scratch = nullptr;
-    AVFrame* held = nullptr;
+    AVFrame* held = nullptr;   // the picture shown
+    AVFrame* ahead = nullptr;  // the picture after it, decoded while looking past a gap
     int stream = -1;
     AVRational tb{0, 1};
     AVRational rate{0, 1};
@@ -93,17 +140,28 @@ struct VideoReader::Impl {
     std::int64_t landedTs = AV_NOPTS_VALUE;
     std::int32_t lastDecoded = -1;  // index of the frame the decoder gave last; -1 unknown
     std::int32_t heldIndex = -1;
+    bool hasAhead = false;
+    std::int32_t aheadIndex = -1;
     int seekCount = 0;
 
-    // The converted frame.
+    // The slot shown: the held picture's own index, or a later one when the file holds no
+    // picture of its own there (a dropped frame repeats the picture before it).
     std::int32_t current = -1;
-    std::int32_t width = 0, height = 0;
-    std::int64_t stride = 0;
-    std::vector<std::uint8_t> rows;
 
-    // The conversion context and what it was made for.
-    SwsContext* sws = nullptr;
+    // Conversion contexts, one set per band of rows: the whole width, and the last columns of a
+    // width that is no multiple of 8, which the vector converter leaves out when rows have no
+    // room to spare.
+    struct Band {
+        SwsContext* sws = nullptr;
+        SwsContext* tail = nullptr;
+        std::vector<std::uint8_t> tailRows;
+        int y0 = 0, y1 = 0;
+    };
+    mutable std::vector<Band> bands;
     int swsW = 0, swsH = 0, swsFormat = -1, swsFull = -1;
+    // The held frame as rows, made when first asked for.
+    mutable std::vector<std::uint8_t> rows;
+    mutable bool rowsReady = false;
 
     ~Impl() {
         CloseDemuxer();
@@ -111,7 +169,9 @@ struct VideoReader::Impl {
         av_packet_free(&pkt);
         av_frame_free(&scratch);
         av_frame_free(&held);
-        sws_freeContext(sws);
+        av_frame_free(&ahead);
+        FreeBands();
+        if (source.file) std::fclose(source.file);
     }
 
     void CloseDemuxer() {
@@ -125,29 +185,29 @@ struct VideoReader::Impl {
     bool OpenDemuxer(std::string& why) {
         CloseDemuxer();
         fmt = avformat_alloc_context();
-        if (!fmt) {
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+        io = buffer && fmt ? avio_alloc_context(buffer, kIoBufferSize, 0, &source, ReadSource,
+                                                nullptr, SeekSource)
+                           : nullptr;
+        if (!io) {
+            av_free(buffer);
+            avformat_free_context(fmt);
+            fmt = nullptr;
             why = "Не хватает памяти";
             return false;
         }
-        if (inMemory) {
-            memory.pos = 0;
-            auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-            io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, &memory, ReadMemory, nullptr,
-                                             SeekMemory)
-                        : nullptr;
-            if (!io) {
-                av_free(buffer);
-                avformat_free_context(fmt);
-                fmt = nullptr;
-                why = "Не хватает памяти";
-                return false;
-            }
-            fmt->pb = io;
-        }
-        const int r = avformat_open_input(&fmt, inMemory ? nullptr : path.c_str(), forced, nullptr);
+        source.Rewind();
+        fmt->pb = io;
+        fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Only the AVI demuxer reads, and it may open nothing further: a file cannot lead the
+        // reader to another file or to the network.
+        fmt->format_whitelist = av_strdup("avi");
+        fmt->protocol_whitelist = av_strdup("file");
+        fmt->io_open = RefuseNestedOpen;
+        const int r = avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr);
         if (r < 0) {
             fmt = nullptr;  // freed by avformat_open_input
-            why = AvErrorText(r);
+            why = "Не удается прочитать файл AVI";
             return false;
         }
         return true;
@@ -155,8 +215,12 @@ struct VideoReader::Impl {
 
     // The stream, its decoder, frame 0 and the frame count. False with why when unusable.
     bool Start(std::string& why) {
-        if (!OpenDemuxer(why)) return false;
+        if (!source.LooksLikeAvi()) {
+            why = "Файл не является файлом AVI";
+            return false;
+        }
         FfmpegQuietLogs();
+        if (!OpenDemuxer(why)) return false;
         if (avformat_find_stream_info(fmt, nullptr) < 0) {
             why = "Не удается прочитать потоки файла";
             return false;
@@ -177,7 +241,8 @@ struct VideoReader::Impl {
         pkt = av_packet_alloc();
         scratch = av_frame_alloc();
         held = av_frame_alloc();
-        if (!dec || !pkt || !scratch || !held) {
+        ahead = av_frame_alloc();
+        if (!dec || !pkt || !scratch || !held || !ahead) {
             why = "Не хватает памяти";
             return false;
         }
@@ -185,8 +250,10 @@ struct VideoReader::Impl {
             why = "Неверные параметры видеопотока";
             return false;
         }
-        // One thread: frames leave the decoder in order, one per packet, with no hidden delay.
-        dec->thread_count = 1;
+        // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
+        // the threads cost no exactness.
+        dec->thread_count = kDecoderThreads;
+        dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         // The decoder allocates no picture beyond the program's caps, whatever a header says.
         dec->max_pixels = kMaxPictureBytes / 3;
         if (avcodec_open2(dec, codec, nullptr) < 0) {
@@ -194,16 +261,10 @@ struct VideoReader::Impl {
             return false;
         }
         tb = st->time_base;
-        rate = st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
-                                                                        : st->r_frame_rate;
         if (tb.num <= 0 || tb.den <= 0) tb = AVRational{1, 1};
+        rate = StreamRate(st, tb);
 
-        // The header's count, cut to the index of a file cut short; a file that was never
-        // finished (no count) is counted by its packets.
-        std::int64_t frames = st->nb_frames;
-        const std::int64_t entries = avformat_index_get_entries_count(st);
-        if (frames > 0 && entries > 0 && entries < frames) frames = entries;
-        if (frames <= 0) frames = CountPackets();
+        const std::int64_t frames = CountSlots(st);
         if (frames < 0 || !RewindToStart()) {
             why = "Не удается перейти к началу файла";
             return false;
@@ -211,55 +272,103 @@ struct VideoReader::Impl {
         count = static_cast<std::int32_t>(std::min<std::int64_t>(frames, INT32_MAX));
         st = fmt->streams[stream];  // the demuxer may have been opened afresh
 
-        // Whole seconds, truncated.
-        if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-            seconds = static_cast<std::int32_t>(std::min<std::int64_t>(
-                av_rescale_q_rnd(st->duration, tb, AVRational{1, 1}, AV_ROUND_ZERO), INT32_MAX));
-        else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-            seconds = static_cast<std::int32_t>(
-                std::min<std::int64_t>(fmt->duration / AV_TIME_BASE, INT32_MAX));
-        else if (rate.num > 0 && rate.den > 0)
-            seconds = static_cast<std::int32_t>(std::min<std::int64_t>(
-                count * static_cast<std::int64_t>(rate.den) / rate.num, INT32_MAX));
-
         // Frame 0 fixes the timestamp every other frame is counted from.
         awaitingLanding = false;
         lastDecoded = -1;
-        if (!DecodeNext(true)) {
+        if (!DecodeFrame(held, true)) {
             why = "Не удается декодировать первый кадр";
             return false;
         }
         const std::int64_t t = held->best_effort_timestamp;
         ts0 = t == AV_NOPTS_VALUE ? 0 : t;
         heldIndex = lastDecoded = 0;
-        if (!Convert(held)) {
+        if (!PrepareConversion(held)) {
             why = "Недопустимый формат кадра";
             return false;
         }
         current = 0;
         addressable = rate.num > 0 && rate.den > 0 && count > 0;
+
+        // Whole seconds, truncated: the frames' own length when they are counted.
+        if (addressable)
+            seconds = static_cast<std::int32_t>(std::min<std::int64_t>(
+                count * static_cast<std::int64_t>(rate.den) / rate.num, INT32_MAX));
+        else if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+            seconds = static_cast<std::int32_t>(std::min<std::int64_t>(
+                av_rescale_q_rnd(st->duration, tb, AVRational{1, 1}, AV_ROUND_ZERO), INT32_MAX));
+        else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
+            seconds = static_cast<std::int32_t>(
+                std::min<std::int64_t>(fmt->duration / AV_TIME_BASE, INT32_MAX));
         return true;
     }
 
-    // Counts the stream's packets from the current position: an unfinished file with neither
-    // a frame count nor an index.
-    std::int64_t CountPackets() {
-        std::int64_t n = 0;
-        while (av_read_frame(fmt, pkt) >= 0) {
-            if (pkt->stream_index == stream) ++n;
-            av_packet_unref(pkt);
-        }
-        return n;
+    // An AVI stream's frame lasts one tick of its time base; other rates come from FFmpeg's
+    // estimate.
+    static AVRational StreamRate(const AVStream* st, AVRational tb) {
+        if (tb.num > 0 && tb.den > 0 && tb.den <= std::int64_t{kMaxTicksPerSecond} * tb.num)
+            return av_inv_q(tb);
+        return st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
+                                                                        : st->r_frame_rate;
     }
 
-    // Back to the first packet: the demuxer's seek, or a fresh demuxer when it cannot.
-    bool RewindToStart() {
-        ++seekCount;
+    // Slots from the first to the last timestamp, both counted: a dropped frame is a slot.
+    std::int64_t SlotsBetween(std::int64_t first, std::int64_t last) const {
+        if (rate.num <= 0 || rate.den <= 0 || last < first) return 0;
+        return av_rescale_q_rnd(last - first, tb, av_inv_q(rate),
+                                static_cast<AVRounding>(AV_ROUND_NEAR_INF)) +
+               1;
+    }
+
+    // The frame count: the slots of the pictures in the file's index, unless the header claims
+    // more (an index that is missing or was cut off) or nothing (an unfinished file): then the
+    // file's own packets are read and counted.
+    std::int64_t CountSlots(AVStream* st) {
+        std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        const int entries = avformat_index_get_entries_count(st);
+        for (int i = 0; i < entries; ++i) {
+            const AVIndexEntry* e = avformat_index_get_entry(st, i);
+            if (!e || e->size <= 0) continue;
+            first = std::min(first, e->timestamp);
+            last = std::max(last, e->timestamp);
+        }
+        const std::int64_t indexed = SlotsBetween(first, last);
+        if (indexed > 0 && st->nb_frames > 0 && st->nb_frames <= indexed) return indexed;
+        const std::int64_t read = ScanSlots();
+        return read > 0 ? read : indexed;
+    }
+
+    // Reads the stream's packets from the current position and counts the slots they span.
+    std::int64_t ScanSlots() {
+        std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        while (av_read_frame(fmt, pkt) >= 0) {
+            const std::int64_t t = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+            if (pkt->stream_index == stream && pkt->size > 0 && t != AV_NOPTS_VALUE) {
+                first = std::min(first, t);
+                last = std::max(last, t);
+            }
+            av_packet_unref(pkt);
+        }
+        return SlotsBetween(first, last);
+    }
+
+    // Forgets the pictures decoded; the demuxer moved.
+    void ResetDecoding() {
         avcodec_flush_buffers(dec);
         eofSent = false;
         lastDecoded = -1;
         awaitingLanding = true;
         landedTs = AV_NOPTS_VALUE;
+        heldIndex = -1;
+        hasAhead = false;
+        rowsReady = false;
+    }
+
+    // Back to the first packet: the demuxer's seek, or a fresh demuxer when it cannot.
+    bool RewindToStart() {
+        ++seekCount;
+        ResetDecoding();
         if (avformat_seek_file(fmt, stream, std::numeric_limits<std::int64_t>::min(),
                                std::numeric_limits<std::int64_t>::min(),
                                std::numeric_limits<std::int64_t>::min(), 0) >= 0)
@@ -289,19 +398,16 @@ struct VideoReader::Impl {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(i, -1, INT32_MAX));
     }
 
-    // Decodes the next frame into `held`; false at the end of the stream. With `first`, the
-    // index is left to the caller (frame 0 during the opening).
-    bool DecodeNext(bool first = false) {
+    // Decodes the next frame out of the decoder into `into`; false at the end of the stream.
+    // With `first`, the index is left to the caller (frame 0 during the opening).
+    bool DecodeFrame(AVFrame* into, bool first = false) {
         int errors = 0;
         for (;;) {
             const int r = avcodec_receive_frame(dec, scratch);
             if (r == 0) {
-                av_frame_unref(held);
-                av_frame_move_ref(held, scratch);
-                if (!first) {
-                    heldIndex = IndexOf(held);
-                    lastDecoded = heldIndex;
-                }
+                av_frame_unref(into);
+                av_frame_move_ref(into, scratch);
+                if (!first) lastDecoded = IndexOf(into);
                 return true;
             }
             if (r == AVERROR_EOF) return false;
@@ -330,52 +436,78 @@ struct VideoReader::Impl {
         }
     }
 
+    // The next picture becomes the held one: the one decoded ahead, or a fresh one.
+    bool TakeNext() {
+        rowsReady = false;
+        if (hasAhead) {
+            std::swap(held, ahead);
+            heldIndex = aheadIndex;
+            hasAhead = false;
+            return true;
+        }
+        if (!DecodeFrame(held)) {
+            heldIndex = -1;
+            return false;
+        }
+        heldIndex = lastDecoded;
+        return true;
+    }
+
+    // Decodes the picture after the held one, once.
+    bool LookAhead() {
+        if (!hasAhead && DecodeFrame(ahead)) {
+            hasAhead = true;
+            aheadIndex = lastDecoded;
+        }
+        return hasAhead;
+    }
+
+    // Moves forward to the last picture at or before slot n; the stream's end stops it there.
+    void AdvanceTo(std::int32_t n) {
+        while (LookAhead() && aheadIndex <= n) TakeNext();
+    }
+
+    // The decoder is positioned right after the held picture (and the one ahead).
+    bool InOrder() const {
+        return heldIndex >= 0 && lastDecoded == (hasAhead ? aheadIndex : heldIndex);
+    }
+
     // Repositions on the key frame at or before timestamp t. False when the demuxer cannot.
     bool SeekTs(std::int64_t t) {
         ++seekCount;
         if (av_seek_frame(fmt, stream, t, AVSEEK_FLAG_BACKWARD) < 0) return false;
-        avcodec_flush_buffers(dec);
-        eofSent = false;
-        lastDecoded = -1;
-        awaitingLanding = true;
-        landedTs = AV_NOPTS_VALUE;
+        ResetDecoding();
         return true;
     }
 
-    // Decodes forward until frame n; true with `held` at n, or at the first frame past it.
-    // False at the end of the stream (held keeps the last frame decoded).
-    bool DecodeUntil(std::int32_t n) {
-        while (heldIndex < n) {
-            if (!DecodeNext()) return false;
-        }
-        return true;
-    }
-
-    std::int32_t Deliver() {
-        if (heldIndex < 0 || !Convert(held)) {
+    // Shows the held picture at slot `slot`; -1, with nothing held, when it cannot be shown.
+    std::int32_t Deliver(std::int32_t slot) {
+        if (heldIndex < 0 || !PrepareConversion(held)) {
             Drop();
             return -1;
         }
-        current = heldIndex;
+        current = std::clamp(slot, 0, count - 1);
         return current;
     }
 
     void Drop() {
         current = -1;
+        heldIndex = -1;
+        rowsReady = false;
         rows.clear();
-        width = height = 0;
-        stride = 0;
     }
 
     std::int32_t SeekFrame(std::int32_t n) {
         seekCount = 0;
         if (!addressable || !fmt) return current;
         n = std::clamp(n, 0, count - 1);
-        if (n == current && heldIndex == n) return current;
-        // In-order steps decode forward without touching the demuxer.
-        if (lastDecoded >= 0 && heldIndex == lastDecoded && n > lastDecoded &&
-            n - lastDecoded <= kForwardWindow) {
-            if (DecodeUntil(n) && heldIndex == n) return Deliver();
+        if (n == current && heldIndex >= 0) return current;
+        // In-order steps decode forward without touching the demuxer; a slot inside a gap shows
+        // the picture already held.
+        if (InOrder() && heldIndex <= n &&
+            (n - heldIndex <= kForwardWindow || (hasAhead && aheadIndex > n))) {
+            AdvanceTo(n);
+            return Deliver(n);
         }
         std::int64_t target = TsOf(n);
         bool fromStart = false;
@@ -384,15 +516,14 @@ struct VideoReader::Impl {
                 if (!RewindToStart()) break;
                 fromStart = true;
             }
-            heldIndex = -1;
-            const bool got = DecodeNext();
+            const bool got = TakeNext();
             if (got && heldIndex >= 0 && heldIndex <= n) {
-                if (!DecodeUntil(n)) return Deliver();  // the stream ended first
-                return Deliver();  // n itself, or the first frame past a gap at n
+                AdvanceTo(n);
+                return Deliver(n);
             }
             if (fromStart) {
                 // The file cannot give n: the first frame it has is what is shown.
-                return got ? Deliver() : (Drop(), -1);
+                return got ? Deliver(heldIndex) : (Drop(), -1);
             }
             // Landed past n (or on a frame with no time): step back one key frame.
             if (landedTs == AV_NOPTS_VALUE ||
@@ -408,58 +539,175 @@ struct VideoReader::Impl {
         return -1;
     }
 
-    // Sizes the row block for a frame; padding bytes stay zero.
-    std::int64_t SizeRows(const AVFrame* f) {
-        const std::int64_t s = platform::DibStride(24, f->width);
-        const std::size_t bytes = static_cast<std::size_t>(s * f->height);
-        if (rows.size() != bytes || width != f->width || height != f->height) {
-            rows.assign(bytes, 0);
-            width = f->width;
-            height = f->height;
-            stride = s;
+    // Makes the conversion contexts for a frame; false when it cannot become 24-bit rows.
+    bool PrepareConversion(const AVFrame* f) {
+        if (!PictureSizeAllowed(24, f->width, f->height) || f->format < 0 || !f->data[0])
+            return false;
+        if (f->format == AV_PIX_FMT_BGR24) return true;
+        bool full = f->color_range == AVCOL_RANGE_JPEG;
+        const AVPixelFormat src = PlainFormat(static_cast<AVPixelFormat>(f->format), full);
+        if (!bands.empty() && swsW == f->width && swsH == f->height && swsFormat == src &&
+            swsFull == static_cast<int>(full))
+            return true;
+        FreeBands();
+        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(src);
+        if (!d) return false;
+        // swscale takes its vector converter for 4:2:0 and 4:2:2 of an even height only, and its
+        // general scaler otherwise, whose chroma reaches into neighbouring rows. Rows convert
+        // apart only where each depends on its own source rows alone: on the vector converter,
+        // in bands of an even height each, and for 4:4:4.
+        const bool vector = HasVectorConverter(src) && f->height % 2 == 0;
+        int count = 1;
+        if ((vector || src == AV_PIX_FMT_YUV444P) &&
+            static_cast<std::int64_t>(f->width) * f->height * 3 >= kMinBandedBytes)
+            count = std::clamp(ProcessingThreads(), 1, kMaxBands);
+        const int align = vector ? 2 : 1 << d->log2_chroma_h;
+        const int tail = vector ? f->width % 8 : 0;
+        bands.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            Band& band = bands[static_cast<std::size_t>(i)];
+            band.y0 =
+                static_cast<int>(static_cast<std::int64_t>(f->height) * i / count) / align * align;
+            band.y1 =
+                i + 1 == count
+                    ? f->height
+                    : static_cast<int>(static_cast<std::int64_t>(f->height) * (i + 1) / count) /
+                          align * align;
+            if (band.y1 <= band.y0) continue;
+            band.sws = MakeContext(f->width, band.y1 - band.y0, src, full);
+            if (tail != 0) {
+                band.tail = MakeContext(tail, band.y1 - band.y0, src, full);
+                band.tailRows.assign(static_cast<std::size_t>(kTailStride) * (band.y1 - band.y0),
+                                     0);
+            }
+            if (!band.sws || (tail != 0 && !band.tail)) {
+                FreeBands();
+                return false;
+            }
         }
-        return s;
-    }
-
-    // Frames that are already blue-green-red rows (uncompressed files) are copied row by row.
-    bool CopyRows(const AVFrame* f) {
-        if (!f->data[0]) return false;
-        const std::int64_t s = SizeRows(f);
-        const std::size_t bytes = static_cast<std::size_t>(f->width) * 3;
-        for (int y = 0; y < f->height; ++y)
-            std::memcpy(rows.data() + static_cast<std::size_t>(s * (f->height - 1 - y)),
-                        f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0], bytes);
+        swsW = f->width;
+        swsH = f->height;
+        swsFormat = src;
+        swsFull = full ? 1 : 0;
         return true;
     }
 
-    bool Convert(const AVFrame* f) {
-        if (!PictureSizeAllowed(24, f->width, f->height) || f->format < 0) return false;
-        if (f->format == AV_PIX_FMT_BGR24) return CopyRows(f);
-        bool full = f->color_range == AVCOL_RANGE_JPEG;
-        const AVPixelFormat src = PlainFormat(static_cast<AVPixelFormat>(f->format), full);
-        if (!sws || swsW != f->width || swsH != f->height || swsFormat != src ||
-            swsFull != static_cast<int>(full)) {
-            sws_freeContext(sws);
-            sws = sws_getContext(f->width, f->height, src, f->width, f->height, AV_PIX_FMT_BGR24,
-                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
-            if (!sws) {
-                swsFormat = -1;
-                return false;
-            }
-            const int* coeffs = sws_getCoefficients(SWS_CS_DEFAULT);
-            sws_setColorspaceDetails(sws, coeffs, full ? 1 : 0, coeffs, 1, 0, 1 << 16, 1 << 16);
-            swsW = f->width;
-            swsH = f->height;
-            swsFormat = src;
-            swsFull = full ? 1 : 0;
+    void FreeBands() {
+        for (Band& band : bands) {
+            sws_freeContext(band.sws);
+            sws_freeContext(band.tail);
         }
-        const std::int64_t s = SizeRows(f);
+        bands.clear();
+        swsFormat = -1;
+    }
+
+    // The ffmpeg tool's own conversion: its bicubic chroma where the general scaler works.
+    static SwsContext* MakeContext(int w, int h, AVPixelFormat src, bool full) {
+        SwsContext* c = sws_getContext(w, h, src, w, h, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr,
+                                       nullptr, nullptr);
+        if (!c) return nullptr;
+        const int* coeffs = sws_getCoefficients(SWS_CS_DEFAULT);
+        sws_setColorspaceDetails(c, coeffs, full ? 1 : 0, coeffs, 1, 0, 1 << 16, 1 << 16);
+        return c;
+    }
+
+    // The formats swscale turns into blue-green-red rows eight pixels at a time.
+    static bool HasVectorConverter(AVPixelFormat f) {
+        return f == AV_PIX_FMT_YUV420P || f == AV_PIX_FMT_YUV422P || f == AV_PIX_FMT_YUVA420P;
+    }
+
+    // Writes the held frame as bottom-up rows with the DIB stride into `out`; the bands of rows
+    // convert side by side, each through its own contexts.
+    bool ConvertInto(std::uint8_t* out) const {
+        const AVFrame* f = held;
+        const std::int64_t s = platform::DibStride(24, f->width);
         // Row 0 of the decoded picture is its top: written to the last row of the bottom-up block.
-        std::uint8_t* dst[4] = {rows.data() + static_cast<std::size_t>(s * (f->height - 1)),
-                                nullptr, nullptr, nullptr};
+        std::uint8_t* top = out + static_cast<std::size_t>(s * (f->height - 1));
+        if (f->format == AV_PIX_FMT_BGR24) {
+            const std::size_t bytes = static_cast<std::size_t>(f->width) * 3;
+            for (int y = 0; y < f->height; ++y)
+                std::memcpy(top - static_cast<std::ptrdiff_t>(y) * s,
+                            f->data[0] + static_cast<std::ptrdiff_t>(y) * f->linesize[0], bytes);
+            ZeroPadding(out, s, 0, f->height);
+            return true;
+        }
+        if (bands.empty() || swsW != f->width || swsH != f->height) return false;
+        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(swsFormat));
+        if (!d) return false;
+        std::atomic<bool> ok{true};
+        const auto count = static_cast<std::int32_t>(bands.size());
+        RunBands(RowBands{count, count}, [&](std::int32_t i, std::int32_t, std::int32_t) {
+            if (!ConvertBand(bands[static_cast<std::size_t>(i)], *d, top, s)) ok = false;
+        });
+        if (!ok) return false;
+        ZeroPadding(out, s, 0, f->height);
+        return true;
+    }
+
+    // One band of rows, and its last width % 8 columns again through a narrow context into rows
+    // with room to spare.
+    bool ConvertBand(Band& band, const AVPixFmtDescriptor& d, std::uint8_t* top,
+                     std::int64_t s) const {
+        const AVFrame* f = held;
+        const int rowsHere = band.y1 - band.y0;
+        if (rowsHere <= 0) return true;
+        const std::uint8_t* src[4] = {};
+        for (int p = 0; p < 4 && f->data[p]; ++p) {
+            const int y = (p == 1 || p == 2) ? band.y0 >> d.log2_chroma_h : band.y0;
+            src[p] = f->data[p] + static_cast<std::ptrdiff_t>(y) * f->linesize[p];
+        }
+        std::uint8_t* dst[4] = {top - static_cast<std::ptrdiff_t>(band.y0) * s, nullptr, nullptr,
+                                nullptr};
         const int dstStride[4] = {-static_cast<int>(s), 0, 0, 0};
-        const int out = sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
-        return out == f->height;
+        if (sws_scale(band.sws, src, f->linesize, 0, rowsHere, dst, dstStride) != rowsHere)
+            return false;
+        if (!band.tail) return true;
+        const int x0 = f->width & ~7;
+        for (int p = 0; p < 4 && f->data[p]; ++p)
+            src[p] += (p == 1 || p == 2) ? x0 >> d.log2_chroma_w : x0;
+        dst[0] = band.tailRows.data();
+        const int tailStride[4] = {kTailStride, 0, 0, 0};
+        if (sws_scale(band.tail, src, f->linesize, 0, rowsHere, dst, tailStride) != rowsHere)
+            return false;
+        const std::size_t bytes = static_cast<std::size_t>(f->width - x0) * 3;
+        for (int y = 0; y < rowsHere; ++y)
+            std::memcpy(top - static_cast<std::ptrdiff_t>(band.y0 + y) * s + x0 * 3,
+                        band.tailRows.data() + static_cast<std::size_t>(y) * kTailStride, bytes);
+        return true;
+    }
+
+    // The bytes after each row's last pixel are zero, whatever a converter wrote there.
+    void ZeroPadding(std::uint8_t* out, std::int64_t s, int y0, int y1) const {
+        const std::size_t used = static_cast<std::size_t>(held->width) * 3;
+        const std::size_t pad = static_cast<std::size_t>(s) - used;
+        if (pad == 0) return;
+        for (int y = y0; y < y1; ++y)
+            std::memset(out + static_cast<std::size_t>(s * y) + used, 0, pad);
+    }
+
+    std::int64_t RowsBytes() const {
+        return current >= 0 ? platform::DibStride(24, held->width) * held->height : 0;
+    }
+
+    bool CopyFrameTo(std::uint8_t* out) const {
+        if (current < 0) return false;
+        if (rowsReady) {
+            std::memcpy(out, rows.data(), rows.size());
+            return true;
+        }
+        return ConvertInto(out);
+    }
+
+    const std::vector<std::uint8_t>& HeldRows() const {
+        if (current < 0) {
+            rows.clear();
+        } else if (!rowsReady) {
+            // Padding bytes stay zero.
+            rows.assign(static_cast<std::size_t>(RowsBytes()), 0);
+            rowsReady = ConvertInto(rows.data());
+            if (!rowsReady) rows.clear();
+        }
+        return rows;
     }
 };
 
@@ -469,17 +717,21 @@ VideoReader::~VideoReader() = default;
 std::unique_ptr<VideoReader> VideoReader::OpenFile(const std::string& path, std::string& why) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    impl->source.file = std::fopen(path.c_str(), "rb");
+    if (!impl->source.file) {
+        why = "Не удается открыть файл";
+        return nullptr;
+    }
+    if (fseeko(impl->source.file, 0, SEEK_END) == 0)
+        impl->source.fileSize = static_cast<std::int64_t>(ftello(impl->source.file));
     if (!impl->Start(why)) return nullptr;
     return std::unique_ptr<VideoReader>(new VideoReader(std::move(impl)));
 }
 
 std::unique_ptr<VideoReader> VideoReader::OpenMemory(std::vector<std::uint8_t> bytes,
-                                                     const std::string& formatName,
                                                      std::string& why) {
     auto impl = std::make_unique<Impl>();
-    impl->inMemory = true;
-    impl->memory.bytes = std::move(bytes);
-    if (!formatName.empty()) impl->forced = av_find_input_format(formatName.c_str());
+    impl->source.bytes = std::move(bytes);
     if (!impl->Start(why)) return nullptr;
     return std::unique_ptr<VideoReader>(new VideoReader(std::move(impl)));
 }
@@ -507,16 +759,19 @@ std::int32_t VideoReader::CurrentIndex() const {
     return impl_->current;
 }
 std::int32_t VideoReader::Width() const {
-    return impl_->width;
+    return impl_->current >= 0 ? impl_->held->width : 0;
 }
 std::int32_t VideoReader::Height() const {
-    return impl_->height;
+    return impl_->current >= 0 ? impl_->held->height : 0;
 }
 std::int64_t VideoReader::Stride() const {
-    return impl_->stride;
+    return impl_->current >= 0 ? platform::DibStride(24, impl_->held->width) : 0;
 }
 const std::vector<std::uint8_t>& VideoReader::Rows() const {
-    return impl_->rows;
+    return impl_->HeldRows();
+}
+bool VideoReader::CopyFrameTo(std::uint8_t* rows) const {
+    return impl_->CopyFrameTo(rows);
 }
 int VideoReader::LastSeekCount() const {
     return impl_->seekCount;

@@ -1,7 +1,9 @@
 #pragma once
-// VideoReader: a frame-exact reader of one video file on FFmpeg. Seek(n) delivers exactly frame n
-// (or, when the file cannot give that frame, the frame it really decoded and says so); the frame
-// is kept as bottom-up 24-bit rows (blue, green, red) with the DIB row stride.
+// VideoReader: a frame-exact reader of one AVI file on FFmpeg. Frames are the file's time slots:
+// a slot whose frame was dropped (an empty chunk) shows the picture before it, as a player
+// repeats it. Seek(n) delivers exactly slot n (or, when the file cannot give it, the frame it
+// really decoded and says so); the frame comes out as bottom-up 24-bit rows (blue, green, red)
+// with the DIB row stride. Only AVI files are read, and nothing they name is opened.
 // Plain C++: no Qt. One reader per open file; not thread-safe.
 
 #include <cstdint>
@@ -17,9 +19,9 @@ class VideoReader {
 
     // Opens a file (UTF-8 path); null with the reason in why when it holds no decodable video.
     static std::unique_ptr<VideoReader> OpenFile(const std::string& path, std::string& why);
-    // Opens bytes held in memory; formatName ("avi") forces the container, empty probes it.
+    // Opens AVI bytes held in memory.
     static std::unique_ptr<VideoReader> OpenMemory(std::vector<std::uint8_t> bytes,
-                                                   const std::string& formatName, std::string& why);
+                                                   std::string& why);
 
     // Frame count and duration. FramesAddressable is false when the file has no frame rate or
     // no countable frames: then only the seconds are known and Seek does nothing.
@@ -44,6 +46,9 @@ class VideoReader {
     std::int32_t Height() const;
     std::int64_t Stride() const;
     const std::vector<std::uint8_t>& Rows() const;
+    // Converts the frame held straight into Stride() x Height() bytes at rows (one pass, no
+    // copy of its own); false when no frame is held.
+    bool CopyFrameTo(std::uint8_t* rows) const;
 
     // How often the last Seek had to reposition the demuxer (0 for an in-order step).
     int LastSeekCount() const;

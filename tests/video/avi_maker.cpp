@@ -1,6 +1,9 @@
 #include "video/avi_maker.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/binio.h"
 #include "platform/dib.h"
@@ -8,6 +11,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -80,11 +84,38 @@ std::vector<std::uint8_t> FrameBmp(int k, int width, int height) {
     return out;
 }
 
+namespace {
+
+// Cuts a file at its last "idx1" chunk.
+bool CutAtIndex(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = bytes.rfind("idx1");
+    if (at == std::string::npos) return false;
+    std::error_code ec;
+    std::filesystem::resize_file(path, at, ec);
+    return !ec;
+}
+
+}  // namespace
+
 bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     const AVCodec* codec = avcodec_find_encoder_by_name(spec.encoder.c_str());
     if (!codec) return false;
     AVFormatContext* fmt = nullptr;
     if (avformat_alloc_output_context2(&fmt, nullptr, "avi", path.c_str()) < 0) return false;
+    AVStream* audio = nullptr;
+    if (spec.audioFirst) {
+        audio = avformat_new_stream(fmt, nullptr);
+        audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+        audio->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+        audio->codecpar->sample_rate = 8000;
+        av_channel_layout_default(&audio->codecpar->ch_layout, 1);
+        audio->codecpar->bits_per_coded_sample = 16;
+        audio->codecpar->block_align = 2;
+        audio->codecpar->bit_rate = 8000 * 16;
+        audio->time_base = AVRational{1, 8000};
+    }
     AVStream* st = avformat_new_stream(fmt, nullptr);
     AVCodecContext* enc = avcodec_alloc_context3(codec);
     const bool raw = codec->id == AV_CODEC_ID_RAWVIDEO;
@@ -94,22 +125,39 @@ bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     enc->time_base = AVRational{1, spec.fps};
     enc->framerate = AVRational{spec.fps, 1};
     enc->pix_fmt = raw ? AV_PIX_FMT_BGR24 : mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-    if (mjpeg) enc->color_range = AVCOL_RANGE_JPEG;
+    if (!spec.pixFmt.empty()) enc->pix_fmt = av_get_pix_fmt(spec.pixFmt.c_str());
+    // The JPEG formats hold the full range of values.
+    const bool fullRange = spec.pixFmt.empty() ? mjpeg : spec.pixFmt.rfind("yuvj", 0) == 0;
+    if (fullRange) enc->color_range = AVCOL_RANGE_JPEG;
+    if (mjpeg) enc->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
     enc->gop_size = spec.gop;
     enc->max_b_frames = spec.bFrames;
     enc->qmin = 2;
     enc->qmax = 4;
     enc->thread_count = 1;
-    bool ok = avcodec_open2(enc, codec, nullptr) >= 0 &&
+    bool ok = enc->pix_fmt != AV_PIX_FMT_NONE && avcodec_open2(enc, codec, nullptr) >= 0 &&
               avcodec_parameters_from_context(st->codecpar, enc) >= 0;
     st->time_base = enc->time_base;
     if (ok) ok = avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
     if (ok) ok = avformat_write_header(fmt, nullptr) >= 0;
 
+    AVPixelFormat plain = enc->pix_fmt;
+    switch (plain) {  // swscale takes the range apart from the format
+        case AV_PIX_FMT_YUVJ420P:
+            plain = AV_PIX_FMT_YUV420P;
+            break;
+        case AV_PIX_FMT_YUVJ422P:
+            plain = AV_PIX_FMT_YUV422P;
+            break;
+        case AV_PIX_FMT_YUVJ444P:
+            plain = AV_PIX_FMT_YUV444P;
+            break;
+        default:
+            break;
+    }
     SwsContext* sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_BGR24, spec.width,
-                                     spec.height, raw ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_YUV420P,
-                                     SWS_POINT, nullptr, nullptr, nullptr);
-    if (mjpeg) {
+                                     spec.height, plain, SWS_POINT, nullptr, nullptr, nullptr);
+    if (fullRange) {
         const int* c = sws_getCoefficients(SWS_CS_DEFAULT);
         sws_setColorspaceDetails(sws, c, 1, c, 1, 0, 1 << 16, 1 << 16);
     }
@@ -122,7 +170,23 @@ bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
             ok = av_interleaved_write_frame(fmt, pkt) >= 0;
         }
     };
+    std::int64_t samples = 0;
     for (int k = 0; ok && k < spec.frames; ++k) {
+        if (audio) {  // the sound of one frame's time, silent, ahead of its picture
+            const int n = 8000 / spec.fps;
+            AVPacket* a = av_packet_alloc();
+            ok = a && av_new_packet(a, n * 2) >= 0;
+            if (ok) {
+                std::fill_n(a->data, n * 2, std::uint8_t{0});
+                a->stream_index = audio->index;
+                a->pts = a->dts = av_rescale_q(samples, AVRational{1, 8000}, audio->time_base);
+                a->duration = n;
+                ok = av_interleaved_write_frame(fmt, a) >= 0;
+            }
+            av_packet_free(&a);
+            samples += n;
+        }
+        if (std::find(spec.dropped.begin(), spec.dropped.end(), k) != spec.dropped.end()) continue;
         av_frame_unref(frame);
         frame->format = enc->pix_fmt;
         frame->width = spec.width;
@@ -144,12 +208,91 @@ bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     if (ok && spec.finalise) ok = av_write_trailer(fmt) >= 0;
     if (fmt->pb) avio_flush(fmt->pb);
     avio_closep(&fmt->pb);
+    if (ok && spec.cutAtIndex) ok = CutAtIndex(path);
     av_packet_free(&pkt);
     av_frame_free(&frame);
     sws_freeContext(sws);
     avcodec_free_context(&enc);
     avformat_free_context(fmt);
     return ok;
+}
+
+std::vector<std::vector<std::uint8_t>> ReferenceFrames(const std::string& path, int& width,
+                                                       int& height) {
+    std::vector<std::vector<std::uint8_t>> slots;
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return slots;
+    const AVCodec* codec = nullptr;
+    const int s = avformat_find_stream_info(fmt, nullptr) >= 0
+                      ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0)
+                      : -1;
+    AVCodecContext* dec = s >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    if (!dec || avcodec_parameters_to_context(dec, fmt->streams[s]->codecpar) < 0 ||
+        avcodec_open2(dec, codec, nullptr) < 0) {
+        avcodec_free_context(&dec);
+        avformat_close_input(&fmt);
+        return slots;
+    }
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* f = av_frame_alloc();
+    std::int64_t first = AV_NOPTS_VALUE;
+    std::vector<bool> filled;
+    auto take = [&] {
+        while (avcodec_receive_frame(dec, f) == 0) {
+            // A frame without a time (the last ones out of a decoder with B-frames in AVI)
+            // follows the one before.
+            const std::int64_t t = f->best_effort_timestamp;
+            const std::int64_t before = static_cast<std::int64_t>(slots.size()) - 1;
+            if (t != AV_NOPTS_VALUE && first == AV_NOPTS_VALUE) first = t - (before + 1);
+            const auto slot =
+                static_cast<std::size_t>(t == AV_NOPTS_VALUE ? before + 1 : t - first);
+            width = f->width;
+            height = f->height;
+            bool full = f->color_range == AVCOL_RANGE_JPEG;
+            AVPixelFormat src = static_cast<AVPixelFormat>(f->format);
+            if (src == AV_PIX_FMT_YUVJ420P) src = AV_PIX_FMT_YUV420P, full = true;
+            if (src == AV_PIX_FMT_YUVJ422P) src = AV_PIX_FMT_YUV422P, full = true;
+            if (src == AV_PIX_FMT_YUVJ444P) src = AV_PIX_FMT_YUV444P, full = true;
+            SwsContext* c = sws_getContext(width, height, src, width, height, AV_PIX_FMT_BGR24,
+                                           SWS_BICUBIC, nullptr, nullptr, nullptr);
+            const int* co = sws_getCoefficients(SWS_CS_DEFAULT);
+            sws_setColorspaceDetails(c, co, full ? 1 : 0, co, 1, 0, 1 << 16, 1 << 16);
+            // Rows with room to spare, as the ffmpeg tool's frames have.
+            const int roomy = (width * 3 + 63) / 64 * 64 + 64;
+            std::vector<std::uint8_t> wide(static_cast<std::size_t>(roomy) * height);
+            std::uint8_t* dst[4] = {wide.data(), nullptr, nullptr, nullptr};
+            const int dstStride[4] = {roomy, 0, 0, 0};
+            sws_scale(c, f->data, f->linesize, 0, height, dst, dstStride);
+            sws_freeContext(c);
+            std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * 3 * height);
+            for (int y = 0; y < height; ++y)
+                std::copy_n(&wide[static_cast<std::size_t>(y) * roomy], width * 3,
+                            &rows[static_cast<std::size_t>(y) * width * 3]);
+            if (slots.size() <= slot) {
+                slots.resize(slot + 1);
+                filled.resize(slot + 1);
+            }
+            slots[slot] = std::move(rows);
+            filled[slot] = true;
+        }
+    };
+    while (av_read_frame(fmt, pkt) >= 0) {
+        if (pkt->stream_index == s) {
+            avcodec_send_packet(dec, pkt);
+            take();
+        }
+        av_packet_unref(pkt);
+    }
+    avcodec_send_packet(dec, nullptr);
+    take();
+    // A slot without a picture shows the one before.
+    for (std::size_t k = 1; k < slots.size(); ++k)
+        if (!filled[k]) slots[k] = slots[k - 1];
+    av_frame_free(&f);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+    return slots;
 }
 
 }  // namespace testing_video

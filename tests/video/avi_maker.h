@@ -20,6 +20,12 @@ struct AviSpec {
     int gop = 12;
     int bFrames = 0;
     bool finalise = true;  // false: no trailer (an interrupted recording)
+    // The encoder's pixel format by FFmpeg's name ("yuvj422p"); empty: the maker's choice.
+    std::string pixFmt;
+    // Slots that get no picture: written as empty chunks, as capture programs keep the timing.
+    std::vector<int> dropped;
+    bool audioFirst = false;  // a PCM audio stream before the video stream
+    bool cutAtIndex = false;  // the file ends where its index starts (a recording cut short)
 };
 
 bool MakeTestAvi(const std::string& path, const AviSpec& spec);
@@ -33,6 +39,12 @@ int ReadFrameCode(const std::uint8_t* rows, std::int64_t stride, int width, int 
 std::vector<std::uint8_t> FrameBmp(int k, int width, int height);
 // Frame k as bottom-up 24-bit rows with the DIB stride.
 std::vector<std::uint8_t> FrameRows(int k, int width, int height);
+
+// Every slot of a file decoded apart from the program: FFmpeg's decoder on one thread and its
+// converter writing rows with room to spare (as the ffmpeg tool writes bgr24), top-down, width x 3
+// bytes a row. A slot without a picture repeats the one before. Empty when the file is unreadable.
+std::vector<std::vector<std::uint8_t>> ReferenceFrames(const std::string& path, int& width,
+                                                       int& height);
 
 // A file's path in a test folder.
 inline std::string FileIn(const testing_support::TempDir& dir, const std::string& name) {

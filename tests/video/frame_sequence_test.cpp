@@ -217,6 +217,8 @@ TEST_F(FrameSequence, OpeningAVideoReplacesThePicturesOnlyWhenItOpens) {
     EXPECT_EQ(g_->nPictures, 1);
     EXPECT_EQ(g_->bVideoOpen, 0);
     ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_NE(ui_.messages[0].find("Файл не является файлом AVI"), std::string::npos)
+        << ui_.messages[0];
     // A video: the pictures go, the slider covers its frames.
     testing_video::AviSpec spec;
     spec.frames = 9;

@@ -1,17 +1,33 @@
 #include "video/avi_writer.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/dib.h"
+#include "platform/error_text.h"
 #include "video/ffmpeg_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
+
+namespace {
+
+// The operator's wording of an FFmpeg error: system errors by their Russian text.
+std::string Reason(int code) {
+    if (code < 0 && code > -4096) return platform::ErrorReason(-code);
+    if (code == AVERROR_INVALIDDATA) return "неверные данные кадра";
+    if (code == AVERROR_EOF) return "поток уже закончен";
+    return "ошибка кодирования (код " + std::to_string(code) + ")";
+}
+
+}  // namespace
 
 struct AviFileWriter::Impl {
     std::string path;
@@ -23,6 +39,11 @@ struct AviFileWriter::Impl {
     AVCodecContext* enc = nullptr;  // null: uncompressed
     SwsContext* sws = nullptr;
     AVFrame* frame = nullptr;
+    // Width of the conversion: the picture's, rounded up to whole chroma samples. swscale gets
+    // the last chroma column of an odd width wrong, so such rows go through a copy whose last
+    // pixel is repeated into the padding.
+    std::int32_t convertWidth = 0;
+    std::vector<std::uint8_t> padded;
     AVPacket* pkt = nullptr;
     std::int32_t lastIndex = -1;
     std::int32_t written = 0;
@@ -73,7 +94,7 @@ struct AviFileWriter::Impl {
         if (r >= 0) r = avformat_write_header(fmt, &options);
         av_dict_free(&options);
         if (r < 0) {
-            why = AvErrorText(r);
+            why = Reason(r);
             return false;
         }
         return true;
@@ -107,15 +128,20 @@ struct AviFileWriter::Impl {
         if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         int r = avcodec_open2(enc, codec, nullptr);
         if (r < 0) {
-            why = "Кодек " + name + " не открывается: " + AvErrorText(r);
+            why = "Кодек " + name + " не открывается: " + Reason(r);
             return false;
         }
         if (avcodec_parameters_from_context(st->codecpar, enc) < 0) {
             why = "Неверные параметры кодека";
             return false;
         }
-        sws = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, plain, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr);
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(plain);
+        const std::int32_t block = desc ? 1 << desc->log2_chroma_w : 1;
+        convertWidth = (width + block - 1) / block * block;
+        if (convertWidth != width)
+            padded.resize(static_cast<std::size_t>(convertWidth) * 3 * height);
+        sws = sws_getContext(convertWidth, height, AV_PIX_FMT_BGR24, convertWidth, height, plain,
+                             SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!sws) {
             why = "Нет преобразования в формат кодека";
             return false;
@@ -123,13 +149,27 @@ struct AviFileWriter::Impl {
         const int* coeffs = sws_getCoefficients(SWS_CS_DEFAULT);
         sws_setColorspaceDetails(sws, coeffs, 1, coeffs, full ? 1 : 0, 0, 1 << 16, 1 << 16);
         frame->format = enc->pix_fmt;
-        frame->width = width;
+        frame->width = convertWidth;
         frame->height = height;
         if (av_frame_get_buffer(frame, 0) < 0) {
             why = "Не хватает памяти";
             return false;
         }
+        // The planes hold the padding; the encoder takes the picture's width.
+        frame->width = width;
         return true;
+    }
+
+    // Top-down copy of the bottom-up rows, the last pixel repeated up to convertWidth.
+    void PadRows(const std::uint8_t* rows) {
+        const std::size_t used = static_cast<std::size_t>(width) * 3;
+        const std::size_t row = static_cast<std::size_t>(convertWidth) * 3;
+        for (std::int32_t y = 0; y < height; ++y) {
+            const std::uint8_t* s = rows + stride * (height - 1 - y);
+            std::uint8_t* d = padded.data() + row * y;
+            std::memcpy(d, s, used);
+            for (std::size_t x = used; x < row; x += 3) std::memcpy(d + x, s + used - 3, 3);
+        }
     }
 
     bool Drain(std::string& why) {
@@ -137,7 +177,7 @@ struct AviFileWriter::Impl {
             const int r = avcodec_receive_packet(enc, pkt);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) {
-                why = AvErrorText(r);
+                why = Reason(r);
                 return false;
             }
             av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
@@ -146,7 +186,7 @@ struct AviFileWriter::Impl {
             const int w = av_write_frame(fmt, pkt);
             av_packet_unref(pkt);
             if (w < 0) {
-                why = AvErrorText(w);
+                why = Reason(w);
                 return false;
             }
         }
@@ -175,24 +215,33 @@ struct AviFileWriter::Impl {
             const int r = av_write_frame(fmt, pkt);
             av_packet_unref(pkt);
             if (r < 0) {
-                why = AvErrorText(r);
+                why = Reason(r);
                 return false;
             }
         } else {
-            if (av_frame_make_writable(frame) < 0) {
+            // A buffer the encoder still holds is replaced by one with room for the padding.
+            frame->width = convertWidth;
+            const int writable = av_frame_make_writable(frame);
+            frame->width = width;
+            if (writable < 0) {
                 why = "Не хватает памяти";
                 return false;
             }
             // The top row of the picture is the last of the bottom-up block.
             const std::uint8_t* src[4] = {rows + stride * (height - 1), nullptr, nullptr, nullptr};
-            const int srcStride[4] = {-static_cast<int>(stride), 0, 0, 0};
+            int srcStride[4] = {-static_cast<int>(stride), 0, 0, 0};
+            if (!padded.empty()) {
+                PadRows(rows);
+                src[0] = padded.data();
+                srcStride[0] = convertWidth * 3;
+            }
             sws_scale(sws, src, srcStride, 0, height, frame->data, frame->linesize);
             frame->pts = index;
             frame->pict_type = AV_PICTURE_TYPE_I;
             frame->key_frame = 1;
             const int r = avcodec_send_frame(enc, frame);
             if (r < 0) {
-                why = AvErrorText(r);
+                why = Reason(r);
                 return false;
             }
             if (!Drain(why)) return false;
@@ -209,7 +258,7 @@ struct AviFileWriter::Impl {
         if (enc && avcodec_send_frame(enc, nullptr) >= 0) ok = Drain(why);
         const int r = av_write_trailer(fmt);
         if (r < 0 && ok) {
-            why = AvErrorText(r);
+            why = Reason(r);
             ok = false;
         }
         if (avio_closep(&fmt->pb) < 0 && ok) {
@@ -219,7 +268,7 @@ struct AviFileWriter::Impl {
         std::error_code ec;
         if (ok) std::filesystem::rename(temp, path, ec);
         if (!ok || ec) {
-            if (ok) why = ec.message();
+            if (ok) why = platform::ErrorReason(ec.value());
             std::remove(temp.c_str());
             return false;
         }
@@ -243,12 +292,34 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
     }
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    impl->temp = path + ".part";
+    impl->temp = TempPath(path);
     impl->width = width;
     impl->height = height;
     impl->fps = fps;
     if (!impl->Setup(encoder, why)) return nullptr;
     return std::unique_ptr<AviFileWriter>(new AviFileWriter(std::move(impl)));
+}
+
+bool AviFileWriter::CheckWritable(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = platform::ErrorReason(EISDIR);
+        return false;
+    }
+    // The file is written under its temporary name first, so that is the one to try.
+    const std::string temp = TempPath(path);
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        why = platform::ErrorReason(errno);
+        return false;
+    }
+    std::fclose(f);
+    std::remove(temp.c_str());
+    return true;
+}
+
+std::string AviFileWriter::TempPath(const std::string& path) {
+    return path + ".part";
 }
 
 bool AviFileWriter::WriteFrame(const std::uint8_t* rows, std::int32_t index, std::string& why) {

@@ -17,8 +17,8 @@ bool Take(AVCodecContext* dec, AVFrame* frame, std::vector<ReferenceFrame>& out)
         f.bgr.resize(static_cast<std::size_t>(f.width) * 3 * f.height);
         SwsContext* sws = sws_getContext(
             f.width, f.height, static_cast<AVPixelFormat>(frame->format), f.width, f.height,
-            AV_PIX_FMT_BGR24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-            nullptr, nullptr);
+            AV_PIX_FMT_BGR24, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
+            nullptr);
         if (!sws) return false;
         if (frame->color_range == AVCOL_RANGE_JPEG) {
             const int* c = sws_getCoefficients(SWS_CS_DEFAULT);
@@ -51,7 +51,8 @@ std::vector<ReferenceFrame> ReferenceDecode(const std::string& path) {
               avcodec_parameters_to_context(dec, fmt->streams[stream]->codecpar) >= 0 &&
               avcodec_open2(dec, codec, nullptr) >= 0;
     while (ok && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == stream) ok = avcodec_send_packet(dec, pkt) >= 0 && Take(dec, frame, out);
+        if (pkt->stream_index == stream)
+            ok = avcodec_send_packet(dec, pkt) >= 0 && Take(dec, frame, out);
         av_packet_unref(pkt);
     }
     if (ok) ok = avcodec_send_packet(dec, nullptr) >= 0 && Take(dec, frame, out);

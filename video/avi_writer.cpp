@@ -17,18 +17,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace {
-
-// The operator's wording of an FFmpeg error: system errors by their Russian text.
-std::string Reason(int code) {
-    if (code < 0 && code > -4096) return platform::ErrorReason(-code);
-    if (code == AVERROR_INVALIDDATA) return "неверные данные кадра";
-    if (code == AVERROR_EOF) return "поток уже закончен";
-    return "ошибка кодирования (код " + std::to_string(code) + ")";
-}
-
-}  // namespace
-
 struct AviFileWriter::Impl {
     std::string path;
     std::string temp;
@@ -94,7 +82,7 @@ struct AviFileWriter::Impl {
         if (r >= 0) r = avformat_write_header(fmt, &options);
         av_dict_free(&options);
         if (r < 0) {
-            why = Reason(r);
+            why = AvErrorText(r);
             return false;
         }
         return true;
@@ -128,7 +116,7 @@ struct AviFileWriter::Impl {
         if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         int r = avcodec_open2(enc, codec, nullptr);
         if (r < 0) {
-            why = "Кодек " + name + " не открывается: " + Reason(r);
+            why = "Кодек " + name + " не открывается: " + AvErrorText(r);
             return false;
         }
         if (avcodec_parameters_from_context(st->codecpar, enc) < 0) {
@@ -177,7 +165,7 @@ struct AviFileWriter::Impl {
             const int r = avcodec_receive_packet(enc, pkt);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) {
-                why = Reason(r);
+                why = AvErrorText(r);
                 return false;
             }
             av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
@@ -186,7 +174,7 @@ struct AviFileWriter::Impl {
             const int w = av_write_frame(fmt, pkt);
             av_packet_unref(pkt);
             if (w < 0) {
-                why = Reason(w);
+                why = AvErrorText(w);
                 return false;
             }
         }
@@ -215,7 +203,7 @@ struct AviFileWriter::Impl {
             const int r = av_write_frame(fmt, pkt);
             av_packet_unref(pkt);
             if (r < 0) {
-                why = Reason(r);
+                why = AvErrorText(r);
                 return false;
             }
         } else {
@@ -241,7 +229,7 @@ struct AviFileWriter::Impl {
             frame->key_frame = 1;
             const int r = avcodec_send_frame(enc, frame);
             if (r < 0) {
-                why = Reason(r);
+                why = AvErrorText(r);
                 return false;
             }
             if (!Drain(why)) return false;
@@ -258,7 +246,7 @@ struct AviFileWriter::Impl {
         if (enc && avcodec_send_frame(enc, nullptr) >= 0) ok = Drain(why);
         const int r = av_write_trailer(fmt);
         if (r < 0 && ok) {
-            why = Reason(r);
+            why = AvErrorText(r);
             ok = false;
         }
         if (avio_closep(&fmt->pb) < 0 && ok) {

@@ -298,7 +298,8 @@ bool CVideo::ApplyFormat(int index) {
 void CVideo::OnConnect() {
     const camera::CameraDevice* d = Device();
     if (!d || d->formats.empty()) {
-        Tell(QStringLiteral("Не удается подключиться к камере\nустройство не предлагает ни одного формата"));
+        Tell(QStringLiteral(
+            "Не удается подключиться к камере\nустройство не предлагает ни одного формата"));
         return;
     }
     std::string why;

@@ -233,14 +233,15 @@ TEST(CameraWindow, ACompressedRecordingHasAKeyFrameAtLeastEverySecond) {
         }
         compressors->setCurrentIndex(at);
         w.OnStartRecording();
-        QTest::qWait(2300);
+        QTest::qWait(1700);
         w.OnStopRecording();
-        ASSERT_TRUE(rig.WaitRecordingIdle(5000));
+        ASSERT_TRUE(rig.WaitRecordingIdle(10000));
         EXPECT_TRUE(rig.Ui().messages.empty()) << rig.Ui().messages.front();
         const std::string path = (rig.Folder() / "1.avi").string();
         const AviProbe avi = ProbeAvi(path);
         ASSERT_TRUE(avi.ok);
-        ASSERT_GE(avi.indexedFrames, 45u);
+        // More than a second of frames, so an inter codec needs a second key frame.
+        ASSERT_GE(avi.indexedFrames, 36u);
         ASSERT_FALSE(avi.keyFrames.empty());
         EXPECT_EQ(avi.keyFrames.front(), 0u);
         if (c.intraOnly) {

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
@@ -406,7 +408,11 @@ void CMainFrame::BuildFrameSlider() {
 void CMainFrame::SetFrameSliderRange(int frames) {
     // Like the desktop's window scroll bars, an empty range hides the bar.
     const int last = frames > 0 ? frames - 1 : 0;
+    // A new range is a new file, which opens on its frame 0: the thumb follows (quietly, the
+    // frame is already shown).
+    const QSignalBlocker block(frameSlider_);
     frameSlider_->setRange(0, last);
+    frameSlider_->setValue(0);
     frameSlider_->setVisible(last > 0);
     PlaceFrameSlider();
 }

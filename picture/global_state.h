@@ -215,6 +215,7 @@ struct CGlobalState {
     std::int32_t bVideoOpen = 0;
     std::int32_t bVideoPlaying = 0;
     EngineHandle videoGraph;
+    // Kept in its place: the engine has no playback of its own, so nothing sets it.
     std::int32_t bVideoCanSeek = 0;
     std::int32_t nVideoSeconds = 0;
     std::int32_t nVideoFrames = 0;

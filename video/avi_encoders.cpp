@@ -18,7 +18,18 @@ bool Avoided(const char* name) {
     return std::strcmp(name, "libsvtav1") == 0;
 }
 
+// Encoders that open at any width but write wrong frames (or none) unless the width is a
+// multiple of this: found by encoding flat pictures of odd and even widths and decoding them.
+int WidthStep(const char* name) {
+    static const std::pair<const char*, int> steps[] = {
+        {"cljr", 4}, {"svq1", 4}, {"speedhq", 8}, {"rpza", 2}};
+    for (const auto& [n, step] : steps)
+        if (std::strcmp(name, n) == 0) return step;
+    return 1;
+}
+
 bool OpensAt(const AVCodec* codec, std::int32_t width, std::int32_t height) {
+    if (width % WidthStep(codec->name) != 0) return false;
     AVCodecContext* c = avcodec_alloc_context3(codec);
     if (!c) return false;
     c->width = width;

@@ -1,15 +1,23 @@
 #include "video/avi_writer.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/dib.h"
+#include "platform/error_text.h"
+#include "video/avi_writer_thread.h"
 #include "video/ffmpeg_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -22,7 +30,15 @@ struct AviFileWriter::Impl {
     AVStream* st = nullptr;
     AVCodecContext* enc = nullptr;  // null: uncompressed
     SwsContext* sws = nullptr;
-    AVFrame* frame = nullptr;
+    // Two frames in turn: one is converted while the encoder thread encodes the other.
+    AVFrame* frames[2] = {nullptr, nullptr};
+    int nextFrame = 0;
+    std::unique_ptr<AviWriterThread> encoder;
+    // Width of the conversion: the picture's, rounded up to whole chroma samples. swscale gets
+    // the last chroma column of an odd width wrong, so such rows go through a copy whose last
+    // pixel is repeated into the padding.
+    std::int32_t convertWidth = 0;
+    std::vector<std::uint8_t> padded;
     AVPacket* pkt = nullptr;
     std::int32_t lastIndex = -1;
     std::int32_t written = 0;
@@ -32,8 +48,10 @@ struct AviFileWriter::Impl {
         if (fmt && fmt->pb) avio_closep(&fmt->pb);
         avformat_free_context(fmt);
         avcodec_free_context(&enc);
+        // The encoder thread ends before the contexts it uses.
+        encoder.reset();
         sws_freeContext(sws);
-        av_frame_free(&frame);
+        for (AVFrame*& f : frames) av_frame_free(&f);
         av_packet_free(&pkt);
         if (!finished && !temp.empty()) std::remove(temp.c_str());
     }
@@ -86,8 +104,8 @@ struct AviFileWriter::Impl {
             return false;
         }
         enc = avcodec_alloc_context3(codec);
-        frame = av_frame_alloc();
-        if (!enc || !frame) {
+        for (AVFrame*& f : frames) f = av_frame_alloc();
+        if (!enc || !frames[0] || !frames[1]) {
             why = "Не хватает памяти";
             return false;
         }
@@ -114,22 +132,57 @@ struct AviFileWriter::Impl {
             why = "Неверные параметры кодека";
             return false;
         }
-        sws = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, plain, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr);
-        if (!sws) {
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(plain);
+        const std::int32_t block = desc ? 1 << desc->log2_chroma_w : 1;
+        convertWidth = (width + block - 1) / block * block;
+        if (convertWidth != width)
+            padded.resize(static_cast<std::size_t>(convertWidth) * 3 * height);
+        // swscale's slice threads give the same bytes as one thread, in less time, where no
+        // chroma row stands for two picture rows (with 4:2:0 the slices' edges differ).
+        sws = sws_alloc_context();
+        const int threads =
+            desc && desc->log2_chroma_h == 0
+                ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                : 1;
+        if (!sws || av_opt_set_int(sws, "srcw", convertWidth, 0) < 0 ||
+            av_opt_set_int(sws, "srch", height, 0) < 0 ||
+            av_opt_set_int(sws, "src_format", AV_PIX_FMT_BGR24, 0) < 0 ||
+            av_opt_set_int(sws, "dstw", convertWidth, 0) < 0 ||
+            av_opt_set_int(sws, "dsth", height, 0) < 0 ||
+            av_opt_set_int(sws, "dst_format", plain, 0) < 0 ||
+            av_opt_set_int(sws, "sws_flags", SWS_BICUBIC, 0) < 0 ||
+            av_opt_set_int(sws, "src_range", 1, 0) < 0 ||
+            av_opt_set_int(sws, "dst_range", full ? 1 : 0, 0) < 0 ||
+            av_opt_set_int(sws, "threads", threads, 0) < 0 ||
+            sws_init_context(sws, nullptr, nullptr) < 0) {
             why = "Нет преобразования в формат кодека";
             return false;
         }
-        const int* coeffs = sws_getCoefficients(SWS_CS_DEFAULT);
-        sws_setColorspaceDetails(sws, coeffs, 1, coeffs, full ? 1 : 0, 0, 1 << 16, 1 << 16);
-        frame->format = enc->pix_fmt;
-        frame->width = width;
-        frame->height = height;
-        if (av_frame_get_buffer(frame, 0) < 0) {
-            why = "Не хватает памяти";
-            return false;
+        for (AVFrame* f : frames) {
+            f->format = enc->pix_fmt;
+            f->width = convertWidth;
+            f->height = height;
+            if (av_frame_get_buffer(f, 0) < 0) {
+                why = "Не хватает памяти";
+                return false;
+            }
+            // The planes hold the padding; the encoder takes the picture's width.
+            f->width = width;
         }
+        encoder = std::make_unique<AviWriterThread>();
         return true;
+    }
+
+    // Top-down copy of the bottom-up rows, the last pixel repeated up to convertWidth.
+    void PadRows(const std::uint8_t* rows) {
+        const std::size_t used = static_cast<std::size_t>(width) * 3;
+        const std::size_t row = static_cast<std::size_t>(convertWidth) * 3;
+        for (std::int32_t y = 0; y < height; ++y) {
+            const std::uint8_t* s = rows + stride * (height - 1 - y);
+            std::uint8_t* d = padded.data() + row * y;
+            std::memcpy(d, s, used);
+            for (std::size_t x = used; x < row; x += 3) std::memcpy(d + x, s + used - 3, 3);
+        }
     }
 
     bool Drain(std::string& why) {
@@ -179,26 +232,88 @@ struct AviFileWriter::Impl {
                 return false;
             }
         } else {
-            if (av_frame_make_writable(frame) < 0) {
-                why = "Не хватает памяти";
-                return false;
-            }
-            // The top row of the picture is the last of the bottom-up block.
-            const std::uint8_t* src[4] = {rows + stride * (height - 1), nullptr, nullptr, nullptr};
-            const int srcStride[4] = {-static_cast<int>(stride), 0, 0, 0};
-            sws_scale(sws, src, srcStride, 0, height, frame->data, frame->linesize);
+            // The other frame may be with the encoder thread; this one is not.
+            AVFrame* frame = frames[nextFrame];
+            nextFrame ^= 1;
+            if (!Convert(rows, frame, why)) return false;
             frame->pts = index;
             frame->pict_type = AV_PICTURE_TYPE_I;
             frame->key_frame = 1;
-            const int r = avcodec_send_frame(enc, frame);
-            if (r < 0) {
-                why = AvErrorText(r);
-                return false;
-            }
-            if (!Drain(why)) return false;
+            lastIndex = index;
+            ++written;
+            // A failure of the frame before comes back here, once.
+            return encoder->Post([this, frame](std::string& w) { return Encode(frame, w); }, why);
         }
         lastIndex = index;
         ++written;
+        return true;
+    }
+
+    // The bottom-up rows into the frame, in the encoder's format.
+    bool Convert(const std::uint8_t* rows, AVFrame* frame, std::string& why) {
+        // A buffer the encoder still holds is replaced by one with room for the padding.
+        frame->width = convertWidth;
+        const int writable = av_frame_make_writable(frame);
+        if (writable < 0) {
+            frame->width = width;
+            why = "Не хватает памяти";
+            return false;
+        }
+        // The top row of the picture is the last of the bottom-up block.
+        AVFrame* src = av_frame_alloc();
+        if (!src) {
+            frame->width = width;
+            why = "Не хватает памяти";
+            return false;
+        }
+        src->format = AV_PIX_FMT_BGR24;
+        src->width = convertWidth;
+        src->height = height;
+        src->data[0] = const_cast<std::uint8_t*>(rows) + stride * (height - 1);
+        src->linesize[0] = -static_cast<int>(stride);
+        if (!padded.empty()) {
+            PadRows(rows);
+            src->data[0] = padded.data();
+            src->linesize[0] = convertWidth * 3;
+        }
+        // The rows are lent to swscale as a buffer it does not own, so it takes no copy.
+        const std::uint8_t* block = padded.empty() ? rows : padded.data();
+        const std::size_t bytes =
+            padded.empty() ? static_cast<std::size_t>(stride * height) : padded.size();
+        src->buf[0] = av_buffer_create(
+            const_cast<std::uint8_t*>(block), bytes, [](void*, std::uint8_t*) {}, nullptr, 0);
+        if (!src->buf[0]) {
+            av_frame_free(&src);
+            frame->width = width;
+            why = "Не хватает памяти";
+            return false;
+        }
+        // sws_scale_frame wants the plain twin of a full-range format; the range is set apart.
+        const int format = frame->format;
+        bool full = false;
+        frame->format = PlainFormat(static_cast<AVPixelFormat>(format), full);
+        const int r = sws_scale_frame(sws, frame, src);
+        frame->format = format;
+        frame->width = width;
+        av_frame_free(&src);
+        if (r < 0) {
+            why = AvErrorText(r);
+            return false;
+        }
+        return true;
+    }
+
+    // On the encoder thread: one frame through the encoder into the file.
+    bool Encode(AVFrame* frame, std::string& why) {
+        const int r = avcodec_send_frame(enc, frame);
+        if (r < 0) {
+            why = "кадр " + std::to_string(frame->pts + 1) + " файла: " + AvErrorText(r);
+            return false;
+        }
+        if (!Drain(why)) {
+            why = "кадр " + std::to_string(frame->pts + 1) + " файла: " + why;
+            return false;
+        }
         return true;
     }
 
@@ -206,7 +321,10 @@ struct AviFileWriter::Impl {
         if (finished) return true;
         finished = true;
         bool ok = true;
-        if (enc && avcodec_send_frame(enc, nullptr) >= 0) ok = Drain(why);
+        // The last frame is encoded before the encoder is flushed, on this thread.
+        if (encoder) ok = encoder->Wait(why);
+        encoder.reset();
+        if (enc && avcodec_send_frame(enc, nullptr) >= 0 && ok) ok = Drain(why);
         const int r = av_write_trailer(fmt);
         if (r < 0 && ok) {
             why = AvErrorText(r);
@@ -219,7 +337,7 @@ struct AviFileWriter::Impl {
         std::error_code ec;
         if (ok) std::filesystem::rename(temp, path, ec);
         if (!ok || ec) {
-            if (ok) why = ec.message();
+            if (ok) why = platform::ErrorReason(ec.value());
             std::remove(temp.c_str());
             return false;
         }
@@ -243,12 +361,34 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
     }
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    impl->temp = path + ".part";
+    impl->temp = TempPath(path);
     impl->width = width;
     impl->height = height;
     impl->fps = fps;
     if (!impl->Setup(encoder, why)) return nullptr;
     return std::unique_ptr<AviFileWriter>(new AviFileWriter(std::move(impl)));
+}
+
+bool AviFileWriter::CheckWritable(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = platform::ErrorReason(EISDIR);
+        return false;
+    }
+    // The file is written under its temporary name first, so that is the one to try.
+    const std::string temp = TempPath(path);
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) {
+        why = platform::ErrorReason(errno);
+        return false;
+    }
+    std::fclose(f);
+    std::remove(temp.c_str());
+    return true;
+}
+
+std::string AviFileWriter::TempPath(const std::string& path) {
+    return path + ".part";
 }
 
 bool AviFileWriter::WriteFrame(const std::uint8_t* rows, std::int32_t index, std::string& why) {

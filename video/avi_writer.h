@@ -22,6 +22,12 @@ class AviFileWriter {
                                                  std::int32_t height, std::int32_t fps,
                                                  const std::string& encoder, std::string& why);
 
+    // Whether a file can be written at path (its temporary file is created and removed again);
+    // false with the reason in why.
+    static bool CheckWritable(const std::string& path, std::string& why);
+    // The temporary name the file is written under until it is finished.
+    static std::string TempPath(const std::string& path);
+
     // One frame: bottom-up 24-bit rows (blue, green, red) of the file's size with the DIB
     // stride, at frame position index (each index above the one before).
     bool WriteFrame(const std::uint8_t* rows, std::int32_t index, std::string& why);

@@ -25,6 +25,7 @@ struct AviStreamInfo {
     std::uint32_t dwRate = 0;
     std::uint32_t dwSuggestedBufferSize = 0;
     std::int32_t rcFrame[4] = {};
+    std::string path;  // the file being written, for the messages
     // Frames of another size refused so far: the first is reported, the count at the end, so a
     // long list of them does not bring a message box per frame.
     std::int32_t refusedFrames = 0;
@@ -38,9 +39,17 @@ AviFileWriter* Writer(CGlobalState& g) {
     return static_cast<AviFileWriter*>(g.pAviFile.get());
 }
 
-void Report(const std::string& why) {
-    platform::Ui().MessageBox("Error\n" + why, {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
+void Report(const std::string& text) {
+    platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+std::string CannotSave(const std::string& path, const std::string& why) {
+    return "Не удается сохранить файл\n" + path + "\n" + why;
+}
+
+std::string FramePrefix(CGlobalState& g, std::int32_t i) {
+    const AviStreamInfo* info = StreamInfo(g);
+    return "Кадр " + std::to_string(i) + " не записан в файл\n" + (info ? info->path : "") + "\n";
 }
 
 // Releases the streams and the file; the writer finishes the file as it goes.
@@ -133,14 +142,17 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
     }
     const std::string path = AviOutputPath(*chosen);
 
-    auto fail = [&g](const std::string& why) {
+    auto fail = [&g, &path](const std::string& why) {
         ReleaseAll(g);
         g.hrAvi = -1;
         Disarm(g);
-        Report(why);
+        Report(CannotSave(path, why));
     };
-    if (PixelBytesToWrite(pic) < 0) return fail("Нет изображения для первого кадра");
-    if (!PrepareFrameBuffer(g, pic)) return fail("Не хватает памяти");
+    if (PixelBytesToWrite(pic) < 0) return fail("нет изображения для первого кадра");
+    std::string why;
+    // Found out before the operator chooses a compression for a file that cannot be written.
+    if (!AviFileWriter::CheckWritable(path, why)) return fail(why);
+    if (!PrepareFrameBuffer(g, pic)) return fail("не хватает памяти");
     ReleaseAll(g);
 
     std::string encoder;
@@ -154,7 +166,6 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
         encoder = *choice;
     }
     const std::int32_t fps = std::max(1, g.nAviFps);
-    std::string why;
     std::shared_ptr<AviFileWriter> writer =
         AviFileWriter::Create(path, pic.nWidth, pic.nHeight, fps, encoder, why);
     if (!writer) return fail(why);
@@ -164,6 +175,7 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
     info->dwSuggestedBufferSize = g.pAviFrameHeader->biSizeImage;
     info->rcFrame[2] = pic.nWidth;
     info->rcFrame[3] = pic.nHeight;
+    info->path = path;
     g.aviStreamInfo = info;
     g.pAviFile = writer;
     // Markers of the stream: they share nothing and are never used without the file.
@@ -176,21 +188,21 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
     AviFileWriter* writer = Writer(g);
     if (!writer || !g.pAviStreamCompressed || !g.pAviFrameHeader) {
         g.hrAvi = -1;
-        Report("Файл AVI не открыт");
+        Report("Кадр " + std::to_string(i) + " не записан: файл видео не открыт");
         return;
     }
     if (PixelBytesToWrite(pic) < 0) {
         g.hrAvi = -1;
-        Report("Кадр " + std::to_string(i) + ": нет изображения");
+        Report(FramePrefix(g, i) + "нет изображения");
         return;
     }
     if (pic.nWidth != writer->Width() || pic.nHeight != writer->Height()) {
         g.hrAvi = -1;
         AviStreamInfo* info = StreamInfo(g);
         if (info && info->refusedFrames++ > 0) return;
-        Report("Кадр " + std::to_string(i) + ": размер " + std::to_string(pic.nWidth) + " x " +
+        Report(FramePrefix(g, i) + "размер " + std::to_string(pic.nWidth) + " на " +
                std::to_string(pic.nHeight) + " не совпадает с размером файла " +
-               std::to_string(writer->Width()) + " x " + std::to_string(writer->Height()));
+               std::to_string(writer->Width()) + " на " + std::to_string(writer->Height()));
         return;
     }
     std::uint8_t* rows = g.pAviFrameBuffer.data() + platform::kBitmapInfoHeaderSize;
@@ -198,29 +210,35 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
     g.pAviFrameHeader->biSizeImage =
         static_cast<std::uint32_t>(PictureRowsBytes(24, pic.nWidth, pic.nHeight));
     std::string why;
-    if (writer->WriteFrame(rows, i, why)) {
+    // Frames follow each other in the file whatever their places in the list: a refused frame
+    // leaves no empty slot behind.
+    if (writer->WriteFrame(rows, writer->FramesWritten(), why)) {
         g.hrAvi = 0;
         return;
     }
     g.hrAvi = -1;
-    Report("Кадр " + std::to_string(i) + ": " + why);
+    Report(FramePrefix(g, i) + why);
 }
 
 bool FinishAviFile(CGlobalState& g) {
     bool ok = true;
     std::string why;
     std::int32_t refused = 0;
+    std::string path;
     if (AviFileWriter* writer = Writer(g)) {
         ok = writer->Finish(why);
-        if (AviStreamInfo* info = StreamInfo(g)) refused = std::exchange(info->refusedFrames, 0);
+        if (AviStreamInfo* info = StreamInfo(g)) {
+            refused = std::exchange(info->refusedFrames, 0);
+            path = info->path;
+        }
     }
     ReleaseAll(g);
     g.bAviFromFrames = 0;
     if (!ok) {
         g.hrAvi = -1;
-        Report(why);
+        Report(CannotSave(path, why));
     } else if (refused > 1) {
-        Report("Кадров другого размера пропущено: " + std::to_string(refused));
+        Report("Кадров другого размера пропущено: " + std::to_string(refused) + "\n" + path);
     }
     return ok;
 }

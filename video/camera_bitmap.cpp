@@ -10,7 +10,7 @@ platform::FileStatus WriteBitmapFile(const std::string& path, std::span<const st
     const std::uint64_t total = kFileHeader + header.size() + pixels.size();
     if (total > std::numeric_limits<std::uint32_t>::max()) {
         platform::FileStatus s;
-        s.message = "the picture is too large for a BMP file";
+        s.message = "изображение слишком велико для файла BMP";
         return s;
     }
     platform::ByteWriter w;

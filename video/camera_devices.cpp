@@ -35,7 +35,7 @@ bool TestCameraEnabled() {
 CameraDevice TestCameraDevice() {
     CameraDevice d;
     d.id = kTestCameraId;
-    d.name = "Varnel test camera";
+    d.name = "Тестовая камера";
     d.synthetic = true;
     d.formats = {
         {false, "YUY2", 640, 480, 30, 1, 16},
@@ -78,7 +78,7 @@ GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format
     if (!d.synthetic) {
         GstElement* e =
             d.device ? gst_device_create_element(GST_DEVICE(d.device.get()), nullptr) : nullptr;
-        if (!e && why) *why = "the device gives no source element";
+        if (!e && why) *why = "устройство не дает видеопотока";
         return e;
     }
     // A live SMPTE pattern through a colour balance (the camera's picture controls), delivered
@@ -95,7 +95,7 @@ GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format
         TakeGString(gst_caps_to_string(rawCaps.get())) + "\"" + (format.jpeg ? " ! jpegenc" : "");
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    if (!bin && why) *why = error && error->message ? error->message : "no test pattern source";
+    if (!bin && why) *why = "нет источника тестового изображения";
     if (error) g_error_free(error);
     return bin;
 }

@@ -4,9 +4,11 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,10 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/error_text.h"
 #include "video/camera_balance_controls.h"
 #include "video/camera_gst.h"
+#include "video/camera_record_branch.h"
 
 namespace camera {
 
@@ -24,20 +28,66 @@ namespace {
 // How long a closing graph waits for a recording to finish its file.
 constexpr auto kCloseRecordingWait = std::chrono::seconds(3);
 
+// The operator's wording of a GStreamer error, by its domain and code (the library's own texts
+// are English).
 std::string ErrorText(GstMessage* msg) {
     GError* error = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(msg, &error, &debug);
-    std::string text = error && error->message ? error->message : "stream error";
+    std::string text = "ошибка видеозахвата";
+    if (error && error->domain == GST_RESOURCE_ERROR) {
+        switch (error->code) {
+            case GST_RESOURCE_ERROR_NOT_FOUND:
+                text = "устройство или файл не найдены";
+                break;
+            case GST_RESOURCE_ERROR_BUSY:
+                text = "устройство занято другой программой";
+                break;
+            case GST_RESOURCE_ERROR_OPEN_READ:
+            case GST_RESOURCE_ERROR_READ:
+                text = "устройство не отдает кадры";
+                break;
+            case GST_RESOURCE_ERROR_OPEN_WRITE:
+            case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
+            case GST_RESOURCE_ERROR_WRITE:
+            case GST_RESOURCE_ERROR_CLOSE:
+                text = "ошибка записи файла";
+                break;
+            case GST_RESOURCE_ERROR_NO_SPACE_LEFT:
+                text = "нет места на диске";
+                break;
+            case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
+                text = "нет прав доступа";
+                break;
+            case GST_RESOURCE_ERROR_SETTINGS:
+                text = "устройство не принимает выбранный формат";
+                break;
+            default:
+                text = "ошибка устройства";
+                break;
+        }
+    } else if (error && error->domain == GST_STREAM_ERROR) {
+        switch (error->code) {
+            case GST_STREAM_ERROR_DECODE:
+                text = "ошибка декодирования кадра";
+                break;
+            case GST_STREAM_ERROR_ENCODE:
+                text = "ошибка сжатия кадра";
+                break;
+            case GST_STREAM_ERROR_FORMAT:
+            case GST_STREAM_ERROR_WRONG_TYPE:
+            case GST_STREAM_ERROR_CODEC_NOT_FOUND:
+            case GST_STREAM_ERROR_NOT_IMPLEMENTED:
+                text = "формат видеопотока не поддерживается";
+                break;
+            default:
+                text = "ошибка видеопотока";
+                break;
+        }
+    }
     if (error) g_error_free(error);
     g_free(debug);
     return text;
-}
-
-GstElement* Make(const char* factory, std::string* why) {
-    GstElement* e = gst_element_factory_make(factory, nullptr);
-    if (!e && why) *why = std::string("GStreamer element ") + factory + " is not installed";
-    return e;
 }
 
 // The end-of-stream that the pipeline forwards from one of its sinks, or null.
@@ -155,7 +205,7 @@ struct CameraGraph::Impl {
                 }
                 break;
             case GST_MESSAGE_EOS:
-                CameraFailed("the camera ended its stream");
+                CameraFailed("камера прекратила передачу кадров");
                 break;
             default:
                 break;
@@ -211,7 +261,7 @@ struct CameraGraph::Impl {
             std::unique_lock lock(eosMutex);
             seen = eosCv.wait_for(lock, kCloseRecordingWait, [this] { return eosSeen; });
         }
-        FinishBranch(seen, seen ? std::string() : "the file was not completed");
+        FinishBranch(seen, seen ? std::string() : "файл не был завершен");
     }
 
     bool StopBranch() {
@@ -262,13 +312,13 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
     g_object_set(pipeline, "message-forward", TRUE, nullptr);
     gst_bin_add(GST_BIN(pipeline), source);
 
-    GstElement* filter = Make("capsfilter", why);
-    GstElement* decoder = format.jpeg ? Make("jpegdec", why) : nullptr;
-    GstElement* tee = Make("tee", why);
-    GstElement* queue = Make("queue", why);
-    GstElement* convert = Make("videoconvert", why);
-    GstElement* bgr = Make("capsfilter", why);
-    GstElement* sink = Make("appsink", why);
+    GstElement* filter = MakeElement("capsfilter", why);
+    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", why) : nullptr;
+    GstElement* tee = MakeElement("tee", why);
+    GstElement* queue = MakeElement("queue", why);
+    GstElement* convert = MakeElement("videoconvert", why);
+    GstElement* bgr = MakeElement("capsfilter", why);
+    GstElement* sink = MakeElement("appsink", why);
     std::vector<GstElement*> chain = {filter};
     if (format.jpeg) chain.push_back(decoder);
     for (GstElement* e : {tee, queue, convert, bgr, sink}) chain.push_back(e);
@@ -297,7 +347,7 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
     for (std::size_t i = 1; i < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i - 1], chain[i]);
     if (!linked) {
-        if (why) *why = "the camera's format cannot be connected";
+        if (why) *why = "формат камеры не удается подключить";
         gst_object_unref(pipeline);
         return false;
     }
@@ -328,11 +378,11 @@ const CameraFormat& CameraGraph::Format() const {
 
 bool CameraGraph::Run(std::string* why) {
     if (!impl_->pipeline) {
-        if (why) *why = "no camera is connected";
+        if (why) *why = "камера не подключена";
         return false;
     }
     if (gst_element_set_state(impl_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        if (why) *why = "the camera does not start";
+        if (why) *why = "камера не запускается";
         gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
         return false;
     }
@@ -384,11 +434,11 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
                                  std::string* why) {
     Impl& d = *impl_;
     if (!d.pipeline) {
-        if (why) *why = "no camera is connected";
+        if (why) *why = "камера не подключена";
         return false;
     }
     if (d.branch) {
-        if (why) *why = "a recording is already running";
+        if (why) *why = "запись уже идет";
         return false;
     }
     auto b = std::make_unique<Impl::Branch>();
@@ -398,27 +448,16 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
     if (FILE* f = std::fopen(b->tempPath.c_str(), "wb")) {
         std::fclose(f);
     } else {
-        if (why) *why = std::strerror(errno);
+        if (why) *why = platform::ErrorReason(errno);
         return false;
     }
-    std::vector<const char*> factories = {"queue", "videoconvert"};
-    if (!encoder.empty()) factories.push_back(encoder.c_str());
-    factories.push_back("avimux");
-    factories.push_back("filesink");
-    for (const char* f : factories) {
-        GstElement* e = Make(f, why);
-        if (!e) {
-            for (GstElement* made : b->elements) gst_object_unref(gst_object_ref_sink(made));
-            std::remove(b->tempPath.c_str());
-            return false;
-        }
-        b->elements.push_back(e);
+    if (!MakeRecordBranch(encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath,
+                          b->elements, why)) {
+        std::remove(b->tempPath.c_str());
+        return false;
     }
     GstElement* queue = b->elements.front();
     b->sink = b->elements.back();
-    g_object_set(queue, "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
-                 guint64{2} * GST_SECOND, nullptr);
-    g_object_set(b->sink, "location", b->tempPath.c_str(), "async", FALSE, nullptr);
     bool linked = true;
     for (std::size_t i = 0; i < b->elements.size(); ++i) {
         gst_bin_add(GST_BIN(d.pipeline), b->elements[i]);
@@ -440,7 +479,7 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
     if (started)
         started = Run(why);
     else if (why)
-        *why = linked ? "the recording cannot start" : "the recording cannot be linked";
+        *why = linked ? "запись не запускается" : "запись не удается подключить";
     if (!started) {
         d.FinishBranch(false, {}, false);
         return false;

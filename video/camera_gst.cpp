@@ -11,11 +11,18 @@ bool EnsureGstreamer(std::string* why) {
     std::call_once(once, [] {
         GError* error = nullptr;
         ok = gst_init_check(nullptr, nullptr, &error) != FALSE;
-        if (!ok) reason = error && error->message ? error->message : "GStreamer did not start";
+        // The library's own text is English: the operator reads why in Russian.
+        if (!ok) reason = "Не запускается библиотека видеозахвата";
         if (error) g_error_free(error);
     });
     if (!ok && why) *why = reason;
     return ok;
+}
+
+GstElement* MakeElement(const char* factory, std::string* why) {
+    GstElement* e = gst_element_factory_make(factory, nullptr);
+    if (!e && why) *why = std::string("Не установлен модуль видео ") + factory;
+    return e;
 }
 
 std::string TakeGString(gchar* s) {

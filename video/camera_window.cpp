@@ -298,7 +298,8 @@ bool CVideo::ApplyFormat(int index) {
 void CVideo::OnConnect() {
     const camera::CameraDevice* d = Device();
     if (!d || d->formats.empty()) {
-        Tell(QStringLiteral("Не удается подключиться к камере\nthe device offers no format"));
+        Tell(QStringLiteral(
+            "Не удается подключиться к камере\nустройство не предлагает ни одного формата"));
         return;
     }
     std::string why;
@@ -422,9 +423,9 @@ bool CVideo::BeginRecording(bool timed) {
     if (compress_->isChecked()) encoder = compressorsCombo_->currentData().toString().toStdString();
     std::string why;
     if (name.empty())
-        why = "no file name is given";
+        why = "не задано имя файла";
     else if (compress_->isChecked() && encoder.empty())
-        why = "no compressor is chosen";
+        why = "не выбран компрессор";
     if (!why.empty() || !graph_->StartRecording(path, encoder, &why)) {
         Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(why));
         return false;
@@ -461,7 +462,7 @@ void CVideo::CheckRecording() {
             OnStopRecording();
             break;
         case camera::CameraRecording::Due::Abort:
-            graph_->AbortRecording("the file was not completed in time");
+            graph_->AbortRecording("файл не был завершен вовремя");
             break;
         case camera::CameraRecording::Due::Nothing:
             break;

@@ -1,14 +1,31 @@
 #include "video/ffmpeg_util.h"
 
+#include "platform/error_text.h"
+
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 }
 
 std::string AvErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
+    // FFmpeg's own texts are English: system errors take their Russian wording.
+    if (code < 0 && code > -4096) return platform::ErrorReason(-code);
+    switch (code) {
+        case AVERROR_INVALIDDATA:
+            return "неверные данные в файле";
+        case AVERROR_EOF:
+            return "файл закончился раньше времени";
+        case AVERROR_DECODER_NOT_FOUND:
+        case AVERROR_DEMUXER_NOT_FOUND:
+            return "формат файла не поддерживается";
+        case AVERROR_ENCODER_NOT_FOUND:
+        case AVERROR_MUXER_NOT_FOUND:
+            return "формат записи не поддерживается";
+        case AVERROR_PATCHWELCOME:
+            return "возможность формата не поддерживается";
+        default:
+            return "ошибка видеобиблиотеки (код " + std::to_string(code) + ")";
+    }
 }
 
 void FfmpegQuietLogs() {

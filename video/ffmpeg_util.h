@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-// FFmpeg's text for an error code.
+// The operator's (Russian) wording of an FFmpeg error code.
 std::string AvErrorText(int code);
 // FFmpeg writes to stderr only what is fatal: damaged files are reported through our messages.
 void FfmpegQuietLogs();

@@ -9,7 +9,6 @@ namespace {
 
 struct VideoEngine {
     bool grabber = false;
-    bool rgb24 = false;
     std::unique_ptr<VideoReader> reader;
 };
 
@@ -77,9 +76,7 @@ void ClearFilterGraph(CGlobalState& g) {
 
 int SetGrabberRgb24(CGlobalState& g) {
     VideoEngine* e = Engine(g);
-    if (!e || !e->grabber) return kVideoFailed;
-    e->rgb24 = true;
-    return kVideoOk;
+    return e && e->grabber ? kVideoOk : kVideoFailed;
 }
 
 int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& seconds,
@@ -114,35 +111,6 @@ int SeekVideoFrame(CGlobalState& g, std::int32_t n) {
 void GetVideoFrameIndex(CGlobalState& g, std::int32_t& frame) {
     VideoReader* r = Reader(g);
     if (r && r->FramesAddressable() && r->CurrentIndex() >= 0) frame = r->CurrentIndex();
-}
-
-int RunVideo(CGlobalState& g) {
-    VideoReader* r = Reader(g);
-    g.bVideoCanSeek = 0;
-    if (!r) return kVideoFailed;
-    g.bVideoCanSeek = r->FramesAddressable() ? 1 : 0;
-    return kVideoOk;
-}
-
-int StopVideo(CGlobalState& g) {
-    return Reader(g) ? kVideoOk : kVideoFailed;
-}
-
-int PauseVideo(CGlobalState& g) {
-    return Reader(g) ? kVideoOk : kVideoFailed;
-}
-
-int StepVideoForward(CGlobalState& g) {
-    VideoReader* r = Reader(g);
-    if (!r || !r->FramesAddressable()) return kVideoFailed;
-    return r->Seek(r->CurrentIndex() + 1) >= 0 ? kVideoOk : kVideoFailed;
-}
-
-int StepVideoBack(CGlobalState& g) {
-    VideoReader* r = Reader(g);
-    if (!r || !r->FramesAddressable()) return kVideoFailed;
-    const std::int32_t at = r->CurrentIndex();
-    return r->Seek(at > 0 ? at - 1 : 0) >= 0 ? kVideoOk : kVideoFailed;
 }
 
 VideoReader* OpenVideoReader(CGlobalState& g) {

@@ -25,7 +25,8 @@ int CreateVideoGraph(CGlobalState& g);
 int CreateVideoGrabber(CGlobalState& g);
 // Closes the file that is open, if any.
 void ClearFilterGraph(CGlobalState& g);
-// Frames are delivered as 24-bit blue-green-red rows.
+// Checks that the grabber is there: its frames are always 24-bit blue-green-red rows (the reader
+// converts every file to them), so there is no other format to choose.
 int SetGrabberRgb24(CGlobalState& g);
 
 // Opens a video file (UTF-8 path) and closes the one open before. 0: opened, seconds and frames
@@ -48,13 +49,8 @@ int SeekVideoFrame(CGlobalState& g, std::int32_t n);
 // The index of the frame held; frame keeps its value when there is none.
 void GetVideoFrameIndex(CGlobalState& g, std::int32_t& frame);
 
-// Playback controls of the graph: the engine shows no window, so running, stopping and pausing
-// only set the flags; the steps move one frame.
-int RunVideo(CGlobalState& g);
-int StopVideo(CGlobalState& g);
-int PauseVideo(CGlobalState& g);
-int StepVideoForward(CGlobalState& g);
-int StepVideoBack(CGlobalState& g);
+// The engine has no playback controls of its own: it shows no window and plays nothing, and
+// the document steps its frames with SeekVideoFrame (the AVI player has its own playback).
 
 // The reader of the open file, or null.
 VideoReader* OpenVideoReader(CGlobalState& g);

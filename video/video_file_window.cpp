@@ -174,6 +174,9 @@ void CVideoFile::ShowCurrentFrame() {
     // A frame that could not be decoded leaves the one shown before.
     if (!r || r->CurrentIndex() < 0) return;
     picture_->ShowRows(r->Rows(), r->Width(), r->Height(), r->Stride());
+    // The counter names the frame on screen, however it got there (step, slider, playback).
+    if (playback_.CanSeek())
+        frame_->setText(Q(platform::FormatC("%d/%d", r->CurrentIndex(), playback_.FrameCount())));
 }
 
 // ---- playback ----
@@ -214,11 +217,9 @@ void CVideoFile::OnFrameTimer() {
 void CVideoFile::StepBy(std::int32_t delta) {
     if (!playback_.IsOpen()) return;
     playTimeTimer_.stop();
-    const std::int32_t shown = playback_.Step(delta, Now());
+    playback_.Step(delta, Now());
     FollowState();
     ShowCurrentFrame();
-    if (playback_.CanSeek())
-        frame_->setText(Q(platform::FormatC("%d/%d", shown, playback_.FrameCount())));
     OnPlayTimeTimer();
     playTimeTimer_.start();
 }

@@ -383,15 +383,16 @@ TEST_F(FileListPanelTest, FramesOfAnotherSizeAreRefusedSaidOnceAndTheOthersAreWr
     RunFrames();
     // The first refusal, then how many there were.
     ASSERT_EQ(h.Ui().messages.size(), 2u);
-    EXPECT_NE(h.Ui().messages[0].find("64 x 48"), std::string::npos);
+    EXPECT_NE(h.Ui().messages[0].find("64 на 48"), std::string::npos);
     EXPECT_NE(h.Ui().messages[1].find("пропущено: 2"), std::string::npos);
     std::string why;
     auto reader = VideoReader::OpenFile(avi, why);
     ASSERT_TRUE(reader) << why;
     EXPECT_EQ(reader->Width(), 40);
-    ASSERT_GE(reader->FrameCount(), 2);
-    // Frame 2, 8-bit, went in through its grey table.
-    ASSERT_GE(reader->Seek(2), 0);
+    // The refused frames left no slots: a.bmp and c.bmp follow each other.
+    EXPECT_EQ(reader->FrameCount(), 2);
+    // c.bmp, 8-bit, went in through its grey table.
+    ASSERT_EQ(reader->Seek(1), 1);
     EXPECT_EQ(reader->Rows()[0], reader->Rows()[2]);
 }
 

@@ -1,16 +1,28 @@
-// The operator reads Russian: Qt's own dialogs and buttons are translated, and every prompt and
-// tooltip the program writes is Russian, except the few English ones its string table has.
+// The operator reads Russian: Qt's own dialogs and buttons are translated, every prompt and
+// tooltip the program writes is Russian, except the few English ones its string table has, and
+// so is every message of the camera window, the AVI player and the AVI writer (naming the file
+// where there is one).
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QWidget>
 #include <string>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
+#include "platform/commands.h"
+#include "video/avi_writer.h"
+#include "video/avi_writing.h"
+#include "video/camera_rig.h"
+#include "video/video_file_window.h"
 
 namespace {
 
@@ -24,6 +36,26 @@ bool HasLatinLetters(QString text) {
             (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
             return true;
     return false;
+}
+
+// A message without the paths it names (a file's own name may have any letters).
+QString WithoutPaths(const std::string& message) {
+    return QString::fromStdString(message).remove(QRegularExpression(QStringLiteral("/[^\\s:]*")));
+}
+
+// Every message shown so far is Russian, and those that name a file name it on a line of its own.
+void ExpectRussianMessages(const std::vector<std::string>& messages,
+                           const std::vector<std::string>& paths) {
+    for (const std::string& m : messages) {
+        EXPECT_FALSE(HasLatinLetters(WithoutPaths(m))) << m;
+        EXPECT_GE(QString::fromStdString(m).split('\n').size(), 2) << m;
+    }
+    for (const std::string& path : paths) {
+        bool named = false;
+        for (const std::string& m : messages)
+            named = named || m.find("\n" + path + "\n") != std::string::npos;
+        EXPECT_TRUE(named) << path;
+    }
 }
 
 }  // namespace
@@ -58,4 +90,85 @@ TEST(RussianTexts, EveryPromptAndTooltipOfTheMainWindowIsRussian) {
         if (!w->toolTip().isEmpty())
             EXPECT_FALSE(HasLatinLetters(w->toolTip())) << w->toolTip().toStdString();
     EXPECT_GT(checked, 80);
+}
+
+TEST(RussianTexts, TheCameraWindowsMessagesAreRussianAndNameTheFile) {
+    setenv(camera::kTestCameraEnv, "1", 1);
+    AppHarness h;
+    ASSERT_TRUE(h.Started());
+    h.Router().Send(platform::kCmdCameraConnect);
+    auto* w = qobject_cast<CVideo*>(h.Frame().Camera().Window());
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PickTestCamera(*w, QStringLiteral("320 x 240 x 16 bit YUY2 30 fps")));
+    // The synthetic camera is listed under a Russian name.
+    EXPECT_FALSE(HasLatinLetters(w->Combo(CVideo::kCtlDevices)->currentText()));
+    w->OnConnect();
+    w->OnStart();
+    ASSERT_TRUE(WaitForFrame(*w));
+    const std::string missing = (h.Folder() / "no-such-folder" / "1.avi").string();
+    const std::string frame = (h.Folder() / "1.bmp").string();
+    // A recording into a folder that is not there, with no name, with no compressor chosen.
+    w->Edit(CVideo::kCtlFileName)->setText(QString::fromStdString(missing));
+    w->OnStartRecording();
+    w->Edit(CVideo::kCtlFileName)->setText(QString());
+    w->OnStartRecording();
+    w->Edit(CVideo::kCtlFileName)->setText(QStringLiteral("2.avi"));
+    w->CompressBox()->click();
+    w->Combo(CVideo::kCtlCompressors)->setCurrentIndex(-1);
+    w->OnStartRecording();
+    // A frame saved where a folder stands.
+    std::filesystem::create_directory(frame);
+    w->OnSaveFrame();
+    ASSERT_EQ(h.Ui().messages.size(), 4u);
+    ExpectRussianMessages(h.Ui().messages, {missing, frame});
+}
+
+TEST(RussianTexts, TheAviWritersAndThePlayersMessagesAreRussianAndNameTheFile) {
+    AppHarness h;
+    ASSERT_TRUE(h.Started());
+    CGlobalState& g = h.G();
+    CPicture0 pic;
+    pic.nWidth = 40;
+    pic.nHeight = 30;
+    pic.nBpp = 24;
+    pic.pBits.Allocate(static_cast<std::size_t>(pic.Stride(24) * 30));
+    std::fill(pic.pBits.begin(), pic.pBits.end(), 0x40);
+    // A file where a folder stands: found out before any compression is asked.
+    const std::string taken = (h.Folder() / "taken.avi").string();
+    std::filesystem::create_directory(taken);
+    h.Ui().files.push_back(taken);
+    BeginAviFile(g, pic);
+    EXPECT_FALSE(g.pAviFile);
+    // Frames of another size in a written file.
+    SetAviCompressionChooser(
+        [](std::int32_t, std::int32_t) { return std::optional<std::string>(""); });
+    const std::string film = (h.Folder() / "film.avi").string();
+    h.Ui().files.push_back(film);
+    BeginAviFile(g, pic);
+    ASSERT_TRUE(g.pAviFile);
+    CPicture0 other;
+    other.nWidth = 20;
+    other.nHeight = 30;
+    other.nBpp = 24;
+    other.pBits.Allocate(static_cast<std::size_t>(other.Stride(24) * 30));
+    AppendAviFrame(g, other, 0);
+    AppendAviFrame(g, other, 1);
+    AppendAviFrame(g, pic, 2);
+    FinishAviFile(g);
+    SetAviCompressionChooser({});
+    // The player: a file that is no video, and a frame saved where a folder stands.
+    const std::string notVideo = (h.Folder() / "text.avi").string();
+    testing_support::WriteBytes(notVideo, std::vector<unsigned char>(4000, 'a'));
+    h.Router().Send(platform::kCmdVideoFileWindow);
+    auto* player = qobject_cast<CVideoFile*>(h.Frame().VideoPlayer().Window());
+    ASSERT_NE(player, nullptr);
+    h.Ui().files.push_back(film);
+    player->OnOpenFile();
+    h.Ui().files.push_back(notVideo);
+    player->OnOpenFile();
+    const std::string frame = (h.Folder() / "1.bmp").string();
+    std::filesystem::create_directory(frame);
+    player->OnSaveFrame();
+    ASSERT_EQ(h.Ui().messages.size(), 5u);
+    ExpectRussianMessages(h.Ui().messages, {taken, film, notVideo, frame});
 }

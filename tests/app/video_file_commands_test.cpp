@@ -101,22 +101,24 @@ TEST(VideoFileCommands, CompressionDialogOffersUncompressedFirst) {
     EXPECT_EQ(dlg.Chosen(), "mjpeg");
 }
 
+// A file of that many frames whose frame k has blue value 20 k.
+void WriteBlueSteps(const std::string& path, int frames) {
+    std::string why;
+    auto w = AviFileWriter::Create(path, 40, 30, 15, "", why);
+    ASSERT_TRUE(w) << why;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, 40) * 30));
+    for (int k = 0; k < frames; ++k) {
+        for (std::size_t i = 0; i < rows.size(); i += 3)
+            rows[i] = static_cast<std::uint8_t>(20 * k);
+        ASSERT_TRUE(w->WriteFrame(rows.data(), k, why));
+    }
+    ASSERT_TRUE(w->Finish(why));
+}
+
 TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {
     AppHarness h;
-    // A 12-frame file whose frame k has blue value 20 k.
     const std::string path = (h.Folder() / "film.avi").string();
-    {
-        std::string why;
-        auto w = AviFileWriter::Create(path, 40, 30, 15, "", why);
-        ASSERT_TRUE(w) << why;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, 40) * 30));
-        for (int k = 0; k < 12; ++k) {
-            for (std::size_t i = 0; i < rows.size(); i += 3)
-                rows[i] = static_cast<std::uint8_t>(20 * k);
-            ASSERT_TRUE(w->WriteFrame(rows.data(), k, why));
-        }
-        ASSERT_TRUE(w->Finish(why));
-    }
+    WriteBlueSteps(path, 12);
     h.AddPicture(24, 10, 10);
     h.Ui().files.push_back(path);
     h.Router().Send(platform::kCmdOpenAvi);
@@ -131,6 +133,30 @@ TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {
         EXPECT_EQ(h.G().nVideoFrame, k);
         EXPECT_EQ(h.G().pPictures[0].pBits[0], 20 * k);
     }
+}
+
+TEST(VideoFileCommands, AFileOpenedAfterAnotherShowsTheThumbOnItsFrameZero) {
+    AppHarness h;
+    const std::string longer = (h.Folder() / "long.avi").string();
+    const std::string shorter = (h.Folder() / "short.avi").string();
+    WriteBlueSteps(longer, 12);
+    WriteBlueSteps(shorter, 5);
+    h.Ui().files.push_back(longer);
+    h.Router().Send(platform::kCmdOpenAvi);
+    QScrollBar* slider = h.Frame().FrameSlider();
+    ASSERT_EQ(h.Frame().OnHScroll(kScrollThumbPosition, 11), 11);
+    ASSERT_EQ(slider->value(), 11);
+    h.Ui().files.push_back(shorter);
+    h.Router().Send(platform::kCmdOpenAvi);
+    ASSERT_EQ(h.G().bVideoOpen, 1);
+    EXPECT_EQ(h.G().nVideoFrames, 5);
+    EXPECT_EQ(h.G().nVideoFrame, 0);
+    EXPECT_EQ(slider->maximum(), 4);
+    EXPECT_EQ(slider->value(), 0);
+    // A step from there moves from frame 0.
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(h.G().nVideoFrame, 1);
+    EXPECT_EQ(slider->value(), 1);
 }
 
 }  // namespace

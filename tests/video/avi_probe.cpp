@@ -42,7 +42,10 @@ void Walk(const std::vector<std::uint8_t>& b, std::size_t begin, std::size_t end
             p.compression = U32(b, data + 16);
         } else if (id == "idx1") {
             for (std::size_t e = data; e + 16 <= data + size; e += 16)
-                if (Fourcc(b, e).rfind("00d", 0) == 0) ++p.indexedFrames;
+                if (Fourcc(b, e).rfind("00d", 0) == 0) {
+                    if (U32(b, e + 4) & 0x10) p.keyFrames.push_back(p.indexedFrames);
+                    ++p.indexedFrames;
+                }
             p.ok = true;
         }
         at = data + size + (size & 1);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AviProbe {
     bool ok = false;
@@ -11,8 +12,9 @@ struct AviProbe {
     std::string handler;            // strh fccHandler of the video stream
     std::uint32_t rate = 0, scale = 0;
     std::int32_t width = 0, height = 0;
-    std::uint32_t compression = 0;    // strf biCompression
-    std::uint32_t indexedFrames = 0;  // idx1 entries of stream 00
+    std::uint32_t compression = 0;         // strf biCompression
+    std::uint32_t indexedFrames = 0;       // idx1 entries of stream 00
+    std::vector<std::uint32_t> keyFrames;  // their places among them flagged key frames
 };
 
 AviProbe ProbeAvi(const std::string& path);

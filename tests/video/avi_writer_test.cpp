@@ -1,14 +1,17 @@
 #include "video/avi_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "picture/avi_close.h"
 #include "platform/scripted_ui.h"
+#include "reference_decode.h"
 #include "video/avi_encoders.h"
 #include "video/avi_maker.h"
 #include "video/avi_writing.h"
@@ -256,7 +259,152 @@ TEST_F(AviWriting, AFailedStartSaysWhyOnceAndDisarms) {
     EXPECT_FALSE(g_->pAviFile);
     EXPECT_EQ(g_->hrAvi, -1);
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].rfind("Error", 0), 0u);
+    EXPECT_EQ(
+        ui_.messages[0].rfind(
+            "Не удается сохранить файл\n" + FileIn(dir_, "no/such/folder/film.avi") + "\n", 0),
+        0u)
+        << ui_.messages[0];
+}
+
+TEST_F(AviWriting, AFileThatCannotBeWrittenIsFoundOutBeforeTheCompressionIsAsked) {
+    // A folder in the file's place, and a folder the program may not write in.
+    std::filesystem::create_directory(FileIn(dir_, "taken.avi"));
+    std::filesystem::create_directory(FileIn(dir_, "locked"));
+    std::filesystem::permissions(FileIn(dir_, "locked"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        std::string chosen, written, reason;
+    };
+    std::vector<Case> cases = {{FileIn(dir_, "taken"), FileIn(dir_, "taken.avi"), "это папка"}};
+    if (!root)
+        cases.push_back(
+            {FileIn(dir_, "locked/film"), FileIn(dir_, "locked/film.avi"), "нет прав доступа"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ui_.messages.clear();
+        ui_.files.push_back(c.chosen);
+        int asked = 0;
+        SetAviCompressionChooser([&asked](std::int32_t, std::int32_t) {
+            ++asked;
+            return std::optional<std::string>("");
+        });
+        g_->bAviFromFrames = 1;
+        BeginAviFile(*g_, Picture(0, 64, 48));
+        EXPECT_EQ(asked, 0);
+        EXPECT_FALSE(g_->pAviFile);
+        EXPECT_EQ(g_->bAviFromFrames, 0);
+        ASSERT_EQ(ui_.messages.size(), 1u);
+        EXPECT_EQ(ui_.messages[0].rfind("Не удается сохранить файл\n" + c.written + "\n", 0), 0u)
+            << ui_.messages[0];
+        EXPECT_NE(ui_.messages[0].find(c.reason), std::string::npos) << ui_.messages[0];
+    }
+    std::filesystem::permissions(FileIn(dir_, "locked"), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(std::filesystem::exists(FileIn(dir_, "taken.avi.part")));
+}
+
+TEST_F(AviWriting, ARefusedFrameLeavesNoTraceInTheFile) {
+    ui_.files.push_back(FileIn(dir_, "list"));
+    BeginAviFile(*g_, Picture(0, 64, 48));
+    ASSERT_TRUE(g_->pAviFile);
+    // A list of ten frames whose fifth is of another size.
+    for (int i = 0; i < 10; ++i) AppendAviFrame(*g_, Picture(i, i == 4 ? 80 : 64, 48), i);
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(
+        ui_.messages[0].rfind("Кадр 4 не записан в файл\n" + FileIn(dir_, "list.avi") + "\n", 0),
+        0u)
+        << ui_.messages[0];
+    ASSERT_TRUE(FinishAviFile(*g_));
+    const AviFacts f = Parse(FileIn(dir_, "list.avi"));
+    EXPECT_EQ(f.totalFrames, 9u);
+    EXPECT_EQ(f.length, 9u);
+    EXPECT_EQ(f.indexEntries, 9u);
+    EXPECT_EQ(f.keyEntries, 9u);
+    for (const std::uint32_t size : f.sizes) EXPECT_EQ(size, 192u * 48u);
+    int frames = 0;
+    EXPECT_EQ(ReadBack(FileIn(dir_, "list.avi"), 64, 48, &frames),
+              (std::vector<int>{0, 1, 2, 3, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(frames, 9);
+}
+
+// Two flat colours split at an even column, as bottom-up 24-bit rows of an odd width; an 8-bit
+// picture of two greys the same way.
+CPicture0 TwoColours(int width, int height, int bpp) {
+    CPicture0 p;
+    p.nWidth = width;
+    p.nHeight = height;
+    p.nBpp = bpp;
+    const std::int64_t stride = platform::DibStride(bpp, width);
+    p.pBits.Allocate(static_cast<std::size_t>(stride * height));
+    std::fill(p.pBits.begin(), p.pBits.end(), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* px = p.pBits.data() + y * stride + (bpp == 24 ? 3 * x : x);
+            const bool left = x < 320;
+            if (bpp == 8) {
+                px[0] = left ? 0x50 : 0xC0;
+            } else if (left) {
+                px[0] = 40, px[1] = 160, px[2] = 220;
+            } else {
+                px[0] = 200, px[1] = 90, px[2] = 30;
+            }
+        }
+    return p;
+}
+
+// The colour a decoded frame should show at x.
+std::array<int, 3> Expected(int x, int bpp) {
+    const bool left = x < 320;
+    if (bpp == 8) {
+        const int v = left ? 0x50 : 0xC0;
+        return {v, v, v};
+    }
+    return left ? std::array<int, 3>{40, 160, 220} : std::array<int, 3>{200, 90, 30};
+}
+
+TEST_F(AviWriting, EveryOfferedCompressionKeepsTheLastColumnOfAnOddWidth) {
+    const int width = 641, height = 48;
+    const std::vector<AviEncoder> encoders = ListAviEncoders(width, height);
+    ASSERT_GT(encoders.size(), 5u);
+    for (const AviEncoder& e : encoders) {
+        SCOPED_TRACE(e.name.empty() ? std::string("uncompressed") : e.name);
+        ui_.messages.clear();
+        const std::string path = FileIn(dir_, "odd_" + (e.name.empty() ? "raw" : e.name) + ".avi");
+        ui_.files.push_back(path);
+        SetAviCompressionChooser(
+            [&e](std::int32_t, std::int32_t) { return std::optional<std::string>(e.name); });
+        g_->bAviFromFrames = 1;
+        BeginAviFile(*g_, TwoColours(width, height, 24));
+        ASSERT_TRUE(g_->pAviFile);
+        AppendAviFrame(*g_, TwoColours(width, height, 24), 0);
+        AppendAviFrame(*g_, TwoColours(width, height, 8), 1);
+        ASSERT_TRUE(FinishAviFile(*g_));
+        EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front();
+        // Every compression offered writes frames a decoder reads.
+        const std::vector<ReferenceFrame> frames = ReferenceDecode(path);
+        EXPECT_EQ(frames.size(), 2u);
+        if (frames.size() != 2u) continue;
+        int lastError = 0, innerError = 0;
+        for (int k = 0; k < 2; ++k) {
+            const ReferenceFrame& f = frames[k];
+            ASSERT_EQ(f.width, width);
+            ASSERT_EQ(f.height, height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    // Lossy codecs blur the edge between the colours; the rest is flat.
+                    if (x >= 320 - 16 && x < 320 + 16) continue;
+                    const std::array<int, 3> want = Expected(x, k == 0 ? 24 : 8);
+                    const std::uint8_t* got = f.bgr.data() + (y * width + x) * 3;
+                    for (int c = 0; c < 3; ++c) {
+                        const int err = std::abs(got[c] - want[c]);
+                        (x == width - 1 ? lastError : innerError) =
+                            std::max(x == width - 1 ? lastError : innerError, err);
+                    }
+                }
+        }
+        EXPECT_LE(innerError, 12);
+        EXPECT_LE(lastError, 12);
+    }
 }
 
 TEST_F(AviWriting, FramesOfAnotherSizeAreRefusedAndEightBitFramesConverted) {

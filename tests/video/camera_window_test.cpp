@@ -9,7 +9,9 @@
 #include "avi_probe.h"
 #include "camera_rig.h"
 #include "platform/binio.h"
+#include "reference_decode.h"
 #include "video/camera_property.h"
+#include "video/video_engine.h"
 
 namespace {
 
@@ -209,6 +211,69 @@ TEST(CameraWindow, TimedCompressedRecordingStopsOnItsOwnClockWhileHidden) {
     ASSERT_TRUE(avi.ok);
     EXPECT_EQ(avi.handler, "MJPG");
     EXPECT_NEAR(static_cast<double>(avi.indexedFrames), 30.0, 10.0);
+}
+
+TEST(CameraWindow, ACompressedRecordingHasAKeyFrameAtLeastEverySecond) {
+    struct Case {
+        const char* factory;
+        bool intraOnly;
+    };
+    for (const Case& c :
+         {Case{"pngenc", true}, Case{"vp8enc", false}, Case{"avenc_mpeg4", false}}) {
+        SCOPED_TRACE(c.factory);
+        CameraRig rig;
+        CVideo& w = rig.W();
+        ASSERT_TRUE(rig.StartTestCamera(k320Raw));
+        w.CompressBox()->click();
+        QComboBox* compressors = w.Combo(CVideo::kCtlCompressors);
+        const int at = compressors->findData(QString::fromUtf8(c.factory));
+        if (at < 0) {
+            ADD_FAILURE() << "not offered";
+            continue;
+        }
+        compressors->setCurrentIndex(at);
+        w.OnStartRecording();
+        QTest::qWait(1700);
+        w.OnStopRecording();
+        ASSERT_TRUE(rig.WaitRecordingIdle(10000));
+        EXPECT_TRUE(rig.Ui().messages.empty()) << rig.Ui().messages.front();
+        const std::string path = (rig.Folder() / "1.avi").string();
+        const AviProbe avi = ProbeAvi(path);
+        ASSERT_TRUE(avi.ok);
+        // More than a second of frames, so an inter codec needs a second key frame.
+        ASSERT_GE(avi.indexedFrames, 36u);
+        ASSERT_FALSE(avi.keyFrames.empty());
+        EXPECT_EQ(avi.keyFrames.front(), 0u);
+        if (c.intraOnly) {
+            EXPECT_EQ(avi.keyFrames.size(), avi.indexedFrames);
+        } else {
+            // 30 frames a second: no gap of more than a second, to the file's end.
+            for (std::size_t k = 1; k < avi.keyFrames.size(); ++k)
+                EXPECT_LE(avi.keyFrames[k] - avi.keyFrames[k - 1], 30u) << k;
+            EXPECT_LE(avi.indexedFrames - avi.keyFrames.back(), 30u);
+            EXPECT_LT(avi.keyFrames.size(), avi.indexedFrames);  // still an inter codec
+        }
+        // A seek near the end gives the frame a decoder reads in order.
+        const std::vector<ReferenceFrame> reference = ReferenceDecode(path);
+        ASSERT_EQ(reference.size(), avi.indexedFrames);
+        auto g = std::make_unique<CGlobalState>();
+        InitVideoEngine(*g);
+        std::int32_t seconds = 0, frames = 0;
+        ASSERT_EQ(OpenVideoFile(*g, path, seconds, frames), 0);
+        for (const int k : {frames - 2, frames / 2}) {
+            ASSERT_EQ(SeekVideoFrame(*g, k), k);
+            ASSERT_EQ(GrabVideoFrame(*g), 1);
+            const CPicture0& pic = g->picWork;
+            const ReferenceFrame& want = reference[static_cast<std::size_t>(k)];
+            ASSERT_EQ(pic.nWidth, want.width);
+            long long sum = 0;
+            for (int y = 0; y < pic.nHeight; ++y)
+                for (int x = 0; x < pic.nWidth * 3; ++x)
+                    sum += std::abs(pic.pBits[(pic.nHeight - 1 - y) * pic.Stride(24) + x] -
+                                    want.bgr[static_cast<std::size_t>(y) * want.width * 3 + x]);
+            EXPECT_LT(sum / (pic.nWidth * 3 * pic.nHeight), 3) << "frame " << k;
+        }
+    }
 }
 
 TEST(CameraWindow, AFileThatCannotBeWrittenIsReportedAndNothingRecords) {

@@ -102,15 +102,6 @@ TEST_P(VideoEngineKinds, StepsForwardAndBackGiveEachFrame) {
     ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames), 0);
     for (int k = 0; k < 40; ++k) EXPECT_EQ(SeekAndRead(k), k);
     for (int k = 39; k >= 0; --k) EXPECT_EQ(SeekAndRead(k), k);
-    ASSERT_EQ(SeekVideoFrame(*g_, 10), 10);
-    EXPECT_EQ(StepVideoForward(*g_), kVideoOk);
-    std::int32_t index = -1;
-    GetVideoFrameIndex(*g_, index);
-    EXPECT_EQ(index, 11);
-    EXPECT_EQ(StepVideoBack(*g_), kVideoOk);
-    EXPECT_EQ(StepVideoBack(*g_), kVideoOk);
-    GetVideoFrameIndex(*g_, index);
-    EXPECT_EQ(index, 9);
 }
 
 TEST_P(VideoEngineKinds, FramesOutsideTheFileAreLimitedToIt) {
@@ -132,11 +123,6 @@ TEST(VideoEngine, EveryCallIsSafeBeforeStartAndBeforeAFile) {
     EXPECT_EQ(SeekVideoFrame(*g, 4), kVideoFailed);
     GetVideoFrameIndex(*g, index);
     EXPECT_EQ(index, 3);
-    EXPECT_EQ(RunVideo(*g), kVideoFailed);
-    EXPECT_EQ(StopVideo(*g), kVideoFailed);
-    EXPECT_EQ(PauseVideo(*g), kVideoFailed);
-    EXPECT_EQ(StepVideoForward(*g), kVideoFailed);
-    EXPECT_EQ(StepVideoBack(*g), kVideoFailed);
     EXPECT_EQ(SetGrabberRgb24(*g), kVideoFailed);
     ClearFilterGraph(*g);
     EXPECT_EQ(OpenVideoFile(*g, "/nonexistent.avi", seconds, frames), kVideoFailed);
@@ -144,8 +130,6 @@ TEST(VideoEngine, EveryCallIsSafeBeforeStartAndBeforeAFile) {
     ASSERT_EQ(InitVideoEngine(*g), 1);
     EXPECT_EQ(GrabVideoFrame(*g), 0);
     EXPECT_EQ(SeekVideoFrame(*g, 4), kVideoFailed);
-    EXPECT_EQ(RunVideo(*g), kVideoFailed);
-    EXPECT_EQ(g->bVideoCanSeek, 0);
     EXPECT_EQ(seconds, 7);
     EXPECT_EQ(frames, 9);
 }

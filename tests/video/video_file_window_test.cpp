@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/idle_rules.h"
@@ -173,6 +174,64 @@ TEST(PlayerWindow, AClickIntoTheSlidersChannelSeeksAndTheFilePlaysOn) {
     EXPECT_GE(w.Playback().FrameIndex(),
               w.Playback().FrameAt(w.Playback().TimeAtPercent(s->value())));
     EXPECT_LT(w.Playback().FrameIndex(), 250);
+}
+
+TEST(PlayerWindow, TheCounterNamesTheFrameOnScreenHoweverItGotThere) {
+    PlayerRig rig;
+    CVideoFile& w = rig.W();
+    rig.OpenCoded("a.avi", 50, 25);
+    EXPECT_EQ(w.Text(CVideoFile::kCtlFrame), QStringLiteral("0/50"));
+    w.OnStepForward();
+    w.OnStepForward();
+    EXPECT_EQ(w.Text(CVideoFile::kCtlFrame), QStringLiteral("2/50"));
+    struct Move {
+        CVideoFile::ScrollCode code;
+        int position;
+        int frame;  // 50 frames over 100 slider steps
+    };
+    for (const Move& m :
+         {Move{CVideoFile::kScrollJump, 50, 25}, Move{CVideoFile::kScrollTrack, 80, 40},
+          Move{CVideoFile::kScrollEnd, 80, 40}, Move{CVideoFile::kScrollJump, 0, 0}}) {
+        w.OnHScroll(m.code, m.position);
+        EXPECT_EQ(rig.ShownCode(), m.frame) << m.position;
+        EXPECT_EQ(w.Text(CVideoFile::kCtlFrame), QStringLiteral("%1/50").arg(m.frame))
+            << m.position;
+    }
+    // Playback moves it with the picture.
+    w.OnStart();
+    QTest::qWait(300);
+    w.OnPause();
+    const int shown = rig.ShownCode();
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(w.Text(CVideoFile::kCtlFrame), QStringLiteral("%1/50").arg(shown));
+}
+
+TEST(PlayerWindow, AHeaderClaimingMoreFramesThanTheFileHoldsGivesTheFramesThere) {
+    PlayerRig rig;
+    CVideoFile& w = rig.W();
+    const std::string path = rig.File("claims.avi");
+    ASSERT_TRUE(WriteCodedAvi(path, 8, 25));
+    // The main header's frame count and the stream's length claim 2^31 - 1 frames.
+    std::vector<unsigned char> bytes = testing_support::ReadBytes(path);
+    for (const auto& [id, at] : {std::pair<const char*, std::size_t>{"avih", 16}, {"strh", 32}}) {
+        const auto it = std::search(bytes.begin(), bytes.end(), id, id + 4);
+        ASSERT_NE(it, bytes.end()) << id;
+        const std::size_t field = static_cast<std::size_t>(it - bytes.begin()) + 8 + at;
+        for (int b = 0; b < 4; ++b) bytes[field + b] = b == 3 ? 0x7f : 0xff;
+    }
+    testing_support::WriteBytes(path, bytes);
+    rig.Open(path);
+    ASSERT_TRUE(rig.Ui().messages.empty()) << rig.Ui().messages.front();
+    EXPECT_EQ(w.Playback().FrameCount(), 8);
+    // 8 frames at 25 a second.
+    EXPECT_EQ(w.Playback().DurationUnits(), 3'200'000);
+    EXPECT_EQ(w.Text(CVideoFile::kCtlDuration),
+              QStringLiteral("Продолжительность: 0 ч. 0 м. 0 с."));
+    for (int k = 0; k < 20; ++k) w.OnStepForward();
+    EXPECT_EQ(w.Text(CVideoFile::kCtlFrame), QStringLiteral("7/8"));
+    EXPECT_EQ(rig.ShownCode(), 7);
+    w.OnHScroll(CVideoFile::kScrollJump, 99);
+    EXPECT_EQ(rig.ShownCode(), 7);
 }
 
 TEST(PlayerWindow, AnHourLongFileShowsItsDurationAndSeeksToItsMiddle) {

@@ -1,0 +1,112 @@
+// A seek near the end of a ten-minute camera recording, per compression the camera window
+// offers (and uncompressed): the recording is made once through the camera's own recording
+// elements from a moving test pattern (176 x 144, 30 frames a second), then the document's
+// video-file engine seeks from frame 0 to 5 frames before the end and grabs that frame. Beside
+// it OpenCV's FFmpeg capture seeks to the same frame of the same file, when OpenCV's video
+// module is installed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "picture/global_state.h"
+#include "video/camera_compressors.h"
+#include "video/camera_pattern_recording.h"
+#include "video/video_engine.h"
+
+#if VARNEL_HAVE_OPENCV_VIDEOIO
+#include <opencv2/core.hpp>
+#include <opencv2/videoio.hpp>
+#endif
+
+namespace {
+
+constexpr int kW = 176;
+constexpr int kH = 144;
+constexpr int kFps = 30;
+constexpr int kFrames = 10 * 60 * kFps;
+
+// The recording of a compression, made on first use; empty when it cannot be made.
+std::string RecordingOf(const std::string& encoder) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "varnel_camera_bench";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / ((encoder.empty() ? "raw" : encoder) + ".avi")).string();
+    if (!std::filesystem::exists(path)) {
+        std::string why;
+        if (!camera::RecordTestPattern(path, encoder, kW, kH, kFps, kFrames, &why)) {
+            std::filesystem::remove(path);
+            return {};
+        }
+    }
+    return path;
+}
+
+void SeekVarnel(benchmark::State& state, const std::string& encoder) {
+    const std::string path = RecordingOf(encoder);
+    CGlobalState g;
+    InitVideoEngine(g);
+    std::int32_t seconds = 0, frames = 0;
+    if (path.empty() || OpenVideoFile(g, path, seconds, frames) != 0 || frames < kFrames / 2) {
+        state.SkipWithError("no recording");
+        return;
+    }
+    const int target = frames - 5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SeekVideoFrame(g, 0);
+        state.ResumeTiming();
+        if (SeekVideoFrame(g, target) != target || GrabVideoFrame(g) != 1) {
+            state.SkipWithError("no frame");
+            break;
+        }
+    }
+    state.counters["frames"] = frames;
+}
+
+#if VARNEL_HAVE_OPENCV_VIDEOIO
+void SeekOpenCV(benchmark::State& state, const std::string& encoder) {
+    const std::string path = RecordingOf(encoder);
+    cv::VideoCapture cap(path, cv::CAP_FFMPEG);
+    if (path.empty() || !cap.isOpened()) {
+        state.SkipWithError("no recording");
+        return;
+    }
+    const int target = static_cast<int>(cap.get(cv::CAP_PROP_FRAME_COUNT)) - 5;
+    cv::Mat frame;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cap.set(cv::CAP_PROP_POS_FRAMES, 0);
+        state.ResumeTiming();
+        cap.set(cv::CAP_PROP_POS_FRAMES, target);
+        if (!cap.read(frame) || frame.cols != kW) {
+            state.SkipWithError("no frame");
+            break;
+        }
+    }
+}
+#endif
+
+const bool kRegistered = [] {
+    std::vector<std::string> encoders = {""};
+    for (const camera::CameraCompressor& c : camera::ListCameraCompressors())
+        encoders.push_back(c.factory);
+    for (const std::string& e : encoders) {
+        const std::string name =
+            "camera_recording_seek_near_end_10min/" + (e.empty() ? std::string("raw") : e);
+        benchmark::RegisterBenchmark((name + "/varnel").c_str(),
+                                     [e](benchmark::State& st) { SeekVarnel(st, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+#if VARNEL_HAVE_OPENCV_VIDEOIO
+        benchmark::RegisterBenchmark((name + "/opencv").c_str(),
+                                     [e](benchmark::State& st) { SeekOpenCV(st, e); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+#endif
+    }
+    return true;
+}();
+
+}  // namespace

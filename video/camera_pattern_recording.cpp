@@ -1,0 +1,54 @@
+#include "video/camera_pattern_recording.h"
+
+#include <gst/gst.h>
+
+#include <vector>
+
+#include "video/camera_gst.h"
+#include "video/camera_record_branch.h"
+
+namespace camera {
+
+bool RecordTestPattern(const std::string& path, const std::string& encoder, int width, int height,
+                       int framesPerSecond, int frames, std::string* why) {
+    if (!EnsureGstreamer(why)) return false;
+    GstElement* source = MakeElement("videotestsrc", why);
+    GstElement* filter = source ? MakeElement("capsfilter", why) : nullptr;
+    std::vector<GstElement*> branch;
+    if (!filter || !MakeRecordBranch(encoder, framesPerSecond, path, branch, why)) {
+        if (source) gst_object_unref(gst_object_ref_sink(source));
+        if (filter) gst_object_unref(gst_object_ref_sink(filter));
+        return false;
+    }
+    // A ball moving over the picture: inter codecs have a difference to code in every frame.
+    gst_util_set_object_arg(G_OBJECT(source), "pattern", "ball");
+    g_object_set(source, "is-live", FALSE, "num-buffers", frames, nullptr);
+    CapsRef caps(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width",
+                                     G_TYPE_INT, width, "height", G_TYPE_INT, height, "framerate",
+                                     GST_TYPE_FRACTION, framesPerSecond, 1, nullptr));
+    g_object_set(filter, "caps", caps.get(), nullptr);
+    GstRef<GstElement> pipeline(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new("pattern"))));
+    std::vector<GstElement*> chain = {source, filter};
+    chain.insert(chain.end(), branch.begin(), branch.end());
+    bool linked = true;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        gst_bin_add(GST_BIN(pipeline.get()), chain[i]);
+        if (i > 0) linked = linked && gst_element_link(chain[i - 1], chain[i]);
+    }
+    if (!linked ||
+        gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        if (why) *why = "Не удается начать запись";
+        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+        return false;
+    }
+    GstRef<GstBus> bus(gst_element_get_bus(pipeline.get()));
+    MessageRef msg(gst_bus_timed_pop_filtered(
+        bus.get(), GST_CLOCK_TIME_NONE,
+        static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
+    const bool ok = msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_EOS;
+    if (!ok && why) *why = "Запись прервана ошибкой кодирования";
+    gst_element_set_state(pipeline.get(), GST_STATE_NULL);
+    return ok;
+}
+
+}  // namespace camera

@@ -1,7 +1,7 @@
 // The operator reads Russian: Qt's own dialogs and buttons are translated, every prompt and
-// tooltip the program writes is Russian, except the few English ones its string table has, and
-// so is every message of the camera window, the AVI player and the AVI writer (naming the file
-// where there is one).
+// tooltip the program writes is Russian, except the few English ones its string table has and
+// format names such as AVI, and so is every message of the camera window, the AVI player and the
+// AVI writer (naming the file where there is one).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -29,7 +29,7 @@ namespace {
 // Latin letters left once the program's own English names are taken out.
 bool HasLatinLetters(QString text) {
     for (const char* own :
-         {"Open", "Print", "About", "RGB", "X0", "Y0", "*.bmp", "*.avi", "*.idfx", "P1", "P2"})
+         {"Open", "Print", "About", "RGB", "AVI", "X0", "Y0", "*.bmp", "*.avi", "*.idfx", "P1", "P2"})
         text.remove(QString::fromUtf8(own));
     for (QChar c : text)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||

@@ -5,13 +5,22 @@
 
 namespace {
 
-// Eight bytes at a time, so that a large picture costs about a memory pass.
+// Eight bytes at a time in four independent chains, so that a large picture (every video frame
+// that arrives is fingerprinted) costs about a memory pass rather than a chain of multiplications.
 class Hash {
   public:
-    void Add(std::uint64_t v) { h_ = (h_ ^ v) * kPrime + (h_ >> 29); }
+    void Add(std::uint64_t v) { h_ = Step(h_, v); }
     void Bytes(const unsigned char* p, std::size_t n) {
         Add(n);
+        std::uint64_t lane[4] = {h_, h_ ^ 1, h_ ^ 2, h_ ^ 3};
         std::size_t i = 0;
+        for (; i + 32 <= n; i += 32)
+            for (int l = 0; l < 4; ++l) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i + 8 * l, 8);
+                lane[l] = Step(lane[l], w);
+            }
+        for (const std::uint64_t v : lane) Add(v);
         for (; i + 8 <= n; i += 8) {
             std::uint64_t w;
             std::memcpy(&w, p + i, 8);
@@ -24,6 +33,9 @@ class Hash {
     std::uint64_t Value() const { return h_; }
 
   private:
+    static std::uint64_t Step(std::uint64_t h, std::uint64_t v) {
+        return (h ^ v) * kPrime + (h >> 29);
+    }
     static constexpr std::uint64_t kPrime = 0x100000001b3ULL;
     std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTreeWidget>
 #include <filesystem>
 #include <functional>
 
 #include "app_harness.h"
+#include "panels/page1.h"
 #include "picture/idfx_file.h"
 #include "platform/commands.h"
 #include "support/figure_maker.h"
@@ -76,6 +78,16 @@ const WorkCase kWork[] = {
      [](AppHarness& h) {
          ASSERT_TRUE(h.G().gistWork.pBins.Allocate(256));
          h.Doc().AddGist();
+     }},
+    {"inverted pixels, size and depth kept",
+     [](AppHarness& h) {
+         // "Инверсия" run from the processing panel, as the operator double-clicks it.
+         CPage1& page = *h.Frame().Page1();
+         QTreeWidgetItem* item = page.FindItem(94);
+         ASSERT_NE(item, nullptr);
+         page.Tree()->setCurrentItem(item);
+         emit page.Tree()->itemDoubleClicked(item, 0);
+         ASSERT_EQ(h.G().pPictures[0].nBpp, 24);
      }},
 };
 

@@ -1,0 +1,59 @@
+// The fingerprint that tells at exit whether work changed: any one pixel byte changed anywhere in
+// the rows (each of the hash's chains and the tail after them), a figure or an object changes it;
+// the same work gives the same fingerprint.
+#include "picture/work_signature.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/obj_rect.h"
+#include "picture_maker.h"
+
+namespace {
+
+CPicture0 Sample(int bits, int width, int height) {
+    return testing_support::MakePicture(bits, width, height, [](int x, int y, int k) {
+        return static_cast<std::uint8_t>(x * 7 + y * 13 + k * 29);
+    });
+}
+
+TEST(WorkSignature, EveryPixelByteCounts) {
+    struct Case {
+        int bits, width, height;
+    } cases[] = {{8, 1, 1}, {8, 5, 3}, {24, 11, 7}, {24, 40, 30}, {8, 33, 9}};
+    for (const Case& c : cases) {
+        CPicture0 pic = Sample(c.bits, c.width, c.height);
+        const std::uint64_t clean = PictureWorkSignature(pic);
+        EXPECT_EQ(PictureWorkSignature(Sample(c.bits, c.width, c.height)), clean);
+        const std::int64_t bytes = pic.Stride(c.bits) * c.height;
+        for (std::int64_t i = 0; i < bytes; ++i) {
+            pic.pBits[i] ^= 1;
+            EXPECT_NE(PictureWorkSignature(pic), clean)
+                << c.bits << " bits " << c.width << "x" << c.height << ", byte " << i;
+            pic.pBits[i] ^= 1;
+        }
+        EXPECT_EQ(PictureWorkSignature(pic), clean);
+    }
+}
+
+TEST(WorkSignature, FiguresAndObjectsCount) {
+    CPicture0 pic = Sample(24, 12, 10);
+    const std::uint64_t clean = PictureWorkSignature(pic);
+    pic.figs.emplace_back();
+    pic.figs.back().nType = 1;
+    pic.figs.back().nX2 = 5;
+    const std::uint64_t withFigure = PictureWorkSignature(pic);
+    EXPECT_NE(withFigure, clean);
+    pic.figs.back().nX2 = 6;
+    EXPECT_NE(PictureWorkSignature(pic), withFigure);
+    pic.figs.clear();
+    EXPECT_EQ(PictureWorkSignature(pic), clean);
+    ASSERT_TRUE(pic.pObjects.Allocate(2));
+    pic.pObjects[0] = CObjRect{1, 2, 3, 4, 5, 6};
+    pic.nObjects = 1;
+    EXPECT_NE(PictureWorkSignature(pic), clean);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -13,6 +14,14 @@ namespace {
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+// A chooser's window is gone when it returns, but the window it covered is painted again only
+// when the event loop next runs: a long save or open that follows would leave the chooser's
+// image standing on it. Painted now, at once.
+void RepaintAfterChooser(QWidget* parent) {
+    QWidget* top = parent ? parent->window() : QApplication::activeWindow();
+    if (top && top->isVisible()) top->repaint();
+}
+
 }  // namespace
 
 int QtUiServices::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
@@ -65,6 +74,7 @@ int QtUiServices::MessageBox(std::string_view text, std::string_view caption, Ms
 std::optional<std::string> QtUiServices::ChooseOpenFile(const FileDialogSpec& spec) {
     const QString path = QFileDialog::getOpenFileName(parent_, QString(), Q(spec.initialPath),
                                                       Q(DialogFilterToQt(spec.filter)));
+    RepaintAfterChooser(parent_);
     if (path.isEmpty()) return {};
     return path.toStdString();
 }
@@ -74,7 +84,10 @@ std::optional<std::string> QtUiServices::ChooseSaveFile(const FileDialogSpec& sp
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!spec.defaultExt.empty()) dlg.setDefaultSuffix(Q(spec.defaultExt));
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    const bool chosen = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+    dlg.hide();
+    RepaintAfterChooser(parent_);
+    if (!chosen) return {};
     return dlg.selectedFiles().front().toStdString();
 }
 
@@ -91,10 +104,14 @@ bool QtUiServices::ShellOpen(const std::string& path) {
 }
 
 void QtUiServices::SetWaitCursor(bool on) {
-    if (on)
+    if (on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+        // The operation that follows keeps the event loop from running: the cursor change is
+        // sent to the window system now, or it would appear only when the operation is over.
+        QGuiApplication::sync();
+    } else {
         QApplication::restoreOverrideCursor();
+    }
 }
 
 }  // namespace platform

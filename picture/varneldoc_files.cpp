@@ -6,6 +6,7 @@
 #include "picture/dib_header.h"
 #include "picture/load_hooks.h"
 #include "picture/picture_files.h"
+#include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/codec/codec_library.h"
@@ -80,6 +81,8 @@ bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
         const platform::WaitCursor wait;
         opened = LoadPictureFile(path, why, st);
     }
+    // The first run on the picture finds its undo block ready.
+    if (opened && !pictures_.empty()) PrepareNextSnapshot(pictures_.back());
     if (opened && st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
     return opened;
 }

@@ -182,6 +182,8 @@ bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, st
                 pos += 2;
                 continue;
             }
+            // More markers than the picture has intervals: damaged, and not worth the memory.
+            if (static_cast<std::int64_t>(pieces.size()) == intervals) return false;
             pieces.emplace_back(begin, pos);
             if (m == 0xD9) break;
             if (m != 0xD0 + (pieces.size() - 1) % 8) return false;

@@ -1,5 +1,6 @@
-// Opening and saving a picture take seconds for large pictures: the document turns the wait
-// cursor on for the reading or writing itself and off again before it says anything.
+// Opening and saving a picture (as a picture file or with its figures) take seconds for large
+// pictures: the document turns the wait cursor on for the reading or writing itself and off
+// again before it says anything.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +42,7 @@ class FileWaitCursor : public testing::Test {
     Log After(std::size_t from) const {
         Log out;
         for (std::size_t i = from; i < ui_.log.size(); ++i)
-            if (ui_.log[i].rfind("save: ", 0) != 0)
+            if (ui_.log[i].rfind("save: ", 0) != 0 && ui_.log[i].rfind("open: ", 0) != 0)
                 out.push_back(ui_.log[i].substr(0, ui_.log[i].find('\n')));
         return out;
     }
@@ -104,6 +105,11 @@ TEST_F(FileWaitCursor, SavesWaitWhileWritingAndReportAFailureAfter) {
         {platform::kCmdSaveWithDrawing,
          "no/such/drawn.png",
          {"wait: on", "wait: off", "message: Не удается сохранить файл"}},
+        {platform::kCmdSaveIdfx, "figures.idfx", {"wait: on", "wait: off"}},
+        {platform::kCmdSaveIdfx,
+         "no/such/figures.idfx",
+         {"wait: on", "wait: off", "message: Не удается сохранить файл"}},
+        {platform::kCmdOpenIdfx, "figures.idfx", {"wait: on", "wait: off"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,11 +80,19 @@ int McuWidth(int subsampling) {
 }
 
 // Runs task(i) for i in [0, count) on up to kMaxThreads threads, the calling one included.
+// False when a task says so or runs out of memory (the tasks not yet begun are skipped then).
 template <typename Task>
-void RunTasks(std::size_t count, Task task) {
+bool RunTasks(std::size_t count, Task task) {
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
     auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < count;) task(i);
+        for (std::size_t i; !failed && (i = next.fetch_add(1)) < count;) {
+            try {
+                if (!task(i)) failed = true;
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
     };
     const unsigned hw = std::thread::hardware_concurrency();
     const auto threads = std::min<std::size_t>(count, std::clamp<unsigned>(hw, 1, kMaxThreads));
@@ -98,6 +106,7 @@ void RunTasks(std::size_t count, Task task) {
     }
     work();
     for (std::thread& t : helpers) t.join();
+    return !failed;
 }
 
 tjhandle Decompressor() {
@@ -198,48 +207,38 @@ bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, st
     const std::int64_t intervalPixels = rowsPerInterval * l.mcuHeight * width;
     const std::int64_t perStrip = std::max<std::int64_t>(1, kStripPixels / intervalPixels);
     const std::size_t count = static_cast<std::size_t>((intervals + perStrip - 1) / perStrip);
-    std::atomic<bool> failed{false};
-    RunTasks(count, [&](std::size_t i) {
-        if (failed) return;
+    return RunTasks(count, [&](std::size_t i) {
         const std::int64_t first = static_cast<std::int64_t>(i) * perStrip;
         const std::int64_t last = std::min(intervals, first + perStrip);
         const std::int64_t top = first * rowsPerInterval * l.mcuHeight;
         const std::int64_t rows =
             std::min<std::int64_t>(height, last * rowsPerInterval * l.mcuHeight) - top;
         // The strip as a file of its own: the segments with the strip's height, its intervals
-        // with their markers numbered from 0, the end marker.
+        // with their markers numbered from 0, the end marker (RunTasks takes a lack of memory
+        // as a failed strip).
         std::vector<std::uint8_t> mini;
-        try {
-            std::size_t size = l.data + 2;
-            for (std::int64_t k = first; k < last; ++k)
-                size += pieces[k].second - pieces[k].first + 2;
-            mini.reserve(size);
-            mini.insert(mini.end(), file.begin(),
-                        file.begin() + static_cast<std::ptrdiff_t>(l.data));
-            mini[l.frame + 5] = static_cast<std::uint8_t>(rows >> 8);
-            mini[l.frame + 6] = static_cast<std::uint8_t>(rows);
-            for (std::int64_t k = first; k < last; ++k) {
-                if (k > first) {
-                    mini.push_back(0xFF);
-                    mini.push_back(static_cast<std::uint8_t>(0xD0 + (k - first - 1) % 8));
-                }
-                mini.insert(mini.end(), file.begin() + static_cast<std::ptrdiff_t>(pieces[k].first),
-                            file.begin() + static_cast<std::ptrdiff_t>(pieces[k].second));
+        std::size_t size = l.data + 2;
+        for (std::int64_t k = first; k < last; ++k) size += pieces[k].second - pieces[k].first + 2;
+        mini.reserve(size);
+        mini.insert(mini.end(), file.begin(), file.begin() + static_cast<std::ptrdiff_t>(l.data));
+        mini[l.frame + 5] = static_cast<std::uint8_t>(rows >> 8);
+        mini[l.frame + 6] = static_cast<std::uint8_t>(rows);
+        for (std::int64_t k = first; k < last; ++k) {
+            if (k > first) {
+                mini.push_back(0xFF);
+                mini.push_back(static_cast<std::uint8_t>(0xD0 + (k - first - 1) % 8));
             }
-            mini.push_back(0xFF);
-            mini.push_back(0xD9);
-        } catch (const std::bad_alloc&) {
-            failed = true;
-            return;
+            mini.insert(mini.end(), file.begin() + static_cast<std::ptrdiff_t>(pieces[k].first),
+                        file.begin() + static_cast<std::ptrdiff_t>(pieces[k].second));
         }
+        mini.push_back(0xFF);
+        mini.push_back(0xD9);
         tjhandle h = Decompressor();
-        if (!h || tjDecompress2(h, mini.data(), static_cast<unsigned long>(mini.size()),
-                                dst + (height - top - rows) * stride, width,
-                                static_cast<int>(stride), static_cast<int>(rows), pixelFormat,
-                                TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS) != 0)
-            failed = true;
+        return h && tjDecompress2(h, mini.data(), static_cast<unsigned long>(mini.size()),
+                                  dst + (height - top - rows) * stride, width,
+                                  static_cast<int>(stride), static_cast<int>(rows), pixelFormat,
+                                  TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS) == 0;
     });
-    return !failed;
 }
 
 bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std::string& error) {
@@ -269,10 +268,7 @@ bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std:
         strips[i].top = static_cast<std::int32_t>(i) * stripRows;
         strips[i].rows = std::min(stripRows, job.height - strips[i].top);
     }
-    std::atomic<bool> failed{false};
-    RunTasks(strips.size(), [&](std::size_t i) {
-        if (!failed && !CompressStrip(job, strips[i])) failed = true;
-    });
+    RunTasks(strips.size(), [&](std::size_t i) { return CompressStrip(job, strips[i]); });
     for (const Strip& s : strips) {
         if (!s.jpeg) {
             error = s.error.empty() ? "сжатие JPEG прервано" : s.error;

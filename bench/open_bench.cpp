@@ -1,7 +1,9 @@
 // Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
-// header, display copy), beside cv::imread of the same file in the same iterations, both on one
-// thread and timed by their CPU time (steadier than wall time on a shared machine; page faults
-// count as system time); and the resident size of the program with one such
+// header, display copy), beside cv::imread of the same file in the same iterations; saving it as
+// "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with both files'
+// sizes; both timed by wall time, as our JPEG reader and our JPEG and PNG writers run on several
+// threads (the calling thread's CPU time, page faults included as system time, is shown as
+// cpu_ms); and the resident size of the program with one such
 // picture, after runs of an operation with their undo snapshots, and after the picture is
 // deleted. Files live in memory (/dev/shm) where there is one.
 #include <benchmark/benchmark.h>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +25,8 @@
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_session.h"
+#include "platform/scripted_ui.h"
+#include "platform/work_memory.h"
 #include "processing/function_run.h"
 
 #ifdef VARNEL_HAVE_OPENCV
@@ -61,27 +66,12 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Our open (then delete) and cv::imread (then release) of the same file, alternately in the
-// same iterations (the order flips every time), so both meet the same machine load: the time
-// shown is ours; "Mpixel/s" and "peer Mpixel/s" give both rates from their mean CPU times.
-void Open(benchmark::State& state, PictureFormat format, const char* ext) {
-    const std::string& path = PictureFile(format, ext);
-    Document d;
-    std::string why;
-    auto ours = [&] {
-        if (!d.doc.Serialize(path, why)) state.SkipWithError(why.c_str());
-        d.doc.DeleteAllPictures();
-    };
-#ifdef VARNEL_HAVE_OPENCV
-    auto peer = [&] {
-        cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
-        if (m.empty()) state.SkipWithError("imread failed");
-        benchmark::DoNotOptimize(m.data);
-    };
-#else
-    auto peer = [] {};
-#endif
-    double oursTotal = 0, peerTotal = 0, oursWall = 0, peerWall = 0;
+// Our side and the peer alternately in the same iterations (the order flips every time), so
+// both meet the same machine load: the time shown is ours, by the wall clock; "Mpixel/s" and
+// "peer Mpixel/s" give both rates from their mean times.
+template <typename Ours, typename Peer, typename After>
+void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
+    double oursTotal = 0, peerTotal = 0, oursCpu = 0, peerCpu = 0;
     bool peerFirst = false;
     for (auto _ : state) {
         double t = 0, tPeer = 0;
@@ -93,9 +83,11 @@ void Open(benchmark::State& state, PictureFormat format, const char* ext) {
                 peer();
             else
                 ours();
-            (isPeer ? tPeer : t) = ThreadSeconds() - t0;
-            (isPeer ? peerWall : oursWall) +=
+            const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+            (isPeer ? tPeer : t) = wall;
+            (isPeer ? peerCpu : oursCpu) += ThreadSeconds() - t0;
+            if (!isPeer) afterOurs();
         }
         peerFirst = !peerFirst;
         state.SetIterationTime(t);
@@ -104,12 +96,127 @@ void Open(benchmark::State& state, PictureFormat format, const char* ext) {
     }
     const double pixels = double{kBenchSide} * kBenchSide * static_cast<double>(state.iterations());
     state.counters["Mpixel/s"] = oursTotal > 0 ? pixels / oursTotal / 1e6 : 0;
-    state.counters["wall_ms"] = oursWall / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["cpu_ms"] = oursCpu / static_cast<double>(state.iterations()) * 1e3;
 #ifdef VARNEL_HAVE_OPENCV
     state.counters["peer Mpixel/s"] = peerTotal > 0 ? pixels / peerTotal / 1e6 : 0;
-    state.counters["peer_wall_ms"] = peerWall / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["peer_cpu_ms"] = peerCpu / static_cast<double>(state.iterations()) * 1e3;
 #endif
 }
+
+// Our open (then delete) and cv::imread (then release) of the same file.
+void Open(benchmark::State& state, PictureFormat format, const char* ext) {
+    const std::string& path = PictureFile(format, ext);
+    Document d;
+    std::string why;
+    auto ours = [&] {
+        if (!d.doc.Serialize(path, why)) state.SkipWithError(why.c_str());
+    };
+#ifdef VARNEL_HAVE_OPENCV
+    auto peer = [&] {
+        cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
+        if (m.empty()) state.SkipWithError("imread failed");
+        benchmark::DoNotOptimize(m.data);
+    };
+#else
+    auto peer = [] {};
+#endif
+    // Deleting the picture is not part of the open (it waits for the block made ready for the
+    // first run's snapshot, and returns the heap's pages).
+    Alternate(state, ours, peer, [&] { d.doc.DeleteAllPictures(); });
+}
+
+// "Save as" of the opened picture (the chooser answers the path) and cv::imwrite of the same
+// pixels, each to its own file; "bytes" and "peer_bytes" are the files' sizes.
+void Save(benchmark::State& state, PictureFormat format, const char* ext) {
+    const std::string& source = PictureFile(PictureFormat::kBmp, "bmp");
+    Document d;
+    platform::ScriptedUi ui;
+    std::string why;
+    if (!d.doc.Serialize(source, why)) return state.SkipWithError(why.c_str());
+    const std::string path = (BenchFileDir() / (std::string("saved24.") + ext)).string();
+    const std::string peerPath = (BenchFileDir() / (std::string("peer24.") + ext)).string();
+    auto ours = [&] {
+        ui.files.push_back(path);
+        d.doc.OnFileSave();
+        if (!ui.messages.empty()) state.SkipWithError(ui.messages.back().c_str());
+    };
+#ifdef VARNEL_HAVE_OPENCV
+    const CPicture0& pic = d.g->pPictures[0];
+    const cv::Mat m(pic.nHeight, pic.nWidth, CV_8UC3, const_cast<std::uint8_t*>(pic.pBits.data()),
+                    static_cast<std::size_t>(pic.Stride(24)));
+    auto peer = [&] {
+        if (!cv::imwrite(peerPath, m)) state.SkipWithError("imwrite failed");
+    };
+#else
+    auto peer = [] {};
+#endif
+    Alternate(state, ours, peer, [] {});
+    (void)format;
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
+#ifdef VARNEL_HAVE_OPENCV
+    state.counters["peer_bytes"] = static_cast<double>(std::filesystem::file_size(peerPath, ec));
+#endif
+}
+
+// Runs of the inversion as the processing panel makes them, on a picture just opened: each run
+// goes one level up the history, so its undo slot is new (the first eleven runs on a picture).
+// Between runs, untimed, the program idles as an operator looks at the result. Beside it, OpenCV
+// copying the picture and inverting it, alternately in the same iterations.
+void BM_RunsAfterOpen(benchmark::State& state) {
+    const std::string& path = PictureFile(PictureFormat::kBmp, "bmp");
+    Document d;
+    std::string why;
+    if (!d.doc.Serialize(path, why)) return state.SkipWithError(why.c_str());
+    CPicture0& pic = d.g->pPictures[0];
+    pic.nRoiX2 = pic.nWidth;
+    pic.nRoiY2 = pic.nHeight;
+    int runs = 0;
+    auto ours = [&] {
+        if (runs == 10) {  // a fresh history, as after the next open
+            ClearUndo(pic);
+            PrepareNextSnapshot(pic);
+            runs = 0;
+        }
+        platform::FinishPreparing();  // the operator's pause: not timed
+        const auto w0 = std::chrono::steady_clock::now();
+        RunWithHistory(*d.g, pic, 94, FunctionParams{});
+        ++runs;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    };
+#ifdef VARNEL_HAVE_OPENCV
+    cv::Mat m(pic.nHeight, pic.nWidth, CV_8UC3, pic.pBits.data(),
+              static_cast<std::size_t>(pic.Stride(24)));
+    cv::Mat copy = m.clone();
+    auto peer = [&] {
+        const auto w0 = std::chrono::steady_clock::now();
+        m.copyTo(copy);
+        cv::bitwise_not(m, m);
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    };
+#else
+    auto peer = [] { return 0.0; };
+#endif
+    double oursTotal = 0, peerTotal = 0;
+    for (auto _ : state) {
+        const double t = ours();
+        const double tPeer = peer();
+        state.SetIterationTime(t);
+        oursTotal += t;
+        peerTotal += tPeer;
+    }
+    const double pixels = double{kBenchSide} * kBenchSide * static_cast<double>(state.iterations());
+    state.counters["Mpixel/s"] = oursTotal > 0 ? pixels / oursTotal / 1e6 : 0;
+#ifdef VARNEL_HAVE_OPENCV
+    state.counters["peer Mpixel/s"] = peerTotal > 0 ? pixels / peerTotal / 1e6 : 0;
+#endif
+}
+BENCHMARK(BM_RunsAfterOpen)
+    ->Name("ProcessingRunAfterOpen")
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The resident size in MB (/proc/self/statm).
 double ResidentMb() {
@@ -130,7 +237,8 @@ void BM_ResidentSize(benchmark::State& state) {
     std::string why;
     double open = 0, runs = 0, again = 0, deleted = 0, start = 0;
     for (auto _ : state) {
-        ::malloc_trim(0);  // the encoder's freed blocks would otherwise hide the open
+        platform::ReleaseWorkMemory();  // blocks kept by earlier cases would hide the open
+        ::malloc_trim(0);               // and so would the encoder's freed blocks
         start = ResidentMb();
         d.doc.Serialize(path, why);
         open = ResidentMb() - start;
@@ -165,6 +273,11 @@ void Register() {
                          Kind{PictureFormat::kBmp, "bmp"}, Kind{PictureFormat::kTiff, "tif"}}) {
         benchmark::RegisterBenchmark((std::string("Open24_") + k.ext).c_str(),
                                      [k](benchmark::State& s) { Open(s, k.format, k.ext); })
+            ->UseManualTime()
+            ->MinTime(2.0)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Save24_") + k.ext).c_str(),
+                                     [k](benchmark::State& s) { Save(s, k.format, k.ext); })
             ->UseManualTime()
             ->MinTime(2.0)
             ->Unit(benchmark::kMillisecond);

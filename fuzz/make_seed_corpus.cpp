@@ -3,8 +3,10 @@
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <turbojpeg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +38,26 @@ Bytes Encoded(platform::PictureFormat format, int bits, bool greyTable) {
     Bytes out;
     platform::EncodePicture(
         format, platform::EncodeInput{rows.data(), rows.size(), w, h, bits, table}, out);
+    return out;
+}
+
+// A grey JPEG with a restart marker after every MCU row: the reader decodes such files in
+// strips, each a file of its own.
+Bytes RestartJpeg() {
+    const int w = 40, h = 27;
+    Bytes rows(static_cast<std::size_t>(platform::DibStride(8, w) * h));
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>(i * 13);
+    ::setenv("TJ_RESTART", "1", 1);
+    tjhandle t = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    Bytes out;
+    if (tjCompress2(t, rows.data(), w, static_cast<int>(platform::DibStride(8, w)), h, TJPF_GRAY,
+                    &jpeg, &size, TJSAMP_GRAY, 90, TJFLAG_BOTTOMUP) == 0)
+        out.assign(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(t);
+    ::unsetenv("TJ_RESTART");
     return out;
 }
 
@@ -183,6 +205,7 @@ int main(int argc, char** argv) {
     using platform::PictureFormat;
     Put(codecDir / "grey.jpg", Encoded(PictureFormat::kJpeg, 8, true));
     Put(codecDir / "colour.jpg", Encoded(PictureFormat::kJpeg, 24, false));
+    Put(codecDir / "restarts.jpg", RestartJpeg());
     Put(codecDir / "palette.png", Encoded(PictureFormat::kPng, 8, false));
     Put(codecDir / "rgb.png", Encoded(PictureFormat::kPng, 24, false));
     Put(codecDir / "grey1.png", RawPng(PNG_COLOR_TYPE_GRAY, 1, false));

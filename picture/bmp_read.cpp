@@ -52,9 +52,9 @@ platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& fil
 }
 
 bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file,
-                 std::string& why) {
+                 std::string& why, platform::CodecStatus& st) {
     CGlobalState& g = doc.State();
-    const platform::CodecStatus st = ReadBmpIntoWork(g, file);
+    st = ReadBmpIntoWork(g, file);
     if (!st.Usable()) {
         why = platform::CodecStatusText(st);
         return false;
@@ -75,7 +75,6 @@ bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource&
     doc.RefillPictureTable();
     doc.SendCommand(platform::kCmdRedraw);
     doc.SendCommand(platform::kCmdSyncScrollBars);
-    if (st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
     return true;
 }
 

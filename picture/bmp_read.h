@@ -17,9 +17,10 @@ class CVarnelDoc;
 platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file);
 
 // The BMP road of the document's open: reads the open file and appends it as the current
-// picture. False (with the reason in why) when it is refused; nothing is appended then.
+// picture. False (with the reason in why) when it is refused; nothing is appended then. st is
+// the reader's status: kIncomplete for a cut file, which the caller reports.
 bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file,
-                 std::string& why);
+                 std::string& why, platform::CodecStatus& st);
 
 // Tells the operator that a picture was loaded from an incomplete or damaged file.
 void ReportIncompletePicture(const std::string& path, const platform::CodecStatus& status);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "picture/display_copy.h"
+#include "platform/work_memory.h"
 
 namespace {
 
@@ -160,6 +161,12 @@ bool CanUndo(const CPicture0& pic) {
 bool CanRedo(const CPicture0& pic) {
     const int k = pic.nUndo + 1;
     return k >= 1 && k <= kTopSlot && pic.bUndoValid[k] != 0;
+}
+
+void PrepareNextSnapshot(const CPicture0& pic) {
+    const std::int64_t bytes = PixelBytes(pic);
+    if (bytes <= 0 || pic.pUndo[Level(pic)].size() == static_cast<std::size_t>(bytes)) return;
+    platform::PrepareBlock(static_cast<std::size_t>(bytes));
 }
 
 void ClearUndo(CPicture0& pic) {

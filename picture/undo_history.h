@@ -52,5 +52,10 @@ void DropLastSnapshot(CPicture0& pic);
 bool CanUndo(const CPicture0& pic);
 bool CanRedo(const CPicture0& pic);
 
+// When the slot the next push fills has no buffer of the picture's size, has one made ready in
+// the background (platform::PrepareBlock), so that the next run costs its operation and one
+// copy instead of a page fault per page of fresh memory. Called after an open and a run.
+void PrepareNextSnapshot(const CPicture0& pic);
+
 // Frees every snapshot; level 0.
 void ClearUndo(CPicture0& pic);

@@ -91,6 +91,7 @@ class CVarnelDoc {
     // current picture, through the own BMP reader when the file starts with "BM", else through
     // the codec layer. False, with the reason in why, when the file is refused; nothing is
     // appended then and the state block is unchanged.
+    // The wait cursor is shown while the file is read.
     bool Serialize(const std::string& path, std::string& why);
     // Frame loaders of image sequences and the file-list panel: no redraw and no table refill.
     // The BMP one appends a hidden picture; a file that cannot be opened is skipped (kCannotOpen).
@@ -133,6 +134,8 @@ class CVarnelDoc {
     std::uint64_t SavesMade() const { return savesMade_; }
 
   private:
+    // Serialize's reading and appending, without its report of a damaged file (st says).
+    bool LoadPictureFile(const std::string& path, std::string& why, platform::CodecStatus& st);
     void MirrorPictures();
     void MirrorGists();
     void MirrorGists2();

@@ -6,6 +6,7 @@
 #include "picture/dib_header.h"
 #include "picture/load_hooks.h"
 #include "picture/picture_files.h"
+#include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/codec/codec_library.h"
@@ -54,6 +55,14 @@ platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
     return platform::CodecOk();
 }
 
+// A save of a large picture takes seconds: the wait cursor is shown while it runs, and gone
+// before any message about it.
+template <typename Save>
+platform::CodecStatus SaveWaiting(Save save) {
+    const platform::WaitCursor wait;
+    return save();
+}
+
 void ReportSaveFailure(const std::string& path, const platform::CodecStatus& st) {
     if (st.Ok()) return;
     platform::Ui().MessageBox(
@@ -64,6 +73,22 @@ void ReportSaveFailure(const std::string& path, const platform::CodecStatus& st)
 }  // namespace
 
 bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
+    platform::CodecStatus st = platform::CodecOk();
+    bool opened = false;
+    {
+        // Reading and decoding a large picture takes seconds; the report of a damaged file
+        // below comes with the normal cursor again.
+        const platform::WaitCursor wait;
+        opened = LoadPictureFile(path, why, st);
+    }
+    // The first run on the picture finds its undo block ready.
+    if (opened && !pictures_.empty()) PrepareNextSnapshot(pictures_.back());
+    if (opened && st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
+    return opened;
+}
+
+bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why,
+                                 platform::CodecStatus& st) {
     PrepareForPictureLoad(g_);
     {
         // The own BMP road is chosen by the file's signature, whatever its name.
@@ -76,7 +101,7 @@ bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
         std::uint8_t head[2] = {};
         const std::size_t got = file.ReadAt(0, head, sizeof head);
         if (platform::HasBmpSignature(std::span<const std::uint8_t>(head, got))) {
-            if (!ReadBmpFile(*this, path, file, why)) return false;
+            if (!ReadBmpFile(*this, path, file, why, st)) return false;
             // The last zoom command is applied to the new picture as well.
             if (g_.nZoomIndex != 0) Send(platform::kCmdZoom1to1 + g_.nZoomIndex);
             title_ = FileTitle(path);
@@ -84,7 +109,7 @@ bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
         }
     }
 
-    const platform::CodecStatus st = LoadCodecIntoWork(g_, path);
+    st = LoadCodecIntoWork(g_, path);
     if (!st.Usable()) {
         why = platform::CodecStatusText(st);
         return false;
@@ -102,7 +127,6 @@ bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
     g_.nCurPicture = g_.nPictures - 1;
     RefillPictureTable();
     title_ = FileTitle(path);
-    if (st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
     return true;
 }
 
@@ -148,7 +172,8 @@ void CVarnelDoc::OnFileSave() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st = SavePicture(g_, pictures_[g_.nCurPicture], *path);
+    const platform::CodecStatus st =
+        SaveWaiting([&] { return SavePicture(g_, pictures_[g_.nCurPicture], *path); });
     ReportSaveFailure(*path, st);
     if (st.Ok()) MarkCurrentSaved();
 }
@@ -166,7 +191,7 @@ void CVarnelDoc::OnSaveWithDrawing() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st = saveWithDrawing_(*path);
+    const platform::CodecStatus st = SaveWaiting([&] { return saveWithDrawing_(*path); });
     ReportSaveFailure(*path, st);
     if (st.Ok()) MarkCurrentSaved();
 }

@@ -25,7 +25,11 @@ void CVarnelDoc::OnOpenIdfx() {
     }
     // The whole file is read and checked before the document changes.
     IdfxContents c;
-    const platform::FileStatus read = ReadIdfx(file, c);
+    platform::FileStatus read;
+    {
+        const platform::WaitCursor wait;  // a large picture's file takes its time
+        read = ReadIdfx(file, c);
+    }
     if (!read) {
         platform::Ui().MessageBox("Неверный файл *.idfx: " + read.message + ".\n" + *path, {},
                                   platform::MsgButtons::Ok, platform::MsgIcon::Warning);
@@ -90,10 +94,13 @@ void CVarnelDoc::OnSaveIdfx() {
     if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
     std::vector<std::uint8_t> bytes;
     platform::FileStatus st;
-    if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
-        st.message = "у изображения нет точек";
-    else
-        st = platform::WriteFileAtomic(path, bytes);
+    {
+        const platform::WaitCursor wait;
+        if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
+            st.message = "у изображения нет точек";
+        else
+            st = platform::WriteFileAtomic(path, bytes);
+    }
     if (!st) {
         platform::Ui().MessageBox("Не удается сохранить файл\n" + path + "\n" + st.message, {},
                                   platform::MsgButtons::Ok, platform::MsgIcon::Error);

@@ -35,7 +35,10 @@ template <typename T>
 T* NewElements(std::size_t n, bool zero) {
     if constexpr (kPlain<T>) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) return nullptr;
-        T* p = static_cast<T*>(AllocateLarge(n * sizeof(T)));
+        // A block the work pool keeps has its pages in memory already (a fresh one costs a
+        // page fault per page on its first write).
+        void* kept = zero ? nullptr : TakeKeptBlock(n * sizeof(T));
+        T* p = static_cast<T*>(kept ? kept : AllocateLarge(n * sizeof(T)));
         if (p && zero) std::memset(static_cast<void*>(p), 0, n * sizeof(T));
         return p;
     } else {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iterator>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -73,7 +75,68 @@ void GiveBack(Bytes bytes, std::size_t n) {
     }
 }
 
+bool Keeps(std::size_t n) {
+    Pool& pool = ThePool();
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    for (const Kept& k : pool.kept)
+        if (k.size == n) return true;
+    return false;
+}
+
+// The one background preparation: joined before the next starts, before the pool is released
+// and when the program ends.
+struct Preparer {
+    std::mutex mutex;
+    std::thread thread;
+    ~Preparer() { Join(); }
+    void Join() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (thread.joinable()) thread.join();
+    }
+};
+
+Preparer& ThePreparer() {
+    static Preparer preparer;
+    return preparer;
+}
+
 }  // namespace
+
+void* TakeKeptBlock(std::size_t n) {
+    Pool& pool = ThePool();
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    for (auto it = pool.kept.rbegin(); it != pool.kept.rend(); ++it) {
+        if (it->size != n) continue;
+        void* p = it->bytes.release();
+        pool.keptBytes -= n;
+        pool.kept.erase(std::next(it).base());
+        return p;
+    }
+    return nullptr;
+}
+
+void PrepareBlock(std::size_t n) {
+    if (n == 0 || n > kMaxKeptBytes) return;
+    Preparer& preparer = ThePreparer();
+    const std::lock_guard<std::mutex> lock(preparer.mutex);
+    if (preparer.thread.joinable()) preparer.thread.join();
+    if (Keeps(n)) return;
+    try {
+        preparer.thread = std::thread([n] {
+            Bytes b(static_cast<unsigned char*>(AllocateLarge(n)));
+            if (!b) return;
+            // One write a page brings the page in; the contents are undefined anyway.
+            for (std::size_t at = 0; at < n; at += kPage) b[at] = 0;
+            GiveBack(std::move(b), n);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the next snapshot takes fresh memory, as without preparing.
+    }
+}
+
+void FinishPreparing() {
+    ThePreparer().Join();
+}
 
 // Page-aligned, so that rows of power-of-two strides do not straddle pages (the processor's
 // prefetch stops at each page end); not aligned to 2 MiB: glibc places each block of that
@@ -122,6 +185,7 @@ void WorkBlock::Reset() {
 }
 
 void ReleaseWorkMemory() {
+    FinishPreparing();  // its block would land after the release
     Pool& pool = ThePool();
     std::vector<Kept> dropped;
     {

@@ -48,6 +48,18 @@ class WorkBlock {
     std::size_t size_ = 0;
 };
 
+// A block of exactly n bytes the pool keeps, taken out of it (free it with std::free), or null
+// when it keeps none of that size. Contents are undefined.
+void* TakeKeptBlock(std::size_t n);
+
+// Puts one block of n bytes, its pages already in memory, into the pool for the next caller
+// that needs that size (a picture's next undo snapshot), unless the pool keeps one: the pages
+// are touched on a background thread, while the operator looks at the result, so that the
+// next run does not pay a page fault per page. Returns at once.
+void PrepareBlock(std::size_t n);
+// Waits for the preparation in progress, if any (for benchmarks and tests).
+void FinishPreparing();
+
 // Frees the blocks the pool keeps and returns the heap's free pages to the system (the picture
 // buffers just freed among them). Called when pictures are deleted.
 void ReleaseWorkMemory();

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/simd_dispatch.h"
+#include "platform/work_memory.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"
-#include "processing/float_buffer.h"
 #include "processing/row_parallel.h"
 
 #if VARNEL_X86_SIMD
@@ -20,23 +20,26 @@ namespace {
 
 // Scratch of one band: a block of kFftLaneBlock transforms, real and imaginary.
 struct LaneBlock {
-    std::unique_ptr<float[]> re, im;
-    bool Allocate(std::int64_t n) {
-        const std::int64_t size = n * kFftLaneBlock;
-        re = NewFloats(size);
-        im = NewFloats(size);
-        return re && im;
-    }
+    float* re = nullptr;
+    float* im = nullptr;
 };
 
-bool AllocateBlocks(std::vector<LaneBlock>& blocks, std::int32_t count, std::int64_t n) {
+// Every band's scratch in one block borrowed from the work pool, so that the next transform of
+// the size finds its pages in memory (up to 4 MB, a page fault per page when fresh).
+bool AllocateBlocks(platform::WorkBlock& memory, std::vector<LaneBlock>& blocks, std::int32_t count,
+                    std::int64_t n) {
+    const auto floats = static_cast<std::size_t>(n * kFftLaneBlock);
     try {
         blocks.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (LaneBlock& b : blocks)
-        if (!b.Allocate(n)) return false;
+    if (!memory.Borrow(static_cast<std::size_t>(count) * 2 * floats * sizeof(float))) return false;
+    auto* base = reinterpret_cast<float*>(memory.data());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].re = base + 2 * i * floats;
+        blocks[i].im = blocks[i].re + floats;
+    }
     return true;
 }
 
@@ -152,11 +155,11 @@ void FromLanes(const float* lanes, const std::int32_t* rev, std::int64_t w, std:
 // Rows r0 .. r0 + count of the plane, transposed into lanes, transformed and put back in order.
 void TransformRows(const FftPlan& plan, float* re, float* im, std::int64_t w, std::int64_t r0,
                    std::int32_t count, LaneBlock& b) {
-    IntoLanes(re + r0 * w, w, count, b.re.get());
-    IntoLanes(im + r0 * w, w, count, b.im.get());
-    FftLanes(plan, b.re.get(), b.im.get(), L, count);
-    FromLanes(b.re.get(), plan.rev.data(), w, count, re + r0 * w);
-    FromLanes(b.im.get(), plan.rev.data(), w, count, im + r0 * w);
+    IntoLanes(re + r0 * w, w, count, b.re);
+    IntoLanes(im + r0 * w, w, count, b.im);
+    FftLanes(plan, b.re, b.im, L, count);
+    FromLanes(b.re, plan.rev.data(), w, count, re + r0 * w);
+    FromLanes(b.im, plan.rev.data(), w, count, im + r0 * w);
 }
 
 // Columns c0 .. c0 + count of a plane of w x h values. A whole block copies a fixed number of
@@ -169,7 +172,7 @@ void ColumnsThroughLanes(const FftPlan& plan, float* re, float* im, std::int64_t
         std::memcpy(&b.re[i * L], re + i * w + c0, bytes);
         std::memcpy(&b.im[i * L], im + i * w + c0, bytes);
     }
-    FftLanes(plan, b.re.get(), b.im.get(), L, count);
+    FftLanes(plan, b.re, b.im, L, count);
     for (std::int64_t k = 0; k < h; ++k) {
         const std::int64_t p = plan.rev[static_cast<std::size_t>(k)] * L;
         std::memcpy(re + k * w + c0, &b.re[p], bytes);
@@ -201,8 +204,10 @@ bool Fft2D(float* re, float* im, std::int32_t w, std::int32_t h, std::int32_t in
     const std::int64_t groupBytes = longer * kFftLaneBlock * 8;
     const RowBands rowBands = SplitRows(rowGroups, groupBytes);
     const RowBands columnBands = SplitRows(columnGroups, groupBytes);
+    platform::WorkBlock memory;
     std::vector<LaneBlock> blocks;
-    if (!AllocateBlocks(blocks, std::max(rowBands.count, columnBands.count), longer)) return false;
+    if (!AllocateBlocks(memory, blocks, std::max(rowBands.count, columnBands.count), longer))
+        return false;
 
     RunBands(rowBands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
         for (std::int32_t g = first; g < last; ++g) {

@@ -44,5 +44,6 @@ FunctionRun RunWithHistory(CGlobalState& g, CPicture0& pic, std::int32_t code,
     }
     UpdateDisplayCopy(pic);
     KeepResultForRedo(pic);
+    PrepareNextSnapshot(pic);
     return run;
 }

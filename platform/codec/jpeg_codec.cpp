@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec/jpeg_strips.h"
+
 namespace platform {
 
 namespace {
@@ -17,14 +19,9 @@ struct TjCloser {
 };
 using TjHandle = std::unique_ptr<void, TjCloser>;
 
-// One handle of each kind per thread, kept for the next call.
+// One handle per thread, kept for the next call (the compressor's live with the strips).
 tjhandle Decompressor() {
     thread_local TjHandle h(tjInitDecompress());
-    return h.get();
-}
-
-tjhandle Compressor() {
-    thread_local TjHandle h(tjInitCompress());
     return h.get();
 }
 
@@ -166,9 +163,11 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
     if (!h) return CodecFail(CodecCode::kNoMemory);
     const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;
     // Progressive files with absurd scan counts are refused instead of decoded for minutes.
-    const int rc = tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), dst,
-                                 info.width, static_cast<int>(stride), info.height, format,
-                                 TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
+    const int rc = DecodeJpegStrips(file, info.width, info.height, format, dst, stride)
+                       ? 0
+                       : tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), dst,
+                                       info.width, static_cast<int>(stride), info.height, format,
+                                       TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
     if (static_cast<std::size_t>(stride) > rowBytes) {
         for (std::int32_t y = 0; y < info.height; ++y)
@@ -184,9 +183,6 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
 CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
     if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
-    tjhandle h = Compressor();
-    if (!h) return CodecFail(CodecCode::kNoMemory);
-
     const std::uint8_t* src = in.pixels;
     std::int64_t stride = in.Stride();
     int format = TJPF_BGR;
@@ -213,16 +209,10 @@ CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
         src = expanded.data();
     }
 
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const int rc = tjCompress2(h, src, in.width, static_cast<int>(stride), in.height, format, &jpeg,
-                               &size, subsamp, kJpegQuality, TJFLAG_BOTTOMUP);
-    if (rc != 0) {
-        tjFree(jpeg);
-        return CodecFail(CodecCode::kWriteFailed, TjError(h));
-    }
-    out.assign(jpeg, jpeg + size);
-    tjFree(jpeg);
+    std::string error;
+    if (!CompressJpegStrips(
+            JpegJob{src, in.width, in.height, stride, format, subsamp, kJpegQuality}, out, error))
+        return CodecFail(CodecCode::kWriteFailed, error);
     return CodecOk();
 }
 

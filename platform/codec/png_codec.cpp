@@ -50,29 +50,10 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
     in->pos += n;
 }
 
-void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    bool stored = true;
-    try {
-        out->insert(out->end(), data, data + n);
-    } catch (const std::bad_alloc&) {
-        stored = false;
-    }
-    if (!stored) png_error(png, "out of memory");
-}
-
-void NoFlush(png_structp) {}
-
 struct ReadStructs {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~ReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
-struct WriteStructs {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
 // Why a read stopped without a libpng error. Kept free of strings: the read runs under setjmp.
@@ -261,65 +242,6 @@ CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info,
         (again.width != info.width || again.height != info.height || again.bits != info.bits))
         return CodecFail(CodecCode::kBadArgument, "файл PNG изменился после чтения заголовка");
     return st;
-}
-
-namespace {
-
-struct PngWriteJob {
-    const EncodeInput* in = nullptr;
-    std::vector<std::uint8_t>* out = nullptr;
-    std::vector<png_bytep> rows;
-    png_color table[256] = {};
-    PngError err;
-};
-
-// False when libpng stopped with an error; everything it changes lives in the job.
-bool RunPngWrite(PngWriteJob& job, png_structp png, png_infop pinfo) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    const EncodeInput& in = *job.in;
-    png_set_write_fn(png, job.out, WriteToVector, NoFlush);
-    int colour = PNG_COLOR_TYPE_RGB;
-    if (in.bits == 8)
-        colour = IsGreyRamp(in.palette) ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
-    png_set_IHDR(png, pinfo, static_cast<png_uint_32>(in.width),
-                 static_cast<png_uint_32>(in.height), 8, colour, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (colour == PNG_COLOR_TYPE_PALETTE) {
-        for (int i = 0; i < 256; ++i)
-            job.table[i] =
-                png_color{in.palette[i].rgbRed, in.palette[i].rgbGreen, in.palette[i].rgbBlue};
-        png_set_PLTE(png, pinfo, job.table, 256);
-    }
-    png_write_info(png, pinfo);
-    if (colour == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
-    png_write_image(png, job.rows.data());
-    png_write_end(png, nullptr);
-    return true;
-}
-
-}  // namespace
-
-CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
-    out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
-    PngWriteJob job;
-    job.in = &in;
-    job.out = &out;
-    // libpng takes the rows top-down.
-    job.rows.resize(static_cast<std::size_t>(in.height));
-    const std::int64_t stride = in.Stride();
-    for (std::int32_t r = 0; r < in.height; ++r)
-        job.rows[r] = const_cast<png_bytep>(in.pixels + (in.height - 1 - r) * stride);
-    WriteStructs s;
-    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job.err, OnError, OnWarning);
-    if (!s.png) return CodecFail(CodecCode::kNoMemory);
-    s.info = png_create_info_struct(s.png);
-    if (!s.info) return CodecFail(CodecCode::kNoMemory);
-    if (!RunPngWrite(job, s.png, s.info)) {
-        out.clear();
-        return CodecFail(CodecCode::kWriteFailed, job.err.message);
-    }
-    return CodecOk();
 }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
-// PNG through libpng. Palette files give 8-bit pictures with their table (1, 2 and 4 bits
-// unpacked), grey files 8-bit ones with the grey ramp (1, 2 and 4 bits scaled, 16 bits cut to
-// their high byte), colour files 24-bit ones (16 bits cut to the high byte, alpha dropped with
-// the colours unchanged). No gamma is applied.
+// PNG read through libpng, written by our own writer (png_encode.cpp). Palette files give 8-bit
+// pictures with their table (1, 2 and 4 bits unpacked), grey files 8-bit ones with the grey ramp
+// (1, 2 and 4 bits scaled, 16 bits cut to their high byte), colour files 24-bit ones (16 bits cut
+// to the high byte, alpha dropped with the colours unchanged). No gamma is applied.
 
 #include <cstdint>
 #include <span>

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,6 +20,14 @@ namespace {
 QString Q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+// A chooser's window is gone when it returns, but the window it covered is painted again only
+// when the event loop next runs: a long save or open that follows would leave the chooser's
+// image standing on it. Painted now, at once.
+void RepaintAfterChooser(QWidget* parent) {
+    QWidget* top = parent ? parent->window() : QApplication::activeWindow();
+    if (top && top->isVisible()) top->repaint();
+}
+
 }  // namespace
 
 int QtUiServices::MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
@@ -81,7 +90,10 @@ std::optional<std::string> QtUiServices::ChooseOpenFile(const FileDialogSpec& sp
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     UseOwnLanguage(dlg);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    const bool chosen = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+    dlg.hide();
+    RepaintAfterChooser(parent_);
+    if (!chosen) return {};
     return dlg.selectedFiles().front().toStdString();
 }
 
@@ -91,7 +103,10 @@ std::optional<std::string> QtUiServices::ChooseSaveFile(const FileDialogSpec& sp
     UseOwnLanguage(dlg);
     if (!spec.defaultExt.empty()) dlg.setDefaultSuffix(Q(spec.defaultExt));
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    const bool chosen = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
+    dlg.hide();
+    RepaintAfterChooser(parent_);
+    if (!chosen) return {};
     return dlg.selectedFiles().front().toStdString();
 }
 
@@ -131,10 +146,14 @@ bool QtUiServices::ShellOpen(const std::string& path) {
 }
 
 void QtUiServices::SetWaitCursor(bool on) {
-    if (on)
+    if (on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+        // The operation that follows keeps the event loop from running: the cursor change is
+        // sent to the window system now, or it would appear only when the operation is over.
+        QGuiApplication::sync();
+    } else {
         QApplication::restoreOverrideCursor();
+    }
 }
 
 }  // namespace platform

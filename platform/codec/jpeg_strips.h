@@ -1,0 +1,36 @@
+#pragma once
+// A bottom-up picture compressed to a baseline JPEG in strips of whole MCU rows on several
+// threads. Each strip is one TurboJPEG call; their coded data are joined with restart markers
+// between them (a DRI segment gives the interval), which is what one call with that restart
+// interval writes: the blocks, and so the decoded pixels, are the same as a single pass gives.
+// Pictures below two million pixels are compressed in one call, without restart markers; a
+// larger one gains two bytes a strip and the DRI segment (a few dozen bytes in megabytes).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct JpegJob {
+    const std::uint8_t* rows = nullptr;  // bottom-up, `stride` bytes apart
+    std::int32_t width = 0, height = 0;
+    std::int64_t stride = 0;
+    int pixelFormat = 0;  // TJPF_*
+    int subsampling = 0;  // TJSAMP_*
+    int quality = 0;
+};
+
+// False with the library's reason when a strip cannot be compressed.
+bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std::string& error);
+
+// Decodes a baseline Huffman-coded file whose restart intervals are whole MCU rows (as the
+// writer above makes them) in strips on several threads, into bottom-up rows. True only when
+// the file's coded data is whole (every restart marker in its place, the end marker last) and
+// every strip decodes without a warning; otherwise nothing is promised of dst and the caller
+// decodes the file in one pass, which says what is wrong with it.
+bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, std::int32_t height,
+                      int pixelFormat, std::uint8_t* dst, std::int64_t stride);
+
+}  // namespace platform

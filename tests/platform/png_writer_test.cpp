@@ -1,0 +1,225 @@
+// The PNG writer against libpng: its files read back through libpng's own simplified reader to
+// the pixels written, its rows carry the filters libpng's writer picks, its compressed stream is
+// one valid zlib stream, and its files are no larger than libpng's defaults make them.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/codec/png_codec.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Picture {
+    int width = 0, height = 0, bits = 0;
+    bool palette = false;  // 8 bits with a colour table (else the grey ramp)
+    Bytes rows;            // bottom-up DIB rows, BGR
+    platform::RgbQuad table[256] = {};
+
+    platform::EncodeInput Input() const {
+        return platform::EncodeInput{rows.data(), rows.size(), width, height, bits, table};
+    }
+    std::int64_t Stride() const { return platform::DibStride(bits, width); }
+};
+
+// A field like a camera's: a smooth gradient, a bright disc and noise, different per channel.
+Picture MakePicture(int width, int height, int bits, bool palette) {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.bits = bits;
+    p.palette = palette;
+    p.rows.assign(static_cast<std::size_t>(p.Stride() * height), 0);
+    std::uint32_t seed = 2024u + static_cast<std::uint32_t>(width * 7 + height);
+    const int channels = bits / 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const double dx = x - width / 2.0, dy = y - height / 3.0;
+                double v = 60 + 0.05 * x + 0.03 * y + 25 * c + (seed >> 28);
+                if (dx * dx + dy * dy < width * width / 16.0) v += 70;
+                p.rows[static_cast<std::size_t>(y * p.Stride() + x * channels + c)] =
+                    static_cast<std::uint8_t>(std::min(255.0, v));
+            }
+    if (palette) {
+        for (int i = 0; i < 256; ++i)
+            p.table[i] = platform::RgbQuad{static_cast<std::uint8_t>(i / 2),
+                                           static_cast<std::uint8_t>(255 - i),
+                                           static_cast<std::uint8_t>(i), 0};
+    } else {
+        platform::FillGreyRamp(p.table);
+    }
+    return p;
+}
+
+// Pixel x of row y from the top as the file should hold it: B, G, R (or grey).
+std::vector<std::uint8_t> Expected(const Picture& p, int x, int top) {
+    const std::uint8_t* row = p.rows.data() + (p.height - 1 - top) * p.Stride();
+    if (p.bits == 24) return {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+    if (!p.palette) return {row[x]};
+    const platform::RgbQuad& q = p.table[row[x]];
+    return {q.rgbBlue, q.rgbGreen, q.rgbRed};
+}
+
+// The file read by libpng's simplified reader, top-down, as BGR (or grey for grey files).
+Bytes ReadWithLibpng(const Bytes& file, int& channels, std::string& why) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        why = image.message;
+        return {};
+    }
+    channels = (image.format & PNG_FORMAT_FLAG_COLOR) ? 3 : 1;
+    image.format = channels == 3 ? PNG_FORMAT_BGR : PNG_FORMAT_GRAY;
+    Bytes out(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        why = image.message;
+        return {};
+    }
+    return out;
+}
+
+void ToVector(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+// The file libpng's writer makes with its defaults (filters, level, strategy, chunk size).
+Bytes WriteWithLibpng(const Picture& p) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, ToVector, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
+                 8, p.bits == 24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (p.bits == 24) png_set_bgr(png);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(p.height));
+    for (int r = 0; r < p.height; ++r)
+        rows[r] = const_cast<png_bytep>(p.rows.data() + (p.height - 1 - r) * p.Stride());
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The IDAT chunks' data joined, inflated by zlib as one stream (checksum included); empty when
+// zlib refuses it or it does not hold exactly `expected` bytes.
+Bytes InflatedImageData(const Bytes& file, std::size_t expected) {
+    Bytes joined;
+    std::size_t pos = 8;
+    while (pos + 12 <= file.size()) {
+        const std::size_t length = (std::size_t{file[pos]} << 24) | (file[pos + 1] << 16) |
+                                   (file[pos + 2] << 8) | file[pos + 3];
+        if (std::memcmp(&file[pos + 4], "IDAT", 4) == 0)
+            joined.insert(joined.end(), file.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                          file.begin() + static_cast<std::ptrdiff_t>(pos + 8 + length));
+        pos += 12 + length;
+    }
+    Bytes out(expected + 1);
+    uLongf size = static_cast<uLongf>(out.size());
+    if (uncompress(out.data(), &size, joined.data(), static_cast<uLong>(joined.size())) != Z_OK ||
+        size != expected)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+struct Case {
+    int width, height, bits;
+    bool palette;
+};
+
+// Odd widths (rows not a multiple of four bytes), single rows and columns, and pictures large
+// enough to be compressed in several blocks on several threads.
+const Case kCases[] = {
+    {1, 1, 8, false},        {1, 1, 24, false},    {3, 2, 24, false},      {5, 3, 8, true},
+    {17, 9, 8, false},       {1, 333, 24, false},  {1001, 7, 24, false},   {999, 1, 8, true},
+    {1201, 1000, 24, false}, {2049, 700, 8, true}, {1537, 1500, 8, false},
+};
+
+TEST(PngWriter, FilesReadBackToThePixelsWritten) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                     std::to_string(c.bits) + (c.palette ? " table" : ""));
+        const Picture p = MakePicture(c.width, c.height, c.bits, c.palette);
+        Bytes file;
+        ASSERT_TRUE(platform::EncodePng(p.Input(), file).Ok());
+        int channels = 0;
+        std::string why;
+        const Bytes back = ReadWithLibpng(file, channels, why);
+        ASSERT_FALSE(back.empty()) << why;
+        ASSERT_EQ(channels, c.bits == 24 || c.palette ? 3 : 1);
+        bool same = true;
+        for (int top = 0; top < c.height && same; ++top)
+            for (int x = 0; x < c.width && same; ++x) {
+                const std::vector<std::uint8_t> want = Expected(p, x, top);
+                const std::uint8_t* got =
+                    back.data() + (static_cast<std::size_t>(top) * c.width + x) * channels;
+                same = std::equal(want.begin(), want.end(), got);
+                EXPECT_TRUE(same) << "pixel " << x << ", row " << top << " from the top";
+            }
+    }
+}
+
+// libpng's writer picks each row's filter by the smallest sum of the filtered bytes taken as
+// signed; the same picks give the same filtered bytes, filter byte included, row for row.
+TEST(PngWriter, RowsCarryTheFiltersLibpngPicks) {
+    for (const Case& c : kCases) {
+        if (c.palette) continue;  // palette rows are left unfiltered, as libpng leaves them
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                     std::to_string(c.bits));
+        const Picture p = MakePicture(c.width, c.height, c.bits, false);
+        Bytes ours;
+        ASSERT_TRUE(platform::EncodePng(p.Input(), ours).Ok());
+        const std::size_t expected = (static_cast<std::size_t>(c.width) * (c.bits / 8) + 1) *
+                                     static_cast<std::size_t>(c.height);
+        const Bytes mine = InflatedImageData(ours, expected);
+        const Bytes theirs = InflatedImageData(WriteWithLibpng(p), expected);
+        ASSERT_EQ(mine.size(), expected) << "not one valid zlib stream of the rows";
+        ASSERT_EQ(theirs.size(), expected);
+        EXPECT_TRUE(mine == theirs);
+    }
+}
+
+TEST(PngWriter, PaletteRowsAreUnfiltered) {
+    const Picture p = MakePicture(301, 40, 8, true);
+    Bytes file;
+    ASSERT_TRUE(platform::EncodePng(p.Input(), file).Ok());
+    const Bytes data = InflatedImageData(file, 302u * 40u);
+    ASSERT_EQ(data.size(), 302u * 40u);
+    for (int top = 0; top < 40; ++top) {
+        EXPECT_EQ(data[top * 302u], 0) << "row " << top;
+        const std::uint8_t* row = p.rows.data() + (39 - top) * p.Stride();
+        EXPECT_EQ(std::memcmp(&data[top * 302u + 1], row, 301), 0) << "row " << top;
+    }
+}
+
+TEST(PngWriter, FilesAreNoLargerThanLibpngDefaultsMakeThem) {
+    for (const Case& c : {Case{1201, 1000, 24, false}, Case{1537, 1500, 8, false},
+                          Case{640, 480, 24, false}, Case{97, 61, 8, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                     std::to_string(c.bits));
+        const Picture p = MakePicture(c.width, c.height, c.bits, false);
+        Bytes ours;
+        ASSERT_TRUE(platform::EncodePng(p.Input(), ours).Ok());
+        const Bytes theirs = WriteWithLibpng(p);
+        ASSERT_FALSE(theirs.empty());
+        EXPECT_LE(ours.size(), theirs.size());
+    }
+}
+
+}  // namespace

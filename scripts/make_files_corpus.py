@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the .idfx, .sav and .par readers' fuzz targets into fuzz/corpus/."""
+"""Writes the seed corpora of the .idfx, .sav and .par readers', the start-up's and the clipboard's
+fuzz targets into fuzz/corpus/."""
 import os
 import struct
 
@@ -37,6 +38,20 @@ def par(pixels, value, print_scale):
             struct.pack('<9if', 10, 20, 3, 5, 1000, 4, 2, 10, 10, print_scale))
 
 
+def startup(par_bytes, msk_bytes):
+    return struct.pack('<H', len(par_bytes)) + par_bytes + msk_bytes
+
+
+def shipped(name):
+    with open(os.path.join(os.path.dirname(__file__), '..', 'res', 'ParIm', name), 'rb') as f:
+        return f.read()
+
+
+def clip(width, height, bits, width_bytes, image_format):
+    head = struct.pack('<HHBhB', width, height, 1 if bits == 32 else 0, width_bytes, image_format)
+    return head + bytes(i * 7 % 256 for i in range(abs(width_bytes) * height))
+
+
 CORPORA = {
     'idfx_fuzz': {
         'no_figures.idfx': idfx(5, 3, 8, []),
@@ -58,6 +73,19 @@ CORPORA = {
         'zero_scale.par': par(0, 100.0, 1.0),
         'longer.par': par(50, 2.5, 2.0) + b'tail',
         'short.par': par(100, 100.0, 1.0)[:90],
+    },
+    'startup_fuzz': {
+        'shipped.bin': startup(shipped('param0.par'), shipped('maska1.msk')),
+        'short_par_no_mask.bin': startup(par(100, 100.0, 1.0)[:90], b''),
+        'zero_scale_short_mask.bin': startup(par(0, 100.0, 0.0), bytes(range(200))),
+        'empty.bin': startup(b'', b''),
+    },
+    'clipboard_fuzz': {
+        'rgb24_3x2.bin': clip(3, 2, 24, 12, 0),
+        'argb32_5x3_indexed.bin': clip(5, 3, 32, 20, 3),
+        'mono_9x4.bin': clip(9, 4, 24, 28, 6),
+        'rgba64_2x2_bottom_up.bin': clip(2, 2, 32, -8, 7),
+        'short_rows.bin': clip(4, 4, 24, 12, 2)[:20],
     },
 }
 

@@ -316,6 +316,7 @@ void CPage5::ReadScaleGrid() {
         platform::SetFixedUtf8(s.szUnit, grid1_->Text(row, kColUnit).toStdString());
         s.nPixels = CellInt(grid1_->Text(row, kColPixels));
         s.fValue = static_cast<float>(CellDouble(grid1_->Text(row, kColValue)));
+        MendScaleRow(s);  // what the file reader would mend is never kept
         doc_.AddScale();
     }
 }
@@ -408,6 +409,7 @@ void CPage5::ReadObjectiveGrid() {
         for (int k = 0; k < kObjectiveColumns; ++k)
             row.fUnitsPerPixel[k] = static_cast<float>(CellDouble(grid2_->Text(r + 1, k + 2)));
     }
+    MendObjectiveTable(t);  // what the file reader would mend is never kept
 }
 
 void CPage5::FillObjectiveGrid() {

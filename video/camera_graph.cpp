@@ -359,9 +359,13 @@ bool CameraGraph::LatestFrame(CameraFrame& out) const {
         if (!impl_->latest) return false;
         sample.reset(gst_sample_ref(impl_->latest.get()));
     }
+    return FrameFromSample(sample.get(), out);
+}
+
+bool FrameFromSample(GstSample* sample, CameraFrame& out) {
     GstVideoInfo info;
-    GstCaps* caps = gst_sample_get_caps(sample.get());
-    GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
     if (!caps || !buffer || !gst_video_info_from_caps(&info, caps) ||
         GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR)
         return false;

@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, format, "width",
                                         G_TYPE_INT, width, "height", G_TYPE_INT, height,
                                         "framerate", GST_TYPE_FRACTION, 30, 1, nullptr);
+    // An empty buffer holds no memory at all.
+    const std::size_t bytes = size - head.Offset();
     GstBuffer* buffer =
-        gst_buffer_new_memdup(data + head.Offset(), size - head.Offset());
+        bytes ? gst_buffer_new_memdup(data + head.Offset(), bytes) : gst_buffer_new();
     // A camera (or a converter) may hand its frames over with a row layout of its own.
     if (layout & 1) {
         gsize offsets[GST_VIDEO_MAX_PLANES] = {offset};
@@ -47,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         GstVideoInfo info;
         if (gst_video_info_from_caps(&info, caps) && GST_VIDEO_INFO_N_PLANES(&info) == 1)
             gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE,
-                                           GST_VIDEO_INFO_FORMAT(&info), width, height, 1,
-                                           offsets, strides);
+                                           GST_VIDEO_INFO_FORMAT(&info), width, height, 1, offsets,
+                                           strides);
     }
     GstSample* sample = gst_sample_new(buffer, caps, nullptr, nullptr);
     gst_buffer_unref(buffer);

@@ -4,11 +4,11 @@
 // the program takes that image as a bitmap and the bitmap as a picture. Input: a type byte, then
 // the bytes. A bitmap taken is a valid 32-bit bitmap of the image's size; a picture made from it
 // has the bitmap's size, 24 bits and all its rows.
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
-#include <QClipboard>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,15 +18,22 @@
 
 namespace {
 
-const char* const kTypes[] = {"image/png", "image/bmp", "image/jpeg", "image/gif",
-                              "image/x-ico", "image/svg+xml", "image/x-portable-pixmap",
+const char* const kTypes[] = {"image/png",
+                              "image/bmp",
+                              "image/jpeg",
+                              "image/gif",
+                              "image/x-ico",
+                              "image/svg+xml",
+                              "image/x-portable-pixmap",
                               "image/x-xpixmap"};
 
 // The offer of another program: its bytes under one type, turned into an image on request.
 class Offer final : public QMimeData {
   public:
     Offer(const QString& type, QByteArray bytes) : type_(type), bytes_(std::move(bytes)) {}
-    QStringList formats() const override { return {type_, QStringLiteral("application/x-qt-image")}; }
+    QStringList formats() const override {
+        return {type_, QStringLiteral("application/x-qt-image")};
+    }
     bool hasFormat(const QString& f) const override { return formats().contains(f); }
 
   protected:
@@ -61,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     App();
     if (size < 1) return 0;
     const QString type = QString::fromLatin1(kTypes[data[0] % std::size(kTypes)]);
-    QGuiApplication::clipboard()->setMimeData(
-        new Offer(type, QByteArray(reinterpret_cast<const char*>(data + 1),
-                                   static_cast<qsizetype>(size - 1))));
+    QGuiApplication::clipboard()->setMimeData(new Offer(
+        type,
+        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1))));
     const platform::Bitmap bitmap = platform::BitmapFromClipboard();
     QGuiApplication::clipboard()->clear();
     if (!bitmap.Valid()) return 0;

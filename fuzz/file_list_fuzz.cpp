@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const FrameListOutcome out = FillFrameList(*g, folder, names);
     if (out.folderFits) {
-        if (out.stored + out.unstorable + out.beyondLimit != static_cast<std::int32_t>(names.size()))
+        if (out.stored + out.unstorable + out.beyondLimit !=
+            static_cast<std::int32_t>(names.size()))
             std::abort();
         std::size_t next = 0;
         for (std::int32_t i = 0; i < g->nFrames; ++i) {

@@ -84,8 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.colours.OnSavePalette();
         PseudoPalette back;
         const platform::FileStatus st = ReadColFile(p.saved, back);
-        if (!st || !st.message.empty() ||
-            SerializeCol(back) != SerializeCol(s.g->pseudoPalette))
+        if (!st || !st.message.empty() || SerializeCol(back) != SerializeCol(s.g->pseudoPalette))
             std::abort();
     } else if (kind == 1) {
         s.ui.files.push_back(s.path);

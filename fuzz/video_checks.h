@@ -16,7 +16,8 @@ inline void CheckOpenVideo(CGlobalState& g, std::int32_t frames) {
         if (got >= 0 && GrabVideoFrame(g) == 1) {
             const CPicture0& w = g.picWork;
             if (w.nBpp != 24 || !PictureSizeAllowed(24, w.nWidth, w.nHeight) ||
-                w.pBits.size() != static_cast<std::size_t>(PictureRowsBytes(24, w.nWidth, w.nHeight)))
+                w.pBits.size() !=
+                    static_cast<std::size_t>(PictureRowsBytes(24, w.nWidth, w.nHeight)))
                 std::abort();
         }
     }

@@ -20,6 +20,7 @@
 #include "picture/objective_table_file.h"
 #include "picture/pseudo_palette_file.h"
 #include "picture/scale_table_file.h"
+#include "picture/startup_files.h"
 #include "platform/binio.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct Pages {
     CPage2b colours{*s.g, s.doc, s.router};
     CPage5 calibration{*s.g, s.doc, s.router};
     Pages() {
+        ApplyStartupRules(*s.g);  // the pages as start-up leaves them
         colours.resize(700, 400);
         calibration.resize(360, 480);
     }

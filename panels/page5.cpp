@@ -374,6 +374,13 @@ void CPage5::OnLoadScaleTable() {
 void CPage5::OnSaveScaleTable() {
     ReadScaleGrid();
     if (g_.nScales <= 0) return;
+    // A row the file reader would leave out is not written: the operator mends it first.
+    for (int r = 0; r < g_.nScales; ++r) {
+        if (UsableScaleRow(g_.pScales[r])) continue;
+        Tell(QStringLiteral("Строка %1: число пикселов должно быть больше 0. Таблица не сохранена.")
+                 .arg(r + 1));
+        return;
+    }
     platform::FileDialogSpec spec;
     spec.filter = kSclFilter;
     spec.overwritePrompt = true;

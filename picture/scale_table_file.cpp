@@ -2,14 +2,9 @@
 
 #include <cmath>
 
-namespace {
-
-// Every calibrated measure divides by the pixels and multiplies by the value.
-bool UsableRow(const CScale0& row) {
+bool UsableScaleRow(const CScale0& row) {
     return row.nPixels >= 1 && std::isfinite(row.fValue);
 }
-
-}  // namespace
 
 platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
                               std::optional<std::uint64_t> fileSize) {
@@ -26,7 +21,7 @@ platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<C
                                    std::to_string(fileSize.value_or(bytes.size())));
     std::vector<CScale0> rows(static_cast<std::size_t>(n));
     for (CScale0& row : rows) platform::ReadRecord(in, row);
-    const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableRow(r); });
+    const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableScaleRow(r); });
     int mended = 0;
     for (CScale0& row : rows) mended += MendScaleRow(row) ? 1 : 0;
     out = std::move(rows);

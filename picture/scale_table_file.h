@@ -26,6 +26,10 @@ constexpr std::size_t kSclMaxFileSize = 4 + std::size_t{kScale0Size} * kSclMaxRo
 platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
                               std::optional<std::uint64_t> fileSize = std::nullopt);
 
+// Whether a calibrated measure can use the row: every one divides by its pixels (at least 1)
+// and multiplies by its value (a finite number). The reader leaves other rows out.
+bool UsableScaleRow(const CScale0& row);
+
 // Mends what a row may hold but the panel cannot show or keep: a negative width, height or
 // objective becomes 0, and a unit text that fills its 8 bytes loses its last byte to the
 // terminating zero. True when something changed. The panel's grid read-back mends the same way,

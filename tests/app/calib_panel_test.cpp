@@ -295,9 +295,9 @@ TEST_F(CalibPanelTest, LoadsAndSavesAScaleFileRoundTrip) {
     EXPECT_TRUE(h.Ui().messages.empty());
 }
 
-// Negative sizes typed into either grid are kept as 0, as the file readers mend them: what the
-// panel saves reads back without a note.
-TEST_F(CalibPanelTest, NegativeSizesTypedAreKeptAsZeroAndTheSavedFilesReadBackPlainly) {
+// Negative sizes typed into either grid are kept as 0, as the file readers mend them, and a row
+// the reader would leave out is not saved: what the panel saves reads back without a note.
+TEST_F(CalibPanelTest, WhatThePanelSavesReadsBackWithoutANote) {
     const char* row1[] = {"", "-640", "-480", "-10", "мкм", "100", "50"};
     for (int c = 1; c < 7; ++c) G1().TypeInto(1, c, QString::fromUtf8(row1[c]));
     h.Ui().files.push_back(File("typed.scl"));
@@ -311,6 +311,18 @@ TEST_F(CalibPanelTest, NegativeSizesTypedAreKeptAsZeroAndTheSavedFilesReadBackPl
     EXPECT_EQ(scl.message, "");
     ASSERT_EQ(scales.size(), 1u);
     EXPECT_EQ(scales[0].nPixels, 100);
+
+    // A row of 0 pixels would be left out by the reader: nothing is written, and the operator is
+    // told which row to mend.
+    G1().TypeInto(2, 5, QStringLiteral("0"));
+    h.Ui().files.push_back(File("zero.scl"));
+    Click(CPage5::kCtlSaveScales);
+    EXPECT_EQ(h.Ui().messages,
+              (std::vector<std::string>{
+                  "Строка 2: число пикселов должно быть больше 0. Таблица не сохранена."}));
+    EXPECT_FALSE(std::filesystem::exists(File("zero.scl")));
+    h.Ui().messages.clear();
+    h.Ui().files.clear();
 
     G2().TypeInto(1, 0, QStringLiteral("-5"));
     G2().TypeInto(1, 1, QStringLiteral("-7"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "video/video_engine.h"
+#include "video_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static CGlobalState* g = [] {
@@ -18,18 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int r =
         OpenVideoBytes(*g, std::vector<std::uint8_t>(data, data + size), "avi", seconds, frames);
     if (r == kVideoOk) {
-        if (frames <= 0) std::abort();
-        for (const std::int32_t k : {frames - 1, 0, frames / 2, 1, -5, frames + 3}) {
-            const int got = SeekVideoFrame(*g, k);
-            if (got >= frames) std::abort();
-            if (got >= 0 && GrabVideoFrame(*g) == 1) {
-                const CPicture0& w = g->picWork;
-                if (w.nBpp != 24 || !PictureSizeAllowed(24, w.nWidth, w.nHeight) ||
-                    w.pBits.size() !=
-                        static_cast<std::size_t>(PictureRowsBytes(24, w.nWidth, w.nHeight)))
-                    std::abort();
-            }
-        }
+        fuzz::CheckOpenVideo(*g, frames);
     } else if (r == kVideoFailed && frames != -7) {
         std::abort();
     }

@@ -30,8 +30,10 @@ void Check(const platform::Bitmap& bitmap, CPicture0& pic) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     platform::ByteReader head(std::span<const std::uint8_t>(data, size));
-    const std::int32_t width = head.U16() % 2048;
-    const std::int32_t height = head.U16() % 2048;
+    // Sizes up to 255: every row and padding case of the copy is there, and a run stays short
+    // (an image of 2047 x 2047 took a seventh of a second).
+    const std::int32_t width = head.U16() % 256;
+    const std::int32_t height = head.U16() % 256;
     const std::int32_t bits = head.U8() & 1 ? 32 : 24;
     const std::int32_t widthBytes = static_cast<std::int16_t>(head.U16());
     const std::uint8_t format = head.U8();

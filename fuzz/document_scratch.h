@@ -1,13 +1,10 @@
 #pragma once
 // A document as the program runs it, for the fuzz targets of its file roads: a state block, a
-// command router, the scripted UI answering its choosers, and a scratch file the input is
-// written to.
-#include <unistd.h>
-
+// command router, the scripted UI answering its choosers, and a scratch file in memory the input
+// is written to.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,11 +12,11 @@
 #include "platform/command_router.h"
 #include "platform/scripted_ui.h"
 #include "platform/ui_services.h"
+#include "scratch.h"
 
 struct DocumentScratch {
     explicit DocumentScratch(const std::string& name)
-        : path((std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name))
-                   .string()) {
+        : path((fuzz::ScratchFolder() / name).string()) {
         CVarnelDoc::Shell shell;
         shell.router = &router;
         doc.SetShell(shell);
@@ -27,9 +24,10 @@ struct DocumentScratch {
     }
     ~DocumentScratch() { std::filesystem::remove(path); }
 
-    void WriteInput(const std::uint8_t* data, std::size_t size) const {
-        std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    // The input becomes the file; what the UI recorded in the run before is dropped.
+    void WriteInput(const std::uint8_t* data, std::size_t size) {
+        fuzz::ClearUi(ui);
+        fuzz::WriteFile(path, data, size);
     }
 
     std::string path;

@@ -1,17 +1,14 @@
 // libFuzzer target for the .rct reader and what the program does with a loaded list: any bytes
 // either parse into at most kMaxObjects records of exactly the file's size with no inverted
-// box, or fail without touching the output or the picture's list. A list loaded into a picture
-// keeps only boxes inside it, and the object page's functions (area and size filters, the
-// coincidence merge, the overlap filters, statistics, hit-tests, undo) then run on it.
-// Lists of more than 92 records need inputs above 4 KB: run with -max_len=262144.
-#include <unistd.h>
-
+// box or negative area, or fail without touching the output or the picture's list. A list loaded
+// into a picture keeps only boxes inside it, and the object page's functions (area and size
+// filters, the coincidence merge, the overlap filters, statistics, hit-tests, undo) then run on it,
+// and what they leave, saved, reads back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,13 +21,12 @@
 #include "processing/object_merge.h"
 #include "processing/object_statistics.h"
 #include "processing/object_undo.h"
+#include "scratch.h"
 
 namespace {
 
 struct Scratch {
-    std::string path =
-        (std::filesystem::temp_directory_path() / ("rct_fuzz_" + std::to_string(getpid()) + ".rct"))
-            .string();
+    std::string path = (fuzz::ScratchFolder() / "rct_fuzz.rct").string();
     CPicture0 pic;
     CGlobalState g;
     Scratch() {
@@ -74,6 +70,12 @@ void Consume(CGlobalState& g, CPicture0& pic, platform::ByteReader& knobs) {
             break;
     }
     if (pic.nObjects < 0 || pic.nObjects > n) std::abort();
+    // What a function leaves, saved, reads back.
+    {
+        const std::vector<std::uint8_t> saved = SerializeRct(ObjectList(pic));
+        std::vector<CObjRect> back;
+        if (!ParseRct(saved, back) || SerializeRct(back) != saved) std::abort();
+    }
     CGist2 rec;
     rec.nKind = static_cast<std::int32_t>(static_cast<unsigned>(c) % 6);
     rec.nIntervals = 1 + static_cast<std::int32_t>(static_cast<unsigned>(c >> 8) % 100);
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (4 + out.size() * kObjRectSize != size) std::abort();
         if (SerializeRct(out) != std::vector<std::uint8_t>(data, data + size)) std::abort();
         for (const CObjRect& r : out)
-            if (r.x2 < r.x1 || r.y2 < r.y1) std::abort();
+            if (r.x2 < r.x1 || r.y2 < r.y1 || r.S1 < 0 || r.S2 < 0) std::abort();
     } else if (out.size() != 1 || s.message.empty()) {
         std::abort();
     }
@@ -103,10 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes through the file path into a picture that already holds one object. The
     // picture and its block of kMaxObjects records are kept from run to run.
     static Scratch scratch;
-    {
-        std::ofstream f(scratch.path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::WriteFile(scratch.path, data, size);
     CPicture0& pic = scratch.pic;
     pic.nObjects = 0;
     if (!AppendManualObject(pic, 1, 2, 3, 4)) std::abort();

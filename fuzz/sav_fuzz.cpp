@@ -3,14 +3,11 @@
 // with all its rows, written back to the same leading bytes, or fail without touching the
 // output. Restored from a file, a sound snapshot replaces the picture by one with its size,
 // depth, zoom, header and display copy; a refused one leaves the picture as it was.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +15,12 @@
 #include "picture/snapshot_file.h"
 #include "platform/scripted_ui.h"
 #include "platform/ui_services.h"
+#include "scratch.h"
 
 namespace {
 
 struct Scratch {
-    std::string path =
-        (std::filesystem::temp_directory_path() / ("sav_fuzz_" + std::to_string(getpid()) + ".sav"))
-            .string();
+    std::string path = (fuzz::ScratchFolder() / "sav_fuzz.sav").string();
     std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
     platform::ScriptedUi ui;
     Scratch() { platform::SetUi(&ui); }
@@ -57,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The restore road: the file into a picture that holds something already.
     static Scratch s;
-    {
-        std::ofstream f(s.path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::ClearUi(s.ui);
+    fuzz::WriteFile(s.path, data, size);
     CPicture0 pic;
     pic.nWidth = 3;
     pic.nHeight = 2;

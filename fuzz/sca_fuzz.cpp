@@ -1,6 +1,7 @@
 // libFuzzer target for the .sca reader: any bytes either parse into a table of 1972 bytes with
-// its counts in range and every value a finite number, written back byte for byte unless the
-// reader says it replaced values, or fail without touching the output.
+// its counts in range, every value a finite number, no negative w or h and both texts
+// terminated, written back byte for byte unless the reader says it replaced values, or fail
+// without touching the output. What is written back reads back as it is, without a note.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (size != static_cast<std::size_t>(kObjectiveTableSize)) std::abort();
         if (out.nRows < 0 || out.nRows > kObjectiveRows) std::abort();
         if (out.nColumns < 0 || out.nColumns > 7) std::abort();
-        for (const ObjectiveRow& row : out.rows)
+        if (out.szEyepiece[sizeof out.szEyepiece - 1] != 0 ||
+            out.szUnit[sizeof out.szUnit - 1] != 0)
+            std::abort();
+        for (const ObjectiveRow& row : out.rows) {
+            if (row.w < 0 || row.h < 0) std::abort();
             for (float v : row.fUnitsPerPixel)
                 if (!std::isfinite(v)) std::abort();
-        // Values that were not numbers became 0, and the reader said so.
-        const bool same = SerializeSca(out) == std::vector<std::uint8_t>(data, data + size);
+        }
+        const std::vector<std::uint8_t> back = SerializeSca(out);
+        const bool same = back == std::vector<std::uint8_t>(data, data + size);
         if (same != s.message.empty()) std::abort();
+        ObjectiveTable again;
+        const platform::FileStatus t = ParseSca(back, again);
+        if (!t || !t.message.empty() || SerializeSca(again) != back) std::abort();
     } else if (out.nRows != 99 || s.message.empty()) {
         std::abort();
     }

@@ -3,16 +3,12 @@
 // the parameter file, its bytes, then the mask file's bytes. Start-up always ends with a usable
 // state: the mask table of 100 records holding the file's leading bytes, a scale and print
 // scale that can be divided by, and the object finder's fields within their limits.
-// Mask files of 20,000 bytes need -max_len=32768.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,13 +19,14 @@
 #include "picture/startup_files.h"
 #include "platform/scripted_ui.h"
 #include "platform/ui_services.h"
+#include "scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Scratch {
-    fs::path dir = fs::temp_directory_path() / ("startup_fuzz_" + std::to_string(getpid()));
+    fs::path dir = fuzz::ScratchFolder() / "startup";
     platform::ScriptedUi ui;
     Scratch() {
         fs::create_directories(dir / "ParIm");
@@ -39,9 +36,7 @@ struct Scratch {
 };
 
 void Write(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+    fuzz::WriteFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -56,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(s.dir / "ParIm" / "maska1.msk", msk);
 
     auto g = std::make_unique<CGlobalState>();
-    s.ui.messages.clear();
+    fuzz::ClearUi(s.ui);
     const StartupOutcome out = LoadStartupState(*g, s.dir.string());
     if (!out.paramsRead || !out.maskRead || !s.ui.messages.empty()) std::abort();
     if (g->pMaskFilters.size() != static_cast<std::size_t>(kMaskFilterCount)) std::abort();

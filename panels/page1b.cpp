@@ -185,8 +185,10 @@ void CPage1b::BuildToolBar() {
         a->setObjectName(QString::number(b.id));
         if (b.tip) a->setToolTip(QString::fromUtf8(b.tip));
         a->setCheckable(b.check);
-        for (const auto& [id, handler] : handlers) {
-            if (id != b.id) continue;
+        for (const auto& entry : handlers) {
+            if (entry.first != b.id) continue;
+            // A named copy: clang before 16 cannot capture a structured binding.
+            const auto handler = entry.second;
             connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         }
     }

@@ -316,6 +316,7 @@ void CPage5::ReadScaleGrid() {
         platform::SetFixedUtf8(s.szUnit, grid1_->Text(row, kColUnit).toStdString());
         s.nPixels = CellInt(grid1_->Text(row, kColPixels));
         s.fValue = static_cast<float>(CellDouble(grid1_->Text(row, kColValue)));
+        MendScaleRow(s);  // what the file reader would mend is never kept
         doc_.AddScale();
     }
 }
@@ -373,6 +374,13 @@ void CPage5::OnLoadScaleTable() {
 void CPage5::OnSaveScaleTable() {
     ReadScaleGrid();
     if (g_.nScales <= 0) return;
+    // A row the file reader would leave out is not written: the operator mends it first.
+    for (int r = 0; r < g_.nScales; ++r) {
+        if (UsableScaleRow(g_.pScales[r])) continue;
+        Tell(QStringLiteral("Строка %1: число пикселов должно быть больше 0. Таблица не сохранена.")
+                 .arg(r + 1));
+        return;
+    }
     platform::FileDialogSpec spec;
     spec.filter = kSclFilter;
     spec.overwritePrompt = true;
@@ -408,6 +416,7 @@ void CPage5::ReadObjectiveGrid() {
         for (int k = 0; k < kObjectiveColumns; ++k)
             row.fUnitsPerPixel[k] = static_cast<float>(CellDouble(grid2_->Text(r + 1, k + 2)));
     }
+    MendObjectiveTable(t);  // what the file reader would mend is never kept
 }
 
 void CPage5::FillObjectiveGrid() {

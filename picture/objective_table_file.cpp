@@ -44,12 +44,38 @@ platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTabl
                 v = 0.0f;
                 ++cleared;
             }
+    const int mended = MendObjectiveTable(t);
     out = t;
     st.ok = true;
     if (cleared > 0)
         st.message =
             "Значения, не являющиеся числами, заменены нулями: " + std::to_string(cleared) + ".";
+    if (mended > 0)
+        st.message +=
+            (st.message.empty() ? "" : "\n") +
+            std::string("Отрицательные w, h и тексты без завершающего нуля исправлены: ") +
+            std::to_string(mended) + ".";
     return st;
+}
+
+int MendObjectiveTable(ObjectiveTable& table) {
+    int changed = 0;
+    for (ObjectiveRow& row : table.rows) {
+        for (std::int32_t* v : {&row.w, &row.h}) {
+            if (*v < 0) {
+                *v = 0;
+                ++changed;
+            }
+        }
+    }
+    for (char* last :
+         {&table.szEyepiece[sizeof table.szEyepiece - 1], &table.szUnit[sizeof table.szUnit - 1]}) {
+        if (*last != 0) {
+            *last = 0;
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {

@@ -16,9 +16,16 @@ void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table)
 // Parses the bytes of a .sca file. The size must be exactly 1972 bytes, the row count 0..20
 // and the objective column count 0..7; otherwise it fails with the operator's reason (Russian;
 // `fileSize` is the whole file's size when only its start was read) and `out` is left as it
-// was. Values that are not finite numbers become 0, and the successful status says how many.
+// was. Values that are not finite numbers become 0, the table is mended (MendObjectiveTable),
+// and the successful status says what was replaced.
 platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
                               std::optional<std::uint64_t> fileSize = std::nullopt);
+
+// Mends what a table may hold but the panel cannot show or keep: a negative w or h of a row
+// becomes 0, and the eyepiece and unit texts that fill their fields lose their last byte to the
+// terminating zero. Returns how many fields changed. The panel's grid read-back gives rows the
+// same way, so a file the program writes reads back without a note.
+int MendObjectiveTable(ObjectiveTable& table);
 
 std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table);
 

@@ -10,7 +10,9 @@
 
 // The object finder's fields that a parameter file and the object page accept. A series
 // searches at most 255 thresholds (a threshold is one of 1..255) with a step of at least 1;
-// objects are kept when Smin < S2 < Smax, so Smin -1 keeps those of area 0.
+// objects are kept when Smin < S2 < Smax, so Smin -1 keeps those of area 0. A hand-placed
+// object's width and height are not negative (a click would give a box with x2 < x1, which no
+// object list may hold), nor is the least coincidence count q.
 struct ParamLimit {
     std::int32_t ParamRecord::*field;
     std::int32_t lo;
@@ -22,6 +24,9 @@ inline constexpr ParamLimit kParamLimits[] = {
     {&ParamRecord::nThresholdCount, 0, 255, "число порогов"},
     {&ParamRecord::nAreaMin, -1, INT32_MAX, "Smin"},
     {&ParamRecord::nAreaMax, 0, INT32_MAX, "Smax"},
+    {&ParamRecord::nQ, 0, INT32_MAX, "q"},
+    {&ParamRecord::nManualObjWidth, 0, INT32_MAX, "w"},
+    {&ParamRecord::nManualObjHeight, 0, INT32_MAX, "h"},
 };
 
 inline constexpr const char* kParFilter = "PAR Files (*.par)|*.par|All Files (*.*)|*.*||";

@@ -2,14 +2,9 @@
 
 #include <cmath>
 
-namespace {
-
-// Every calibrated measure divides by the pixels and multiplies by the value.
-bool UsableRow(const CScale0& row) {
+bool UsableScaleRow(const CScale0& row) {
     return row.nPixels >= 1 && std::isfinite(row.fValue);
 }
-
-}  // namespace
 
 platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
                               std::optional<std::uint64_t> fileSize) {
@@ -26,15 +21,39 @@ platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<C
                                    std::to_string(fileSize.value_or(bytes.size())));
     std::vector<CScale0> rows(static_cast<std::size_t>(n));
     for (CScale0& row : rows) platform::ReadRecord(in, row);
-    const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableRow(r); });
+    const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableScaleRow(r); });
+    int mended = 0;
+    for (CScale0& row : rows) mended += MendScaleRow(row) ? 1 : 0;
     out = std::move(rows);
     platform::FileStatus st;
     st.ok = true;
+    std::vector<std::string> notes;
     if (dropped > 0)
-        st.message =
-            "Строки без пикселов или без числового значения пропущены: " + std::to_string(dropped) +
-            ".";
+        notes.push_back("Строки без пикселов или без числового значения пропущены: " +
+                        std::to_string(dropped) + ".");
+    if (mended > 0)
+        notes.push_back(
+            "Строки с отрицательными w, h или объективом либо с текстом без завершающего нуля "
+            "исправлены: " +
+            std::to_string(mended) + ".");
+    for (const std::string& note : notes) st.message += (st.message.empty() ? "" : "\n") + note;
     return st;
+}
+
+bool MendScaleRow(CScale0& row) {
+    bool changed = false;
+    for (std::int32_t* v : {&row.w, &row.h, &row.nObjective}) {
+        if (*v < 0) {
+            *v = 0;
+            changed = true;
+        }
+    }
+    char& last = row.szUnit[sizeof row.szUnit - 1];
+    if (last != 0) {
+        last = 0;
+        changed = true;
+    }
+    return changed;
 }
 
 std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows) {

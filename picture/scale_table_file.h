@@ -20,10 +20,21 @@ constexpr std::size_t kSclMaxFileSize = 4 + std::size_t{kScale0Size} * kSclMaxRo
 // Parses the bytes of a .scl file. The count must lie in 0..kSclMaxRows and the size must be
 // exactly 4 + 160 x count; otherwise it fails with the operator's reason (Russian; `fileSize`
 // is the whole file's size when only its start was read) and `out` is left as it was. Rows
-// with fewer than 1 pixel or a value that is not a finite number are dropped, and the message
-// of the successful status says how many.
+// with fewer than 1 pixel or a value that is not a finite number are dropped, the other rows
+// are mended (MendScaleRow), and the message of the successful status says how many rows went
+// and how many were mended.
 platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
                               std::optional<std::uint64_t> fileSize = std::nullopt);
+
+// Whether a calibrated measure can use the row: every one divides by its pixels (at least 1)
+// and multiplies by its value (a finite number). The reader leaves other rows out.
+bool UsableScaleRow(const CScale0& row);
+
+// Mends what a row may hold but the panel cannot show or keep: a negative width, height or
+// objective becomes 0, and a unit text that fills its 8 bytes loses its last byte to the
+// terminating zero. True when something changed. The panel's grid read-back mends the same way,
+// so a file the program writes reads back without a note.
+bool MendScaleRow(CScale0& row);
 
 // The bytes of a .scl file holding the rows.
 std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows);

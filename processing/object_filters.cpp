@@ -72,7 +72,9 @@ void MergeOverlappingObjects(CPicture0& pic) {
             a.y1 = std::min(a.y1, b.y1);
             a.x2 = std::max(a.x2, b.x2);
             a.y2 = std::max(a.y2, b.y2);
-            a.S1 = static_cast<std::int32_t>(std::int64_t{a.S1} + b.S1);
+            // Saturating: a list keeps no negative area, whatever its objects held.
+            a.S1 = static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::int64_t{a.S1} + b.S1, INT32_MAX));
             a.S2 = static_cast<std::int32_t>(BoxWidth(a) * BoxHeight(a));
             a.bMarked = kSetAside;
             list[j].bMarked = 1;

@@ -27,6 +27,9 @@ platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<C
         // A box is its corners inclusive: a right edge left of the left one means nothing.
         if (r.x2 < r.x1 || r.y2 < r.y1)
             return platform::FileFault("объект " + std::to_string(k + 1) + ": x2 < x1 или y2 < y1");
+        // Areas are pixel counts: the statistics and the fill-ratio filter divide by them.
+        if (r.S1 < 0 || r.S2 < 0)
+            return platform::FileFault("объект " + std::to_string(k + 1) + ": S1 < 0 или S2 < 0");
     }
     out = std::move(records);
     platform::FileStatus ok;

@@ -19,9 +19,9 @@ constexpr std::size_t kRctMaxFileSize = 4 + std::size_t{kObjRectSize} * kMaxObje
 inline constexpr const char* kRctBadFile = "Неверный файл объектов: ";
 
 // Parses the bytes of a .rct file. The count must lie in 0..kMaxObjects, the size must be
-// exactly 4 + 44 x count and no box may have x2 < x1 or y2 < y1; otherwise it fails with the
-// operator's reason (Russian; `fileSize` is the whole file's size when only its start was read)
-// and `out` is left as it was.
+// exactly 4 + 44 x count, no box may have x2 < x1 or y2 < y1 and no area S1 or S2 may be
+// negative; otherwise it fails with the operator's reason (Russian; `fileSize` is the whole
+// file's size when only its start was read) and `out` is left as it was.
 platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
                               std::optional<std::uint64_t> fileSize = std::nullopt);
 

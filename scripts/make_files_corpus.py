@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the .idfx, .sav and .par readers' fuzz targets into fuzz/corpus/."""
+"""Writes the seed corpora of the .idfx, .sav and .par readers', the start-up's, the clipboard's,
+the camera frames', the file list's and the table pages' fuzz targets into fuzz/corpus/."""
 import os
 import struct
 
@@ -37,6 +38,30 @@ def par(pixels, value, print_scale):
             struct.pack('<9if', 10, 20, 3, 5, 1000, 4, 2, 10, 10, print_scale))
 
 
+def startup(par_bytes, msk_bytes):
+    return struct.pack('<H', len(par_bytes)) + par_bytes + msk_bytes
+
+
+def shipped(name):
+    with open(os.path.join(os.path.dirname(__file__), '..', 'res', 'ParIm', name), 'rb') as f:
+        return f.read()
+
+
+def clip(width, height, bits, width_bytes, image_format):
+    head = struct.pack('<HHBhB', width, height, 1 if bits == 32 else 0, width_bytes, image_format)
+    return head + bytes(i * 7 % 256 for i in range(abs(width_bytes) * height))
+
+
+def camera(width, height, fmt, layout, stride, offset, data_len):
+    head = struct.pack('<HHBBiI', width, height, fmt, layout, stride, offset)
+    return head + bytes(i * 11 % 256 for i in range(data_len))
+
+
+def corpus_file(target, name):
+    with open(os.path.join(ROOT, target, name), 'rb') as f:
+        return f.read()
+
+
 CORPORA = {
     'idfx_fuzz': {
         'no_figures.idfx': idfx(5, 3, 8, []),
@@ -58,6 +83,45 @@ CORPORA = {
         'zero_scale.par': par(0, 100.0, 1.0),
         'longer.par': par(50, 2.5, 2.0) + b'tail',
         'short.par': par(100, 100.0, 1.0)[:90],
+    },
+    'startup_fuzz': {
+        'shipped.bin': startup(shipped('param0.par'), shipped('maska1.msk')),
+        'short_par_no_mask.bin': startup(par(100, 100.0, 1.0)[:90], b''),
+        'zero_scale_short_mask.bin': startup(par(0, 100.0, 0.0), bytes(range(200))),
+        'empty.bin': startup(b'', b''),
+    },
+    'clipboard_fuzz': {
+        'rgb24_3x2.bin': clip(3, 2, 24, 12, 0),
+        'argb32_5x3_indexed.bin': clip(5, 3, 32, 20, 3),
+        'mono_9x4.bin': clip(9, 4, 24, 28, 6),
+        'rgba64_2x2_bottom_up.bin': clip(2, 2, 32, -8, 7),
+        'short_rows.bin': clip(4, 4, 24, 12, 2)[:20],
+    },
+    # width, height, format (0 BGR, 1 RGB, 2 BGRx, 3 GRAY8, 4 I420), layout (1: the buffer's own
+    # row length and offset), row length, offset, buffer bytes.
+    'camera_frame_fuzz': {
+        'bgr_4x3.bin': camera(4, 3, 0, 0, 0, 0, 36),
+        'bgr_5x2_padded_rows.bin': camera(5, 2, 0, 0, 0, 0, 32),
+        'bgr_3x2_own_layout.bin': camera(3, 2, 0, 1, 12, 4, 28),
+        'bgr_short_buffer.bin': camera(4, 4, 0, 0, 0, 0, 40),
+        'rgb_2x2.bin': camera(2, 2, 1, 0, 0, 0, 12),
+    },
+    # The folder's name, then its files' names, each after a '/'; a name starting with 'd' is a
+    # folder.
+    'file_list_fuzz': {
+        'pictures.txt': b'frames/b.bmp/A.BMP/c.png/x.JPG/notes.txt/dir.bmp/pic01.sav/a.bmp',
+        'cyrillic.txt': 'кадры/кадр1.bmp/кадр2.jpg/снимок.png'.encode('utf-8'),
+        'not_cp1251.txt': b'f/\xe4\xb8\xad.bmp/\xff\xfe.png/ok.jpg',
+        'long_names.txt': b'long/' + b'n' * 70 + b'.bmp/' + b'm' * 250 + b'.png/s.bmp',
+    },
+    # A kind (0 .col, 1 .scl, 2 .sca), the row and cell chosen, then the file.
+    'tables_page_fuzz': {
+        'palette.bin': bytes([0, 3, 4]) + corpus_file('col_fuzz', 'default_16.col'),
+        'palette_uneven.bin': bytes([0, 1, 1]) + corpus_file('col_fuzz', 'uneven_3.col'),
+        'scales.bin': bytes([1, 2, 1]) + corpus_file('scl_fuzz', 'two_rows.scl'),
+        'scales_one.bin': bytes([1, 1, 5]) + corpus_file('scl_fuzz', 'one_row.scl'),
+        'objectives.bin': bytes([2, 1, 2]) + corpus_file('sca_fuzz', 'two_rows.sca'),
+        'objectives_wide.bin': bytes([2, 3, 8]) + corpus_file('sca_fuzz', 'eight_columns.sca'),
     },
 }
 

@@ -19,6 +19,8 @@ FILES = {
     'negative_count.rct': struct.pack('<i', -1) + rec(0),
     'short_record.rct': struct.pack('<i', 2) + rec(0) + rec(1)[:20],
     'count_only_half.rct': b'\x01\x00',
+    # More objects than fit 4 KB, so that the fuzzer's inputs may hold long lists.
+    'many_objects.rct': struct.pack('<i', 120) + b''.join(rec(i % 40, i % 3 == 0) for i in range(120)),
 }
 
 os.makedirs(DIR, exist_ok=True)

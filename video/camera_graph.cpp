@@ -409,23 +409,43 @@ bool CameraGraph::LatestFrame(CameraFrame& out) const {
         if (!impl_->latest) return false;
         sample.reset(gst_sample_ref(impl_->latest.get()));
     }
+    return FrameFromSample(sample.get(), out);
+}
+
+bool FrameFromSample(GstSample* sample, CameraFrame& out) {
     GstVideoInfo info;
-    GstCaps* caps = gst_sample_get_caps(sample.get());
-    GstBuffer* buffer = gst_sample_get_buffer(sample.get());
+    GstCaps* caps = gst_sample_get_caps(sample);
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
     if (!caps || !buffer || !gst_video_info_from_caps(&info, caps) ||
         GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGR)
         return false;
     GstVideoFrame frame;
     if (!gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) return false;
-    out.width = GST_VIDEO_FRAME_WIDTH(&frame);
-    out.height = GST_VIDEO_FRAME_HEIGHT(&frame);
-    out.stride = out.width * 3;
-    out.bytes.resize(static_cast<std::size_t>(out.stride) * out.height);
+    const int width = GST_VIDEO_FRAME_WIDTH(&frame);
+    const int height = GST_VIDEO_FRAME_HEIGHT(&frame);
     const auto* src = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0));
-    const int srcStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.bytes.data() + static_cast<std::size_t>(y) * out.stride,
-                    src + static_cast<std::size_t>(y) * srcStride, out.stride);
+    const std::int64_t srcStride = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0);
+    const std::int64_t row = std::int64_t{width} * 3;
+    // A buffer may carry a row layout of its own (its video meta): its rows must be whole and
+    // lie within the memory mapped for them, or the copy would read outside it.
+    const GstMapInfo& mapped = frame.map[0];
+    const std::int64_t skip = src - static_cast<const std::uint8_t*>(mapped.data);
+    const bool inside =
+        width > 0 && height > 0 && srcStride >= row && skip >= 0 &&
+        skip <= static_cast<std::int64_t>(mapped.size) &&
+        (height - 1) * srcStride + row <= static_cast<std::int64_t>(mapped.size) - skip;
+    if (!inside) {
+        gst_video_frame_unmap(&frame);
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.stride = static_cast<int>(row);
+    out.bytes.resize(static_cast<std::size_t>(row * height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(out.bytes.data() + static_cast<std::size_t>(y * row),
+                    src + static_cast<std::ptrdiff_t>(y * srcStride),
+                    static_cast<std::size_t>(row));
     gst_video_frame_unmap(&frame);
     return true;
 }

@@ -20,6 +20,8 @@
 #include "video/camera_devices.h"
 #include "video/camera_format.h"
 
+struct _GstSample;  // GstSample
+
 namespace camera {
 
 class CameraControls;
@@ -31,6 +33,10 @@ struct CameraFrame {
     int stride = 0;
     std::vector<std::uint8_t> bytes;
 };
+
+// The frame a sample of the preview branch holds (BGR caps and a buffer, with or without the
+// camera's own row layout). False, with `out` unchanged, when the sample is not such a frame.
+bool FrameFromSample(_GstSample* sample, CameraFrame& out);
 
 class CameraGraph {
   public:

@@ -295,6 +295,48 @@ TEST_F(CalibPanelTest, LoadsAndSavesAScaleFileRoundTrip) {
     EXPECT_TRUE(h.Ui().messages.empty());
 }
 
+// Negative sizes typed into either grid are kept as 0, as the file readers mend them, and a row
+// the reader would leave out is not saved: what the panel saves reads back without a note.
+TEST_F(CalibPanelTest, WhatThePanelSavesReadsBackWithoutANote) {
+    const char* row1[] = {"", "-640", "-480", "-10", "мкм", "100", "50"};
+    for (int c = 1; c < 7; ++c) G1().TypeInto(1, c, QString::fromUtf8(row1[c]));
+    h.Ui().files.push_back(File("typed.scl"));
+    Click(CPage5::kCtlSaveScales);
+    ASSERT_EQ(G().nScales, 1);
+    EXPECT_EQ((std::vector<int>{G().pScales[0].w, G().pScales[0].h, G().pScales[0].nObjective}),
+              (std::vector<int>{0, 0, 0}));
+    std::vector<CScale0> scales;
+    const platform::FileStatus scl = ReadSclFile(File("typed.scl"), scales);
+    ASSERT_TRUE(scl);
+    EXPECT_EQ(scl.message, "");
+    ASSERT_EQ(scales.size(), 1u);
+    EXPECT_EQ(scales[0].nPixels, 100);
+
+    // A row of 0 pixels would be left out by the reader: nothing is written, and the operator is
+    // told which row to mend.
+    G1().TypeInto(2, 5, QStringLiteral("0"));
+    h.Ui().files.push_back(File("zero.scl"));
+    Click(CPage5::kCtlSaveScales);
+    EXPECT_EQ(h.Ui().messages,
+              (std::vector<std::string>{
+                  "Строка 2: число пикселов должно быть больше 0. Таблица не сохранена."}));
+    EXPECT_FALSE(std::filesystem::exists(File("zero.scl")));
+    h.Ui().messages.clear();
+    h.Ui().files.clear();
+
+    G2().TypeInto(1, 0, QStringLiteral("-5"));
+    G2().TypeInto(1, 1, QStringLiteral("-7"));
+    EXPECT_EQ(G().objectiveTable.rows[0].w, 0);
+    EXPECT_EQ(G().objectiveTable.rows[0].h, 0);
+    h.Ui().files.push_back(File("typed.sca"));
+    Click(CPage5::kCtlSaveObjectives);
+    ObjectiveTable table;
+    const platform::FileStatus sca = ReadScaFile(File("typed.sca"), table);
+    ASSERT_TRUE(sca);
+    EXPECT_EQ(sca.message, "");
+    EXPECT_TRUE(h.Ui().messages.empty());
+}
+
 // A row no measure can use (0 pixels) is left out of the table, and the operator is told once.
 TEST_F(CalibPanelTest, AScaleFileWithAnUnusableRowLoadsTheRestAndSaysSo) {
     ASSERT_TRUE(WriteSclFile(File("some.scl"),

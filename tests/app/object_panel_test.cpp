@@ -184,6 +184,9 @@ TEST_F(ObjectPanelTest, ParametersGoToTheStateBlockAndComeBack) {
         {CPage3::kCtlThresholdCount, "2147483647", "Введите целое число от 0 до 255."},
         {CPage3::kCtlAreaMin, "-2", "Введите целое число от -1 до 2147483647."},
         {CPage3::kCtlAreaMax, "-1", "Введите целое число от 0 до 2147483647."},
+        {CPage3::kCtlQ, "-5", "Введите целое число от 0 до 2147483647."},
+        {CPage3::kCtlManualWidth, "-100000", "Введите целое число от 0 до 2147483647."},
+        {CPage3::kCtlManualHeight, "-1", "Введите целое число от 0 до 2147483647."},
     };
     for (const auto& [id, text, why] : limits) {
         const QString before = Page().Edit(id)->text();

@@ -1,4 +1,5 @@
 #include <gst/gst.h>
+#include <gst/video/video.h>
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -6,6 +7,7 @@
 #include "video/camera_controls.h"
 #include "video/camera_format.h"
 #include "video/camera_frame.h"
+#include "video/camera_graph.h"
 #include "video/camera_gst.h"
 #include "video/camera_recording.h"
 
@@ -95,6 +97,65 @@ TEST(CameraFrame, RowsTurnBottomUpAndArePaddedToFourBytes) {
     frame.bytes.resize(20);
     EXPECT_FALSE(camera::FrameToWorkPicture(frame, pic));
     EXPECT_EQ(pic.nWidth, 5);
+}
+
+// A BGR sample of 2 x 3 pixels over 40 bytes (byte i holds i), with or without a row layout of
+// its own: rows at `offset`, `stride` bytes apart.
+camera::SampleRef BgrSample(bool ownLayout, std::uint64_t offset, int stride) {
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, 40, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    for (int i = 0; i < 40; ++i) map.data[i] = static_cast<std::uint8_t>(i);
+    gst_buffer_unmap(buffer, &map);
+    if (ownLayout) {
+        gsize offsets[GST_VIDEO_MAX_PLANES] = {static_cast<gsize>(offset)};
+        gint strides[GST_VIDEO_MAX_PLANES] = {stride};
+        gst_buffer_add_video_meta_full(buffer, GST_VIDEO_FRAME_FLAG_NONE, GST_VIDEO_FORMAT_BGR, 2,
+                                       3, 1, offsets, strides);
+    }
+    camera::CapsRef caps(gst_caps_from_string("video/x-raw, format=BGR, width=2, height=3"));
+    camera::SampleRef sample(gst_sample_new(buffer, caps.get(), nullptr, nullptr));
+    gst_buffer_unref(buffer);
+    return sample;
+}
+
+// A camera may hand its frames over with rows of its own length and place; rows that would lie
+// outside the buffer, or overlap, are refused before anything is read.
+TEST(CameraFrame, SampleRowsAreTakenOnlyWhenTheyLieWithinTheBuffer) {
+    ASSERT_TRUE(camera::EnsureGstreamer());
+    struct Case {
+        const char* name;
+        bool ownLayout;
+        std::uint64_t offset;
+        int stride;
+        int firstOfRow[3];  // -1: refused
+    };
+    const Case cases[] = {
+        {"the default layout (rows of 8 bytes)", false, 0, 0, {0, 8, 16}},
+        {"rows of 12 bytes from byte 4", true, 4, 12, {4, 16, 28}},
+        {"the last row ending at the last byte", true, 10, 12, {10, 22, 34}},
+        {"the last row one byte past the end", true, 11, 12, {-1}},
+        {"rows longer than the buffer", true, 0, 0x7FFFFFFF, {-1}},
+        {"a negative row length", true, 36, -12, {-1}},
+        {"rows shorter than a row of pixels", true, 0, 5, {-1}},
+    };
+    for (const Case& c : cases) {
+        const camera::SampleRef sample = BgrSample(c.ownLayout, c.offset, c.stride);
+        camera::CameraFrame frame;
+        frame.width = -7;
+        const bool taken = camera::FrameFromSample(sample.get(), frame);
+        EXPECT_EQ(taken, c.firstOfRow[0] >= 0) << c.name;
+        if (!taken) {
+            EXPECT_EQ(frame.width, -7) << c.name;
+            continue;
+        }
+        ASSERT_EQ(frame.bytes.size(), 18u) << c.name;
+        EXPECT_EQ(frame.stride, 6) << c.name;
+        for (int y = 0; y < 3; ++y)
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(frame.bytes[static_cast<std::size_t>(6 * y + i)], c.firstOfRow[y] + i)
+                    << c.name << " row " << y;
+    }
 }
 
 TEST(CameraBitmap, FileHeaderPrecedesTheHeaderBlockAndThePixels) {

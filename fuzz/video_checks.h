@@ -1,0 +1,26 @@
+#pragma once
+// What every video road must keep once a file is open with a frame count: each seek delivers a
+// frame within the count or nothing, and a grab copies exactly the frame's rows within the caps.
+#include <cstdint>
+#include <cstdlib>
+
+#include "video/video_engine.h"
+
+namespace fuzz {
+
+inline void CheckOpenVideo(CGlobalState& g, std::int32_t frames) {
+    if (frames <= 0) std::abort();
+    for (const std::int32_t k : {frames - 1, 0, frames / 2, 1, -5, frames + 3}) {
+        const int got = SeekVideoFrame(g, k);
+        if (got >= frames) std::abort();
+        if (got >= 0 && GrabVideoFrame(g) == 1) {
+            const CPicture0& w = g.picWork;
+            if (w.nBpp != 24 || !PictureSizeAllowed(24, w.nWidth, w.nHeight) ||
+                w.pBits.size() !=
+                    static_cast<std::size_t>(PictureRowsBytes(24, w.nWidth, w.nHeight)))
+                std::abort();
+        }
+    }
+}
+
+}  // namespace fuzz

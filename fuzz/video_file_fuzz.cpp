@@ -1,0 +1,35 @@
+// libFuzzer target for video files opened by the program's own command ("Открыть AVI"): the
+// file chosen is the input, of any container. Either the file opens with a frame count and the
+// pictures give way to its frames (then every seek and grab keeps the count and the caps), or
+// the operator is told once why not and the pictures stay.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "document_scratch.h"
+#include "video/frame_sequence.h"
+#include "video/video_engine.h"
+#include "video_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static DocumentScratch s("video_file_fuzz.avi");
+    static const SequenceShell shell = [] {
+        SequenceShell sh;
+        sh.router = &s.router;
+        InitVideoEngine(*s.g);
+        return sh;
+    }();
+    s.WriteInput(data, size);
+    s.g->bVideoOpen = 0;
+    s.g->nVideoFrames = -7;
+    s.ui.files.push_back(s.path);
+    OnOpenAvi(s.doc, shell);
+    if (s.g->bVideoOpen == 0) {
+        if (s.ui.messages.size() != 1 || s.g->nVideoFrames != -7) std::abort();
+    } else {
+        if (!s.ui.messages.empty()) std::abort();
+        fuzz::CheckOpenVideo(*s.g, s.g->nVideoFrames);
+    }
+    ClearFilterGraph(*s.g);
+    return 0;
+}

@@ -1,5 +1,6 @@
 // The routines give the same bytes as their plain versions on random pictures, rectangles,
-// channel views and parameters, on one thread and on all of them.
+// channel views and parameters, on one thread and on all of them, with and without the wide
+// vector loops.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/simd_dispatch.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
+#include "processing/filter_compare.h"
 #include "processing/invert_picture.h"
 #include "processing/mean_divider.h"
 #include "processing/picture_fixture.h"
@@ -98,25 +100,29 @@ std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
     return {};
 }
 
-// Runs `fast` and `plain` on copies of the same random picture, with 1 thread and with all.
+// Runs `plain` once on a copy of each random picture, and `fast` on copies of it with 1 thread
+// and with all, in the baseline and in the wide vector copies.
 void Compare(const std::function<void(CPicture0&)>& fast,
              const std::function<void(CPicture0&)>& plain, const std::string& what,
              bool large = true) {
+    const filter_compare::DefaultsAfter restore;
     std::uint32_t seed = 1;
     for (const Shape& s : Shapes(large)) {
         const CPicture0 input = Make(s, seed++);
         CPicture0 expected = testing_support::ClonePicture(input);
         plain(expected);
-        for (int threads : {1, 0}) {
-            SetProcessingThreads(threads);
-            CPicture0 got = testing_support::ClonePicture(input);
-            fast(got);
-            const std::string diff = FirstDifference(got, expected);
-            ASSERT_TRUE(diff.empty()) << what << ", " << Describe(s) << ", threads "
-                                      << ProcessingThreads() << ": " << diff;
-        }
+        for (int threads : {1, 0})
+            for (bool wide : {false, true}) {
+                SetProcessingThreads(threads);
+                SetWideVectors(wide);
+                CPicture0 got = testing_support::ClonePicture(input);
+                fast(got);
+                const std::string diff = FirstDifference(got, expected);
+                ASSERT_TRUE(diff.empty())
+                    << what << ", " << Describe(s) << ", threads " << ProcessingThreads()
+                    << (wide ? ", wide" : ", base") << ": " << diff;
+            }
     }
-    SetProcessingThreads(0);
 }
 
 TEST(FastVersusPlain, Threshold) {

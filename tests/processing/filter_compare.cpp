@@ -87,6 +87,11 @@ std::string Describe(const Shape& s) {
 
 }  // namespace
 
+DefaultsAfter::~DefaultsAfter() {
+    SetProcessingThreads(0);
+    SetWideVectors(true);
+}
+
 std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
     if (a.nWidth != b.nWidth || a.nHeight != b.nHeight || a.pBits.size() != b.pBits.size())
         return "sizes differ";
@@ -105,6 +110,7 @@ std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
 
 std::string Compare(const std::function<void(CPicture0&)>& fast,
                     const std::function<void(CPicture0&)>& plain, const Options& options) {
+    const DefaultsAfter restore;
     std::uint32_t seed = 1;
     std::string failure;
     for (const Shape& s : Shapes(options)) {
@@ -124,8 +130,6 @@ std::string Compare(const std::function<void(CPicture0&)>& fast,
             }
         if (!failure.empty()) break;
     }
-    SetProcessingThreads(0);
-    SetWideVectors(true);
     return failure;
 }
 

@@ -22,6 +22,15 @@ struct Options {
 std::string Compare(const std::function<void(CPicture0&)>& fast,
                     const std::function<void(CPicture0&)>& plain, const Options& options = {});
 
+// Puts back the program's defaults (all threads, the wide vector copies) however a test leaves
+// its scope, a failed assertion included.
+struct DefaultsAfter {
+    DefaultsAfter() = default;
+    DefaultsAfter(const DefaultsAfter&) = delete;
+    DefaultsAfter& operator=(const DefaultsAfter&) = delete;
+    ~DefaultsAfter();
+};
+
 // The first differing byte of two pictures, as text; empty when they are equal.
 std::string FirstDifference(const CPicture0& got, const CPicture0& expected);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture/global_state.h"
+#include "platform/simd_dispatch.h"
 #include "processing/log_kernels.h"
 #include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
@@ -216,12 +217,15 @@ TEST_P(LogAgainstPlain, SameBytes) {
         EXPECT_NE(std::count(want.begin(), want.end(), 0), 0);
         EXPECT_NE(std::count(want.begin(), want.end(), 255), 0);
     }
-    for (int threads : {1, 0}) {
-        SetProcessingThreads(threads);
-        CPicture0 dst = MakePicture(8, c.width, c.height);
-        EXPECT_EQ(Segment(src, dst, c.levels), want) << threads;
-    }
+    for (int threads : {1, 0})
+        for (bool wide : {false, true}) {
+            SetProcessingThreads(threads);
+            SetWideVectors(wide);
+            CPicture0 dst = MakePicture(8, c.width, c.height);
+            EXPECT_EQ(Segment(src, dst, c.levels), want) << threads << (wide ? " wide" : " base");
+        }
     SetProcessingThreads(0);
+    SetWideVectors(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,9 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "platform/simd_dispatch.h"
 #include "processing/fft2d.h"
 #include "processing/fft_by_reference.h"
 #include "processing/fft_row_filters.h"
+#include "processing/filter_compare.h"
 #include "processing/function_dispatch.h"
 #include "processing/gauss_fft.h"
 #include "processing/picture_fixture.h"
@@ -48,28 +50,31 @@ std::vector<unsigned char> ExpectedRow(const CPicture0& pic, int x1, int y, bool
 }
 
 TEST(FftRowFilters, EachRowOfTheRectangleAsTheSignalRoutineGivesIt) {
+    const filter_compare::DefaultsAfter restore;
     for (bool deconvolve : {false, true}) {
-        for (int threads : {1, 8}) {
-            SetProcessingThreads(threads);
-            CPicture0 pic = MakePicture(8, 1100, 70);
-            FillRandom(pic, 3);
-            SetRect(pic, 30, 5, 1090, 60);
-            const CPicture0 before = ClonePicture(pic);
-            ASSERT_TRUE(deconvolve ? FftDeconvolveRowFilter8(pic, 4, 1)
-                                   : FftGaussRowFilter8(pic, 4, 1));
-            for (int y = 0; y < 70; ++y) {
-                const bool inside = y >= 5 && y < 60;
-                const auto want = inside ? ExpectedRow(before, 30, y, deconvolve, 4)
-                                         : std::vector<unsigned char>();
-                for (int x = 0; x < 1100; ++x) {
-                    const bool filtered = inside && x >= 30 && x < 1054;
-                    ASSERT_EQ(At(pic, x, y), filtered ? want[x - 30] : At(before, x, y))
-                        << "x " << x << " y " << y << " deconvolve " << deconvolve;
+        CPicture0 before = MakePicture(8, 1100, 70);
+        FillRandom(before, 3);
+        SetRect(before, 30, 5, 1090, 60);
+        std::vector<std::vector<unsigned char>> want(70);
+        for (int y = 5; y < 60; ++y) want[y] = ExpectedRow(before, 30, y, deconvolve, 4);
+        for (int threads : {1, 8})
+            for (bool wide : {false, true}) {
+                SetProcessingThreads(threads);
+                SetWideVectors(wide);
+                CPicture0 pic = ClonePicture(before);
+                ASSERT_TRUE(deconvolve ? FftDeconvolveRowFilter8(pic, 4, 1)
+                                       : FftGaussRowFilter8(pic, 4, 1));
+                for (int y = 0; y < 70; ++y) {
+                    const bool inside = y >= 5 && y < 60;
+                    for (int x = 0; x < 1100; ++x) {
+                        const bool filtered = inside && x >= 30 && x < 1054;
+                        ASSERT_EQ(At(pic, x, y), filtered ? want[y][x - 30] : At(before, x, y))
+                            << "x " << x << " y " << y << " deconvolve " << deconvolve
+                            << (wide ? " wide" : " base");
+                    }
                 }
             }
-        }
     }
-    SetProcessingThreads(0);
 }
 
 // 24-bit pictures and areas narrower than a transform row are left as they are; a row of 1024

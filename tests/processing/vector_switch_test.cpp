@@ -1,5 +1,6 @@
 // The one switch between the baseline and the AVX2 copies of the kernels, as this program read
-// it at start-up. The suite runs twice (once with VARNEL_NO_AVX2=1), so both answers are seen.
+// it at start-up. ctest runs these tests once more with VARNEL_NO_AVX2=1 (no_avx2/vector_switch),
+// so both answers are seen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -31,7 +31,12 @@ constexpr int kErrorLimit = 256;
 constexpr int kDecoderThreads = 4;
 // A time base finer than this is no frame rate of its own.
 constexpr int kMaxTicksPerSecond = 1000;
-// Row stride of the narrow conversion of the last columns: eight pixels and room to spare.
+// swscale's vector converter writes 16 pixels at a time: given a width that is no multiple of
+// 16 it either leaves the last columns out or writes up to 8 pixels past the row's end (over the
+// row before in a bottom-up block, and past the block at the top). It converts whole groups of
+// this many pixels only; the rest goes through a narrow context into rows with room to spare.
+constexpr int kVectorGroup = 16;
+// Row stride of the narrow conversion of the last columns: a whole group and room to spare.
 constexpr int kTailStride = 64;
 // Frames this large and more convert in bands of rows side by side, at most this many.
 constexpr std::int64_t kMinBandedBytes = 256 * 1024;
@@ -562,7 +567,8 @@ struct VideoReader::Impl {
             static_cast<std::int64_t>(f->width) * f->height * 3 >= kMinBandedBytes)
             count = std::clamp(ProcessingThreads(), 1, kMaxBands);
         const int align = vector ? 2 : 1 << d->log2_chroma_h;
-        const int tail = vector ? f->width % 8 : 0;
+        const int tail = vector ? f->width % kVectorGroup : 0;
+        const int mainWidth = f->width - tail;
         bands.resize(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             Band& band = bands[static_cast<std::size_t>(i)];
@@ -574,13 +580,13 @@ struct VideoReader::Impl {
                     : static_cast<int>(static_cast<std::int64_t>(f->height) * (i + 1) / count) /
                           align * align;
             if (band.y1 <= band.y0) continue;
-            band.sws = MakeContext(f->width, band.y1 - band.y0, src, full);
+            if (mainWidth > 0) band.sws = MakeContext(mainWidth, band.y1 - band.y0, src, full);
             if (tail != 0) {
                 band.tail = MakeContext(tail, band.y1 - band.y0, src, full);
                 band.tailRows.assign(static_cast<std::size_t>(kTailStride) * (band.y1 - band.y0),
                                      0);
             }
-            if (!band.sws || (tail != 0 && !band.tail)) {
+            if ((mainWidth > 0 && !band.sws) || (tail != 0 && !band.tail)) {
                 FreeBands();
                 return false;
             }
@@ -644,8 +650,8 @@ struct VideoReader::Impl {
         return true;
     }
 
-    // One band of rows, and its last width % 8 columns again through a narrow context into rows
-    // with room to spare.
+    // One band of rows: its whole groups of kVectorGroup pixels straight into the block, the
+    // columns after them through a narrow context into rows with room to spare.
     bool ConvertBand(Band& band, const AVPixFmtDescriptor& d, std::uint8_t* top,
                      std::int64_t s) const {
         const AVFrame* f = held;
@@ -659,10 +665,11 @@ struct VideoReader::Impl {
         std::uint8_t* dst[4] = {top - static_cast<std::ptrdiff_t>(band.y0) * s, nullptr, nullptr,
                                 nullptr};
         const int dstStride[4] = {-static_cast<int>(s), 0, 0, 0};
-        if (sws_scale(band.sws, src, f->linesize, 0, rowsHere, dst, dstStride) != rowsHere)
+        if (band.sws &&
+            sws_scale(band.sws, src, f->linesize, 0, rowsHere, dst, dstStride) != rowsHere)
             return false;
         if (!band.tail) return true;
-        const int x0 = f->width & ~7;
+        const int x0 = f->width - f->width % kVectorGroup;
         for (int p = 0; p < 4 && f->data[p]; ++p)
             src[p] += (p == 1 || p == 2) ? x0 >> d.log2_chroma_w : x0;
         dst[0] = band.tailRows.data();

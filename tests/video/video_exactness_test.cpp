@@ -76,6 +76,11 @@ const FileCase kFiles[] = {
     {"mjpeg420_640", Spec("mjpeg", "yuvj420p", 640)},
     {"mpeg4_641", Spec("mpeg4", "yuv420p", 641)},
     {"mpeg4_644", Spec("mpeg4", "yuv420p", 644)},
+    // Widths 8 to 15 past a multiple of 16, where the vector converter writes past a row's end.
+    {"mjpeg420_24", Spec("mjpeg", "yuvj420p", 24)},
+    {"mjpeg422_41", Spec("mjpeg", "yuvj422p", 41)},
+    {"mpeg4_360", Spec("mpeg4", "yuv420p", 360)},
+    {"mjpeg420_9", Spec("mjpeg", "yuvj420p", 9)},
     {"raw_641", Spec("rawvideo", "", 641), true},
     {"mpeg4_no_index", Cut(Spec("mpeg4", "yuv420p", 641, 72))},
     {"mjpeg_no_index", Cut(Spec("mjpeg", "yuvj422p", 65, 30))},

@@ -41,31 +41,43 @@ const std::array<LengthCode, kMaxRun + 1>& LengthCodes() {
     return table;
 }
 
+// Writes into room made beforehand (Room), four bytes at a time; Finish trims the vector.
 class BitWriter {
   public:
-    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out), pos_(out.size()) {}
+    // Room for `bytes` more bytes, on top of what a partly filled word needs.
+    void Room(std::size_t bytes) {
+        const std::size_t need = pos_ + bytes + 16;
+        if (out_.size() < need) out_.resize(std::max(need, out_.size() + out_.size() / 4));
+    }
     // Bits go in from the lowest, as deflate packs them; n <= 32.
     void Put(std::uint32_t bits, int n) {
         acc_ |= static_cast<std::uint64_t>(bits) << count_;
         count_ += n;
         if (count_ >= 32) {
-            for (int i = 0; i < 4; ++i) out_.push_back(static_cast<std::uint8_t>(acc_ >> (8 * i)));
+            std::uint8_t* p = out_.data() + pos_;
+            for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(acc_ >> (8 * i));
+            pos_ += 4;
             acc_ >>= 32;
             count_ -= 32;
         }
     }
     void Align() {
-        while (count_ > 0) {
-            out_.push_back(static_cast<std::uint8_t>(acc_));
-            acc_ >>= 8;
-            count_ = std::max(0, count_ - 8);
-        }
+        for (; count_ > 0; count_ -= 8, acc_ >>= 8) out_[pos_++] = static_cast<std::uint8_t>(acc_);
         acc_ = 0;
+        count_ = 0;
     }
-    std::vector<std::uint8_t>& Bytes() { return out_; }
+    // Whole bytes, after Align.
+    void Copy(const std::uint8_t* data, std::size_t n) {
+        Room(n);
+        std::copy(data, data + n, out_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        pos_ += n;
+    }
+    void Finish() { out_.resize(pos_); }
 
   private:
     std::vector<std::uint8_t>& out_;
+    std::size_t pos_;
     std::uint64_t acc_ = 0;
     int count_ = 0;
 };
@@ -140,7 +152,7 @@ void WriteStored(BitWriter& w, const std::uint8_t* data, std::size_t n, bool fin
         w.Put(final && at + len == n ? 1 : 0, 3);
         w.Align();
         w.Put(len | (~len & 0xFFFF) << 16, 32);
-        w.Bytes().insert(w.Bytes().end(), data + at, data + at + len);
+        w.Copy(data + at, len);
     }
 }
 
@@ -211,8 +223,10 @@ void WriteBlock(BitWriter& w, Block& b, const std::uint8_t* data, bool final) {
     for (int i = 0; i < kLitCodes; ++i) bits += std::uint64_t{b.counts[i]} * litLen[i];
     for (const std::uint16_t s : b.symbols)
         if (s > 256) bits += 1 + lengthCodes[s - 256].extraBits;  // extra bits, distance code
-    if (bits / 8 > b.bytes + 5 * (b.bytes / kStoredMax + 1)) return WriteStored(w, data, b.bytes, final);
+    if (bits / 8 > b.bytes + 5 * (b.bytes / kStoredMax + 1))
+        return WriteStored(w, data, b.bytes, final);
 
+    w.Room(static_cast<std::size_t>(bits / 8));
     w.Put(final ? 0b101 : 0b100, 3);  // dynamic codes
     w.Put(static_cast<std::uint32_t>(nLit - 257), 5);
     w.Put(1, 5);
@@ -237,9 +251,11 @@ void WriteBlock(BitWriter& w, Block& b, const std::uint8_t* data, bool final) {
 
 }  // namespace
 
-void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last, std::vector<std::uint8_t>& out) {
+void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last,
+                 std::vector<std::uint8_t>& out) {
     const auto& lengthCodes = LengthCodes();
     BitWriter w(out);
+    w.Room(0);
     Block b;
     b.symbols.reserve(kBlockSymbols);
     std::size_t start = 0, i = 0;
@@ -275,6 +291,7 @@ void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last, std::vector
         w.Align();
         w.Put(0xFFFF0000u, 32);
     }
+    w.Finish();
 }
 
 }  // namespace platform

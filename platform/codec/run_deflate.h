@@ -13,6 +13,7 @@ namespace platform {
 // Appends the raw deflate data of data[0, n) to out. The data ends byte-aligned: with an empty
 // stored block (so further data may follow, from another coder too) or, when `last`, with the
 // final block. A run never starts at data[0], so the data before it need not be known.
-void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last, std::vector<std::uint8_t>& out);
+void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last,
+                 std::vector<std::uint8_t>& out);
 
 }  // namespace platform

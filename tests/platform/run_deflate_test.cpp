@@ -2,13 +2,13 @@
 // one stream that inflates to the bytes given, whatever their mix of noise, runs and flat data;
 // runs shrink flat data to a small fraction, and bytes no code can shrink cost hardly more than
 // stored.
+#include "platform/codec/run_deflate.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/codec/run_deflate.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ Bytes RoundTrip(const Bytes& data, const std::vector<std::size_t>& cuts, std::si
         platform::DeflateRuns(data.data() + from, to - from, k == cuts.size(), stream);
         from = to;
     }
-    const uLong adler = adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
-    for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<std::uint8_t>(adler >> shift));
+    const uLong adler =
+        adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream.push_back(static_cast<std::uint8_t>(adler >> shift));
     coded = stream.size();
     Bytes out(data.size() + 1);
     uLongf size = static_cast<uLongf>(out.size());

@@ -5,7 +5,8 @@
 // chunks of 1 MiB. On camera pictures the filtered bytes are noise that only Huffman codes
 // shrink: zlib's level 6 made files barely smaller (under 0.1 %) at four times the work, and
 // the run-length files come out smaller than libpng's with OpenCV's settings (Sub filter on
-// every row, zlib's run-length strategy), as the filters fit the rows better.
+// every row, zlib's run-length strategy), as the filters fit the rows better. Palette rows keep
+// zlib's level 6: shades in patterns repeat further back than runs reach (files a third smaller).
 #include <zlib.h>
 
 #include <algorithm>
@@ -147,7 +148,9 @@ CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     std::vector<std::uint8_t> stream;
     try {
         if (!DeflateRows(height, static_cast<std::size_t>(n) + 1, writeRow,
-                         DeflateSettings{1, 9, Z_RLE, true}, stream))
+                         choose ? DeflateSettings{1, 9, Z_RLE, true}
+                                : DeflateSettings{6, 9, Z_DEFAULT_STRATEGY},
+                         stream))
             return CodecFail(CodecCode::kNoMemory);
         out.reserve(stream.size() + stream.size() / kIdatBytes * 12 + 1024);
         out.insert(out.end(), kSignature, kSignature + 8);

@@ -159,6 +159,20 @@ Bytes InflatedImageData(const Bytes& file, std::size_t expected) {
     return out;
 }
 
+// The pixels read back are those written, pixel for pixel.
+void ExpectPixelsWritten(const Picture& p, const Bytes& back, int channels) {
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(p.width) * p.height * channels);
+    bool same = true;
+    for (int top = 0; top < p.height && same; ++top)
+        for (int x = 0; x < p.width && same; ++x) {
+            const std::vector<std::uint8_t> want = Expected(p, x, top);
+            const std::uint8_t* got =
+                back.data() + (static_cast<std::size_t>(top) * p.width + x) * channels;
+            same = std::equal(want.begin(), want.end(), got);
+            EXPECT_TRUE(same) << "pixel " << x << ", row " << top << " from the top";
+        }
+}
+
 struct Case {
     int width, height, bits;
     bool palette;
@@ -184,15 +198,7 @@ TEST(PngWriter, FilesReadBackToThePixelsWritten) {
         const Bytes back = ReadWithLibpng(file, channels, why);
         ASSERT_FALSE(back.empty()) << why;
         ASSERT_EQ(channels, c.bits == 24 || c.palette ? 3 : 1);
-        bool same = true;
-        for (int top = 0; top < c.height && same; ++top)
-            for (int x = 0; x < c.width && same; ++x) {
-                const std::vector<std::uint8_t> want = Expected(p, x, top);
-                const std::uint8_t* got =
-                    back.data() + (static_cast<std::size_t>(top) * c.width + x) * channels;
-                same = std::equal(want.begin(), want.end(), got);
-                EXPECT_TRUE(same) << "pixel " << x << ", row " << top << " from the top";
-            }
+        ExpectPixelsWritten(p, back, channels);
     }
 }
 
@@ -278,7 +284,7 @@ Picture MakeKind(int kind, int width, int height) {
     return p;
 }
 
-// The files read back (checked above) are no larger than OpenCV's writer makes them.
+// The files read back to the pixels written and are no larger than OpenCV's writer makes them.
 TEST(PngWriter, FilesAreNoLargerThanLibpngWithOpenCvSettingsMakesThem) {
     const char* kNames[] = {"stained section", "noisy grey frame", "colour table", "flat field"};
     for (int kind = 0; kind < 4; ++kind) {
@@ -290,7 +296,8 @@ TEST(PngWriter, FilesAreNoLargerThanLibpngWithOpenCvSettingsMakesThem) {
             int channels = 0;
             std::string why;
             const Bytes back = ReadWithLibpng(ours, channels, why);
-            ASSERT_EQ(back.size(), static_cast<std::size_t>(w) * h * channels) << why;
+            ASSERT_FALSE(back.empty()) << why;
+            ExpectPixelsWritten(p, back, channels);
             const Bytes theirs = WriteWithLibpng(p, WriterSettings{true});
             ASSERT_FALSE(theirs.empty());
             EXPECT_LE(ours.size(), theirs.size());

@@ -140,10 +140,11 @@ void BuildCodes(const std::uint8_t* lengths, int n, std::uint16_t* codes) {
 }
 
 // One symbol list: values below 256 are literals, 256 + length are runs.
+constexpr int kSymbols = 256 + kMaxRun + 1;
 struct Block {
     std::vector<std::uint16_t> symbols;
-    std::uint32_t counts[kLitCodes] = {};
-    std::size_t bytes = 0;  // input bytes covered
+    std::uint32_t uses[kSymbols] = {};  // of each symbol
+    std::size_t bytes = 0;              // input bytes covered
 };
 
 void WriteStored(BitWriter& w, const std::uint8_t* data, std::size_t n, bool final) {
@@ -158,9 +159,13 @@ void WriteStored(BitWriter& w, const std::uint8_t* data, std::size_t n, bool fin
 
 void WriteBlock(BitWriter& w, Block& b, const std::uint8_t* data, bool final) {
     const auto& lengthCodes = LengthCodes();
-    b.counts[kEndOfBlock] = 1;
+    std::uint32_t counts[kLitCodes] = {};
+    for (int v = 0; v < 256; ++v) counts[v] = b.uses[v];
+    counts[kEndOfBlock] = 1;
+    for (int len = kMinRun; len <= kMaxRun; ++len)
+        counts[lengthCodes[len].symbol] += b.uses[256 + len];
     std::uint8_t litLen[kLitCodes] = {};
-    BuildLengths(b.counts, kLitCodes, 15, litLen);
+    BuildLengths(counts, kLitCodes, 15, litLen);
     std::uint16_t litCode[kLitCodes] = {};
     BuildCodes(litLen, kLitCodes, litCode);
     // Two distance codes of one bit; only the first (distance one) is used.
@@ -220,9 +225,21 @@ void WriteBlock(BitWriter& w, Block& b, const std::uint8_t* data, bool final) {
         const int sym = s & 31;
         bits += clLen[sym] + (sym >= 16 ? kClExtra[sym - 16] : 0);
     }
-    for (int i = 0; i < kLitCodes; ++i) bits += std::uint64_t{b.counts[i]} * litLen[i];
-    for (const std::uint16_t s : b.symbols)
-        if (s > 256) bits += 1 + lengthCodes[s - 256].extraBits;  // extra bits, distance code
+    // Each symbol as written: a literal's code, or a length's code, extra bits and the distance
+    // code (one 0 bit).
+    std::uint32_t symbolBits[kSymbols] = {};
+    std::uint8_t symbolLength[kSymbols] = {};
+    for (int v = 0; v < 256; ++v) {
+        symbolBits[v] = litCode[v];
+        symbolLength[v] = litLen[v];
+    }
+    for (int len = kMinRun; len <= kMaxRun; ++len) {
+        const LengthCode& c = lengthCodes[len];
+        symbolBits[256 + len] = litCode[c.symbol] | std::uint32_t{c.extra} << litLen[c.symbol];
+        symbolLength[256 + len] = static_cast<std::uint8_t>(litLen[c.symbol] + c.extraBits + 1);
+    }
+    for (int i = 0; i < kSymbols; ++i) bits += std::uint64_t{b.uses[i]} * symbolLength[i];
+    bits += litLen[kEndOfBlock];
     if (bits / 8 > b.bytes + 5 * (b.bytes / kStoredMax + 1))
         return WriteStored(w, data, b.bytes, final);
 
@@ -237,15 +254,7 @@ void WriteBlock(BitWriter& w, Block& b, const std::uint8_t* data, bool final) {
         w.Put(clCode[sym], clLen[sym]);
         if (sym >= 16) w.Put(s >> 5, kClExtra[sym - 16]);
     }
-    for (const std::uint16_t s : b.symbols) {
-        if (s < 256) {
-            w.Put(litCode[s], litLen[s]);
-        } else {
-            const LengthCode& c = lengthCodes[s - 256];
-            w.Put(litCode[c.symbol] | static_cast<std::uint32_t>(c.extra) << litLen[c.symbol],
-                  litLen[c.symbol] + c.extraBits + 1);  // the distance code 0 is one 0 bit
-        }
-    }
+    for (const std::uint16_t s : b.symbols) w.Put(symbolBits[s], symbolLength[s]);
     w.Put(litCode[kEndOfBlock], litLen[kEndOfBlock]);
 }
 
@@ -253,7 +262,6 @@ void WriteBlock(BitWriter& w, Block& b, const std::uint8_t* data, bool final) {
 
 void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last,
                  std::vector<std::uint8_t>& out) {
-    const auto& lengthCodes = LengthCodes();
     BitWriter w(out);
     w.Room(0);
     Block b;
@@ -261,7 +269,7 @@ void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last,
     std::size_t start = 0, i = 0;
     while (i < n) {
         b.symbols.clear();
-        std::fill(std::begin(b.counts), std::end(b.counts), 0);
+        std::fill(std::begin(b.uses), std::end(b.uses), 0);
         start = i;
         while (i < n && b.symbols.size() < kBlockSymbols) {
             const std::uint8_t v = data[i];
@@ -272,11 +280,11 @@ void DeflateRuns(const std::uint8_t* data, std::size_t n, bool last,
             }
             if (run >= kMinRun) {
                 b.symbols.push_back(static_cast<std::uint16_t>(256 + run));
-                ++b.counts[lengthCodes[run].symbol];
+                ++b.uses[256 + run];
                 i += run;
             } else {
                 b.symbols.push_back(v);
-                ++b.counts[v];
+                ++b.uses[v];
                 ++i;
             }
         }

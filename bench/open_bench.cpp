@@ -1,11 +1,11 @@
 // Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
 // header, display copy), beside cv::imread of the same file in the same iterations; saving it as
 // "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with both files'
-// sizes; both timed by wall time, as our JPEG reader and our JPEG and PNG writers run on several
-// threads (the calling thread's CPU time, page faults included as system time, is shown as
-// cpu_ms); and the resident size of the program with one such
-// picture, after runs of an operation with their undo snapshots, and after the picture is
-// deleted. Files live in memory (/dev/shm) where there is one.
+// sizes (and the 8-bit grey picture saved as PNG the same way); both timed by wall time, as our
+// JPEG reader and our JPEG and PNG writers run on several threads (the calling thread's CPU time,
+// page faults included as system time, is shown as cpu_ms); and the resident size of the program
+// with one such picture, after runs of an operation with their undo snapshots, and after the
+// picture is deleted. Files live in memory (/dev/shm) where there is one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>

@@ -147,10 +147,10 @@ CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     };
     std::vector<std::uint8_t> stream;
     try {
-        if (!DeflateRows(height, static_cast<std::size_t>(n) + 1, writeRow,
-                         choose ? DeflateSettings{1, 9, Z_RLE, true}
-                                : DeflateSettings{6, 9, Z_DEFAULT_STRATEGY},
-                         stream))
+        if (!DeflateRows(
+                height, static_cast<std::size_t>(n) + 1, writeRow,
+                choose ? DeflateSettings{.runs = true} : DeflateSettings{6, 9, Z_DEFAULT_STRATEGY},
+                stream))
             return CodecFail(CodecCode::kNoMemory);
         out.reserve(stream.size() + stream.size() / kIdatBytes * 12 + 1024);
         out.insert(out.end(), kSignature, kSignature + 8);

@@ -1,11 +1,11 @@
 // Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
 // header, display copy), beside cv::imread of the same file in the same iterations; saving it as
 // "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with both files'
-// sizes; both timed by wall time, as our JPEG reader and our JPEG and PNG writers run on several
-// threads (the calling thread's CPU time, page faults included as system time, is shown as
-// cpu_ms); and the resident size of the program with one such
-// picture, after runs of an operation with their undo snapshots, and after the picture is
-// deleted. Files live in memory (/dev/shm) where there is one.
+// sizes (and the 8-bit grey picture saved as PNG the same way); both timed by wall time, as our
+// JPEG reader and our JPEG and PNG writers run on several threads (the calling thread's CPU time,
+// page faults included as system time, is shown as cpu_ms); and the resident size of the program
+// with one such picture, after runs of an operation with their undo snapshots, and after the
+// picture is deleted. Files live in memory (/dev/shm) where there is one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
@@ -37,17 +37,22 @@ namespace {
 
 using platform::PictureFormat;
 
-// The bench picture in the format, written once by our encoder.
-const std::string& PictureFile(PictureFormat format, const char* ext) {
+// The bench picture (24-bit colour or 8-bit grey) in the format, written once by our encoder.
+const std::string& PictureFile(PictureFormat format, const char* ext, int bits = 24) {
     static std::map<std::string, std::string> files;
-    std::string& path = files[ext];
+    const std::string name = "open" + std::to_string(bits) + "." + ext;
+    std::string& path = files[name];
     if (path.empty()) {
-        const CPicture0 pic = BenchPicture(24);
+        const CPicture0 pic = BenchPicture(bits);
         std::vector<std::uint8_t> bytes;
-        const platform::EncodeInput in{
-            pic.pBits.data(), pic.pBits.size(), pic.nWidth, pic.nHeight, 24, nullptr};
+        const platform::EncodeInput in{pic.pBits.data(),
+                                       pic.pBits.size(),
+                                       pic.nWidth,
+                                       pic.nHeight,
+                                       bits,
+                                       bits == 8 ? pic.pHeaderBlock[0].bmiColors : nullptr};
         platform::EncodePicture(format, in, bytes);
-        path = (BenchFileDir() / (std::string("open24.") + ext)).string();
+        path = (BenchFileDir() / name).string();
         platform::WriteFileAtomic(path, bytes);
     }
     return path;
@@ -127,14 +132,15 @@ void Open(benchmark::State& state, PictureFormat format, const char* ext) {
 
 // "Save as" of the opened picture (the chooser answers the path) and cv::imwrite of the same
 // pixels, each to its own file; "bytes" and "peer_bytes" are the files' sizes.
-void Save(benchmark::State& state, PictureFormat format, const char* ext) {
-    const std::string& source = PictureFile(PictureFormat::kBmp, "bmp");
+void Save(benchmark::State& state, PictureFormat format, const char* ext, int bits = 24) {
+    const std::string& source = PictureFile(PictureFormat::kBmp, "bmp", bits);
     Document d;
     platform::ScriptedUi ui;
     std::string why;
     if (!d.doc.Serialize(source, why)) return state.SkipWithError(why.c_str());
-    const std::string path = (BenchFileDir() / (std::string("saved24.") + ext)).string();
-    const std::string peerPath = (BenchFileDir() / (std::string("peer24.") + ext)).string();
+    const std::string tail = std::to_string(bits) + "." + ext;
+    const std::string path = (BenchFileDir() / ("saved" + tail)).string();
+    const std::string peerPath = (BenchFileDir() / ("peer" + tail)).string();
     auto ours = [&] {
         ui.files.push_back(path);
         d.doc.OnFileSave();
@@ -142,8 +148,9 @@ void Save(benchmark::State& state, PictureFormat format, const char* ext) {
     };
 #ifdef VARNEL_HAVE_OPENCV
     const CPicture0& pic = d.g->pPictures[0];
-    const cv::Mat m(pic.nHeight, pic.nWidth, CV_8UC3, const_cast<std::uint8_t*>(pic.pBits.data()),
-                    static_cast<std::size_t>(pic.Stride(24)));
+    const cv::Mat m(pic.nHeight, pic.nWidth, bits == 8 ? CV_8UC1 : CV_8UC3,
+                    const_cast<std::uint8_t*>(pic.pBits.data()),
+                    static_cast<std::size_t>(pic.Stride(bits)));
     auto peer = [&] {
         if (!cv::imwrite(peerPath, m)) state.SkipWithError("imwrite failed");
     };
@@ -282,6 +289,12 @@ void Register() {
             ->MinTime(2.0)
             ->Unit(benchmark::kMillisecond);
     }
+    // Grey pictures take the writer's one-byte rows.
+    benchmark::RegisterBenchmark(
+        "Save8_png", [](benchmark::State& s) { Save(s, PictureFormat::kPng, "png", 8); })
+        ->UseManualTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
 }
 
 const bool registered = (Register(), true);

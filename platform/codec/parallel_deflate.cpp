@@ -7,6 +7,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/codec/run_deflate.h"
+
 namespace platform {
 
 namespace {
@@ -54,8 +56,20 @@ bool Pump(Stream& s, Block& b, int flush) {
     }
 }
 
+void CompressRuns(Block& b, bool last, std::size_t rowBytes, const RowWriter& writeRow) {
+    b.length = static_cast<std::size_t>(b.last - b.first) * rowBytes;
+    std::vector<std::uint8_t> data(b.length);
+    for (std::int32_t r = b.first; r < b.last; ++r)
+        writeRow(r, data.data() + static_cast<std::size_t>(r - b.first) * rowBytes);
+    b.adler = adler32_z(adler32(0, nullptr, 0), data.data(), data.size());
+    b.out.reserve(data.size() + data.size() / 8 + 64);
+    DeflateRuns(data.data(), data.size(), last, b.out);
+    b.ok = true;
+}
+
 void CompressBlock(Block& b, bool last, std::size_t rowBytes, const RowWriter& writeRow,
                    const DeflateSettings& settings) {
+    if (settings.runs) return CompressRuns(b, last, rowBytes, writeRow);
     Stream s;
     if (deflateInit2(&s.z, settings.level, Z_DEFLATED, -15, settings.memLevel, settings.strategy) !=
         Z_OK)

@@ -1,9 +1,12 @@
 // The PNG writer: rows filtered and compressed on several threads into one zlib stream, chunks
 // written here. Each row gets the filter libpng's default heuristic would pick (the smallest sum
-// of the filtered bytes taken as signed; palette rows are left unfiltered), compressed at level 6
-// with the filtered-data strategy as libpng's defaults do, but with zlib's larger hash (memory
-// level 9) and in IDAT chunks of 1 MiB instead of 8 KiB: files come out a little smaller than
-// libpng's. Lower levels are faster but up to a fifth larger on smooth colour pictures.
+// of the filtered bytes taken as signed; palette rows are left unfiltered); the filtered rows go
+// to our run-length deflate coder (matches one byte back, Huffman codes per block), in IDAT
+// chunks of 1 MiB. On camera pictures the filtered bytes are noise that only Huffman codes
+// shrink: zlib's level 6 made files barely smaller (under 0.1 %) at four times the work, and
+// the run-length files come out smaller than libpng's with OpenCV's settings (Sub filter on
+// every row, zlib's run-length strategy), as the filters fit the rows better. Palette rows keep
+// zlib's level 6: shades in patterns repeat further back than runs reach (files a third smaller).
 #include <zlib.h>
 
 #include <algorithm>
@@ -58,28 +61,21 @@ inline int Predict(int a, int b, int c) {
     return 0;
 }
 
-// Writes the row filtered by kFilter; byte i of the picture's row goes to out[at(i)].
+// Writes the row filtered by kFilter, in the picture's byte order.
 template <int kBpp, int kFilter>
 void WriteFiltered(const std::uint8_t* cur, const std::uint8_t* prev, std::int32_t n,
                    std::uint8_t* out) {
-    // Colour rows turn from the picture's BGR order to the file's RGB.
-    auto at = [](std::int32_t x) { return kBpp == 3 ? x - x % 3 + 2 - x % 3 : x; };
     for (std::int32_t x = 0; x < std::min(n, kBpp); ++x)
-        out[at(x)] = static_cast<std::uint8_t>(cur[x] - Predict<kFilter>(0, prev[x], 0));
-    if constexpr (kBpp == 3) {
-        for (std::int32_t x = 3; x + 2 < n; x += 3)
-            for (int k = 0; k < 3; ++k)
-                out[x + 2 - k] = static_cast<std::uint8_t>(
-                    cur[x + k] - Predict<kFilter>(cur[x + k - 3], prev[x + k], prev[x + k - 3]));
-    } else {
-        for (std::int32_t x = 1; x < n; ++x)
-            out[x] = static_cast<std::uint8_t>(cur[x] -
-                                               Predict<kFilter>(cur[x - 1], prev[x], prev[x - 1]));
-    }
+        out[x] = static_cast<std::uint8_t>(cur[x] - Predict<kFilter>(0, prev[x], 0));
+    for (std::int32_t x = kBpp; x < n; ++x)
+        out[x] = static_cast<std::uint8_t>(
+            cur[x] - Predict<kFilter>(cur[x - kBpp], prev[x], prev[x - kBpp]));
 }
 
 // One row of the file: its filter byte and filtered bytes. Filters work channel by channel, so
-// the byte order does not change which one wins. prev is the row above (zeros for the first).
+// the byte order changes neither which one wins nor the bytes: colour rows are filtered as they
+// stand and turned from the picture's BGR order to the file's RGB after. prev is the row above
+// (zeros for the first).
 template <int kBpp>
 void FilterRow(const std::uint8_t* cur, const std::uint8_t* prev, std::int32_t n, bool choose,
                std::uint8_t* dst) {
@@ -99,18 +95,25 @@ void FilterRow(const std::uint8_t* cur, const std::uint8_t* prev, std::int32_t n
             if (sum[f] < sum[filter]) filter = f;
     }
     dst[0] = static_cast<std::uint8_t>(filter);
+    std::uint8_t* out = dst + 1;
     switch (filter) {
         case kSub:
-            return WriteFiltered<kBpp, kSub>(cur, prev, n, dst + 1);
+            WriteFiltered<kBpp, kSub>(cur, prev, n, out);
+            break;
         case kUp:
-            return WriteFiltered<kBpp, kUp>(cur, prev, n, dst + 1);
+            WriteFiltered<kBpp, kUp>(cur, prev, n, out);
+            break;
         case kAverage:
-            return WriteFiltered<kBpp, kAverage>(cur, prev, n, dst + 1);
+            WriteFiltered<kBpp, kAverage>(cur, prev, n, out);
+            break;
         case kPaeth:
-            return WriteFiltered<kBpp, kPaeth>(cur, prev, n, dst + 1);
+            WriteFiltered<kBpp, kPaeth>(cur, prev, n, out);
+            break;
         default:
-            return WriteFiltered<kBpp, kNone>(cur, prev, n, dst + 1);
+            WriteFiltered<kBpp, kNone>(cur, prev, n, out);
     }
+    if constexpr (kBpp == 3)
+        for (std::int32_t x = 0; x + 2 < n; x += 3) std::swap(out[x], out[x + 2]);
 }
 
 }  // namespace
@@ -144,8 +147,10 @@ CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     };
     std::vector<std::uint8_t> stream;
     try {
-        if (!DeflateRows(height, static_cast<std::size_t>(n) + 1, writeRow,
-                         DeflateSettings{6, 9, choose ? Z_FILTERED : Z_DEFAULT_STRATEGY}, stream))
+        if (!DeflateRows(
+                height, static_cast<std::size_t>(n) + 1, writeRow,
+                choose ? DeflateSettings{.runs = true} : DeflateSettings{6, 9, Z_DEFAULT_STRATEGY},
+                stream))
             return CodecFail(CodecCode::kNoMemory);
         out.reserve(stream.size() + stream.size() / kIdatBytes * 12 + 1024);
         out.insert(out.end(), kSignature, kSignature + 8);

@@ -1,10 +1,12 @@
 // The PNG writer against libpng: its files read back through libpng's own simplified reader to
 // the pixels written, its rows carry the filters libpng's writer picks, its compressed stream is
-// one valid zlib stream, and its files are no larger than libpng's defaults make them.
+// one valid zlib stream, and its files are no larger than libpng's defaults make them, nor than
+// libpng makes them with OpenCV's settings, on pictures of the kinds the program saves.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -92,8 +94,15 @@ void ToVector(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-// The file libpng's writer makes with its defaults (filters, level, strategy, chunk size).
-Bytes WriteWithLibpng(const Picture& p) {
+// How libpng's writer is set up: its defaults, or as OpenCV's imwrite sets it by default (the Sub
+// filter on every row, zlib's fastest level with its run-length strategy).
+struct WriterSettings {
+    bool openCv = false;
+};
+
+// The file libpng's writer makes (chunk size its own); 8-bit pictures with a colour table as
+// palette files, else grey.
+Bytes WriteWithLibpng(const Picture& p, WriterSettings settings = {}) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -103,8 +112,20 @@ Bytes WriteWithLibpng(const Picture& p) {
     }
     png_set_write_fn(png, &out, ToVector, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
-                 8, p.bits == 24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8,
+                 p.bits == 24 ? PNG_COLOR_TYPE_RGB
+                 : p.palette  ? PNG_COLOR_TYPE_PALETTE
+                              : PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = png_color{p.table[i].rgbRed, p.table[i].rgbGreen, p.table[i].rgbBlue};
+    if (p.palette) png_set_PLTE(png, info, table, 256);
+    if (settings.openCv) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_level(png, Z_BEST_SPEED);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_write_info(png, info);
     if (p.bits == 24) png_set_bgr(png);
     std::vector<png_bytep> rows(static_cast<std::size_t>(p.height));
@@ -138,6 +159,20 @@ Bytes InflatedImageData(const Bytes& file, std::size_t expected) {
     return out;
 }
 
+// The pixels read back are those written, pixel for pixel.
+void ExpectPixelsWritten(const Picture& p, const Bytes& back, int channels) {
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(p.width) * p.height * channels);
+    bool same = true;
+    for (int top = 0; top < p.height && same; ++top)
+        for (int x = 0; x < p.width && same; ++x) {
+            const std::vector<std::uint8_t> want = Expected(p, x, top);
+            const std::uint8_t* got =
+                back.data() + (static_cast<std::size_t>(top) * p.width + x) * channels;
+            same = std::equal(want.begin(), want.end(), got);
+            EXPECT_TRUE(same) << "pixel " << x << ", row " << top << " from the top";
+        }
+}
+
 struct Case {
     int width, height, bits;
     bool palette;
@@ -163,15 +198,7 @@ TEST(PngWriter, FilesReadBackToThePixelsWritten) {
         const Bytes back = ReadWithLibpng(file, channels, why);
         ASSERT_FALSE(back.empty()) << why;
         ASSERT_EQ(channels, c.bits == 24 || c.palette ? 3 : 1);
-        bool same = true;
-        for (int top = 0; top < c.height && same; ++top)
-            for (int x = 0; x < c.width && same; ++x) {
-                const std::vector<std::uint8_t> want = Expected(p, x, top);
-                const std::uint8_t* got =
-                    back.data() + (static_cast<std::size_t>(top) * c.width + x) * channels;
-                same = std::equal(want.begin(), want.end(), got);
-                EXPECT_TRUE(same) << "pixel " << x << ", row " << top << " from the top";
-            }
+        ExpectPixelsWritten(p, back, channels);
     }
 }
 
@@ -219,6 +246,62 @@ TEST(PngWriter, FilesAreNoLargerThanLibpngDefaultsMakeThem) {
         const Bytes theirs = WriteWithLibpng(p);
         ASSERT_FALSE(theirs.empty());
         EXPECT_LE(ours.size(), theirs.size());
+    }
+}
+
+// Pictures of the kinds the program saves, generated: a stained section under the microscope
+// (smooth colour, little noise), a grey camera frame (strong noise), a picture with a colour
+// table (a few flat shades, as after a pseudo-colour or a count), and a flat field with a mark.
+Picture MakeKind(int kind, int width, int height) {
+    const bool palette = kind == 2;
+    Picture p = MakePicture(width, height, kind == 0 ? 24 : 8, palette);
+    std::uint32_t seed = 77u + static_cast<std::uint32_t>(kind);
+    auto noise = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 16) % range;
+    };
+    const int channels = p.bits / 8;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const double u = x / 37.0, v = y / 23.0;
+                int value = 0;
+                if (kind == 0)  // soft cells: a sum of waves, a tint per channel, a little noise
+                    value = static_cast<int>(150 + 60 * std::sin(u + c) * std::cos(v - c * 0.5)) +
+                            noise(3);
+                else if (kind == 1)  // a dim gradient under strong noise
+                    value = 40 + x * 100 / width + noise(41) - 20;
+                else if (kind == 2)  // shades in bands and rings
+                    value = (static_cast<int>(std::hypot(x - width / 2, y - height / 2)) / 19 +
+                             x / 64) %
+                            6 * 40;
+                else  // flat, with a square mark
+                    value =
+                        std::abs(x - width / 3) < 20 && std::abs(y - height / 2) < 20 ? 200 : 12;
+                p.rows[static_cast<std::size_t>(y * p.Stride() + x * channels + c)] =
+                    static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+            }
+    return p;
+}
+
+// The files read back to the pixels written and are no larger than OpenCV's writer makes them.
+TEST(PngWriter, FilesAreNoLargerThanLibpngWithOpenCvSettingsMakesThem) {
+    const char* kNames[] = {"stained section", "noisy grey frame", "colour table", "flat field"};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1500, 1100}}) {
+            SCOPED_TRACE(std::string(kNames[kind]) + " " + std::to_string(w));
+            const Picture p = MakeKind(kind, w, h);
+            Bytes ours;
+            ASSERT_TRUE(platform::EncodePng(p.Input(), ours).Ok());
+            int channels = 0;
+            std::string why;
+            const Bytes back = ReadWithLibpng(ours, channels, why);
+            ASSERT_FALSE(back.empty()) << why;
+            ExpectPixelsWritten(p, back, channels);
+            const Bytes theirs = WriteWithLibpng(p, WriterSettings{true});
+            ASSERT_FALSE(theirs.empty());
+            EXPECT_LE(ours.size(), theirs.size());
+        }
     }
 }
 

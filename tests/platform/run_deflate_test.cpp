@@ -47,7 +47,10 @@ Bytes RoundTrip(const Bytes& data, const std::vector<std::size_t>& cuts, std::si
 struct Case {
     const char* name;
     std::size_t size;
-    int kind;  // 0 noise of every byte, 1 small noise, 2 runs of every length, 3 one value
+    // 0 noise of every byte, 1 small noise, 2 runs of every length, 3 one value, 4 byte v
+    // (v < 20) F(v + 2) times in every 28,655 and no runs: with the end of block these are
+    // Fibonacci counts, whose plain Huffman code would be 20 bits long
+    int kind;
     std::vector<std::size_t> cuts;
     double maxRatio;  // coded size over input size
 };
@@ -61,6 +64,23 @@ Bytes Make(const Case& c) {
             const std::size_t len = 1 + Next(s) % 600;
             const auto v = static_cast<std::uint8_t>(Next(s) % 3);
             for (std::size_t k = 0; k < len && i < d.size(); ++k) d[i++] = v;
+            continue;
+        }
+        if (c.kind == 4) {
+            // The most frequent byte left that makes no run of three: nothing for the run coder.
+            std::uint32_t left[21];
+            for (std::uint32_t v = 0, a = 1, b = 2; v < 21; ++v, b = a + b, a = b - a)
+                left[v] = v < 20 ? a : 0;
+            for (int k = 0; k < 28655 && i < d.size(); ++k) {
+                int pick = -1;
+                for (int v = 0; v < 21; ++v)
+                    if (left[v] && !(i >= 2 && d[i - 1] == v && d[i - 2] == v) &&
+                        (pick < 0 || left[v] > left[pick]))
+                        pick = v;
+                if (pick < 0) break;
+                --left[pick];
+                d[i++] = static_cast<std::uint8_t>(pick);
+            }
             continue;
         }
         d[i++] = c.kind == 0   ? static_cast<std::uint8_t>(Next(s))
@@ -80,6 +100,7 @@ const Case kCases[] = {
     {"runs of every length", 400000, 2, {123457}, 0.10},
     {"one value", 1 << 20, 3, {}, 0.005},
     {"one value cut inside runs", 1 << 20, 3, {100, 300001, 300002}, 0.005},
+    {"skewed counts", 200000, 4, {}, 0.6},
 };
 
 TEST(RunDeflate, PiecesInflateToTheBytesGiven) {

@@ -129,9 +129,8 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
         std::uint8_t table[1024];
         if (src.ReadAt(headerEnd, table, 4 * entries) != 4 * entries)
             return Corrupt("таблица цветов BMP обрезана");
-        for (std::uint32_t i = 0; i < entries; ++i)
-            img.palette[i] =
-                RgbQuad{table[4 * i], table[4 * i + 1], table[4 * i + 2], table[4 * i + 3]};
+        ByteReader entryReader(std::span<const std::uint8_t>(table, 4 * entries));
+        for (std::uint32_t i = 0; i < entries; ++i) ReadRecord(entryReader, img.palette[i]);
         img.paletteEntries = static_cast<std::int32_t>(entries);
     }
     if (offBits < tableEnd) return Corrupt("смещение точек BMP внутри заголовка");

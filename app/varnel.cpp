@@ -14,6 +14,7 @@
 #include "app/qt_translations.h"
 #include "app/shared_printer.h"
 #include "picture/picture_files.h"
+#include "platform/codec/picture_formats.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "platform/qt/qt_ui_services.h"
@@ -186,7 +187,7 @@ void CVarnelApp::OnHelpContents() {
 
 void CVarnelApp::OnFileOpen() {
     platform::FileDialogSpec spec;
-    spec.filter = kOpenFilter;
+    spec.filter = platform::PictureOpenFilter(kOpenFilterTitle);
     const auto path = platform::Ui().ChooseOpenFile(spec);
     if (path) OpenDocumentFile(QString::fromStdString(*path));
 }

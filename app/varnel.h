@@ -23,9 +23,8 @@ class QtUiServices;
 }  // namespace platform
 
 inline constexpr const char* kRegistryKey = "Varnel Applications ver 1.0";
-inline constexpr const char* kOpenFilter =
-    "Varnel Files (*.bmp;*.jpg;*.gif;*.tif;*.png)|*.bmp;*.jpg;*.gif;*.tif;*.png|All Files "
-    "(*.*)|*.*||";
+// The open dialog lists every picture format the codec layer reads under this title.
+inline constexpr const char* kOpenFilterTitle = "Varnel Files";
 
 class CVarnelApp : public FrameHost {
   public:

@@ -5,25 +5,22 @@
 #include "picture/dib_header.h"
 #include "picture/picture_utils.h"
 #include "platform/binio.h"
+#include "platform/bmp_headers.h"
 
 void FillBmpHeaders(std::span<std::uint8_t, kBmpHeadersSize> buffer, std::int32_t x1,
                     std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t& width,
                     std::int32_t& height) {
     width = ((x2 - x1 + 1) / 4) * 4;
     height = y2 - y1 + 1;
+    platform::BitmapFileHeader file;  // size 0: the rows are not there yet
+    file.bfOffBits = static_cast<std::uint32_t>(kBmpHeadersSize);
+    platform::BitmapInfoHeader info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biBitCount = 24;
     platform::ByteWriter w;
-    w.U8('B');
-    w.U8('M');
-    w.U32(0);   // bfSize
-    w.U16(0);   // bfReserved1
-    w.U16(0);   // bfReserved2
-    w.U32(54);  // bfOffBits
-    w.U32(platform::kBitmapInfoHeaderSize);
-    w.I32(width);
-    w.I32(height);
-    w.U16(1);   // planes
-    w.U16(24);  // bits per pixel
-    w.Zeros(24);
+    platform::WriteRecord(w, file);
+    platform::WriteRecord(w, info);
     std::copy(w.Data().begin(), w.Data().end(), buffer.begin());
 }
 

@@ -8,7 +8,7 @@
 #include "picture/picture0.h"
 #include "platform/bitmap.h"
 
-constexpr std::size_t kBmpHeadersSize = 54;
+constexpr std::size_t kBmpHeadersSize = 54;  // the file header and the 40-byte info header
 
 // BMP file and info headers for a 24-bit picture of the inclusive rectangle (x1, y1)-(x2, y2),
 // its width rounded down to a multiple of 4: "BM", size 0, offset 54; info header 40 bytes with

@@ -1,5 +1,6 @@
 #pragma once
-// The roads by which picture files reach the document, and the save dialog's filter.
+// The roads by which picture files reach the document. The save dialog's filter is the codec
+// layer's (platform::PictureSaveFilter).
 
 #include <string>
 #include <string_view>
@@ -11,9 +12,6 @@ namespace platform {
 class CommandRouter;
 }
 
-inline constexpr const char* kPictureSaveFilter =
-    "BMP Files (*.bmp)|*.bmp|JPG Files (*.jpg)|*.jpg|TIF Files (*.tif)|*.tif|PNG Files "
-    "(*.png)|*.png|All Files (*.*)|*.*||";
 inline constexpr const char* kMsgSaveWithDrawingUnavailable =
     "Сохранение изображения с рисунком пока недоступно";
 

@@ -10,6 +10,7 @@
 #include "picture/varneldoc.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/codec/codec_library.h"
+#include "platform/codec/picture_formats.h"
 #include "platform/commands.h"
 #include "platform/input_file.h"
 #include "platform/text.h"
@@ -167,7 +168,7 @@ platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path, const 
 void CVarnelDoc::OnFileSave() {
     if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
     platform::FileDialogSpec spec;
-    spec.filter = kPictureSaveFilter;
+    spec.filter = platform::PictureSaveFilter();
     spec.defaultExt = "bmp";
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
@@ -186,7 +187,7 @@ void CVarnelDoc::OnSaveWithDrawing() {
         return;
     }
     platform::FileDialogSpec spec;
-    spec.filter = kPictureSaveFilter;
+    spec.filter = platform::PictureSaveFilter();
     spec.defaultExt = "bmp";
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);

@@ -1,6 +1,6 @@
 #pragma once
 // Device-independent bitmap header and palette: the in-memory form of a picture's header.
-// Field names follow the BMP file format. Files are read and written field by field elsewhere.
+// Field names follow the BMP file format. Their file forms are declared in bmp_headers.h.
 
 #include <cstdint>
 

@@ -2,10 +2,10 @@
 // Binary records declared once. A record's file form is the list of its members in file order,
 // given by specialising RecordLayout<T> with `static constexpr auto fields = std::tuple{...}`;
 // the writer, the reader, the record's size and every field's offset come from that list.
-// int32, uint32 and float are 4 little-endian bytes, byte and char arrays are copied as they
-// are, other arrays element by element, members that are records themselves by their own list.
-// Gap<N> stands for N bytes the file carries but the record does not keep: written as zeros,
-// skipped on reading.
+// int32, uint32 and float are 4 little-endian bytes, 16-bit integers 2, byte and char arrays are
+// copied as they are, other arrays element by element, members that are records themselves by their
+// own list. Gap<N> stands for N bytes the file carries but the record does not keep: written as
+// zeros, skipped on reading.
 
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +67,10 @@ constexpr std::size_t ValueSize() {
         return size;
     } else {
         static_assert(sizeof(V) == 1 || std::is_same_v<V, float> ||
-                          std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::uint32_t>,
-                      "a record field is a byte, int32, uint32, float, an array or a record");
+                          std::is_same_v<V, std::int32_t> || std::is_same_v<V, std::uint32_t> ||
+                          std::is_same_v<V, std::int16_t> || std::is_same_v<V, std::uint16_t>,
+                      "a record field is a byte, int16, uint16, int32, uint32, float, an array or "
+                      "a record");
         return sizeof(V);
     }
 }
@@ -97,6 +99,8 @@ void WriteValue(ByteWriter& w, const V& v) {
         w.F32(v);
     } else if constexpr (sizeof(V) == 4) {
         w.U32(static_cast<std::uint32_t>(v));
+    } else if constexpr (sizeof(V) == 2) {
+        w.U16(static_cast<std::uint16_t>(v));
     } else if constexpr (sizeof(V) == 1) {
         w.U8(static_cast<std::uint8_t>(v));
     } else {
@@ -123,6 +127,8 @@ void ReadValue(ByteReader& r, V& v) {
         v = r.F32();
     } else if constexpr (sizeof(V) == 4) {
         v = static_cast<V>(r.U32());
+    } else if constexpr (sizeof(V) == 2) {
+        v = static_cast<V>(r.U16());
     } else if constexpr (sizeof(V) == 1) {
         v = static_cast<V>(r.U8());
     } else {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/binio.h"
+#include "platform/bmp_headers.h"
 #include "platform/text.h"
 
 namespace camera {
@@ -36,17 +37,7 @@ platform::BitmapInfoHeader Rgb24BitmapHeader(int width, int height) {
 
 std::vector<std::uint8_t> BitmapHeaderBytes(const platform::BitmapInfoHeader& h) {
     platform::ByteWriter w;
-    w.U32(h.biSize);
-    w.I32(h.biWidth);
-    w.I32(h.biHeight);
-    w.U16(h.biPlanes);
-    w.U16(h.biBitCount);
-    w.U32(h.biCompression);
-    w.U32(h.biSizeImage);
-    w.I32(h.biXPelsPerMeter);
-    w.I32(h.biYPelsPerMeter);
-    w.U32(h.biClrUsed);
-    w.U32(h.biClrImportant);
+    platform::WriteRecord(w, h);
     return w.Take();
 }
 

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/binio.h"
+#include "platform/bmp_headers.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint32_t kFileHeaderSize = 14;
+constexpr std::uint32_t kFileHeaderSize = kBitmapFileHeaderSize;
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiRle8 = 1;
 constexpr std::uint32_t kBiRle4 = 2;
@@ -67,28 +68,18 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     if (got < kFileHeaderSize + 4) return Corrupt("заголовок BMP обрезан");
 
     ByteReader r(std::span<const std::uint8_t>(head, got));
-    r.Skip(2);
-    r.U32();  // bfSize: often wrong in the files around, and not needed
-    r.Skip(4);
-    const std::uint32_t offBits = r.U32();
-    const std::uint32_t biSize = r.U32();
+    BitmapFileHeader fileHeader;
+    ReadRecord(r, fileHeader);  // bfSize is not needed
+    const std::uint32_t offBits = fileHeader.bfOffBits;
+    // The info header's own size comes first: it says what follows.
+    const std::uint32_t biSize = ByteReader(std::span(head + kFileHeaderSize, 4)).U32();
     if (biSize == 12 || biSize == 64) return Unsupported("заголовок BMP формата OS/2");
     if (!KnownInfoHeaderSize(biSize))
         return Corrupt("размер информационного заголовка BMP " + std::to_string(biSize));
     if (got < kFileHeaderSize + biSize) return Corrupt("информационный заголовок BMP обрезан");
 
     BitmapInfoHeader& h = info.header;
-    h.biSize = biSize;
-    h.biWidth = r.I32();
-    h.biHeight = r.I32();
-    h.biPlanes = r.U16();
-    h.biBitCount = r.U16();
-    h.biCompression = r.U32();
-    h.biSizeImage = r.U32();
-    h.biXPelsPerMeter = r.I32();
-    h.biYPelsPerMeter = r.I32();
-    h.biClrUsed = r.U32();
-    h.biClrImportant = r.U32();
+    ReadRecord(r, h);
 
     const int bits = h.biBitCount;
     if (bits == 0 || bits == 2 || bits == 16 || bits == 48 || bits == 64)
@@ -138,9 +129,8 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
         std::uint8_t table[1024];
         if (src.ReadAt(headerEnd, table, 4 * entries) != 4 * entries)
             return Corrupt("таблица цветов BMP обрезана");
-        for (std::uint32_t i = 0; i < entries; ++i)
-            img.palette[i] =
-                RgbQuad{table[4 * i], table[4 * i + 1], table[4 * i + 2], table[4 * i + 3]};
+        ByteReader entryReader(std::span<const std::uint8_t>(table, 4 * entries));
+        for (std::uint32_t i = 0; i < entries; ++i) ReadRecord(entryReader, img.palette[i]);
         img.paletteEntries = static_cast<std::int32_t>(entries);
     }
     if (offBits < tableEnd) return Corrupt("смещение точек BMP внутри заголовка");
@@ -156,8 +146,11 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
                                  (claimed + 1) / 2);
 }
 
-CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
-                          std::size_t dstSize) {
+namespace {
+
+// ReadBmpPixels without the colour-index check.
+CodecStatus ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
+                        std::size_t dstSize) {
     const ImageInfo& img = info.image;
     const std::int64_t stride = img.Stride();
     const std::int32_t h = img.height;
@@ -212,12 +205,39 @@ CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* ds
         }
     }
     if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "ошибка чтения файла");
-    CodecStatus st = rowsRead >= h ? CodecOk()
-                                   : CodecFail(CodecCode::kIncomplete,
-                                               "в файле BMP " + std::to_string(rowsRead) + " из " +
-                                                   std::to_string(h) + " строк");
-    CheckColourIndexes(img, dst, st);
+    return rowsRead >= h
+               ? CodecOk()
+               : CodecFail(CodecCode::kIncomplete, "в файле BMP " + std::to_string(rowsRead) +
+                                                       " из " + std::to_string(h) + " строк");
+}
+
+}  // namespace
+
+CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
+                          std::size_t dstSize) {
+    CodecStatus st = ReadBmpRows(src, info, dst, dstSize);
+    CheckColourIndexes(info.image, dst, st);
     return st;
+}
+
+CodecStatus ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+    MemorySource src(file);
+    BmpInfo bmp;
+    const CodecStatus st = ReadBmpInfo(src, bmp);
+    info = bmp.image;
+    return st;
+}
+
+CodecStatus DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize) {
+    // The header is read again for where the rows are and how they are stored: it is a few
+    // bytes of memory.
+    MemorySource src(file);
+    BmpInfo bmp;
+    if (CodecStatus st = ReadBmpInfo(src, bmp); !st.Ok()) return st;
+    if (bmp.image.width != info.width || bmp.image.height != info.height)
+        return CodecFail(CodecCode::kBadArgument);
+    return ReadBmpRows(src, bmp, dst, dstSize);
 }
 
 CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {
@@ -229,32 +249,19 @@ CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& ou
     const std::uint32_t offBits = kFileHeaderSize + kBitmapInfoHeaderSize + tableBytes;
 
     ByteWriter w;
-    w.U8('B');
-    w.U8('M');
-    w.U32(offBits + imageSize);
-    w.U16(0);
-    w.U16(0);
-    w.U32(offBits);
-    w.U32(kBitmapInfoHeaderSize);
-    w.I32(in.width);
-    w.I32(in.height);
-    w.U16(1);
-    w.U16(static_cast<std::uint16_t>(in.bits));
-    w.U32(kBiRgb);
-    w.U32(imageSize);
-    w.I32(0);
-    w.I32(0);
-    w.U32(in.bits == 8 ? 256 : 0);
-    w.U32(0);
-    if (in.bits == 8) {
-        for (int i = 0; i < 256; ++i) {
-            const RgbQuad& q = in.palette[i];
-            w.U8(q.rgbBlue);
-            w.U8(q.rgbGreen);
-            w.U8(q.rgbRed);
-            w.U8(q.rgbReserved);
-        }
-    }
+    BitmapFileHeader file;
+    file.bfSize = offBits + imageSize;
+    file.bfOffBits = offBits;
+    WriteRecord(w, file);
+    BitmapInfoHeader header;
+    header.biWidth = in.width;
+    header.biHeight = in.height;
+    header.biBitCount = static_cast<std::uint16_t>(in.bits);
+    header.biSizeImage = imageSize;
+    header.biClrUsed = in.bits == 8 ? 256 : 0;
+    WriteRecord(w, header);
+    if (in.bits == 8)
+        for (int i = 0; i < 256; ++i) WriteRecord(w, in.palette[i]);
     out = w.Take();
     return CodecOk();
 }

@@ -34,6 +34,12 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info);
 CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
                           std::size_t dstSize);
 
+// The same reader for a file held in memory, as the other formats' decoders take it. DecodeBmp
+// leaves the colour-index check to its caller, as they do.
+CodecStatus ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+CodecStatus DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                      std::size_t dstSize);
+
 // A BMP file of 8 bits (with the 256-entry colour table given) or 24 bits, uncompressed.
 CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out);
 

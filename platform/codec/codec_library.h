@@ -14,7 +14,8 @@ namespace platform {
 
 struct CodecLibrary {
     CodecStatus (*InitImage0)();
-    // Loads a BMP, JPG, GIF, TIF or PNG file (known by its first bytes) as the current image.
+    // Loads a picture file of any format of picture_formats.h (known by its first bytes) as the
+    // current image.
     CodecStatus (*LoadJPG)(const char* path);
     CodecStatus (*GetWidth0)(std::int32_t& width);  // 0 without a current image
     CodecStatus (*GetHeight0)(std::int32_t& height);
@@ -26,7 +27,8 @@ struct CodecLibrary {
                               std::int32_t height);
     CodecStatus (*DestroyImage)();
     CodecStatus (*CreateImage0)(std::int32_t width, std::int32_t height);
-    // Writes 24-bit rows to the path in the format its extension names (bmp, jpg, tif, png).
+    // Writes 24-bit rows to the path in the format its extension names (a format with an
+    // encoder in picture_formats.h).
     CodecStatus (*SaveJPG24)(const char* path, const std::uint8_t* pixels, std::size_t size,
                              std::int32_t width, std::int32_t height);
     CodecStatus (*CreateImage08)(std::int32_t width, std::int32_t height);

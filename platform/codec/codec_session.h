@@ -8,18 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec/bmp_format.h"
 #include "platform/codec/codec_types.h"
+#include "platform/codec/picture_formats.h"
 #include "platform/owned_array.h"
 
 namespace platform {
-
-enum class PictureFormat { kNone, kBmp, kJpeg, kPng, kTiff, kGif };
-
-// By the file's first bytes.
-PictureFormat DetectFormat(std::span<const std::uint8_t> head);
-// By the extension (bmp, jpg/jpeg, tif/tiff, png; any case); kNone for any other.
-PictureFormat FormatFromExtension(const std::string& path);
 
 // Files larger than this are refused before they are read.
 inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
@@ -57,11 +50,6 @@ class CodecSession {
     std::size_t fileSize_ = 0;
     PictureFormat format_ = PictureFormat::kNone;
     ImageInfo info_;
-    BmpInfo bmp_;
 };
-
-// Encodes to memory in the given format.
-CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
-                          std::vector<std::uint8_t>& out);
 
 }  // namespace platform

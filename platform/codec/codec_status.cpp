@@ -1,5 +1,7 @@
 #include "platform/codec/codec_status.h"
 
+#include "platform/codec/picture_formats.h"
+
 namespace platform {
 
 namespace {
@@ -14,7 +16,7 @@ const char* BaseText(CodecCode code) {
         case CodecCode::kCannotOpen:
             return "Файл не найден или не читается";
         case CodecCode::kUnknownFormat:
-            return "Неизвестный формат файла (поддерживаются BMP, JPG, GIF, TIF, PNG)";
+            return UnknownFormatText().c_str();
         case CodecCode::kCorrupt:
             return "Файл изображения повреждён";
         case CodecCode::kUnsupported:

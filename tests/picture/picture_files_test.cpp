@@ -12,6 +12,7 @@
 #include "picture/varneldoc.h"
 #include "platform/codec/codec_library.h"
 #include "platform/codec/codec_types.h"
+#include "platform/codec/picture_formats.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
@@ -307,7 +308,7 @@ TEST_F(PictureFiles, SaveWritesTheCurrentPictureWithItsOwnColourTable) {
     ui_.files.push_back(out);
     ASSERT_TRUE(router_.Send(platform::kCmdFileSave));
     ASSERT_EQ(ui_.dialogs.size(), 1u);
-    EXPECT_EQ(ui_.dialogs[0].filter, kPictureSaveFilter);
+    EXPECT_EQ(ui_.dialogs[0].filter, platform::PictureSaveFilter());
     EXPECT_EQ(ui_.dialogs[0].defaultExt, "bmp");
     EXPECT_TRUE(ui_.dialogs[0].overwritePrompt);
     EXPECT_TRUE(ui_.messages.empty());

@@ -169,3 +169,22 @@ TEST(CameraBitmap, FileHeaderPrecedesTheHeaderBlockAndThePixels) {
                                           9, 8}));
     EXPECT_FALSE(camera::WriteBitmapFile((dir.Path() / "no" / "x.bmp").string(), header, pixels));
 }
+
+// 1.bmp as the camera and the video window write it: file header, the 24-bit info header of the
+// frame's size, then the rows.
+TEST(CameraBitmap, FrameFileHeadersByteForByte) {
+    testing_support::TempDir dir;
+    const std::vector<std::uint8_t> rows(24, 5);  // 3 x 2 pixels, rows of 12 bytes
+    const std::string path = (dir.Path() / "1.bmp").string();
+    ASSERT_TRUE(camera::WriteBitmapFile(
+        path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(3, 2)), rows));
+    std::vector<unsigned char> expected = {
+        'B', 'M', 78, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size, offset
+        40,  0,   0,  0, 3,  0, 0, 0, 2, 0, 0,  0, 1, 0,
+        24,  0,                        // size, width, height, planes, bits
+        0,   0,   0,  0, 24, 0, 0, 0,  // no compression, 24 bytes of rows
+        0,   0,   0,  0, 0,  0, 0, 0, 0, 0, 0,  0, 0, 0,
+        0,   0};
+    expected.insert(expected.end(), rows.begin(), rows.end());
+    EXPECT_EQ(testing_support::ReadBytes(path), expected);
+}

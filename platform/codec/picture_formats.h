@@ -1,0 +1,61 @@
+#pragma once
+// The picture formats the codec layer knows, one row each: how a file of the format is known by
+// its first bytes, the names it goes by, its decoder and its encoder. Detection, the extension
+// lookup, the unknown-format message and both file dialogs' filters are made from this list, so
+// a format is added by adding its row.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/codec/codec_types.h"
+
+namespace platform {
+
+enum class PictureFormat { kNone, kBmp, kJpeg, kPng, kTiff, kGif };
+
+struct PictureFormatRow {
+    PictureFormat format;
+    const char* name;  // as the operator reads it in messages and filters: "JPG"
+    // Lower case, without the dot; the first is the one the dialogs offer. Unused ones are null.
+    std::array<const char*, 2> extensions;
+    bool (*hasSignature)(std::span<const std::uint8_t> head);
+    // Reads and checks the header, before anything is allocated.
+    CodecStatus (*readInfo)(std::span<const std::uint8_t> file, ImageInfo& info);
+    // Bottom-up rows into dst; the caller checks the colour indexes of 8-bit pictures.
+    CodecStatus (*decode)(std::span<const std::uint8_t> file, const ImageInfo& info,
+                          std::uint8_t* dst, std::size_t dstSize);
+    // Null for a format the program only reads.
+    CodecStatus (*encode)(const EncodeInput& in, std::vector<std::uint8_t>& out);
+};
+
+// Every format, in the order the operator sees them listed.
+std::span<const PictureFormatRow> PictureFormats();
+// The row of a format; null for kNone.
+const PictureFormatRow* FindPictureFormat(PictureFormat format);
+
+// By the file's first bytes.
+PictureFormat DetectFormat(std::span<const std::uint8_t> head);
+// The format a picture saved under this name is written in, by its extension (any case); kNone
+// for a name whose extension is no writable format's.
+PictureFormat FormatFromExtension(const std::string& path);
+
+// Encodes to memory in the given format; a format without an encoder is refused with
+// SaveNameText().
+CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
+                          std::vector<std::uint8_t>& out);
+
+// "Неизвестный формат файла (поддерживаются BMP, JPG, ...)".
+const std::string& UnknownFormatText();
+// "имя файла должно оканчиваться на .bmp, .jpg, ... или .png": the writable formats.
+const std::string& SaveNameText();
+// The open dialog's filter: every format under one title, then all files.
+std::string PictureOpenFilter(std::string_view title);
+// The save dialog's filter: one entry for each writable format, then all files.
+const std::string& PictureSaveFilter();
+
+}  // namespace platform

@@ -3,12 +3,11 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
+
+#include "platform/parallel_tasks.h"
 
 namespace platform {
 
@@ -16,7 +15,6 @@ namespace {
 
 // Pixels a strip holds at least: below this a picture is not split.
 constexpr std::int64_t kStripPixels = 2 * 1024 * 1024;
-constexpr int kMaxThreads = 8;
 
 struct TjFree {
     void operator()(unsigned char* p) const { tjFree(p); }
@@ -77,36 +75,6 @@ int McuWidth(int subsampling) {
     return subsampling == TJSAMP_420 || subsampling == TJSAMP_422 ? 16
            : subsampling == TJSAMP_411                            ? 32
                                                                   : 8;
-}
-
-// Runs task(i) for i in [0, count) on up to kMaxThreads threads, the calling one included.
-// False when a task says so or runs out of memory (the tasks not yet begun are skipped then).
-template <typename Task>
-bool RunTasks(std::size_t count, Task task) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        for (std::size_t i; !failed && (i = next.fetch_add(1)) < count;) {
-            try {
-                if (!task(i)) failed = true;
-            } catch (const std::bad_alloc&) {
-                failed = true;
-            }
-        }
-    };
-    const unsigned hw = std::thread::hardware_concurrency();
-    const auto threads = std::min<std::size_t>(count, std::clamp<unsigned>(hw, 1, kMaxThreads));
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads: the rest run here
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
-    return !failed;
 }
 
 tjhandle Decompressor() {

@@ -3,11 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <new>
-#include <thread>
 
 #include "platform/codec/run_deflate.h"
+#include "platform/parallel_tasks.h"
 
 namespace platform {
 
@@ -19,7 +18,6 @@ constexpr std::size_t kWindow = 32768;
 constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
 // Rows are filtered and fed to zlib this many bytes at a time.
 constexpr std::size_t kFeedBytes = 256 * 1024;
-constexpr int kMaxThreads = 8;
 
 struct Block {
     std::int32_t first = 0, last = 0;
@@ -127,28 +125,12 @@ bool DeflateRows(std::int32_t rows, std::size_t rowBytes, const RowWriter& write
         blocks[i].first = static_cast<std::int32_t>(std::int64_t{rows} * i / count);
         blocks[i].last = static_cast<std::int32_t>(std::int64_t{rows} * (i + 1) / count);
     }
-    std::atomic<std::int32_t> next{0};
-    auto work = [&] {
-        for (std::int32_t i; (i = next.fetch_add(1)) < count;) {
-            try {
-                CompressBlock(blocks[i], i + 1 == count, rowBytes, writeRow, settings);
-            } catch (const std::bad_alloc&) {
-                blocks[i].ok = false;
-            }
-        }
-    };
-    const unsigned hw = std::thread::hardware_concurrency();
-    const int threads = std::min<int>(count, std::clamp<int>(hw == 0 ? 1 : hw, 1, kMaxThreads));
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer threads: the rest run here
-        }
-    }
-    work();
-    for (std::thread& t : helpers) t.join();
+    // A block that fails keeps ok false, and the stream is refused below.
+    RunTasks(static_cast<std::size_t>(count), [&](std::size_t i) {
+        CompressBlock(blocks[i], i + 1 == static_cast<std::size_t>(count), rowBytes, writeRow,
+                      settings);
+        return true;
+    });
 
     std::size_t size = 6;
     uLong adler = adler32(0, nullptr, 0);

@@ -28,8 +28,9 @@ alignas(16) constexpr std::int8_t kPick[3][3][16] = {
      {Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, 0, 3, 6, 9, 12, 15}},
 };
 
+VARNEL_AVX2_REGION_BEGIN
 // Byte k of 16 pixels from the 48 bytes that hold them.
-__attribute__((target("ssse3"))) inline __m128i Plane16(const std::uint8_t* p, int k) {
+inline __m128i Plane16(const std::uint8_t* p, int k) {
     const auto mask = [k](int j) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(kPick[k][j]));
     };
@@ -66,7 +67,7 @@ static_assert(0.11f * 255.0f + 0.59f * 255.0f + 0.3f * 255.0f < 256.0f);
 
 // Byte k of the 8 pixels in px as floats.
 template <int a, int k>
-__attribute__((target("avx2"))) inline __m256 Channel8(__m256i px) {
+inline __m256 Channel8(__m256i px) {
     const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kSpread.m[a][k]));
     return _mm256_cvtepi32_ps(_mm256_shuffle_epi8(px, mask));
 }
@@ -74,8 +75,7 @@ __attribute__((target("avx2"))) inline __m256 Channel8(__m256i px) {
 // The grey values of 8 pixels as 32-bit lanes: pixels 0..3 of the lane-0 load `lo` and of the
 // lane-1 load `hi`, each load at the pixels' first byte (a == 0) or 4 bytes before it (a == 1).
 template <GreyOrder order, int a>
-__attribute__((target("avx2"))) inline __m256i Grey8(const std::uint8_t* lo,
-                                                     const std::uint8_t* hi) {
+inline __m256i Grey8(const std::uint8_t* lo, const std::uint8_t* hi) {
     const __m256i px = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
@@ -91,8 +91,7 @@ __attribute__((target("avx2"))) inline __m256i Grey8(const std::uint8_t* lo,
 // 16+4j..16+4j+3, so that the two packs leave pixels 0..15 in lane 0 and 16..31 in lane 1, in
 // order. The last group loads 4 bytes early and reads nothing past the 96 bytes.
 template <GreyOrder order>
-__attribute__((target("avx2"))) std::int32_t GreyRowAvx2(const std::uint8_t* src, std::uint8_t* dst,
-                                                         std::int32_t width) {
+std::int32_t GreyRowAvx2(const std::uint8_t* src, std::uint8_t* dst, std::int32_t width) {
     std::int32_t c = 0;
     for (; c + 32 <= width; c += 32) {
         const std::uint8_t* p = src + 3 * static_cast<std::int64_t>(c);
@@ -107,10 +106,8 @@ __attribute__((target("avx2"))) std::int32_t GreyRowAvx2(const std::uint8_t* src
     return c;
 }
 
-// AVX2 implies SSSE3, so the one switch covers both kernels.
-__attribute__((target("ssse3"))) std::int32_t PlaneRowSsse3(const std::uint8_t* bgr,
-                                                            std::uint8_t* out, std::int32_t width,
-                                                            int k) {
+// SSSE3 code, compiled for AVX2 (which implies SSSE3), so the one switch covers both.
+std::int32_t PlaneRowSsse3(const std::uint8_t* bgr, std::uint8_t* out, std::int32_t width, int k) {
     std::int32_t c = 0;
     for (; c + 16 <= width; c += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), Plane16(bgr + 3 * c, k));
@@ -119,9 +116,7 @@ __attribute__((target("ssse3"))) std::int32_t PlaneRowSsse3(const std::uint8_t* 
 
 // 16 pixels a step: each 16-byte load's four pixels shuffled into its low 12 bytes, and the four
 // 12-byte pieces joined into three 16-byte stores.
-__attribute__((target("ssse3"))) std::int32_t BgrFromBgrxSsse3(const std::uint8_t* src,
-                                                               std::uint8_t* dst,
-                                                               std::int32_t width) {
+std::int32_t BgrFromBgrxSsse3(const std::uint8_t* src, std::uint8_t* dst, std::int32_t width) {
     const __m128i pick = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, Z, Z, Z, Z);
     std::int32_t c = 0;
     for (; c + 16 <= width; c += 16, src += 64, dst += 48) {
@@ -137,6 +132,8 @@ __attribute__((target("ssse3"))) std::int32_t BgrFromBgrxSsse3(const std::uint8_
     }
     return c;
 }
+
+VARNEL_AVX2_REGION_END
 
 std::int32_t BgrFromBgrxWide(const std::uint8_t* bgrx, std::uint8_t* bgr, std::int32_t width) {
     return WideVectors() ? BgrFromBgrxSsse3(bgrx, bgr, width) : 0;

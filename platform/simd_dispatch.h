@@ -7,8 +7,12 @@
 // machine with AVX2 can test both.
 //
 //   VARNEL_VECTOR_INLINE void RowImpl(...) { ... }          // the loop, written once
-//   VectorCall<RowImpl>(...);                               // or, for a hand-written pair:
-//   (WideVectors() ? RowAvx2 : RowBase)(...);
+//   VectorCall<RowImpl>(...);                               // runs the copy chosen
+//
+// Code the compiler must not rearrange (byte shuffles, sums of absolute differences, fixed
+// orders of float and double steps) is written in intrinsics between VARNEL_AVX2_REGION_BEGIN
+// and VARNEL_AVX2_REGION_END and called after an `if (WideVectors())`, the written-once loop
+// finishing what it leaves.
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define VARNEL_X86_SIMD 1
@@ -41,21 +45,30 @@ bool WideVectors();
 void SetWideVectors(bool allowed);
 
 namespace vector_call {
-template <auto kLoop, typename... Args>
-VARNEL_AVX2 void Avx2(Args... args) {
-    kLoop(args...);
-}
-template <auto kLoop, typename... Args>
-void Base(Args... args) {
-    kLoop(args...);
-}
+// The two copies of a loop, with the loop's own parameter and result types (references stay
+// references, so a record is not copied at each call).
+template <auto kLoop, typename F = decltype(kLoop)>
+struct Copies;
+template <auto kLoop, typename R, typename... P>
+struct Copies<kLoop, R (*)(P...)> {
+    VARNEL_AVX2 static R Avx2(P... p) { return kLoop(static_cast<P&&>(p)...); }
+    static R Base(P... p) { return kLoop(static_cast<P&&>(p)...); }
+};
 }  // namespace vector_call
 
-// Runs kLoop, a VARNEL_VECTOR_INLINE function, in the copy WideVectors() chooses.
+// Runs kLoop, a VARNEL_VECTOR_INLINE function, in the copy WideVectors() chooses, and returns
+// what it returns.
 template <auto kLoop, typename... Args>
-void VectorCall(Args... args) {
-    if (WideVectors())
-        vector_call::Avx2<kLoop>(args...);
-    else
-        vector_call::Base<kLoop>(args...);
+decltype(auto) VectorCall(Args&&... args) {
+    using Copies = vector_call::Copies<kLoop>;
+    if (WideVectors()) return Copies::Avx2(static_cast<Args&&>(args)...);
+    return Copies::Base(static_cast<Args&&>(args)...);
+}
+
+// The copy of kLoop that VectorCall would run, as a function pointer: for a row loop chosen once
+// before the rows.
+template <auto kLoop>
+auto VectorCopy() {
+    using Copies = vector_call::Copies<kLoop>;
+    return WideVectors() ? &Copies::Avx2 : &Copies::Base;
 }

@@ -116,28 +116,6 @@ VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, uns
     }
 }
 
-template <bool kScaled>
-void SmallMaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
-                      std::int64_t end, std::int64_t step, const Kernel& kn) {
-    SmallMaskRowImpl<kScaled>(rows, out, begin, end, step, kn);
-}
-template <bool kScaled>
-VARNEL_AVX2 void SmallMaskRowAvx2(const unsigned char* const* rows, unsigned char* out,
-                                  std::int64_t begin, std::int64_t end, std::int64_t step,
-                                  const Kernel& kn) {
-    SmallMaskRowImpl<kScaled>(rows, out, begin, end, step, kn);
-}
-
-void MaskRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
-                 std::int64_t end, std::int64_t step, const Kernel& kn) {
-    MaskRowImpl(rows, out, begin, end, step, kn);
-}
-VARNEL_AVX2 void MaskRowAvx2(const unsigned char* const* rows, unsigned char* out,
-                             std::int64_t begin, std::int64_t end, std::int64_t step,
-                             const Kernel& kn) {
-    MaskRowImpl(rows, out, begin, end, step, kn);
-}
-
 }  // namespace
 
 const char* MaskRecordRefusal(const CGlobalState& g, std::int32_t k) {
@@ -160,9 +138,9 @@ MaskFilterResult ApplyMaskFilter(const CGlobalState& g, CPicture0& pic, std::int
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t begin = static_cast<std::int64_t>(r.x1 + 1) * bpp;
     const std::int64_t end = static_cast<std::int64_t>(r.x2 - 1) * bpp;
-    auto* row = kn.scaled  ? (WideVectors() ? SmallMaskRowAvx2<true> : SmallMaskRowBase<true>)
-                : kn.small ? (WideVectors() ? SmallMaskRowAvx2<false> : SmallMaskRowBase<false>)
-                           : (WideVectors() ? MaskRowAvx2 : MaskRowBase);
+    auto* row = kn.scaled  ? VectorCopy<SmallMaskRowImpl<true>>()
+                : kn.small ? VectorCopy<SmallMaskRowImpl<false>>()
+                           : VectorCopy<MaskRowImpl>();
     const bool all = planes.All(px);
     bool keep[3] = {true, true, true};
     for (int i = 0; i < planes.count; ++i) keep[planes.offset[i]] = false;

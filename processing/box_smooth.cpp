@@ -10,6 +10,7 @@
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -139,10 +140,11 @@ bool Smooth(const PixelBlock& px, const BytePlanes& planes, std::int64_t n) {
     if (ring) bands.count = std::min(bands.count, 2 * ProcessingThreads());  // kept rows per band
     const std::int64_t perBand = span + outSpan;
     const std::int64_t keptPerBand = ring ? (n + h) * span : 0;
-    std::unique_ptr<Sum[]> sums(new (std::nothrow) Sum[perBand * bands.count]);
-    std::unique_ptr<unsigned char[]> means(new (std::nothrow) unsigned char[outSpan * bands.count]);
-    std::unique_ptr<unsigned char[]> kept(
-        new (std::nothrow) unsigned char[keptPerBand * bands.count + 1]);
+    ScratchArray<Sum> sums = NewScratch<Sum>(static_cast<std::size_t>(perBand * bands.count));
+    ScratchArray<unsigned char> means =
+        NewScratch<unsigned char>(static_cast<std::size_t>(outSpan * bands.count));
+    ScratchArray<unsigned char> kept =
+        NewScratch<unsigned char>(static_cast<std::size_t>(keptPerBand * bands.count + 1));
     if (!sums || !means || !kept) return false;
 
     auto bandRows = [&](std::int32_t band) {

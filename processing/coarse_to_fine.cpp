@@ -153,17 +153,19 @@ namespace {
 
 #if VARNEL_X86_SIMD
 // Adds the eight 32-bit lanes (none negative) to the four 64-bit ones and clears them.
-VARNEL_AVX2 inline void Flush(__m256i& lanes, __m256i& wide) {
+VARNEL_AVX2_REGION_BEGIN
+inline void Flush(__m256i& lanes, __m256i& wide) {
     wide = _mm256_add_epi64(wide, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(lanes)));
     wide = _mm256_add_epi64(wide, _mm256_cvtepi32_epi64(_mm256_extracti128_si256(lanes, 1)));
     lanes = _mm256_setzero_si256();
 }
 
-VARNEL_AVX2 inline std::int64_t Total(__m256i wide) {
+inline std::int64_t Total(__m256i wide) {
     alignas(32) std::int64_t lanes[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), wide);
     return lanes[0] + lanes[1] + lanes[2] + lanes[3];
 }
+VARNEL_AVX2_REGION_END
 #endif
 
 // The sums of squares of every byte of a pixel over the search window, as a summed-area table

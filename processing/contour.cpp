@@ -12,6 +12,7 @@
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ VARNEL_VECTOR_INLINE void BinRowImpl(const std::int16_t* gx, const std::int16_t*
     for (std::int32_t x = 0; x < n; ++x) bins[x] = IntegerRoot(gx[x] * gx[x] + gy[x] * gy[x]);
 }
 
-void BinRowBase(const std::int16_t* gx, const std::int16_t* gy, std::int32_t n,
-                std::int32_t* bins) {
-    BinRowImpl(gx, gy, n, bins);
-}
-VARNEL_AVX2 void BinRowAvx2(const std::int16_t* gx, const std::int16_t* gy, std::int32_t n,
-                            std::int32_t* bins) {
-    BinRowImpl(gx, gy, n, bins);
-}
-
 // One row of marks: 255 where the sum reaches `marked` and lap crosses zero toward its right
 // or upper neighbour (or is 0), else 0.
 VARNEL_VECTOR_INLINE void MarkRowImpl(const std::int16_t* gx, const std::int16_t* gy,
@@ -62,17 +54,6 @@ VARNEL_VECTOR_INLINE void MarkRowImpl(const std::int16_t* gx, const std::int16_t
     }
 }
 
-void MarkRowBase(const std::int16_t* gx, const std::int16_t* gy, const std::int32_t* lap,
-                 const std::int32_t* lapUp, std::int32_t n, std::int32_t marked,
-                 unsigned char* out) {
-    MarkRowImpl(gx, gy, lap, lapUp, n, marked, out);
-}
-VARNEL_AVX2 void MarkRowAvx2(const std::int16_t* gx, const std::int16_t* gy,
-                             const std::int32_t* lap, const std::int32_t* lapUp, std::int32_t n,
-                             std::int32_t marked, unsigned char* out) {
-    MarkRowImpl(gx, gy, lap, lapUp, n, marked, out);
-}
-
 // Bin counts per band, in this many tables.
 constexpr std::int32_t kCountTables = 4;
 
@@ -80,14 +61,14 @@ constexpr std::int32_t kCountTables = 4;
 struct ContourScratch {
     Derivatives d;
     RowBands bands;
-    std::unique_ptr<std::int64_t[]> counts;
-    std::unique_ptr<std::int32_t[]> laps;
+    ScratchArray<std::int64_t> counts;
+    ScratchArray<std::int32_t> laps;
 
     bool Allocate(std::int32_t w, std::int32_t h) {
         bands = SplitRows(h, std::int64_t{w} * 8);
-        counts.reset(new (std::nothrow) std::int64_t[static_cast<std::size_t>(kCountTables) *
-                                                     kMagnitudeBins * bands.count]);
-        laps.reset(new (std::nothrow) std::int32_t[static_cast<std::size_t>(3) * w * bands.count]);
+        counts = NewScratch<std::int64_t>(static_cast<std::size_t>(kCountTables) * kMagnitudeBins *
+                                          bands.count);
+        laps = NewScratch<std::int32_t>(static_cast<std::size_t>(3) * w * bands.count);
         return d.Allocate(w, h) && counts && laps;
     }
 };
@@ -100,8 +81,8 @@ void Contour(ContourScratch& work, const unsigned char* src, unsigned char* dst,
     std::int64_t* counts = work.counts.get();
     std::int32_t* laps = work.laps.get();
     std::fill(counts, counts + std::int64_t{kCountTables} * kMagnitudeBins * bands.count, 0);
-    auto* binRow = WideVectors() ? BinRowAvx2 : BinRowBase;
-    auto* markRow = WideVectors() ? MarkRowAvx2 : MarkRowBase;
+    auto* binRow = VectorCopy<BinRowImpl>();
+    auto* markRow = VectorCopy<MarkRowImpl>();
     // The bins of each row are counted as soon as its derivatives are written.
     d.Compute(src, stride, bands, [&](std::int32_t band, std::int32_t y) {
         if (y < 2 || y >= h - 2) return;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "processing/plane_extract.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ double CorrelateWindow(const unsigned char* image, std::int32_t h, std::int32_t 
                        std::int32_t x0, std::int32_t y0) {
     if (!Inside(h, w, th, tw, x0, y0)) return 0.0;
     const std::size_t n = static_cast<std::size_t>(th) * static_cast<std::size_t>(tw);
-    std::unique_ptr<std::int32_t[]> a(new (std::nothrow) std::int32_t[n]);
+    ScratchArray<std::int32_t> a = NewScratch<std::int32_t>(static_cast<std::size_t>(n));
     if (!a) return 0.0;
     SubtractMean(image, h, w, th, tw, x0, y0, a.get());
     const std::int64_t s = PlaneStride(w);

@@ -10,6 +10,7 @@
 #include "processing/gradient5x5.h"
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -69,9 +70,11 @@ bool DetectEdges(const std::int32_t* const* source, std::int32_t h, std::int32_t
     if (h <= 0 || w <= 0) return true;
     const std::size_t n = static_cast<std::size_t>(h) * static_cast<std::size_t>(w);
     const std::size_t np = static_cast<std::size_t>(h + 4) * static_cast<std::size_t>(w + 4);
-    std::unique_ptr<std::int32_t[]> padded(new (std::nothrow) std::int32_t[np]);
-    std::unique_ptr<std::int64_t[]> work(new (std::nothrow) std::int64_t[3 * n + 2 * np]);
-    std::unique_ptr<const std::int64_t*[]> rowList(new (std::nothrow) const std::int64_t*[h]);
+    ScratchArray<std::int32_t> padded = NewScratch<std::int32_t>(static_cast<std::size_t>(np));
+    ScratchArray<std::int64_t> work =
+        NewScratch<std::int64_t>(static_cast<std::size_t>(3 * n + 2 * np));
+    ScratchArray<const std::int64_t*> rowList =
+        NewScratch<const std::int64_t*>(static_cast<std::size_t>(h));
     if (!padded || !work || !rowList) return false;
     std::int64_t* gx = work.get();
     std::int64_t* gy = gx + n;
@@ -124,9 +127,9 @@ bool DetectEdgesPicture(CPicture0& pic, double& thresholdOut, double t) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel != 1) return true;
     const std::size_t n = static_cast<std::size_t>(px.width) * static_cast<std::size_t>(px.height);
-    std::unique_ptr<std::int32_t[]> image(new (std::nothrow) std::int32_t[2 * n]);
-    std::unique_ptr<std::int32_t*[]> rows(
-        new (std::nothrow) std::int32_t*[2 * static_cast<std::size_t>(px.height)]);
+    ScratchArray<std::int32_t> image = NewScratch<std::int32_t>(static_cast<std::size_t>(2 * n));
+    ScratchArray<std::int32_t*> rows =
+        NewScratch<std::int32_t*>(2 * static_cast<std::size_t>(px.height));
     if (!image || !rows) return false;
     std::int32_t** in = rows.get();
     std::int32_t** out = in + px.height;

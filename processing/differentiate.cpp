@@ -8,6 +8,7 @@
 
 #include "platform/simd_dispatch.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 float GradientOfSquares(std::int32_t sumOfSquares) {
     const auto s = static_cast<float>(sumOfSquares);
@@ -64,9 +65,9 @@ void DifferentiateArea(const PixelBlock& src, const PixelBlock& dst, const Pixel
     RowBands bands = SplitRows(rows, n);
     // Rows go upward, so in place each row still holds its old levels when the row below reads
     // it, except the row just above a band, which the next band overwrites: keep it first.
-    std::unique_ptr<unsigned char[]> kept;
+    ScratchArray<unsigned char> kept;
     if (src.bits == dst.bits && bands.count > 1) {
-        kept.reset(new (std::nothrow) unsigned char[line * bands.count]);
+        kept = NewScratch<unsigned char>(static_cast<std::size_t>(line * bands.count));
         if (!kept) bands = RowBands{rows, 1};
         for (std::int32_t b = 0; kept && b < bands.count; ++b)
             std::memcpy(kept.get() + line * b, src.Row(r.y1 + bands.Last(b)) + offset,

@@ -8,6 +8,7 @@
 #include "processing/apply_mask_filter.h"
 #include "processing/pixel_block.h"
 #include "processing/region_copy.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ bool ZeroCrossingEdges8(CPicture0& pic, float, std::int32_t useRect) {
         return true;
     }
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    std::unique_ptr<double[]> magnitude(new (std::nothrow) double[n]);
-    std::unique_ptr<float[]> laplacian(new (std::nothrow) float[n]);
+    ScratchArray<double> magnitude = NewScratch<double>(static_cast<std::size_t>(n));
+    ScratchArray<float> laplacian = NewScratch<float>(static_cast<std::size_t>(n));
     if (!magnitude || !laplacian) return false;
     const PlacedBlock& src = copy.Placed();
     double sum = 0.0;

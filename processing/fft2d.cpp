@@ -121,14 +121,15 @@ VARNEL_VECTOR_INLINE std::int32_t TilesFromLanes(const float* lanes, const std::
 }
 
 #if VARNEL_X86_SIMD
-VARNEL_AVX2 std::int32_t IntoLanesAvx2(const float* plane, std::int64_t w, std::int32_t rows,
-                                       float* lanes) {
+VARNEL_AVX2_REGION_BEGIN
+std::int32_t IntoLanesAvx2(const float* plane, std::int64_t w, std::int32_t rows, float* lanes) {
     return TilesIntoLanes<Tile8>(plane, w, rows, lanes);
 }
-VARNEL_AVX2 std::int32_t FromLanesAvx2(const float* lanes, const std::int32_t* rev, std::int64_t w,
-                                       std::int32_t rows, float* plane) {
+std::int32_t FromLanesAvx2(const float* lanes, const std::int32_t* rev, std::int64_t w,
+                           std::int32_t rows, float* plane) {
     return TilesFromLanes<Tile8>(lanes, rev, w, rows, plane);
 }
+VARNEL_AVX2_REGION_END
 #endif
 
 void IntoLanes(const float* plane, std::int64_t w, std::int32_t rows, float* lanes) {

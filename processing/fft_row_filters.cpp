@@ -8,10 +8,10 @@
 #include "platform/simd_dispatch.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"
-#include "processing/float_buffer.h"
 #include "processing/gauss_fft.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -20,12 +20,12 @@ static_assert(kFftRowLength == 1 << kLog2);
 
 // One block of kFftLaneBlock rows as lanes: sample i of row r at [i * L + r].
 struct LaneScratch {
-    std::unique_ptr<float[]> re, im;
-    std::unique_ptr<unsigned char[]> levels;  // the lanes' levels, in the lanes' layout
+    ScratchArray<float> re, im;
+    ScratchArray<unsigned char> levels;  // the lanes' levels, in the lanes' layout
     bool Allocate() {
-        re = NewFloats(kFftRowLength * kFftLaneBlock);
-        im = NewFloats(kFftRowLength * kFftLaneBlock);
-        levels.reset(new (std::nothrow) unsigned char[kFftRowLength * kFftLaneBlock]);
+        re = NewScratch<float>(static_cast<std::size_t>(kFftRowLength * kFftLaneBlock));
+        im = NewScratch<float>(static_cast<std::size_t>(kFftRowLength * kFftLaneBlock));
+        levels = NewScratch<unsigned char>(static_cast<std::size_t>(kFftRowLength * kFftLaneBlock));
         return re && im && levels;
     }
 };

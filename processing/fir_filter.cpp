@@ -6,7 +6,7 @@
 #include <new>
 #include <numbers>
 
-#include "processing/float_buffer.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ bool FirFilter(const float* in, float* out, float f1, float f2, float gain, std:
     if (n < 1) return false;
     const std::int32_t k = std::max(order, 0) / 2 * 2 + 1;
     const std::int32_t c = k / 2;
-    std::unique_ptr<float[]> taps = NewFloats(k), copy = NewFloats(n);
+    ScratchArray<float> taps = NewScratch<float>(static_cast<std::size_t>(k)),
+                        copy = NewScratch<float>(static_cast<std::size_t>(n));
     if (!taps || !copy) return false;
     DesignFirKernel(taps.get(), f1, f2, k, type);
     double tapSum = 0;
@@ -98,7 +99,7 @@ bool FirFilter(const float* in, float* out, float f1, float f2, float gain, std:
 bool FirResponse(double f1, double f2, std::int32_t taps, std::int32_t type, std::int32_t points,
                  float* out) {
     if (points < 2 || taps < 1) return false;
-    std::unique_ptr<float[]> kernel = NewFloats(taps);
+    ScratchArray<float> kernel = NewScratch<float>(static_cast<std::size_t>(taps));
     if (!kernel) return false;
     const std::int32_t c = DesignFirKernel(kernel.get(), f1, f2, taps, type) / 2;
     const bool sine = type == 4 || type == 5;

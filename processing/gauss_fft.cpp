@@ -5,7 +5,7 @@
 #include <new>
 
 #include "processing/fft1d.h"
-#include "processing/float_buffer.h"
+#include "processing/scratch_memory.h"
 #include "processing/signal_1d.h"
 
 namespace {
@@ -21,14 +21,14 @@ float Gauss(double d, double sigma) {
 // A kernel of N entries (zeros where it has none) and its spectrum.
 struct Kernel {
     std::int32_t m = 0, n = 0;
-    std::unique_ptr<float[]> re, im;
+    ScratchArray<float> re, im;
     double sum = 0;  // of the entries, before the transform
 
     bool Allocate(std::int32_t log2) {
         m = log2;
         n = std::int32_t{1} << log2;
-        re = NewFloats(n);
-        im = NewFloats(n);
+        re = NewScratch<float>(static_cast<std::size_t>(n));
+        im = NewScratch<float>(static_cast<std::size_t>(n));
         if (!re || !im) return false;
         std::fill(re.get(), re.get() + n, 0.0f);
         std::fill(im.get(), im.get() + n, 0.0f);
@@ -75,8 +75,9 @@ bool FilterOfKernel(Kernel& k, double divisor, std::int32_t shift, bool wrap, Si
 // The filter that multiplies by the real part of an inverse filter's spectrum.
 bool FilterOfInverse(const Kernel& k, double scale, double c, double divisor, std::int32_t shift,
                      bool wrap, SignalFilter& f) {
-    std::unique_ptr<float[]> inverse = NewFloats(2 * std::int64_t{k.n});
-    f.re = NewFloats(k.n);
+    ScratchArray<float> inverse =
+        NewScratch<float>(static_cast<std::size_t>(2 * std::int64_t{k.n}));
+    f.re = NewScratch<float>(static_cast<std::size_t>(k.n));
     if (!inverse || !f.re) return false;
     InverseOf(k, scale, c, inverse.get());
     std::copy(inverse.get(), inverse.get() + k.n, f.re.get());
@@ -90,7 +91,8 @@ bool FilterOfInverse(const Kernel& k, double scale, double c, double divisor, st
 
 bool Run(const SignalFilter& f, const float* x, float* out) {
     const std::int32_t n = std::int32_t{1} << f.m;
-    std::unique_ptr<float[]> re = NewFloats(n), im = NewFloats(n);
+    ScratchArray<float> re = NewScratch<float>(static_cast<std::size_t>(n)),
+                        im = NewScratch<float>(static_cast<std::size_t>(n));
     if (!re || !im) return false;
     ApplySignalFilter(f, x, out, re.get(), im.get());
     return true;
@@ -178,7 +180,9 @@ bool GaussSmooth1D(const float* in, float* out, std::int32_t m, std::int32_t n) 
     if (!ValidLog2(m) || n < 1) return false;
     const std::int32_t half = std::int32_t{1} << (m - 1);  // K / 2 for K = 2^m + 1
     const double sigma = std::ldexp(1.0, m) / 6.0;
-    std::unique_ptr<float[]> taps = NewFloats(2 * std::int64_t{half} + 1), x = NewFloats(n);
+    ScratchArray<float> taps =
+                            NewScratch<float>(static_cast<std::size_t>(2 * std::int64_t{half} + 1)),
+                        x = NewScratch<float>(static_cast<std::size_t>(n));
     if (!taps || !x) return false;
     double sum = 0;
     for (std::int32_t t = -half; t <= half; ++t) {
@@ -205,7 +209,8 @@ bool GaussDeconvolveFft(const float* x, float* out, std::int32_t m, float sigma)
     SignalFilter g;
     if (!PrepareGaussSmooth(m, sigma, g)) return false;
     const std::int32_t n = std::int32_t{1} << m;
-    std::unique_ptr<float[]> re = NewFloats(n), im = NewFloats(n);
+    ScratchArray<float> re = NewScratch<float>(static_cast<std::size_t>(n)),
+                        im = NewScratch<float>(static_cast<std::size_t>(n));
     if (!re || !im) return false;
     std::copy(x, x + n, re.get());
     std::fill(im.get(), im.get() + n, 0.0f);
@@ -259,7 +264,7 @@ bool GaussInverseImpulse(float* out, std::int32_t m) {
     if (!k.Allocate(m)) return false;
     for (std::int32_t i = 0; i < n; ++i) k.Set(i, Gauss(i - n / 2, n / 6.0));
     k.Transform();
-    std::unique_ptr<float[]> inverse = NewFloats(2 * std::int64_t{n});
+    ScratchArray<float> inverse = NewScratch<float>(static_cast<std::size_t>(2 * std::int64_t{n}));
     if (!inverse) return false;
     // conj(G) / |G|^2, and 0 where G is 0.
     for (std::int32_t i = 0; i < n; ++i) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "processing/scratch_memory.h"
+
 // Circular convolution with w ones (1 <= w <= N), divided by w x N, then ShiftSignal by w/2.
 bool BoxSmoothFft(const float* x, float* out, std::int32_t m, std::int32_t w);
 
@@ -61,8 +63,8 @@ bool DeconvolveFftWide(const float* x, float* out, std::int32_t m, std::int32_t 
 // prepared for gives.
 struct SignalFilter {
     std::int32_t m = 0;
-    std::unique_ptr<float[]> re, im;  // N each; im empty: multiply by re alone
-    double divisor = 1;               // the result is divided by this
+    ScratchArray<float> re, im;  // N each; im empty: multiply by re alone
+    double divisor = 1;          // the result is divided by this
     std::int32_t shift = 0;
     bool wrap = false;  // ShiftSignalWrap, else ShiftSignal
 };

@@ -71,15 +71,6 @@ VARNEL_VECTOR_INLINE void DerivativeRowImpl(const unsigned char* const* p, std::
     }
 }
 
-void DerivativeRowBase(const unsigned char* const* p, std::int32_t w, std::int16_t* gx,
-                       std::int16_t* gy) {
-    DerivativeRowImpl(p, w, gx, gy);
-}
-VARNEL_AVX2 void DerivativeRowAvx2(const unsigned char* const* p, std::int32_t w, std::int16_t* gx,
-                                   std::int16_t* gy) {
-    DerivativeRowImpl(p, w, gx, gy);
-}
-
 VARNEL_VECTOR_INLINE void LaplacianRowImpl(const std::int16_t* const* gx,
                                            const std::int16_t* const* gy, std::int32_t w,
                                            std::int32_t* lap) {
@@ -91,15 +82,6 @@ VARNEL_VECTOR_INLINE void LaplacianRowImpl(const std::int16_t* const* gx,
         SumsB(gy, x0, x1, b);
         for (std::int32_t i = 0; i < x1 - x0; ++i) lap[x0 + i] = a[i] / 25 + b[i] / 25;
     }
-}
-
-void LaplacianRowBase(const std::int16_t* const* gx, const std::int16_t* const* gy, std::int32_t w,
-                      std::int32_t* lap) {
-    LaplacianRowImpl(gx, gy, w, lap);
-}
-VARNEL_AVX2 void LaplacianRowAvx2(const std::int16_t* const* gx, const std::int16_t* const* gy,
-                                  std::int32_t w, std::int32_t* lap) {
-    LaplacianRowImpl(gx, gy, w, lap);
 }
 
 }  // namespace
@@ -160,7 +142,7 @@ void Derivatives::Compute(const unsigned char* plane, std::int64_t stride) {
 
 void Derivatives::Compute(const unsigned char* plane, std::int64_t stride, const RowBands& bands,
                           const std::function<void(std::int32_t, std::int32_t)>& rowDone) {
-    auto* row = WideVectors() ? DerivativeRowAvx2 : DerivativeRowBase;
+    auto* row = VectorCopy<DerivativeRowImpl>();
     const bool area = w_ >= 5 && h_ >= 5;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
         for (std::int32_t y = first; y < last; ++y) {
@@ -190,5 +172,5 @@ void LaplacianRow(const Derivatives& d, std::int32_t y, std::int32_t* lap) {
         gx[j] = d.Gx(y + j - 2);
         gy[j] = d.Gy(y + j - 2);
     }
-    (WideVectors() ? LaplacianRowAvx2 : LaplacianRowBase)(gx, gy, w, lap);
+    VectorCall<LaplacianRowImpl>(gx, gy, w, lap);
 }

@@ -10,6 +10,7 @@
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -19,13 +20,13 @@ constexpr std::int32_t kMaxSum = 2 * 214 * 214;
 struct MagnitudeScratch {
     Derivatives d;
     RowBands bands;
-    std::unique_ptr<std::int32_t[]> maxima;
-    std::unique_ptr<unsigned char[]> levels;  // the result for every sum of squares
+    ScratchArray<std::int32_t> maxima;
+    ScratchArray<unsigned char> levels;  // the result for every sum of squares
 
     bool Allocate(std::int32_t w, std::int32_t h) {
         bands = SplitRows(h, std::int64_t{w} * 4);
-        maxima.reset(new (std::nothrow) std::int32_t[bands.count]);
-        levels.reset(new (std::nothrow) unsigned char[kMaxSum + 1]);
+        maxima = NewScratch<std::int32_t>(static_cast<std::size_t>(bands.count));
+        levels = NewScratch<unsigned char>(static_cast<std::size_t>(kMaxSum + 1));
         return d.Allocate(w, h) && maxima && levels;
     }
 };

@@ -53,15 +53,8 @@ VARNEL_VECTOR_INLINE void Median3RowImpl(const unsigned char* const* rows, unsig
     }
 }
 
-void Median3RowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
-                    std::int64_t end, std::int64_t step) {
-    if (step == 1)
-        Median3RowImpl<1>(rows, out, begin, end);
-    else
-        Median3RowImpl<3>(rows, out, begin, end);
-}
-VARNEL_AVX2 void Median3RowAvx2(const unsigned char* const* rows, unsigned char* out,
-                                std::int64_t begin, std::int64_t end, std::int64_t step) {
+VARNEL_VECTOR_INLINE void Median3Row(const unsigned char* const* rows, unsigned char* out,
+                                     std::int64_t begin, std::int64_t end, std::int64_t step) {
     if (step == 1)
         Median3RowImpl<1>(rows, out, begin, end);
     else
@@ -119,7 +112,7 @@ bool Median(CPicture0& pic, std::int32_t bits, std::int32_t n, bool useRect) {
     const std::int64_t begin = static_cast<std::int64_t>(x1) * bpp;
     const std::int64_t end = static_cast<std::int64_t>(x2) * bpp;
     if (n == 3) {
-        auto* row = WideVectors() ? Median3RowAvx2 : Median3RowBase;
+        auto* row = VectorCopy<Median3Row>();
         return RunNeighbourRows(
             px, y1, y2, 1, 1, begin, end,
             [&](std::int32_t y, const unsigned char* const* rows, unsigned char* out) {

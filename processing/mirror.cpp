@@ -34,15 +34,6 @@ VARNEL_VECTOR_INLINE void SwapReversedImpl(unsigned char* left, unsigned char* r
     }
 }
 
-template <int bpp>
-void SwapReversedBase(unsigned char* left, unsigned char* right, std::int64_t n) {
-    SwapReversedImpl<bpp>(left, right, n);
-}
-template <int bpp>
-VARNEL_AVX2 void SwapReversedAvx2(unsigned char* left, unsigned char* right, std::int64_t n) {
-    SwapReversedImpl<bpp>(left, right, n);
-}
-
 #if VARNEL_X86_SIMD
 // pshufb masks that reverse the order of 16 three-byte pixels held in three 16-byte parts:
 // byte j of output part o takes byte 3 (15 - p) + c of the input, p = (16 o + j) / 3 and
@@ -60,8 +51,9 @@ struct Reverse24Masks {
 };
 constexpr Reverse24Masks kReverse24;
 
+VARNEL_AVX2_REGION_BEGIN
 // The 16 pixels at p, in reverse order, into the three parts.
-VARNEL_AVX2 inline void Reverse16Pixels(const unsigned char* p, __m128i out[3]) {
+inline void Reverse16Pixels(const unsigned char* p, __m128i out[3]) {
     const __m128i in[3] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))};
@@ -75,9 +67,9 @@ VARNEL_AVX2 inline void Reverse16Pixels(const unsigned char* p, __m128i out[3]) 
     }
 }
 
-// Sixteen pixels from each side at a time, both read before either is written; the rest as
-// the plain loop.
-VARNEL_AVX2 void SwapReversed24Avx2(unsigned char* left, unsigned char* right, std::int64_t n) {
+// Sixteen pixels from each side at a time, both read before either is written; returns the
+// pixels done.
+std::int64_t SwapReversed24Wide(unsigned char* left, unsigned char* right, std::int64_t n) {
     std::int64_t i0 = 0;
     for (; i0 + 16 <= n; i0 += 16) {
         unsigned char* l = left + i0 * 3;
@@ -90,20 +82,24 @@ VARNEL_AVX2 void SwapReversed24Avx2(unsigned char* left, unsigned char* right, s
             _mm_storeu_si128(reinterpret_cast<__m128i*>(r + 16 * o), b[o]);
         }
     }
-    SwapReversedImpl<3>(left + i0 * 3, right - i0 * 3, n - i0);
+    return i0;
 }
-#else
-void SwapReversed24Avx2(unsigned char* left, unsigned char* right, std::int64_t n) {
-    SwapReversedImpl<3>(left, right, n);
-}
+VARNEL_AVX2_REGION_END
 #endif
+
+void SwapReversed24(unsigned char* left, unsigned char* right, std::int64_t n) {
+    std::int64_t done = 0;
+#if VARNEL_X86_SIMD
+    if (WideVectors()) done = SwapReversed24Wide(left, right, n);
+#endif
+    SwapReversedImpl<3>(left + done * 3, right - done * 3, n - done);
+}
 
 void MirrorColumns(const PixelBlock& px, const PixelRect& r) {
     if (r.Empty()) return;
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t half = r.Width() / 2;
-    auto* swap = bpp == 1 ? (WideVectors() ? SwapReversedAvx2<1> : SwapReversedBase<1>)
-                          : (WideVectors() ? SwapReversed24Avx2 : SwapReversedBase<3>);
+    auto* swap = bpp == 1 ? VectorCopy<SwapReversedImpl<1>>() : SwapReversed24;
     ParallelRows(r.Height(), static_cast<std::int64_t>(r.Width()) * bpp,
                  [&](std::int32_t first, std::int32_t last) {
                      for (std::int32_t y = r.y1 + first; y < r.y1 + last; ++y) {

@@ -280,15 +280,6 @@ VARNEL_VECTOR_INLINE std::int64_t DecideRowsImpl(const PassInput* in, const Band
     return DecideDirect(in, b->plane, y0, y1);
 }
 
-std::int64_t DecideRowsBase(const PassInput* in, const BandScratch* b, std::int32_t y0,
-                            std::int32_t y1, std::int64_t candidates) {
-    return DecideRowsImpl(in, b, y0, y1, candidates);
-}
-VARNEL_AVX2 std::int64_t DecideRowsAvx2(const PassInput* in, const BandScratch* b, std::int32_t y0,
-                                        std::int32_t y1, std::int64_t candidates) {
-    return DecideRowsImpl(in, b, y0, y1, candidates);
-}
-
 // Rows of one chunk: up to 64, fewer for wide pictures, so a band's scratch stays a few MB.
 std::int32_t ChunkRows(std::int32_t w) {
     return std::clamp<std::int32_t>((1 << 19) / std::max(w, 1), 8, kChunkRows);
@@ -308,7 +299,7 @@ std::int64_t DecidePass(const PixelBlock& src, const LogKernel& kernel, unsigned
     const std::int32_t chunk = ChunkRows(w);
     const std::size_t planeSize = static_cast<std::size_t>(in.planeStride) * (chunk + k - 1);
     const std::size_t sumsSize = static_cast<std::size_t>(sumStride) * (chunk + k - 1);
-    auto* decide = WideVectors() ? DecideRowsAvx2 : DecideRowsBase;
+    auto* decide = VectorCopy<DecideRowsImpl>();
     std::atomic<std::int64_t> kept{0};
     std::atomic<bool> failed{false};
     // Split by work, not bytes: every row may cost K x K products a pixel. Bands of whole chunks

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ bool RunNeighbourRows(const PixelBlock& px, std::int32_t yFirst, std::int32_t yL
     const std::int64_t bytes =
         (haloRows + std::int64_t{slots} * bands.count) * px.stride +
         static_cast<std::int64_t>(sizeof(const unsigned char*)) * window * bands.count;
-    std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[bytes]);
+    ScratchArray<unsigned char> scratch =
+        NewScratch<unsigned char>(static_cast<std::size_t>(bytes));
     if (!scratch) return false;
     unsigned char* next = scratch.get();
     for (Band& band : plan) {

@@ -11,6 +11,7 @@
 #include "processing/fft2d.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 #include "processing/spectrum_planes.h"
 
 namespace {
@@ -207,15 +208,11 @@ bool SpectrumToPicture(CGlobalState& g, CPicture0& pic) {
     } else if (colourPlane) {
         FloatToRgb24(work.result.data(), pixels.data(), w, h, stride);
     } else {
-        std::vector<float> triple;
-        try {
-            triple.resize(static_cast<std::size_t>(3 * values));
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+        ScratchArray<float> triple = NewScratch<float>(static_cast<std::size_t>(3 * values));
+        if (!triple) return false;
         for (std::int64_t i = 0; i < values; ++i)
-            std::fill_n(triple.begin() + 3 * i, 3, work.result[static_cast<std::size_t>(i)]);
-        FloatToRgb24(triple.data(), pixels.data(), w, h, stride);
+            std::fill_n(triple.get() + 3 * i, 3, work.result[static_cast<std::size_t>(i)]);
+        FloatToRgb24(triple.get(), pixels.data(), w, h, stride);
     }
     AdoptHeader(pic, std::move(header));
     pic.pBits = std::move(pixels);

@@ -16,15 +16,6 @@ VARNEL_VECTOR_INLINE void SplitRowImpl(const unsigned char* in, std::int32_t n, 
         p2[x] = in[3 * x + 2];
     }
 }
-void SplitRowBase(const unsigned char* in, std::int32_t n, unsigned char* p0, unsigned char* p1,
-                  unsigned char* p2) {
-    SplitRowImpl(in, n, p0, p1, p2);
-}
-VARNEL_AVX2 void SplitRowAvx2(const unsigned char* in, std::int32_t n, unsigned char* p0,
-                              unsigned char* p1, unsigned char* p2) {
-    SplitRowImpl(in, n, p0, p1, p2);
-}
-
 VARNEL_VECTOR_INLINE void JoinRowImpl(const unsigned char* p0, const unsigned char* p1,
                                       const unsigned char* p2, std::int32_t n, unsigned char* out) {
     for (std::int32_t x = 0; x < n; ++x) {
@@ -33,15 +24,6 @@ VARNEL_VECTOR_INLINE void JoinRowImpl(const unsigned char* p0, const unsigned ch
         out[3 * x + 2] = p2[x];
     }
 }
-void JoinRowBase(const unsigned char* p0, const unsigned char* p1, const unsigned char* p2,
-                 std::int32_t n, unsigned char* out) {
-    JoinRowImpl(p0, p1, p2, n, out);
-}
-VARNEL_AVX2 void JoinRowAvx2(const unsigned char* p0, const unsigned char* p1,
-                             const unsigned char* p2, std::int32_t n, unsigned char* out) {
-    JoinRowImpl(p0, p1, p2, n, out);
-}
-
 }  // namespace
 
 std::int64_t PlaneStride(std::int32_t w) {
@@ -103,7 +85,7 @@ void SplitPlanes::Extract() {
         return;
     }
     const std::int64_t s = PlaneStride(r_.Width());
-    auto* split = WideVectors() ? SplitRowAvx2 : SplitRowBase;
+    auto* split = VectorCopy<SplitRowImpl>();
     ParallelRows(r_.Height(), std::int64_t{r_.Width()} * 6,
                  [&](std::int32_t first, std::int32_t last) {
                      for (std::int32_t y = first; y < last; ++y)
@@ -118,7 +100,7 @@ void SplitPlanes::Store() {
         return;
     }
     const std::int64_t s = PlaneStride(r_.Width());
-    auto* join = WideVectors() ? JoinRowAvx2 : JoinRowBase;
+    auto* join = VectorCopy<JoinRowImpl>();
     ParallelRows(r_.Height(), std::int64_t{r_.Width()} * 6,
                  [&](std::int32_t first, std::int32_t last) {
                      for (std::int32_t y = first; y < last; ++y)

@@ -20,16 +20,6 @@ VARNEL_VECTOR_INLINE void RobertsRowImpl(const unsigned char* row, const unsigne
     }
 }
 
-void RobertsRowBase(const unsigned char* row, const unsigned char* above, unsigned char* out,
-                    std::int64_t begin, std::int64_t end, std::int64_t step) {
-    RobertsRowImpl(row, above, out, begin, end, step);
-}
-VARNEL_AVX2 void RobertsRowAvx2(const unsigned char* row, const unsigned char* above,
-                                unsigned char* out, std::int64_t begin, std::int64_t end,
-                                std::int64_t step) {
-    RobertsRowImpl(row, above, out, begin, end, step);
-}
-
 bool Roberts(CPicture0& pic, std::int32_t bits) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel * 8 != bits) return true;
@@ -37,7 +27,7 @@ bool Roberts(CPicture0& pic, std::int32_t bits) {
     if (!band) return true;
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t begin = band.begin, end = band.end;
-    auto* row = WideVectors() ? RobertsRowAvx2 : RobertsRowBase;
+    auto* row = VectorCopy<RobertsRowImpl>();
     return RunNeighbourRows(
         px, band.y1, band.y2, 0, 1, begin, end,
         [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {

@@ -13,6 +13,7 @@
 #include "processing/rotation_mapping.h"
 #include "processing/rotation_run.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ VARNEL_VECTOR_INLINE void SourceOffsetsImpl(const std::int32_t* sx, const std::i
     }
 }
 
-void SourceOffsetsBase(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
-                       std::int32_t x0, std::int32_t y0, std::int32_t stride, std::int32_t bpp,
-                       std::int32_t own, std::int32_t* offsets) {
-    SourceOffsetsImpl(sx, sy, n, x0, y0, stride, bpp, own, offsets);
-}
-VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
-                                   std::int32_t x0, std::int32_t y0, std::int32_t stride,
-                                   std::int32_t bpp, std::int32_t own, std::int32_t* offsets) {
-    SourceOffsetsImpl(sx, sy, n, x0, y0, stride, bpp, own, offsets);
-}
-
 // Pixels [x, x + n) of row y, position by position. scratch holds 3 n int32 values.
 void RotateRun(const PlacedBlock& src, const PixelBlock& dst, const RotationFrame& f,
                const BytePlanes& planes, bool all, std::int32_t x, std::int32_t y, std::int32_t n,
@@ -48,7 +38,7 @@ void RotateRun(const PlacedBlock& src, const PixelBlock& dst, const RotationFram
     std::int32_t* offsets = sy + n;
     const std::int32_t bpp = dst.bytesPerPixel;
     const unsigned char* s = src.block.bits;
-    auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
+    auto* sourceOffsets = VectorCopy<SourceOffsetsImpl>();
     MapRotatedRun(f.m, x - f.centreX, y - f.centreY, n, f.centreX, f.centreY, f.width, f.height, sx,
                   sy);
     sourceOffsets(sx, sy, n, src.x0, src.y0, f.stride, bpp, f.Offset(x, y), offsets);
@@ -79,8 +69,8 @@ bool RotateInto(const PlacedBlock& src, const PixelBlock& dst, const PixelRect& 
     if (src.block.Size() > static_cast<std::size_t>(INT32_MAX)) return false;
     const std::int32_t n = r.Width();
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 16);  // heavy per pixel
-    std::unique_ptr<std::int32_t[]> scratch(
-        new (std::nothrow) std::int32_t[static_cast<std::size_t>(3) * n * bands.count]);
+    ScratchArray<std::int32_t> scratch =
+        NewScratch<std::int32_t>(static_cast<std::size_t>(3) * n * bands.count);
     if (!scratch) return false;
     const bool all = planes.All(dst);
     RotationFrame f;

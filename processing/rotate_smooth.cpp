@@ -12,6 +12,7 @@
 #include "processing/rotation_mapping.h"
 #include "processing/rotation_run.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ VARNEL_VECTOR_INLINE void SourceOffsetsImpl(const std::int32_t* sx, const std::i
     }
 }
 
-void SourceOffsetsBase(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
-                       std::int32_t stride, std::int32_t bpp, std::int32_t own,
-                       std::int32_t* offsets) {
-    SourceOffsetsImpl(sx, sy, n, stride, bpp, own, offsets);
-}
-VARNEL_AVX2 void SourceOffsetsAvx2(const std::int32_t* sx, const std::int32_t* sy, std::int32_t n,
-                                   std::int32_t stride, std::int32_t bpp, std::int32_t own,
-                                   std::int32_t* offsets) {
-    SourceOffsetsImpl(sx, sy, n, stride, bpp, own, offsets);
-}
-
 // Pixels [x, x + n) of row y of the copy, position by position: the mapped runs of the two
 // doubled rows, then the means. scratch holds 12 n int32 values.
 template <int bpp>
@@ -48,7 +38,7 @@ void SmoothRun(const RotationFrame& f, const RotationMapping& m, std::int32_t x,
     std::int32_t* sx = scratch;
     std::int32_t* sy = scratch + 2 * n;
     std::int32_t* offsets[2] = {scratch + 4 * n, scratch + 8 * n};
-    auto* sourceOffsets = WideVectors() ? SourceOffsetsAvx2 : SourceOffsetsBase;
+    auto* sourceOffsets = VectorCopy<SourceOffsetsImpl>();
     const std::int32_t own = y * f.stride + x * bpp;
     for (int b = 0; b < 2; ++b) {
         MapRotatedRun(m, 2 * std::int64_t{x} - f.centreX, 2 * std::int64_t{y} + b - f.centreY,
@@ -109,8 +99,8 @@ bool RotateSmooth(CPicture0& pic, std::int32_t bits, double degrees) {
     const bool wide = RotationRunsWide(f);
     const std::int32_t n = r.Width();
     const RowBands bands = SplitRows(r.Height(), std::int64_t{n} * 64);  // heavy per pixel
-    std::unique_ptr<std::int32_t[]> scratch(
-        new (std::nothrow) std::int32_t[static_cast<std::size_t>(12) * n * bands.count]);
+    ScratchArray<std::int32_t> scratch =
+        NewScratch<std::int32_t>(static_cast<std::size_t>(12) * n * bands.count);
     if (!scratch) return false;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
         std::int32_t* s = scratch.get() + std::int64_t{12} * n * band;
@@ -128,9 +118,10 @@ bool RotatePlanes(unsigned char* const* planes, int count, std::int32_t w, std::
     const RotationMapping m = RotationFor(degrees);
     if (w <= 0 || h <= 0 || m.identity) return true;
     const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    std::unique_ptr<unsigned char[]> copies(new (std::nothrow) unsigned char[size * count]);
-    std::unique_ptr<std::int32_t[]> map(new (std::nothrow)
-                                            std::int32_t[2 * static_cast<std::size_t>(w)]);
+    ScratchArray<unsigned char> copies =
+        NewScratch<unsigned char>(static_cast<std::size_t>(size * count));
+    ScratchArray<std::int32_t> map =
+        NewScratch<std::int32_t>(static_cast<std::size_t>(2 * static_cast<std::size_t>(w)));
     if (!copies || !map) return false;
     for (int k = 0; k < count; ++k) std::memcpy(copies.get() + size * k, planes[k], size);
     std::int32_t* sx = map.get();
@@ -193,7 +184,7 @@ bool RotateBuffers24About(unsigned char* plane0, unsigned char* plane1, unsigned
 bool Average2x2(unsigned char* plane, std::int32_t w, std::int32_t h) {
     if (w < 2 || h < 2) return true;
     const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    std::unique_ptr<unsigned char[]> copy(new (std::nothrow) unsigned char[size]);
+    ScratchArray<unsigned char> copy = NewScratch<unsigned char>(static_cast<std::size_t>(size));
     if (!copy) return false;
     std::memcpy(copy.get(), plane, size);
     for (std::int32_t j = 0; j + 1 < h; ++j) {

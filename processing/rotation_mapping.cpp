@@ -76,7 +76,8 @@ void SureRunBase(const RotationMapping& m, double dx0, double dy, std::int32_t n
 }
 
 #if VARNEL_X86_SIMD
-VARNEL_AVX2 inline __m256d UnsureLanes(__m256d v) {
+VARNEL_AVX2_REGION_BEGIN
+inline __m256d UnsureLanes(__m256d v) {
     const __m256d nearest = _mm256_round_pd(v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d distance = _mm256_andnot_pd(_mm256_set1_pd(-0.0), _mm256_sub_pd(v, nearest));
     return _mm256_cmp_pd(distance, _mm256_set1_pd(kSure), _CMP_NGT_UQ);
@@ -84,9 +85,8 @@ VARNEL_AVX2 inline __m256d UnsureLanes(__m256d v) {
 
 // Requires every offset and the frame below 2^30, so that int32 lanes hold them. Eight
 // destinations a step: two groups of four in doubles, their sources together in int32 lanes.
-VARNEL_AVX2 void SureRunAvx2(const RotationMapping& m, double dx0, double dy, std::int32_t n,
-                             const Frame& f, std::int32_t* sx, std::int32_t* sy,
-                             unsigned char* groups) {
+void SureRunAvx2(const RotationMapping& m, double dx0, double dy, std::int32_t n, const Frame& f,
+                 std::int32_t* sx, std::int32_t* sy, unsigned char* groups) {
     const __m256d vc = _mm256_set1_pd(m.c), vs = _mm256_set1_pd(m.s);
     const __m256d vdy = _mm256_set1_pd(dy);
     const __m256d dyc = _mm256_mul_pd(vdy, vc), dys = _mm256_mul_pd(vdy, vs);
@@ -122,6 +122,7 @@ VARNEL_AVX2 void SureRunAvx2(const RotationMapping& m, double dx0, double dy, st
     }
     if (i < n) SureRunBase(m, dx0 + i, dy, n - i, f, sx + i, sy + i, groups + i / 4);
 }
+VARNEL_AVX2_REGION_END
 #endif
 
 }  // namespace

@@ -67,6 +67,7 @@ bool RotationRunsWide(const RotationFrame& f) {
 }
 
 #if VARNEL_X86_SIMD
+VARNEL_AVX2_REGION_BEGIN
 
 namespace {
 
@@ -76,21 +77,21 @@ struct AxisStep {
     __m256i withCentre, negated;
 };
 
-VARNEL_AVX2 inline AxisStep MakeStep(double step, std::int64_t centre) {
+inline AxisStep MakeStep(double step, std::int64_t centre) {
     const auto fixed = static_cast<std::int32_t>(std::nearbyint(step * kUnit));
     return {_mm256_set1_epi32(fixed + static_cast<std::int32_t>(centre * 16384)),
             _mm256_set1_epi32(-fixed)};
 }
 
 // The low 32 bits of the eight doubles a0..a3, b0..b3, in the lane order of kLanePixel.
-VARNEL_AVX2 inline __m256i LowWords(__m256d a, __m256d b) {
+inline __m256i LowWords(__m256d a, __m256d b) {
     return _mm256_castps_si256(
         _mm256_shuffle_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
 // F of the position plus the centre; sets the lanes of `unsure` whose F lies within 1 of a whole
 // grid step (those need the full mapping).
-VARNEL_AVX2 inline __m256i Stepped(__m256i f00, const AxisStep& step, __m256i& unsure) {
+inline __m256i Stepped(__m256i f00, const AxisStep& step, __m256i& unsure) {
     const __m256i g = _mm256_add_epi32(f00, step.withCentre);
     const __m256i fraction =
         _mm256_and_si256(_mm256_add_epi32(g, _mm256_set1_epi32(1)), _mm256_set1_epi32(16383));
@@ -100,7 +101,7 @@ VARNEL_AVX2 inline __m256i Stepped(__m256i f00, const AxisStep& step, __m256i& u
 
 // The source pixel coordinate of one axis.
 template <int shift>
-VARNEL_AVX2 inline __m256i SourcePixel(__m256i f00, const AxisStep& step, __m256i& unsure) {
+inline __m256i SourcePixel(__m256i f00, const AxisStep& step, __m256i& unsure) {
     const __m256i g = Stepped(f00, step, unsure);
     const __m256i negative = _mm256_cmpgt_epi32(step.negated, f00);
     return _mm256_srai_epi32(
@@ -109,7 +110,7 @@ VARNEL_AVX2 inline __m256i SourcePixel(__m256i f00, const AxisStep& step, __m256
 
 // The same where f00 already carries the sign's correction, known for the whole group.
 template <int shift>
-VARNEL_AVX2 inline __m256i SurePixel(__m256i f00, const AxisStep& step, __m256i& unsure) {
+inline __m256i SurePixel(__m256i f00, const AxisStep& step, __m256i& unsure) {
     return _mm256_srai_epi32(Stepped(f00, step, unsure), shift);
 }
 
@@ -120,8 +121,8 @@ struct Lanes {
 // Byte offsets of the sources of one position of the eight pixels. `sure`: every source lies
 // inside the frame and F's sign is known for the group, its correction already in fx, fy.
 template <int bpp, int shift, bool sure>
-VARNEL_AVX2 inline __m256i Offsets(__m256i fx, __m256i fy, const AxisStep& sx, const AxisStep& sy,
-                                   const Lanes& l, __m256i own, __m256i& unsure) {
+inline __m256i Offsets(__m256i fx, __m256i fy, const AxisStep& sx, const AxisStep& sy,
+                       const Lanes& l, __m256i own, __m256i& unsure) {
     const __m256i px = sure ? SurePixel<shift>(fx, sx, unsure) : SourcePixel<shift>(fx, sx, unsure);
     const __m256i py = sure ? SurePixel<shift>(fy, sy, unsure) : SourcePixel<shift>(fy, sy, unsure);
     __m256i column = px;
@@ -185,13 +186,13 @@ SureSpan Overlap(const SureSpan& x, const SureSpan& y) {
 }
 
 // F of position (0, 0), computed as the wide loop does, from the low 32 bits of v + 1.5 x 2^38.
-VARNEL_AVX2 inline std::int32_t FixedOf(double v) {
+inline std::int32_t FixedOf(double v) {
     const __m128i low = _mm_castpd_si128(_mm_set_sd(v + kRounder));
     return _mm_cvtsi128_si32(low);
 }
 
 // Eight 24-bit pixels, one a lane in order, each in the low three bytes, to out (24 bytes).
-VARNEL_AVX2 inline void StoreEight24(__m256i pixels, unsigned char* out) {
+inline void StoreEight24(__m256i pixels, unsigned char* out) {
     const __m256i packed = _mm256_shuffle_epi8(
         pixels, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
                                  5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
@@ -204,7 +205,7 @@ VARNEL_AVX2 inline void StoreEight24(__m256i pixels, unsigned char* out) {
 }
 
 // The four bytes at each of the eight offsets of o (in lane order), the pixels in order.
-VARNEL_AVX2 inline __m256i Words(const unsigned char* bits, const std::uint32_t* o) {
+inline __m256i Words(const unsigned char* bits, const std::uint32_t* o) {
     const auto word = [bits](std::uint32_t at) {
         std::int32_t v;
         std::memcpy(&v, bits + at, 4);
@@ -216,8 +217,8 @@ VARNEL_AVX2 inline __m256i Words(const unsigned char* bits, const std::uint32_t*
 
 // positions: 1 (plain) or 4 (smooth, on the doubled grid).
 template <int bpp, int positions>
-VARNEL_AVX2 std::int32_t RunAvx2(const RotationFrame& f, std::int32_t x, std::int32_t y,
-                                 std::int32_t n, unsigned char* out) {
+std::int32_t RunAvx2(const RotationFrame& f, std::int32_t x, std::int32_t y, std::int32_t n,
+                     unsigned char* out) {
     constexpr bool smooth = positions == 4;
     constexpr int grid = smooth ? 2 : 1;
     constexpr int shift = smooth ? 15 : 14;
@@ -350,6 +351,7 @@ VARNEL_AVX2 std::int32_t RunAvx2(const RotationFrame& f, std::int32_t x, std::in
 }
 
 }  // namespace
+VARNEL_AVX2_REGION_END
 
 std::int32_t RotationRunWide(const RotationFrame& f, std::int32_t x, std::int32_t y, std::int32_t n,
                              unsigned char* out) {

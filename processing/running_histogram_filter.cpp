@@ -7,6 +7,7 @@
 
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 void RunningMedianLine(unsigned char* line, std::int32_t length, std::int32_t r,
                        unsigned char* out) {
@@ -82,7 +83,8 @@ bool Filter(CPicture0& pic, std::int32_t bits, std::int32_t kx, std::int32_t ky)
     std::int64_t bytes = 1;
     if (kx >= 3) bytes = std::max(bytes, rows.Bytes());
     if (ky >= 3) bytes = std::max(bytes, columns.Bytes());
-    std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[bytes]);
+    ScratchArray<unsigned char> scratch =
+        NewScratch<unsigned char>(static_cast<std::size_t>(bytes));
     if (!scratch) return false;
     if (kx >= 3) FilterLines(px, rows, scratch.get());
     if (ky >= 3) FilterLines(px, columns, scratch.get());

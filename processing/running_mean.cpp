@@ -9,6 +9,7 @@
 #include "platform/simd_dispatch.h"
 #include "processing/mean_divider.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -309,8 +310,8 @@ bool Rows16(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     const std::int64_t perBand = 3 * padded + (padded + 1) / 2;
     RowBands bands = SplitRows(r.Height(), span);
     bands.count = std::min(bands.count, 2 * ProcessingThreads());
-    std::unique_ptr<std::uint16_t[]> scratch(new (std::nothrow)
-                                                 std::uint16_t[perBand * bands.count]);
+    ScratchArray<std::uint16_t> scratch =
+        NewScratch<std::uint16_t>(static_cast<std::size_t>(perBand * bands.count));
     if (!scratch) return false;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
         std::uint16_t* buf = scratch.get() + perBand * band;
@@ -333,7 +334,8 @@ bool Rows(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     RowBands bands = SplitRows(r.Height(), span);
     bands.count = std::min(bands.count, 2 * ProcessingThreads());
     // Per band: the row being smoothed as it was.
-    std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[span * bands.count]);
+    ScratchArray<unsigned char> scratch =
+        NewScratch<unsigned char>(static_cast<std::size_t>(span * bands.count));
     if (!scratch) return false;
     RunBands(bands, [&](std::int32_t band, std::int32_t first, std::int32_t last) {
         unsigned char* old = scratch.get() + span * band;
@@ -361,10 +363,12 @@ bool Columns(const PixelBlock& px, const PixelRect& r, std::int64_t h) {
     // Each strip keeps its last levels before they are overwritten, because a window still
     // needs the level that leaves it h rows later.
     const std::int64_t ring = std::min(h, len) + 1;
-    std::unique_ptr<Sum[]> sums(new (std::nothrow) Sum[span]);
-    std::unique_ptr<unsigned char[]> saved(new (std::nothrow) unsigned char[ring * span]);
-    std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[span]());
+    ScratchArray<Sum> sums = NewScratch<Sum>(static_cast<std::size_t>(span));
+    ScratchArray<unsigned char> saved =
+        NewScratch<unsigned char>(static_cast<std::size_t>(ring * span));
+    ScratchArray<unsigned char> zeros = NewScratch<unsigned char>(static_cast<std::size_t>(span));
     if (!sums || !saved || !zeros) return false;
+    std::memset(zeros.get(), 0, static_cast<std::size_t>(span));
     unsigned char* const base = px.Row(r.y1) + r.x1 * static_cast<std::int64_t>(px.bytesPerPixel);
     ParallelRows(
         static_cast<std::int32_t>(strips), len * strip, [&](std::int32_t first, std::int32_t last) {

@@ -1,8 +1,10 @@
 #pragma once
-// Scratch arrays of one call. Large ones are, on Linux, advised to use huge pages: the first
-// touch of fresh memory costs one page fault per 4 KiB page, which for a copy of a large
-// picture can cost more than the operation itself. Contents are not initialised. Allocation
-// never throws; a failed allocation gives an empty array.
+// Scratch arrays of one call: the one way an image operation gets memory it gives back before it
+// returns (a block whose pages should serve the next call too is a platform::WorkBlock). Large
+// ones are, on Linux, advised to use huge pages: the first touch of fresh memory costs one page
+// fault per 4 KiB page, which for a copy of a large picture can cost more than the operation
+// itself. Contents are not initialised. Allocation never throws; a failed allocation gives an
+// empty array.
 
 #include <cstddef>
 #include <cstdlib>

@@ -11,6 +11,7 @@
 #include "platform/simd_dispatch.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
+#include "processing/scratch_memory.h"
 
 #if VARNEL_X86_SIMD
 #include <immintrin.h>
@@ -211,9 +212,9 @@ bool ShiftRows(const PixelBlock& px, std::int32_t y1, std::int32_t y2, std::int3
     while (bands.count > 1 && rows / bands.count < std::int64_t{4} * reach)
         bands = RowBands{rows, bands.count / 2};
     const std::int64_t haloBytes = std::int64_t{bands.count - 1} * reach * span;
-    std::unique_ptr<unsigned char[]> halo;
+    ScratchArray<unsigned char> halo;
     if (haloBytes > 0) {
-        halo.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(haloBytes)]);
+        halo = NewScratch<unsigned char>(static_cast<std::size_t>(haloBytes));
         if (!halo) return false;
     }
     // Band b (upward, b < count - 1) reads the rows [last, last + reach) of band b + 1, kept at

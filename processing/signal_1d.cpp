@@ -7,18 +7,18 @@
 #include <numbers>
 
 #include "processing/fft1d.h"
-#include "processing/float_buffer.h"
+#include "processing/scratch_memory.h"
 
 namespace {
 
 // The input, or a copy of it when the output is the same array.
 struct Source {
-    std::unique_ptr<float[]> copy;
+    ScratchArray<float> copy;
     const float* x = nullptr;
     bool Take(const float* in, const float* out, std::int32_t n) {
         x = in;
         if (in != out) return true;
-        copy = NewFloats(n);
+        copy = NewScratch<float>(static_cast<std::size_t>(n));
         if (!copy) return false;
         std::copy(in, in + n, copy.get());
         x = copy.get();
@@ -74,7 +74,8 @@ void ApplyWindow(float* x, std::int32_t n, std::int32_t type, float* sum) {
 bool PowerSpectrum(const float* x, float* out, std::int32_t m, std::int32_t window) {
     if (m < 0 || m > kMaxFftLog2) return false;
     const std::int32_t n = std::int32_t{1} << m;
-    std::unique_ptr<float[]> re = NewFloats(n), im = NewFloats(n);
+    ScratchArray<float> re = NewScratch<float>(static_cast<std::size_t>(n)),
+                        im = NewScratch<float>(static_cast<std::size_t>(n));
     if (!re || !im) return false;
     std::copy(x, x + n, re.get());
     std::fill(im.get(), im.get() + n, 0.0f);

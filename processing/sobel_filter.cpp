@@ -24,15 +24,6 @@ VARNEL_VECTOR_INLINE void SobelRowImpl(const unsigned char* const* rows, unsigne
     }
 }
 
-void SobelRowBase(const unsigned char* const* rows, unsigned char* out, std::int64_t begin,
-                  std::int64_t end, std::int64_t step) {
-    SobelRowImpl(rows, out, begin, end, step);
-}
-VARNEL_AVX2 void SobelRowAvx2(const unsigned char* const* rows, unsigned char* out,
-                              std::int64_t begin, std::int64_t end, std::int64_t step) {
-    SobelRowImpl(rows, out, begin, end, step);
-}
-
 bool Sobel(CPicture0& pic, std::int32_t bits) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel * 8 != bits) return true;
@@ -40,7 +31,7 @@ bool Sobel(CPicture0& pic, std::int32_t bits) {
     if (!band) return true;
     const std::int32_t bpp = px.bytesPerPixel;
     const std::int64_t begin = band.begin, end = band.end;
-    auto* row = WideVectors() ? SobelRowAvx2 : SobelRowBase;
+    auto* row = VectorCopy<SobelRowImpl>();
     return RunNeighbourRows(
         px, band.y1, band.y2, 1, 1, begin, end,
         [&](std::int32_t, const unsigned char* const* rows, unsigned char* out) {

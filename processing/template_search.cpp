@@ -100,9 +100,9 @@ void Sad4Base(const unsigned char* s, std::int64_t ss, const unsigned char* t, s
     }
 }
 
-VARNEL_AVX2 void Sad4Avx2(const unsigned char* s, std::int64_t ss, const unsigned char* t,
-                          std::int64_t ts, std::int32_t tw, std::int32_t th, std::int64_t bound,
-                          std::int64_t out[4]) {
+VARNEL_AVX2_REGION_BEGIN
+void Sad4Avx2(const unsigned char* s, std::int64_t ss, const unsigned char* t, std::int64_t ts,
+              std::int32_t tw, std::int32_t th, std::int64_t bound, std::int64_t out[4]) {
     __m256i acc[4] = {_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(),
                       _mm256_setzero_si256()};
     __m128i acc16[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
@@ -146,6 +146,7 @@ VARNEL_AVX2 void Sad4Avx2(const unsigned char* s, std::int64_t ss, const unsigne
         }
     }
 }
+VARNEL_AVX2_REGION_END
 #endif
 
 MatchResult<std::int64_t> SearchSad(const Planes& p) {
@@ -266,8 +267,9 @@ class RunningLevelSums {
 };
 
 #if VARNEL_X86_SIMD
+VARNEL_AVX2_REGION_BEGIN
 // Values of 0 .. 2^52 as doubles, exactly.
-VARNEL_AVX2 inline __m256d ExactDoubles(const std::int64_t* p) {
+inline __m256d ExactDoubles(const std::int64_t* p) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i magic = _mm256_set1_epi64x(0x4330000000000000);
     return _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(v, magic)),
@@ -277,9 +279,9 @@ VARNEL_AVX2 inline __m256d ExactDoubles(const std::int64_t* p) {
 // NccFromSums four placements at a time where every product and difference is below 2^53, so
 // that the doubles hold the same integers: the same IEEE steps in the same order. Returns the
 // placements done.
-VARNEL_AVX2 std::int32_t ScoreRowWide(const std::int64_t* st, const std::int64_t* s,
-                                      const std::int64_t* ss, std::int32_t cols, std::int64_t t,
-                                      std::int64_t n, float tvar, float* out) {
+std::int32_t ScoreRowWide(const std::int64_t* st, const std::int64_t* s, const std::int64_t* ss,
+                          std::int32_t cols, std::int64_t t, std::int64_t n, float tvar,
+                          float* out) {
     const __m256d nd = _mm256_set1_pd(static_cast<double>(n));
     const __m256d td = _mm256_set1_pd(static_cast<double>(t));
     const __m256d tv = _mm256_set1_pd(static_cast<double>(tvar));
@@ -298,6 +300,7 @@ VARNEL_AVX2 std::int32_t ScoreRowWide(const std::int64_t* st, const std::int64_t
     }
     return x;
 }
+VARNEL_AVX2_REGION_END
 #endif
 
 // One row of scores from its sums.

@@ -6,11 +6,13 @@
 
 #include "processing/pixel_block.h"
 #include "processing/running_mean.h"
+#include "processing/scratch_memory.h"
 
 bool ThresholdLocalBackground(CPicture0& pic, std::int32_t offset, std::int32_t useRect) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel != 1) return true;
-    std::unique_ptr<unsigned char[]> background(new (std::nothrow) unsigned char[px.Size()]);
+    ScratchArray<unsigned char> background =
+        NewScratch<unsigned char>(static_cast<std::size_t>(px.Size()));
     if (!background) return false;
     std::memcpy(background.get(), px.bits, px.Size());
     const PixelBlock bg{background.get(), px.stride, px.width, px.height, 1};

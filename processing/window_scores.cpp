@@ -30,8 +30,8 @@ std::int64_t RowSadBase(const unsigned char* a, const unsigned char* b, std::int
     return s + RowSadPlain(a + i, b + i, n - i);
 }
 
-VARNEL_AVX2 std::int64_t RowSadAvx2(const unsigned char* a, const unsigned char* b,
-                                    std::int32_t n) {
+VARNEL_AVX2_REGION_BEGIN
+std::int64_t RowSadAvx2(const unsigned char* a, const unsigned char* b, std::int32_t n) {
     __m256i acc = _mm256_setzero_si256();
     std::int32_t i = 0;
     for (; i + 32 <= n; i += 32)
@@ -49,6 +49,7 @@ VARNEL_AVX2 std::int64_t RowSadAvx2(const unsigned char* a, const unsigned char*
         _mm_cvtsi128_si64(half) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half));
     return s + RowSadPlain(a + i, b + i, n - i);
 }
+VARNEL_AVX2_REGION_END
 #endif
 
 using RowSad = std::int64_t (*)(const unsigned char*, const unsigned char*, std::int32_t);

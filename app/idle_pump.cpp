@@ -8,6 +8,8 @@
 IdlePump::IdlePump(CGlobalState& g, std::function<bool(long)> onIdle, QObject* parent)
     : QObject(parent), g_(g), onIdle_(std::move(onIdle)) {
     timer_.setSingleShot(true);
+    // A coarse timer may fire 5% early; playback frames are paced at their full pause.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &IdlePump::Step);
 }
 

@@ -74,8 +74,7 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     }
     bridge_ = std::make_unique<platform::QtCommandBridge>(router_);
     doc_ = std::make_unique<CVarnelDoc>(*state_);
-    InstallFigureBuilders(*doc_);
-    InstallViewEngine();
+    InstallSnapshotLevelsStep();
     // The video-file engine exists before any window can ask for a frame.
     InitVideoEngine(*state_);
     frame_ = std::make_unique<CMainFrame>(*this);

@@ -16,6 +16,7 @@
 #include "platform/work_memory.h"
 
 class CVarnelDoc;
+class ScenePainter;
 class FigureTextEdit;
 class QPrinter;
 class QScrollBar;
@@ -31,41 +32,6 @@ inline constexpr platform::ColorRef kSceneBackground = platform::Rgb(196, 196, 1
 class CVarnelView : public QWidget {
     Q_OBJECT
   public:
-    // The drawing and display-copy routines of the picture modules, run by the view at fixed
-    // points of its paint and of its commands. A step left empty is skipped.
-    struct Engine {
-        using PicturePaint = std::function<void(platform::DeviceContext&, CPicture0&)>;
-        using StatePaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&)>;
-        using PairPaint =
-            std::function<void(platform::DeviceContext&, CPicture0&, CPicture0&,
-                               const platform::Region&, const platform::Region&, float percent)>;
-        using LensPaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&,
-                                             int cx, int cy)>;
-        // The figure being drawn, from the view's rubber band, over the lens centre (cx, cy).
-        using ProgressPaint = std::function<void(platform::DeviceContext&, CGlobalState&,
-                                                 CPicture0&, const RubberBand&, int cx, int cy)>;
-        // A step of figure drawing with the mouse at a view point (press, drag, release).
-        using DrawModeStep =
-            std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x, int y)>;
-
-        PicturePaint drawPicture;  // the picture's pixels at its position and zoom
-        // Whether drawPicture sets every pixel of the picture's rectangle (no background shows).
-        std::function<bool(const CPicture0&)> pictureCoversItsRect;
-        PicturePaint drawObjects;            // its found objects
-        StatePaint drawFigures;              // its figures with their labels
-        PairPaint drawBlendedPair;           // transparency overlay of pictures 0 and 1
-        PairPaint drawDifferencePair;        // subtraction overlay of pictures 0 and 1
-        LensPaint drawRoundMagnifier;        // mouse mode 3
-        LensPaint drawSquareMagnifier;       // mouse mode 4
-        ProgressPaint drawFigureInProgress;  // the figure being drawn
-        DrawModeStep drawModeClick;          // figure drawing: the press,
-        DrawModeStep drawModeDrag;           // a move with the button down,
-        DrawModeStep drawModeRelease;        // and the release
-        std::function<void(CPicture0&)> updateDisplayCopy;
-        std::function<void(CPicture0&, const LevelsParams&)> applyLevelsToDisplay;
-        std::function<void(CPicture0&, int viewWidth, int viewHeight)> computeVisibleRect;
-    };
-
     // What the view asks of the windows around it; each may be empty.
     struct Shell {
         std::function<void()> refillPictureTable;  // when the picture table is visible
@@ -92,14 +58,12 @@ class CVarnelView : public QWidget {
     static constexpr std::uint32_t kMkRButton = 0x0002;
     static constexpr std::uint32_t kMkControl = 0x0008;
 
-    // The engine every new view starts with (the program installs it once at start-up).
-    static void InstallDefaultEngine(Engine engine);
-
     CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
                 QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    Engine& MutableEngine() { return engine_; }
+    // The routines the view paints with (ScenePainter::Real() unless a test hands it another).
+    void SetPainter(ScenePainter& painter) { painter_ = &painter; }
     void SetShell(Shell shell) { shell_ = std::move(shell); }
     const Shell& GetShell() const { return shell_; }
 
@@ -283,7 +247,7 @@ class CVarnelView : public QWidget {
     CGlobalState& g_;
     CVarnelDoc& doc_;
     platform::CommandRouter& router_;
-    Engine engine_;
+    ScenePainter* painter_;
     Shell shell_;
     QImage scene_;
     QScrollBar* vbar_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <utility>
 
+#include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
@@ -120,8 +121,7 @@ void CVarnelView::OnZoom(int index) {
     if (!pic) return;
     pic->fZoom = kZoomValues[index];
     UpdateDisplayCopy(*pic);
-    if (pic->bAdjusted == 1 && engine_.applyLevelsToDisplay)
-        engine_.applyLevelsToDisplay(*pic, g_.levels);
+    if (pic->bAdjusted == 1) painter_->LevelsToDisplay(*pic, g_.levels);
     OnRedrawView();
     ComputeVisibleRect(*pic);
 }

@@ -1,5 +1,6 @@
 // The view's editing commands: crop, the 24-to-8-bit conversion, copy and paste through the
 // clipboard, the colour-channel views and the measured scale into the calibration table.
+#include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/dib_header.h"
 #include "picture/picture_bitmaps.h"
@@ -75,8 +76,7 @@ void CVarnelView::OnCropToRect() {
         doc_.DeleteAllFigs(g_.nCurPicture);
         ClearUndo(*pic);
         UpdateDisplayCopy(*pic);
-        if (pic->bAdjusted == 1 && engine_.applyLevelsToDisplay)
-            engine_.applyLevelsToDisplay(*pic, g_.levels);
+        if (pic->bAdjusted == 1) painter_->LevelsToDisplay(*pic, g_.levels);
     }
     OnRedrawView();
     if (shell_.refillPictureTable) shell_.refillPictureTable();
@@ -135,8 +135,7 @@ void CVarnelView::OnChannel(int channel) {
     pic.nChannel = channel;
     g_.nFrameChannel = channel;  // new frames of a sequence take it
     UpdateDisplayCopy(pic);
-    if (pic.bAdjusted == 1 && engine_.applyLevelsToDisplay)
-        engine_.applyLevelsToDisplay(pic, g_.levels);
+    if (pic.bAdjusted == 1) painter_->LevelsToDisplay(pic, g_.levels);
     for (int k = 0; k < kChannels; ++k)
         router_.SetChecked(platform::kCmdChannelRgb + k, k == channel);
     OnRedrawView();

@@ -158,7 +158,7 @@ void CVarnelView::OnLButtonDown(std::uint32_t flags, int x, int y) {
         ClearObjectMarks(*cur);
     }
     DeselectFigures(*cur);
-    if (engine_.drawModeClick) engine_.drawModeClick(*this, g_, *cur, x, y);
+    DrawModeClick(*this, g_, *cur, x, y);
 
     if (g_.nMouseMode == kModeZoomArea && g_.nZoomAreaState == 1) {
         std::int32_t px = 0, py = 0;
@@ -315,7 +315,7 @@ void CVarnelView::OnMouseMove(std::uint32_t flags, int x, int y) {
     }
     const bool drawModes = g_.nMouseMode == kModeSelect || g_.nMouseMode == kModeZoomArea;
     if (button && drawModes && g_.bDrawMode != 0) {
-        if (engine_.drawModeDrag) engine_.drawModeDrag(*this, g_, *cur, x, y);
+        DrawModeDrag(*this, g_, *cur, x, y);
         OnRedrawView();
         return;
     }
@@ -397,7 +397,7 @@ void CVarnelView::OnLButtonUp(std::uint32_t flags, int x, int y) {
         repaint();
         return;
     }
-    if (engine_.drawModeRelease) engine_.drawModeRelease(*this, g_, *cur, x, y);
+    DrawModeRelease(*this, g_, *cur, x, y);
     if ((g_.nMouseMode == kModeSelect || g_.nMouseMode == kModeZoomArea) && g_.bObjManual != 0)
         AddManualObject(*cur);
 }

@@ -30,7 +30,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
     ASSERT_TRUE(h.Started());
     const CVarnelView::Shell& view = h.View().GetShell();
     const CVarnelDoc::Shell& doc = h.Doc().GetShell();
-    const CVarnelView::Engine& e = h.View().MutableEngine();
     const CMainFrame::Hooks& frame = h.Frame().MutableHooks();
     const std::vector<std::pair<std::string, bool>> hooks = {
         Hook("view.refillPictureTable", view.refillPictureTable),
@@ -47,21 +46,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("doc.refillFigureTable", doc.refillFigureTable),
         Hook("doc.clearRubberBand", doc.clearRubberBand),
         Hook("doc.paramsToDialogs", doc.paramsToDialogs),
-        Hook("engine.drawPicture", e.drawPicture),
-        Hook("engine.pictureCoversItsRect", e.pictureCoversItsRect),
-        Hook("engine.drawObjects", e.drawObjects),
-        Hook("engine.drawFigures", e.drawFigures),
-        Hook("engine.drawBlendedPair", e.drawBlendedPair),
-        Hook("engine.drawDifferencePair", e.drawDifferencePair),
-        Hook("engine.drawRoundMagnifier", e.drawRoundMagnifier),
-        Hook("engine.drawSquareMagnifier", e.drawSquareMagnifier),
-        Hook("engine.drawFigureInProgress", e.drawFigureInProgress),
-        Hook("engine.drawModeClick", e.drawModeClick),
-        Hook("engine.drawModeDrag", e.drawModeDrag),
-        Hook("engine.drawModeRelease", e.drawModeRelease),
-        Hook("engine.updateDisplayCopy", e.updateDisplayCopy),
-        Hook("engine.applyLevelsToDisplay", e.applyLevelsToDisplay),
-        Hook("engine.computeVisibleRect", e.computeVisibleRect),
         // What the view and the panels reach through the main window.
         Hook("frame.showObjectCount", frame.showObjectCount),
         Hook("frame.fillFigureTable", frame.fillFigureTable),
@@ -93,7 +77,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
     EXPECT_EQ(sizeof(CVarnelView::Shell), count("view.") * hook);
     EXPECT_EQ(sizeof(CVarnelDoc::Shell),
               sizeof(platform::CommandRouter*) + (count("doc.") - 1) * hook);
-    EXPECT_EQ(sizeof(CVarnelView::Engine), count("engine.") * hook);
     EXPECT_EQ(sizeof(CMainFrame::Hooks), count("frame.") * hook);
 }
 

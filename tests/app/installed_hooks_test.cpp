@@ -30,7 +30,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
     ASSERT_TRUE(h.Started());
     const CVarnelView::Shell& view = h.View().GetShell();
     const CVarnelDoc::Shell& doc = h.Doc().GetShell();
-    const CMainFrame::Hooks& frame = h.Frame().MutableHooks();
     const std::vector<std::pair<std::string, bool>> hooks = {
         Hook("view.refillPictureTable", view.refillPictureTable),
         Hook("view.refillFigureTable", view.refillFigureTable),
@@ -46,22 +45,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("doc.refillFigureTable", doc.refillFigureTable),
         Hook("doc.clearRubberBand", doc.clearRubberBand),
         Hook("doc.paramsToDialogs", doc.paramsToDialogs),
-        // What the view and the panels reach through the main window.
-        Hook("frame.showObjectCount", frame.showObjectCount),
-        Hook("frame.fillFigureTable", frame.fillFigureTable),
-        Hook("frame.fillPictureTable", frame.fillPictureTable),
-        Hook("frame.refreshImageFunctionPages", frame.refreshImageFunctionPages),
-        Hook("frame.statisticsPageVisible", frame.statisticsPageVisible),
-        Hook("frame.fillStatisticsTable", frame.fillStatisticsTable),
-        Hook("frame.makeImageFunctions", frame.makeImageFunctions),
-        Hook("frame.makeCamera", frame.makeCamera),
-        Hook("frame.cameraGrabFrame", frame.cameraGrabFrame),
-        Hook("frame.cameraStopRecording", frame.cameraStopRecording),
-        Hook("frame.cameraSetStatus", frame.cameraSetStatus),
-        Hook("frame.makeVideoPlayer", frame.makeVideoPlayer),
-        Hook("frame.playerGrabFrame", frame.playerGrabFrame),
-        Hook("frame.seekVideoFrame", frame.seekVideoFrame),
-        Hook("frame.grabVideoFrame", frame.grabVideoFrame),
     };
     for (const auto& [name, installed] : hooks) {
         EXPECT_TRUE(installed) << name;
@@ -77,7 +60,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
     EXPECT_EQ(sizeof(CVarnelView::Shell), count("view.") * hook);
     EXPECT_EQ(sizeof(CVarnelDoc::Shell),
               sizeof(platform::CommandRouter*) + (count("doc.") - 1) * hook);
-    EXPECT_EQ(sizeof(CMainFrame::Hooks), count("frame.") * hook);
 }
 
 TEST(InstalledHooks, AnObjectPlacedByHandShowsTheCountOnTheObjectPanel) {

@@ -81,32 +81,6 @@ CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     setDockOptions(QMainWindow::AnimatedDocks);
 
     view_ = new CVarnelView(G(), app_.Doc(), app_.Router(), this);
-    CVarnelView::Shell viewShell;
-    viewShell.refillPictureTable = [this] { RefillVisibleTables(true); };
-    viewShell.refillFigureTable = [this] { RefillVisibleTables(false); };
-    viewShell.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
-    viewShell.showObjectCount = [this](int count) {
-        if (page3_ && page3_->isVisible())
-            page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
-    };
-    viewShell.setDocumentTitle = [this](const QString& title) {
-        const QString caption = title + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
-        if (windowTitle() != caption) setWindowTitle(caption);
-    };
-    viewShell.param1Text = [this] {
-        const QLineEdit* edit = ParamEdit(platform::kCtlParam1);
-        return edit ? edit->text().left(31).toStdString() : std::string();
-    };
-    viewShell.showFrameCounter = [this] { ShowFrameCounter(G()); };
-    viewShell.putScaleInCell = [this] {
-        if (page5_ && page5_->isVisible()) page5_->PutScaleInCell();
-    };
-    viewShell.enablePutScaleButton = [this](bool enabled) {
-        if (!page5_ || !page5_->isVisible()) return;
-        if (auto* b = page5_->findChild<QPushButton*>(QString::number(CPage5::kCtlPutScale)))
-            b->setEnabled(enabled);
-    };
-    view_->SetShell(std::move(viewShell));
     setCentralWidget(view_);
 
     BuildStatusBar();
@@ -144,6 +118,31 @@ void CMainFrame::ConnectDocument() {
         if (page5_) page5_->ParamsToDialog(G());
     };
     app_.Doc().SetShell(std::move(shell));
+}
+
+void CMainFrame::ShowObjectCount(int count) {
+    if (page3_ && page3_->isVisible())
+        page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
+}
+
+void CMainFrame::SetDocumentTitle(const QString& title) {
+    const QString caption = title + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
+    if (windowTitle() != caption) setWindowTitle(caption);
+}
+
+std::string CMainFrame::Param1Text() const {
+    const QLineEdit* edit = ParamEdit(platform::kCtlParam1);
+    return edit ? edit->text().left(31).toStdString() : std::string();
+}
+
+void CMainFrame::PutScaleInCell() {
+    if (page5_ && page5_->isVisible()) page5_->PutScaleInCell();
+}
+
+void CMainFrame::EnablePutScaleButton(bool enabled) {
+    if (!page5_ || !page5_->isVisible()) return;
+    if (auto* b = page5_->findChild<QPushButton*>(QString::number(CPage5::kCtlPutScale)))
+        b->setEnabled(enabled);
 }
 
 void CMainFrame::RefillVisibleTables(bool pictureTable) {

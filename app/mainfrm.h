@@ -85,6 +85,18 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     void ResetOverlayModes();
     void ResetModesAndRefreshPages();
     void ShowFrameCounter(const CGlobalState& g);
+    // What the view shows around it. The figure table, and the picture table too when asked,
+    // are refilled where they are visible.
+    void RefillVisibleTables(bool pictureTable);
+    void SetDocumentTitle(const QString& title);
+    // A manual object was added: the object panel shows the new count when visible.
+    void ShowObjectCount(int count);
+    // The main toolbar's field P1 as its 32-byte buffer holds it.
+    std::string Param1Text() const;
+    // The calibration panel, when visible: the measured line's scale into the chosen cell, and
+    // the enabled state of its button for that.
+    void PutScaleInCell();
+    void EnablePutScaleButton(bool enabled);
     // The video frame slider's range for a video of `frames` frames: 0 .. frames - 1.
     void SetFrameSliderRange(int frames);
 
@@ -145,8 +157,6 @@ class CMainFrame : public QMainWindow, private FrameWindows {
                     const std::function<void()>& addSlot);
     QAction* BindButton(QAction* action, int id);
     void PressAtStart();
-    // Refills the figure table, and the picture table too when asked, where they are visible.
-    void RefillVisibleTables(bool pictureTable);
     bool StatisticsPageVisible();
     void FillFigureTable() override;
     void FillStatisticsTable() override;

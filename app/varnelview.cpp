@@ -8,6 +8,7 @@
 
 #include "app/cursors.h"
 #include "app/figure_text_edit.h"
+#include "app/mainfrm.h"
 #include "app/scene_painter.h"
 #include "app/scroll_request.h"
 #include "picture/varneldoc.h"
@@ -36,6 +37,7 @@ CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRout
       doc_(doc),
       router_(router),
       painter_(&ScenePainter::Real()),
+      frame_(qobject_cast<CMainFrame*>(parent)),
       scene_(kSceneWidth, kSceneHeight, QImage::Format_RGB32) {
     g_pView = this;
     g_.nMouseMode = 0;
@@ -201,7 +203,7 @@ void CVarnelView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(client.width(), client.height(), width() - client.width(),
                            height() - client.height()),
                      palette().window());
-    if (shell_.setDocumentTitle) shell_.setDocumentTitle(QStringLiteral("M"));
+    if (frame_) frame_->SetDocumentTitle(QStringLiteral("M"));
 }
 
 void CVarnelView::resizeEvent(QResizeEvent* event) {

@@ -15,6 +15,7 @@
 #include "platform/codec/codec_status.h"
 #include "platform/work_memory.h"
 
+class CMainFrame;
 class CVarnelDoc;
 class ScenePainter;
 class FigureTextEdit;
@@ -32,24 +33,6 @@ inline constexpr platform::ColorRef kSceneBackground = platform::Rgb(196, 196, 1
 class CVarnelView : public QWidget {
     Q_OBJECT
   public:
-    // What the view asks of the windows around it; each may be empty.
-    struct Shell {
-        std::function<void()> refillPictureTable;  // when the picture table is visible
-        std::function<void()> refillFigureTable;   // when the figure table is visible
-        std::function<void(const QString&)> setDocumentTitle;
-        std::function<void(int pane, const QString&)> setPaneText;  // status bar panes 0..3
-        // A manual object was added: the object panel shows the new count when visible.
-        std::function<void(int count)> showObjectCount;
-        // The main toolbar's field P1 as its 32-byte buffer holds it.
-        std::function<std::string()> param1Text;
-        // The video frame counter in the status bar and on the frame slider.
-        std::function<void()> showFrameCounter;
-        // The calibration panel, when visible: the measured line's scale into the chosen cell,
-        // and the enabled state of its button for that.
-        std::function<void()> putScaleInCell;
-        std::function<void(bool enabled)> enablePutScaleButton;
-    };
-
     // Chooses the printer for a print (the print dialog); false when the operator cancels.
     using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
@@ -64,8 +47,6 @@ class CVarnelView : public QWidget {
 
     // The routines the view paints with (ScenePainter::Real() unless a test hands it another).
     void SetPainter(ScenePainter& painter) { painter_ = &painter; }
-    void SetShell(Shell shell) { shell_ = std::move(shell); }
-    const Shell& GetShell() const { return shell_; }
 
     // Composes the whole scene into the scene image.
     void ComposeScene();
@@ -248,7 +229,7 @@ class CVarnelView : public QWidget {
     CVarnelDoc& doc_;
     platform::CommandRouter& router_;
     ScenePainter* painter_;
-    Shell shell_;
+    CMainFrame* frame_;  // the main window around the view; none for a view on its own
     QImage scene_;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <utility>
 
+#include "app/mainfrm.h"
 #include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/undo_history.h"
@@ -141,7 +142,7 @@ void CVarnelView::OnMovePictureTo(int target) {
     if (target >= g_.nPictures || target == g_.nCurPicture) return;
     doc_.SwapPictures(g_.nCurPicture, target);
     g_.nCurPicture = target;
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
     OnRedrawView();
 }
 

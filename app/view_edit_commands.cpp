@@ -1,5 +1,6 @@
 // The view's editing commands: crop, the 24-to-8-bit conversion, copy and paste through the
 // clipboard, the colour-channel views and the measured scale into the calibration table.
+#include "app/mainfrm.h"
 #include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/dib_header.h"
@@ -49,7 +50,7 @@ void CVarnelView::RegisterEditCommands() {
         [this](CommandState& s) {
             s.enabled = CanScaleToTableCell();
             // The calibration panel's button of the same work follows the same rule.
-            if (shell_.enablePutScaleButton) shell_.enablePutScaleButton(s.enabled);
+            if (frame_) frame_->EnablePutScaleButton(s.enabled);
         });
 }
 
@@ -79,7 +80,7 @@ void CVarnelView::OnCropToRect() {
         if (pic->bAdjusted == 1) painter_->LevelsToDisplay(*pic, g_.levels);
     }
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 bool CVarnelView::CanConvert24To8() const {
@@ -100,7 +101,7 @@ void CVarnelView::OnConvert24To8() {
     CPicture0* pic = CurrentPicture();
     if (!ConvertTo8Bit(*pic)) platform::Ui().MessageBox("Не хватает памяти");
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 void CVarnelView::OnEditCopy() {
@@ -121,7 +122,7 @@ void CVarnelView::OnEditPaste() {
     doc_.AddWorkPicture();
     if (g_.nPictures > 0) g_.nCurPicture = g_.nPictures - 1;
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 bool CVarnelView::CanChooseChannel() const {
@@ -147,5 +148,5 @@ bool CVarnelView::CanScaleToTableCell() const {
 
 void CVarnelView::OnScaleToTableCell() {
     if (!CanScaleToTableCell()) return;
-    if (shell_.putScaleInCell) shell_.putScaleInCell();
+    if (frame_) frame_->PutScaleInCell();
 }

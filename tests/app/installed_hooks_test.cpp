@@ -28,18 +28,8 @@ std::pair<std::string, bool> Hook(const char* name, const F& f) {
 TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
     AppHarness h;
     ASSERT_TRUE(h.Started());
-    const CVarnelView::Shell& view = h.View().GetShell();
     const CVarnelDoc::Shell& doc = h.Doc().GetShell();
     const std::vector<std::pair<std::string, bool>> hooks = {
-        Hook("view.refillPictureTable", view.refillPictureTable),
-        Hook("view.refillFigureTable", view.refillFigureTable),
-        Hook("view.setDocumentTitle", view.setDocumentTitle),
-        Hook("view.setPaneText", view.setPaneText),
-        Hook("view.showObjectCount", view.showObjectCount),
-        Hook("view.param1Text", view.param1Text),
-        Hook("view.showFrameCounter", view.showFrameCounter),
-        Hook("view.putScaleInCell", view.putScaleInCell),
-        Hook("view.enablePutScaleButton", view.enablePutScaleButton),
         {"doc.router", doc.router != nullptr},
         Hook("doc.refillPictureTable", doc.refillPictureTable),
         Hook("doc.refillFigureTable", doc.refillFigureTable),
@@ -57,7 +47,6 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
                           [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; }));
     };
     constexpr std::size_t hook = sizeof(std::function<void()>);
-    EXPECT_EQ(sizeof(CVarnelView::Shell), count("view.") * hook);
     EXPECT_EQ(sizeof(CVarnelDoc::Shell),
               sizeof(platform::CommandRouter*) + (count("doc.") - 1) * hook);
 }

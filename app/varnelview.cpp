@@ -9,6 +9,7 @@
 #include "app/cursors.h"
 #include "app/figure_text_edit.h"
 #include "app/mainfrm.h"
+#include "app/printer_chooser.h"
 #include "app/scene_painter.h"
 #include "app/scroll_request.h"
 #include "picture/varneldoc.h"
@@ -38,6 +39,7 @@ CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRout
       router_(router),
       painter_(&ScenePainter::Real()),
       frame_(qobject_cast<CMainFrame*>(parent)),
+      printerChooser_(&PrinterChooser::Real()),
       scene_(kSceneWidth, kSceneHeight, QImage::Format_RGB32) {
     g_pView = this;
     g_.nMouseMode = 0;

@@ -17,6 +17,7 @@
 
 class CMainFrame;
 class CVarnelDoc;
+class PrinterChooser;
 class ScenePainter;
 class FigureTextEdit;
 class QPrinter;
@@ -33,9 +34,6 @@ inline constexpr platform::ColorRef kSceneBackground = platform::Rgb(196, 196, 1
 class CVarnelView : public QWidget {
     Q_OBJECT
   public:
-    // Chooses the printer for a print (the print dialog); false when the operator cancels.
-    using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
-
     // Mouse key flags the mouse handlers take.
     static constexpr std::uint32_t kMkLButton = 0x0001;
     static constexpr std::uint32_t kMkRButton = 0x0002;
@@ -132,7 +130,7 @@ class CVarnelView : public QWidget {
     void OnPrint(platform::DeviceContext& dc);
     // Prints one page on the printer; false when the printer cannot be painted on.
     bool PrintTo(QPrinter& printer);
-    void SetPrinterChooser(PrinterChooser chooser) { printerChooser_ = std::move(chooser); }
+    void SetPrinterChooser(PrinterChooser& chooser) { printerChooser_ = &chooser; }
     // Empties and hides the text figure's entry window, when there is one.
     void HideTextEdit();
 
@@ -234,7 +232,7 @@ class CVarnelView : public QWidget {
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     FigureTextEdit* textEdit_ = nullptr;  // a child of the view, made on first use
-    PrinterChooser printerChooser_;
+    PrinterChooser* printerChooser_;
 };
 
 // The one view, reached by the document, the report and the panels.

@@ -32,7 +32,6 @@
 #include "panels/param1.h"
 #include "picture/codec_load.h"
 #include "picture/global_state.h"
-#include "picture/load_hooks.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"
@@ -92,13 +91,11 @@ CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();
-    SetPictureLoadShellStep([this] { ResetModesAndRefreshPages(); });
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->setFocus();
 }
 
 CMainFrame::~CMainFrame() {
-    SetPictureLoadShellStep({});
     app_.Router().UnregisterRoute(platform::Route::Frame);
     SaveParamsAtExit(G(), startup_);
 }
@@ -112,6 +109,7 @@ void CMainFrame::ConnectDocument() {
     shell.router = &app_.Router();
     shell.refillPictureTable = [this] { RefillVisibleTables(true); };
     shell.refillFigureTable = [this] { RefillVisibleTables(false); };
+    shell.beforePictureLoad = [this] { ResetModesAndRefreshPages(); };
     shell.clearRubberBand = [this] { view_->ClearRubberBand(); };
     shell.paramsToDialogs = [this] {
         if (page3_) page3_->ParamsToDialog(G());

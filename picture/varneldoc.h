@@ -26,6 +26,8 @@ class CVarnelDoc {
         std::function<void()> refillFigureTable;    // when that panel is visible
         std::function<void()> clearRubberBand;      // the view's dragged rectangle
         std::function<void()> paramsToDialogs;      // the panels show the parameters read
+        // Before a picture file loads: reset the overlay modes, refresh the image-functions pages.
+        std::function<void()> beforePictureLoad;
     };
 
     // What the add-figure command builds with: the figure from the drawn contour into figWork,

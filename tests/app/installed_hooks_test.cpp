@@ -35,6 +35,7 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
         Hook("doc.refillFigureTable", doc.refillFigureTable),
         Hook("doc.clearRubberBand", doc.clearRubberBand),
         Hook("doc.paramsToDialogs", doc.paramsToDialogs),
+        Hook("doc.beforePictureLoad", doc.beforePictureLoad),
     };
     for (const auto& [name, installed] : hooks) {
         EXPECT_TRUE(installed) << name;

@@ -1,8 +1,5 @@
 #pragma once
-// Connects the view and the document to the drawing and building routines of the picture
-// library, once at start-up.
+// Connects the picture model to the routines it may not call itself (the levels of
+// processing/), once at start-up.
 
-class CVarnelDoc;
-
-void InstallViewEngine();
-void InstallFigureBuilders(CVarnelDoc& doc);
+void InstallSnapshotLevelsStep();

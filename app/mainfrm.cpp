@@ -32,13 +32,13 @@
 #include "panels/param1.h"
 #include "picture/codec_load.h"
 #include "picture/global_state.h"
-#include "picture/load_hooks.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "video/camera_window.h"
+#include "video/video_engine.h"
 #include "video/video_file_window.h"
 
 namespace {
@@ -64,13 +64,15 @@ CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     // The program folder is the directory current at start-up.
     startup_ = LoadStartupState(G(), QDir::currentPath().toStdString());
     BindCodecLibrary(G());
-    UseImageFunctionsWindow();
-    UseOwnPanels();
-    UseCameraWindow();
-    UseVideoPlayerWindow();
-    imageFunctions_.SetFactory(hooks_.makeImageFunctions);
-    camera_.SetFactory(hooks_.makeCamera);
-    videoPlayer_.SetFactory(hooks_.makeVideoPlayer);
+    imageFunctions_.SetFactory([this](QWidget* parent) {
+        auto* w = new CParam1(G(), app_.Doc(), app_.Router(), parent);
+        w->Page3b()->SetPictureExport([this](CGlobalState& g, const std::string& path) {
+            return view_->SavePictureWithDrawing(g, path);
+        });
+        return w;
+    });
+    camera_.SetFactory([this](QWidget* parent) { return new CVideo(G(), parent); });
+    videoPlayer_.SetFactory([this](QWidget* parent) { return new CVideoFile(G(), parent); });
 
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(QString::fromUtf8(kAppTitle));
@@ -78,36 +80,6 @@ CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     setDockOptions(QMainWindow::AnimatedDocks);
 
     view_ = new CVarnelView(G(), app_.Doc(), app_.Router(), this);
-    CVarnelView::Shell viewShell;
-    viewShell.refillPictureTable = [this] {
-        if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
-        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
-    };
-    viewShell.refillFigureTable = [this] {
-        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
-    };
-    viewShell.setPaneText = [this](int pane, const QString& text) { SetPaneText(pane, text); };
-    viewShell.showObjectCount = [this](int count) {
-        if (page3_ && page3_->isVisible() && hooks_.showObjectCount) hooks_.showObjectCount(count);
-    };
-    viewShell.setDocumentTitle = [this](const QString& title) {
-        const QString caption = title + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
-        if (windowTitle() != caption) setWindowTitle(caption);
-    };
-    viewShell.param1Text = [this] {
-        const QLineEdit* edit = ParamEdit(platform::kCtlParam1);
-        return edit ? edit->text().left(31).toStdString() : std::string();
-    };
-    viewShell.showFrameCounter = [this] { ShowFrameCounter(G()); };
-    viewShell.putScaleInCell = [this] {
-        if (page5_ && page5_->isVisible()) page5_->PutScaleInCell();
-    };
-    viewShell.enablePutScaleButton = [this](bool enabled) {
-        if (!page5_ || !page5_->isVisible()) return;
-        if (auto* b = page5_->findChild<QPushButton*>(QString::number(CPage5::kCtlPutScale)))
-            b->setEnabled(enabled);
-    };
-    view_->SetShell(std::move(viewShell));
     setCentralWidget(view_);
 
     BuildStatusBar();
@@ -119,13 +91,11 @@ CMainFrame::CMainFrame(FrameHost& app) : app_(app) {
     BuildFrameSlider();
     RegisterCommands();
     PressAtStart();
-    SetPictureLoadShellStep([this] { ResetModesAndRefreshPages(); });
     view_->setFocusPolicy(Qt::StrongFocus);
     view_->setFocus();
 }
 
 CMainFrame::~CMainFrame() {
-    SetPictureLoadShellStep({});
     app_.Router().UnregisterRoute(platform::Route::Frame);
     SaveParamsAtExit(G(), startup_);
 }
@@ -137,13 +107,9 @@ CGlobalState& CMainFrame::G() {
 void CMainFrame::ConnectDocument() {
     CVarnelDoc::Shell shell;
     shell.router = &app_.Router();
-    shell.refillPictureTable = [this] {
-        if (page1a_ && page1a_->isVisible() && hooks_.fillPictureTable) hooks_.fillPictureTable();
-        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
-    };
-    shell.refillFigureTable = [this] {
-        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
-    };
+    shell.refillPictureTable = [this] { RefillVisibleTables(true); };
+    shell.refillFigureTable = [this] { RefillVisibleTables(false); };
+    shell.beforePictureLoad = [this] { ResetModesAndRefreshPages(); };
     shell.clearRubberBand = [this] { view_->ClearRubberBand(); };
     shell.paramsToDialogs = [this] {
         if (page3_) page3_->ParamsToDialog(G());
@@ -152,65 +118,82 @@ void CMainFrame::ConnectDocument() {
     app_.Doc().SetShell(std::move(shell));
 }
 
-void CMainFrame::UseImageFunctionsWindow() {
-    // The image-functions window is ours; hooks given at start-up take its place.
-    if (!hooks_.makeImageFunctions)
-        hooks_.makeImageFunctions = [this](QWidget* parent) {
-            auto* w = new CParam1(G(), app_.Doc(), app_.Router(), parent);
-            w->Page3b()->SetPictureExport([this](CGlobalState& g, const std::string& path) {
-                return view_->SavePictureWithDrawing(g, path);
-            });
-            return w;
-        };
-    if (!hooks_.refreshImageFunctionPages)
-        hooks_.refreshImageFunctionPages = [this] {
-            if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window())) w->RefreshPages();
-        };
-    if (!hooks_.statisticsPageVisible)
-        hooks_.statisticsPageVisible = [this] {
-            auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
-            return w && w->Page3b()->isVisible();
-        };
-    if (!hooks_.fillStatisticsTable)
-        hooks_.fillStatisticsTable = [this] {
-            if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window()))
-                w->Page3b()->FillStatisticsTable(G());
-        };
+void CMainFrame::ShowObjectCount(int count) {
+    if (page3_ && page3_->isVisible())
+        page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
 }
 
-void CMainFrame::UseOwnPanels() {
-    if (!hooks_.showObjectCount)
-        hooks_.showObjectCount = [this](int count) {
-            page3_->SetInfoLine(QString::fromStdString(platform::FormatC("Qrect: %d ", count)));
-        };
+void CMainFrame::SetDocumentTitle(const QString& title) {
+    const QString caption = title + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
+    if (windowTitle() != caption) setWindowTitle(caption);
 }
 
-void CMainFrame::UseCameraWindow() {
-    // The camera window is ours; hooks given at start-up take its place.
-    auto window = [this] { return qobject_cast<CVideo*>(camera_.Window()); };
-    if (!hooks_.makeCamera)
-        hooks_.makeCamera = [this](QWidget* parent) { return new CVideo(G(), parent); };
-    if (!hooks_.cameraGrabFrame)
-        hooks_.cameraGrabFrame = [this, window] { return window() ? window()->GrabFrame(G()) : 0; };
-    if (!hooks_.cameraStopRecording)
-        hooks_.cameraStopRecording = [window] {
-            if (window()) window()->OnStopRecording();
-        };
-    if (!hooks_.cameraSetStatus)
-        hooks_.cameraSetStatus = [window](const QString& text) {
-            if (window()) window()->SetStatus(text);
-        };
+std::string CMainFrame::Param1Text() const {
+    const QLineEdit* edit = ParamEdit(platform::kCtlParam1);
+    return edit ? edit->text().left(31).toStdString() : std::string();
 }
 
-void CMainFrame::UseVideoPlayerWindow() {
-    // The AVI player window is ours; hooks given at start-up take its place.
-    if (!hooks_.makeVideoPlayer)
-        hooks_.makeVideoPlayer = [this](QWidget* parent) { return new CVideoFile(G(), parent); };
-    if (!hooks_.playerGrabFrame)
-        hooks_.playerGrabFrame = [this] {
-            auto* w = qobject_cast<CVideoFile*>(videoPlayer_.Window());
-            return w ? w->GrabFrame(G()) : 0;
-        };
+void CMainFrame::PutScaleInCell() {
+    if (page5_ && page5_->isVisible()) page5_->PutScaleInCell();
+}
+
+void CMainFrame::EnablePutScaleButton(bool enabled) {
+    if (!page5_ || !page5_->isVisible()) return;
+    if (auto* b = page5_->findChild<QPushButton*>(QString::number(CPage5::kCtlPutScale)))
+        b->setEnabled(enabled);
+}
+
+void CMainFrame::RefillVisibleTables(bool pictureTable) {
+    if (pictureTable && page1a_ && page1a_->isVisible()) page1a_->FillPictureTable();
+    if (page4_ && page4_->isVisible()) windows_->FillFigureTable();
+}
+
+// ---- the windows the commands drive ----
+
+bool CMainFrame::StatisticsPageVisible() {
+    auto* w = qobject_cast<CParam1*>(imageFunctions_.Window());
+    return w && w->Page3b()->isVisible();
+}
+
+void CMainFrame::FillFigureTable() {
+    page4_->FillFigureTable();
+}
+
+void CMainFrame::FillStatisticsTable() {
+    if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window()))
+        w->Page3b()->FillStatisticsTable(G());
+}
+
+void CMainFrame::RefreshImageFunctionPages() {
+    if (auto* w = qobject_cast<CParam1*>(imageFunctions_.Window())) w->RefreshPages();
+}
+
+int CMainFrame::GrabCameraFrame() {
+    auto* w = qobject_cast<CVideo*>(camera_.Window());
+    return w ? w->GrabFrame(G()) : 0;
+}
+
+void CMainFrame::StopCameraRecording() {
+    if (auto* w = qobject_cast<CVideo*>(camera_.Window())) w->OnStopRecording();
+}
+
+void CMainFrame::SetCameraStatus(const QString& text) {
+    if (auto* w = qobject_cast<CVideo*>(camera_.Window())) w->SetStatus(text);
+}
+
+int CMainFrame::GrabPlayerFrame() {
+    auto* w = qobject_cast<CVideoFile*>(videoPlayer_.Window());
+    return w ? w->GrabFrame(G()) : 0;
+}
+
+void CMainFrame::SeekFileFrame(int frame) {
+    // The frame index follows the frame the engine really delivered.
+    const int got = SeekVideoFrame(G(), frame);
+    if (got >= 0) G().nVideoFrame = got;
+}
+
+bool CMainFrame::GrabFileFrame() {
+    return GrabVideoFrame(G()) == 1;
 }
 
 // ---- status bar ----
@@ -358,7 +341,6 @@ void CMainFrame::BuildSidePanel() {
     page2_ = new CPage2(G(), app_.Doc(), app_.Router(), std::move(listShell));
     page3_ = new CPage3(G(), app_.Router());
     page4_ = new CPage4(G(), app_.Doc(), app_.Router());
-    if (!hooks_.fillFigureTable) hooks_.fillFigureTable = [this] { page4_->FillFigureTable(); };
     page5_ = new CPage5(G(), app_.Doc(), app_.Router());
     tab1->addTab(page1_, QStringLiteral("Обработка "));
     tab1->addTab(page2_, QStringLiteral("Список"));
@@ -370,11 +352,8 @@ void CMainFrame::BuildSidePanel() {
     page1a_ = new CPage1a(G(), app_.Doc(), app_.Router());
     CPage1a::Shell tableShell;
     tableShell.resetModesAndRefreshPages = [this] { ResetModesAndRefreshPages(); };
-    tableShell.refillFigureTable = [this] {
-        if (page4_ && page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
-    };
+    tableShell.refillFigureTable = [this] { RefillVisibleTables(false); };
     page1a_->SetShell(std::move(tableShell));
-    if (!hooks_.fillPictureTable) hooks_.fillPictureTable = [this] { page1a_->FillPictureTable(); };
     panel_->Tab2()->addTab(page1a_, QStringLiteral("Таблица изображений"));
 
     ConnectScrollRequests(panel_->ScrollBar(),

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/floating_window.h"
+#include "app/frame_windows.h"
 #include "app/startup.h"
 #include "app/toolbar_tables.h"
 
@@ -32,41 +33,16 @@ class CPage4;
 class CPage5;
 class CPage1a;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, private FrameWindows {
     Q_OBJECT
   public:
-    // What the frame asks of the windows and engines that other modules provide. Each may be
-    // empty: the frame then does what it does when that window does not exist.
-    struct Hooks {
-        // The floating windows' makers (a plain placeholder window when empty).
-        FloatingWindow::Factory makeImageFunctions;
-        FloatingWindow::Factory makeCamera;
-        FloatingWindow::Factory makeVideoPlayer;
-        // Image-functions window: refresh its pages; its statistics page.
-        std::function<void()> refreshImageFunctionPages;
-        std::function<bool()> statisticsPageVisible;
-        std::function<void()> fillStatisticsTable;
-        // Side-panel pages.
-        std::function<void()> fillFigureTable;   // figures panel
-        std::function<void()> fillPictureTable;  // picture table
-        // Object-finding panel: its info line shows the object count after a manual object.
-        std::function<void(int count)> showObjectCount;
-        // Camera window: copy the current frame into the work picture (1 on success); stop
-        // a recording; its status line.
-        std::function<int()> cameraGrabFrame;
-        std::function<void()> cameraStopRecording;
-        std::function<void(const QString&)> cameraSetStatus;
-        // Video player window: copy its current frame into the work picture (1 on success).
-        std::function<int()> playerGrabFrame;
-        // Video-file engine: seek to a frame; take the frame into the work picture.
-        std::function<void(int frame)> seekVideoFrame;
-        std::function<bool()> grabVideoFrame;
-    };
-
     explicit CMainFrame(FrameHost& app);
     ~CMainFrame() override;
 
-    Hooks& MutableHooks() { return hooks_; }
+    // What the commands drive in the windows around (the frame itself unless a test hands it
+    // another).
+    void SetWindows(FrameWindows& windows) { windows_ = &windows; }
+    FrameWindows& OwnWindows() { return *this; }
     CVarnelView* View() const { return view_; }
     const StartupOutcome& Startup() const { return startup_; }
     void RefreshRecentFiles();
@@ -109,6 +85,18 @@ class CMainFrame : public QMainWindow {
     void ResetOverlayModes();
     void ResetModesAndRefreshPages();
     void ShowFrameCounter(const CGlobalState& g);
+    // What the view shows around it. The figure table, and the picture table too when asked,
+    // are refilled where they are visible.
+    void RefillVisibleTables(bool pictureTable);
+    void SetDocumentTitle(const QString& title);
+    // A manual object was added: the object panel shows the new count when visible.
+    void ShowObjectCount(int count);
+    // The main toolbar's field P1 as its 32-byte buffer holds it.
+    std::string Param1Text() const;
+    // The calibration panel, when visible: the measured line's scale into the chosen cell, and
+    // the enabled state of its button for that.
+    void PutScaleInCell();
+    void EnablePutScaleButton(bool enabled);
     // The video frame slider's range for a video of `frames` frames: 0 .. frames - 1.
     void SetFrameSliderRange(int frames);
 
@@ -169,10 +157,16 @@ class CMainFrame : public QMainWindow {
                     const std::function<void()>& addSlot);
     QAction* BindButton(QAction* action, int id);
     void PressAtStart();
-    void UseImageFunctionsWindow();
-    void UseOwnPanels();
-    void UseCameraWindow();
-    void UseVideoPlayerWindow();
+    bool StatisticsPageVisible();
+    void FillFigureTable() override;
+    void FillStatisticsTable() override;
+    void RefreshImageFunctionPages() override;
+    int GrabCameraFrame() override;
+    void StopCameraRecording() override;
+    void SetCameraStatus(const QString& text) override;
+    int GrabPlayerFrame() override;
+    void SeekFileFrame(int frame) override;
+    bool GrabFileFrame() override;
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);
@@ -183,7 +177,7 @@ class CMainFrame : public QMainWindow {
     CGlobalState& G();
 
     FrameHost& app_;
-    Hooks hooks_;
+    FrameWindows* windows_ = this;
     bool fitPending_ = false;  // the frame the window manager adds may still come
     QMargins fittedFrame_;
     StartupOutcome startup_;

@@ -145,11 +145,9 @@ void CMainFrame::OnScaleUnits(int units) {
     g.params.bScaleUnits = units;
     SetChecked(platform::kCmdScalePixels, units == 0);
     SetChecked(platform::kCmdScaleUnits, units == 1);
-    const bool statisticsShown =
-        imageFunctions_.Exists() && hooks_.statisticsPageVisible && hooks_.statisticsPageVisible();
-    if (statisticsShown && g.nPictures > 0 && hooks_.fillStatisticsTable)
-        hooks_.fillStatisticsTable();
-    if (page4_->isVisible() && hooks_.fillFigureTable) hooks_.fillFigureTable();
+    const bool statisticsShown = imageFunctions_.Exists() && StatisticsPageVisible();
+    if (statisticsShown && g.nPictures > 0) windows_->FillStatisticsTable();
+    RefillVisibleTables(false);
     app_.Router().Post(platform::kCmdRedraw);
 }
 
@@ -199,8 +197,8 @@ bool CMainFrame::CanGrabCameraFrame() const {
 }
 
 void CMainFrame::OnGrabCameraFrame() {
-    if (!CanGrabCameraFrame() || !hooks_.cameraGrabFrame) return;
-    if (hooks_.cameraGrabFrame() == 1) app_.Router().Send(platform::kCmdTakeWorkPicture);
+    if (!CanGrabCameraFrame()) return;
+    if (windows_->GrabCameraFrame() == 1) app_.Router().Send(platform::kCmdTakeWorkPicture);
 }
 
 bool CMainFrame::CanStartCameraStream() const {
@@ -218,13 +216,13 @@ void CMainFrame::OnCameraStream() {
 }
 
 void CMainFrame::OnCameraStreamStep() {
-    if (!camera_.Exists() || G().bCameraRunning != 1 || !hooks_.cameraGrabFrame) return;
-    if (hooks_.cameraGrabFrame() == 1) app_.Router().Send(platform::kCmdTakeWorkPicture);
+    if (!camera_.Exists() || G().bCameraRunning != 1) return;
+    if (windows_->GrabCameraFrame() == 1) app_.Router().Send(platform::kCmdTakeWorkPicture);
 }
 
 void CMainFrame::OnGrabVideoFileFrame() {
-    if (!videoPlayer_.Exists() || !hooks_.playerGrabFrame) return;
-    if (hooks_.playerGrabFrame() == 1) app_.Router().Send(platform::kCmdTakeWorkPicture);
+    if (!videoPlayer_.Exists()) return;
+    if (windows_->GrabPlayerFrame() == 1) app_.Router().Send(platform::kCmdTakeWorkPicture);
 }
 
 void CMainFrame::OnPlayAviFile() {
@@ -243,8 +241,8 @@ void CMainFrame::OnRecordTick() {
     if (ms / 1000 < g.nRecordSeconds) return;
     g.bRecording = 0;
     if (camera_.IsVisible()) {
-        if (hooks_.cameraStopRecording) hooks_.cameraStopRecording();
-        if (hooks_.cameraSetStatus) hooks_.cameraSetStatus(QStringLiteral("конец записи"));
+        windows_->StopCameraRecording();
+        windows_->SetCameraStatus(QStringLiteral("конец записи"));
     }
 }
 
@@ -263,9 +261,8 @@ std::optional<int> CMainFrame::OnHScroll(int code, int thumb) {
         const QSignalBlocker block(frameSlider_);
         frameSlider_->setValue(frame);
     }
-    if (hooks_.seekVideoFrame) hooks_.seekVideoFrame(frame);
-    const bool taken =
-        hooks_.grabVideoFrame && (hooks_.grabVideoFrame() || hooks_.grabVideoFrame());
+    windows_->SeekFileFrame(frame);
+    const bool taken = windows_->GrabFileFrame() || windows_->GrabFileFrame();
     if (taken) {
         app_.Router().Send(platform::kCmdTakeWorkPicture);
         return frame;
@@ -276,7 +273,7 @@ std::optional<int> CMainFrame::OnHScroll(int code, int thumb) {
         const QSignalBlocker block(frameSlider_);
         frameSlider_->setValue(before);
     }
-    if (hooks_.seekVideoFrame && before != frame) hooks_.seekVideoFrame(before);
+    if (before != frame) windows_->SeekFileFrame(before);
     return before;
 }
 
@@ -319,8 +316,7 @@ void CMainFrame::ResetOverlayModes() {
 }
 
 void CMainFrame::ResetModesAndRefreshPages() {
-    if (imageFunctions_.IsVisible() && hooks_.refreshImageFunctionPages)
-        hooks_.refreshImageFunctionPages();
+    if (imageFunctions_.IsVisible()) windows_->RefreshImageFunctionPages();
     ResetOverlayModes();
 }
 

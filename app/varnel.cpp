@@ -75,13 +75,12 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     }
     bridge_ = std::make_unique<platform::QtCommandBridge>(router_);
     doc_ = std::make_unique<CVarnelDoc>(*state_);
-    InstallFigureBuilders(*doc_);
-    InstallViewEngine();
+    InstallSnapshotLevelsStep();
     // The video-file engine exists before any window can ask for a frame.
     InitVideoEngine(*state_);
     frame_ = std::make_unique<CMainFrame>(*this);
     if (ui_) ui_->SetParent(frame_.get());
-    InstallVideoFileHooks();
+    InstallAviCompressionChooser();
 
     // Pictures open through the document's loaders unless another opener was installed.
     if (!Opener()) SetPictureOpener(OpenPictureFile);
@@ -144,14 +143,7 @@ bool CVarnelApp::OnIdle(long /*count*/) {
     return true;
 }
 
-void CVarnelApp::InstallVideoFileHooks() {
-    CMainFrame::Hooks& hooks = frame_->MutableHooks();
-    // The frame index follows the frame the engine really delivered.
-    hooks.seekVideoFrame = [this](int frame) {
-        const int got = SeekVideoFrame(*state_, frame);
-        if (got >= 0) state_->nVideoFrame = got;
-    };
-    hooks.grabVideoFrame = [this] { return GrabVideoFrame(*state_) == 1; };
+void CVarnelApp::InstallAviCompressionChooser() {
     SetAviCompressionChooser([this](std::int32_t width, std::int32_t height) {
         return ChooseAviCompression(width, height, frame_.get());
     });

@@ -69,8 +69,8 @@ class CVarnelApp : public FrameHost {
 
   private:
     void RegisterCommands();
-    // The main window's video-file frame hooks and the AVI compression chooser.
-    void InstallVideoFileHooks();
+    // The AVI compression dialog the video writer asks.
+    void InstallAviCompressionChooser();
 
     std::unique_ptr<CGlobalState> state_;
     platform::CommandRouter router_;

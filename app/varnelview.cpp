@@ -8,6 +8,9 @@
 
 #include "app/cursors.h"
 #include "app/figure_text_edit.h"
+#include "app/mainfrm.h"
+#include "app/printer_chooser.h"
+#include "app/scene_painter.h"
 #include "app/scroll_request.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
@@ -19,11 +22,6 @@ CVarnelView* g_pView = nullptr;
 
 namespace {
 
-CVarnelView::Engine& DefaultEngine() {
-    static CVarnelView::Engine engine;
-    return engine;
-}
-
 constexpr int kVScrollRange = 1200;
 constexpr int kHScrollRange = 1600;
 
@@ -33,17 +31,15 @@ QColor ToQColor(platform::ColorRef c) {
 
 }  // namespace
 
-void CVarnelView::InstallDefaultEngine(Engine engine) {
-    DefaultEngine() = std::move(engine);
-}
-
 CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
                          QWidget* parent)
     : QWidget(parent),
       g_(g),
       doc_(doc),
       router_(router),
-      engine_(DefaultEngine()),
+      painter_(&ScenePainter::Real()),
+      frame_(qobject_cast<CMainFrame*>(parent)),
+      printerChooser_(&PrinterChooser::Real()),
       scene_(kSceneWidth, kSceneHeight, QImage::Format_RGB32) {
     g_pView = this;
     g_.nMouseMode = 0;
@@ -140,13 +136,9 @@ void CVarnelView::DrawOverlayPair(platform::DeviceContext& dc) {
     // Only the pair is drawn in an overlay mode; anything else shows the background alone.
     CPicture0* p = g_.pPictures;
     if (g_.nPictures > 1 && g_.bSubtraction == 0 && g_.bTransparency == 1) {
-        if (engine_.drawBlendedPair)
-            engine_.drawBlendedPair(dc, p[0], p[1], g_.rgnPicture0, g_.rgnPicture1,
-                                    g_.fBlendPercent);
+        painter_->BlendedPair(dc, p[0], p[1], g_.fBlendPercent);
     } else if (g_.nPictures == 2 && g_.bSubtraction == 1 && g_.bTransparency == 0) {
-        if (engine_.drawDifferencePair)
-            engine_.drawDifferencePair(dc, p[0], p[1], g_.rgnPicture0, g_.rgnPicture1,
-                                       g_.fBlendPercent);
+        painter_->DifferencePair(dc, p[0], p[1]);
     }
 }
 
@@ -155,23 +147,21 @@ void CVarnelView::DrawPictures(platform::DeviceContext& dc) {
     for (std::int32_t i = 0; i < g_.nPictures; ++i) {
         CPicture0& pic = g_.pPictures[i];
         pic.bObjCrosses = g_.bObjCrosses;
-        if (!pic.pBits.empty() && pic.bHidden == 0 && engine_.drawPicture)
-            engine_.drawPicture(dc, pic);
+        if (!pic.pBits.empty() && pic.bHidden == 0) painter_->Picture(dc, pic);
         // Objects and figures of a hidden picture are still shown.
-        if (g_.bShowObjects != 0 && engine_.drawObjects) engine_.drawObjects(dc, pic);
-        if (g_.bHideFigures == 0 && engine_.drawFigures) engine_.drawFigures(dc, g_, pic);
+        if (g_.bShowObjects != 0) painter_->Objects(dc, pic);
+        if (g_.bHideFigures == 0) painter_->Figures(dc, g_, pic);
     }
 }
 
 void CVarnelView::DrawLensesAndContour(platform::DeviceContext& dc) {
     CPicture0* cur = CurrentPicture();
     if (!cur) return;
-    if (g_.nMouseMode == 3 && cur->bHidden == 0 && engine_.drawRoundMagnifier)
-        engine_.drawRoundMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
-    if (g_.nMouseMode == 4 && cur->bHidden == 0 && engine_.drawSquareMagnifier)
-        engine_.drawSquareMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
-    if (engine_.drawFigureInProgress)
-        engine_.drawFigureInProgress(dc, g_, *cur, Band(), g_.nLensX, g_.nLensY);
+    if (g_.nMouseMode == 3 && cur->bHidden == 0)
+        painter_->RoundMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
+    if (g_.nMouseMode == 4 && cur->bHidden == 0)
+        painter_->SquareMagnifier(dc, g_, *cur, g_.nLensX, g_.nLensY);
+    painter_->FigureInProgress(dc, g_, *cur, Band(), g_.nLensX, g_.nLensY);
 }
 
 void DrawCalibrationText(platform::DeviceContext& dc, const CGlobalState& g) {
@@ -215,7 +205,7 @@ void CVarnelView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(client.width(), client.height(), width() - client.width(),
                            height() - client.height()),
                      palette().window());
-    if (shell_.setDocumentTitle) shell_.setDocumentTitle(QStringLiteral("M"));
+    if (frame_) frame_->SetDocumentTitle(QStringLiteral("M"));
 }
 
 void CVarnelView::resizeEvent(QResizeEvent* event) {
@@ -260,9 +250,9 @@ std::optional<int> CVarnelView::OnHScroll(int code, int thumb) {
 // ---- display-copy steps ----
 
 void CVarnelView::UpdateDisplayCopy(CPicture0& pic) {
-    if (engine_.updateDisplayCopy) engine_.updateDisplayCopy(pic);
+    painter_->DisplayCopy(pic);
 }
 
 void CVarnelView::ComputeVisibleRect(CPicture0& pic) {
-    if (engine_.computeVisibleRect) engine_.computeVisibleRect(pic, g_.nViewWidth, g_.nViewHeight);
+    painter_->VisibleRect(pic, g_.nViewWidth, g_.nViewHeight);
 }

@@ -15,7 +15,10 @@
 #include "platform/codec/codec_status.h"
 #include "platform/work_memory.h"
 
+class CMainFrame;
 class CVarnelDoc;
+class PrinterChooser;
+class ScenePainter;
 class FigureTextEdit;
 class QPrinter;
 class QScrollBar;
@@ -31,77 +34,17 @@ inline constexpr platform::ColorRef kSceneBackground = platform::Rgb(196, 196, 1
 class CVarnelView : public QWidget {
     Q_OBJECT
   public:
-    // The drawing and display-copy routines of the picture modules, run by the view at fixed
-    // points of its paint and of its commands. A step left empty is skipped.
-    struct Engine {
-        using PicturePaint = std::function<void(platform::DeviceContext&, CPicture0&)>;
-        using StatePaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&)>;
-        using PairPaint =
-            std::function<void(platform::DeviceContext&, CPicture0&, CPicture0&,
-                               const platform::Region&, const platform::Region&, float percent)>;
-        using LensPaint = std::function<void(platform::DeviceContext&, CGlobalState&, CPicture0&,
-                                             int cx, int cy)>;
-        // The figure being drawn, from the view's rubber band, over the lens centre (cx, cy).
-        using ProgressPaint = std::function<void(platform::DeviceContext&, CGlobalState&,
-                                                 CPicture0&, const RubberBand&, int cx, int cy)>;
-        // A step of figure drawing with the mouse at a view point (press, drag, release).
-        using DrawModeStep =
-            std::function<void(CVarnelView&, CGlobalState&, CPicture0&, int x, int y)>;
-
-        PicturePaint drawPicture;  // the picture's pixels at its position and zoom
-        // Whether drawPicture sets every pixel of the picture's rectangle (no background shows).
-        std::function<bool(const CPicture0&)> pictureCoversItsRect;
-        PicturePaint drawObjects;            // its found objects
-        StatePaint drawFigures;              // its figures with their labels
-        PairPaint drawBlendedPair;           // transparency overlay of pictures 0 and 1
-        PairPaint drawDifferencePair;        // subtraction overlay of pictures 0 and 1
-        LensPaint drawRoundMagnifier;        // mouse mode 3
-        LensPaint drawSquareMagnifier;       // mouse mode 4
-        ProgressPaint drawFigureInProgress;  // the figure being drawn
-        DrawModeStep drawModeClick;          // figure drawing: the press,
-        DrawModeStep drawModeDrag;           // a move with the button down,
-        DrawModeStep drawModeRelease;        // and the release
-        std::function<void(CPicture0&)> updateDisplayCopy;
-        std::function<void(CPicture0&, const LevelsParams&)> applyLevelsToDisplay;
-        std::function<void(CPicture0&, int viewWidth, int viewHeight)> computeVisibleRect;
-    };
-
-    // What the view asks of the windows around it; each may be empty.
-    struct Shell {
-        std::function<void()> refillPictureTable;  // when the picture table is visible
-        std::function<void()> refillFigureTable;   // when the figure table is visible
-        std::function<void(const QString&)> setDocumentTitle;
-        std::function<void(int pane, const QString&)> setPaneText;  // status bar panes 0..3
-        // A manual object was added: the object panel shows the new count when visible.
-        std::function<void(int count)> showObjectCount;
-        // The main toolbar's field P1 as its 32-byte buffer holds it.
-        std::function<std::string()> param1Text;
-        // The video frame counter in the status bar and on the frame slider.
-        std::function<void()> showFrameCounter;
-        // The calibration panel, when visible: the measured line's scale into the chosen cell,
-        // and the enabled state of its button for that.
-        std::function<void()> putScaleInCell;
-        std::function<void(bool enabled)> enablePutScaleButton;
-    };
-
-    // Chooses the printer for a print (the print dialog); false when the operator cancels.
-    using PrinterChooser = std::function<bool(QPrinter& printer, QWidget* parent)>;
-
     // Mouse key flags the mouse handlers take.
     static constexpr std::uint32_t kMkLButton = 0x0001;
     static constexpr std::uint32_t kMkRButton = 0x0002;
     static constexpr std::uint32_t kMkControl = 0x0008;
 
-    // The engine every new view starts with (the program installs it once at start-up).
-    static void InstallDefaultEngine(Engine engine);
-
     CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
                 QWidget* parent = nullptr);
     ~CVarnelView() override;
 
-    Engine& MutableEngine() { return engine_; }
-    void SetShell(Shell shell) { shell_ = std::move(shell); }
-    const Shell& GetShell() const { return shell_; }
+    // The routines the view paints with (ScenePainter::Real() unless a test hands it another).
+    void SetPainter(ScenePainter& painter) { painter_ = &painter; }
 
     // Composes the whole scene into the scene image.
     void ComposeScene();
@@ -187,7 +130,7 @@ class CVarnelView : public QWidget {
     void OnPrint(platform::DeviceContext& dc);
     // Prints one page on the printer; false when the printer cannot be painted on.
     bool PrintTo(QPrinter& printer);
-    void SetPrinterChooser(PrinterChooser chooser) { printerChooser_ = std::move(chooser); }
+    void SetPrinterChooser(PrinterChooser& chooser) { printerChooser_ = &chooser; }
     // Empties and hides the text figure's entry window, when there is one.
     void HideTextEdit();
 
@@ -283,13 +226,13 @@ class CVarnelView : public QWidget {
     CGlobalState& g_;
     CVarnelDoc& doc_;
     platform::CommandRouter& router_;
-    Engine engine_;
-    Shell shell_;
+    ScenePainter* painter_;
+    CMainFrame* frame_;  // the main window around the view; none for a view on its own
     QImage scene_;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     FigureTextEdit* textEdit_ = nullptr;  // a child of the view, made on first use
-    PrinterChooser printerChooser_;
+    PrinterChooser* printerChooser_;
 };
 
 // The one view, reached by the document, the report and the panels.

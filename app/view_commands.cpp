@@ -3,6 +3,8 @@
 #include <QScrollBar>
 #include <utility>
 
+#include "app/mainfrm.h"
+#include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
@@ -120,8 +122,7 @@ void CVarnelView::OnZoom(int index) {
     if (!pic) return;
     pic->fZoom = kZoomValues[index];
     UpdateDisplayCopy(*pic);
-    if (pic->bAdjusted == 1 && engine_.applyLevelsToDisplay)
-        engine_.applyLevelsToDisplay(*pic, g_.levels);
+    if (pic->bAdjusted == 1) painter_->LevelsToDisplay(*pic, g_.levels);
     OnRedrawView();
     ComputeVisibleRect(*pic);
 }
@@ -141,7 +142,7 @@ void CVarnelView::OnMovePictureTo(int target) {
     if (target >= g_.nPictures || target == g_.nCurPicture) return;
     doc_.SwapPictures(g_.nCurPicture, target);
     g_.nCurPicture = target;
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
     OnRedrawView();
 }
 

@@ -2,7 +2,7 @@
 // Drawing a new figure with the mouse in draw mode: the press, drag and release steps that feed
 // the contour or the rubber band for each figure type, open the text box of a text figure and
 // keep the lengths the live labels and the calibration panel read. The view runs them from its
-// mouse handlers (CVarnelView::Engine); the figure itself is made by the add-figure command.
+// mouse handlers; the figure itself is made by the add-figure command.
 
 class CVarnelView;
 struct CGlobalState;

@@ -1,5 +1,7 @@
 // The view's editing commands: crop, the 24-to-8-bit conversion, copy and paste through the
 // clipboard, the colour-channel views and the measured scale into the calibration table.
+#include "app/mainfrm.h"
+#include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/dib_header.h"
 #include "picture/picture_bitmaps.h"
@@ -48,7 +50,7 @@ void CVarnelView::RegisterEditCommands() {
         [this](CommandState& s) {
             s.enabled = CanScaleToTableCell();
             // The calibration panel's button of the same work follows the same rule.
-            if (shell_.enablePutScaleButton) shell_.enablePutScaleButton(s.enabled);
+            if (frame_) frame_->EnablePutScaleButton(s.enabled);
         });
 }
 
@@ -75,11 +77,10 @@ void CVarnelView::OnCropToRect() {
         doc_.DeleteAllFigs(g_.nCurPicture);
         ClearUndo(*pic);
         UpdateDisplayCopy(*pic);
-        if (pic->bAdjusted == 1 && engine_.applyLevelsToDisplay)
-            engine_.applyLevelsToDisplay(*pic, g_.levels);
+        if (pic->bAdjusted == 1) painter_->LevelsToDisplay(*pic, g_.levels);
     }
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 bool CVarnelView::CanConvert24To8() const {
@@ -100,7 +101,7 @@ void CVarnelView::OnConvert24To8() {
     CPicture0* pic = CurrentPicture();
     if (!ConvertTo8Bit(*pic)) platform::Ui().MessageBox("Не хватает памяти");
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 void CVarnelView::OnEditCopy() {
@@ -121,7 +122,7 @@ void CVarnelView::OnEditPaste() {
     doc_.AddWorkPicture();
     if (g_.nPictures > 0) g_.nCurPicture = g_.nPictures - 1;
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 bool CVarnelView::CanChooseChannel() const {
@@ -135,8 +136,7 @@ void CVarnelView::OnChannel(int channel) {
     pic.nChannel = channel;
     g_.nFrameChannel = channel;  // new frames of a sequence take it
     UpdateDisplayCopy(pic);
-    if (pic.bAdjusted == 1 && engine_.applyLevelsToDisplay)
-        engine_.applyLevelsToDisplay(pic, g_.levels);
+    if (pic.bAdjusted == 1) painter_->LevelsToDisplay(pic, g_.levels);
     for (int k = 0; k < kChannels; ++k)
         router_.SetChecked(platform::kCmdChannelRgb + k, k == channel);
     OnRedrawView();
@@ -148,5 +148,5 @@ bool CVarnelView::CanScaleToTableCell() const {
 
 void CVarnelView::OnScaleToTableCell() {
     if (!CanScaleToTableCell()) return;
-    if (shell_.putScaleInCell) shell_.putScaleInCell();
+    if (frame_) frame_->PutScaleInCell();
 }

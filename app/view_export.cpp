@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/bgr_rows.h"
+#include "picture/draw/draw_picture.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"
 #include "platform/qt/device_context.h"
@@ -26,7 +28,7 @@ constexpr std::int64_t kSurfaceBytes = std::int64_t{256} << 20;
 // copies that 1:1 needs; everything is given back as it was.
 class OneToOne {
   public:
-    OneToOne(CPicture0& pic, CVarnelView::Engine& engine, const CGlobalState& g)
+    OneToOne(CPicture0& pic, ScenePainter& painter, const CGlobalState& g)
         : pic_(pic), zoom_(pic.fZoom), x0_(pic.nX0), y0_(pic.nY0) {
         // A reduced copy cannot stand in for the pixels; a channel view or adjusted view needs
         // its copy at full size, made aside from the view's own.
@@ -42,9 +44,8 @@ class OneToOne {
         adjusted_ = std::move(pic.pAdjustedBits);
         dispWidth_ = pic.nDispWidth;
         dispHeight_ = pic.nDispHeight;
-        if (engine.updateDisplayCopy) engine.updateDisplayCopy(pic);
-        if (pic.bAdjusted != 0 && engine.applyLevelsToDisplay)
-            engine.applyLevelsToDisplay(pic, g.levels);
+        painter.DisplayCopy(pic);
+        if (pic.bAdjusted != 0) painter.LevelsToDisplay(pic, g.levels);
     }
     ~OneToOne() {
         pic_.fZoom = zoom_;
@@ -99,12 +100,11 @@ platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPi
     if (surface.isNull()) return CodecFail(CodecCode::kNoMemory);
 
     pic.bObjCrosses = g.bObjCrosses;
-    OneToOne place(pic, engine_, g);
+    OneToOne place(pic, *painter_, g);
     const QColor background(platform::RedOf(kSceneBackground), platform::GreenOf(kSceneBackground),
                             platform::BlueOf(kSceneBackground));
     // Where the picture sets every pixel of its rows, the background is needed only below it.
-    const bool covered = !pic.pBits.empty() && engine_.drawPicture &&
-                         engine_.pictureCoversItsRect && engine_.pictureCoversItsRect(pic);
+    const bool covered = !pic.pBits.empty() && PictureCoversItsRect(pic);
     for (std::int32_t top = 0; top < h; top += bandRows) {
         // A band after the first is drawn with the margin's rows above it, so whatever the
         // routines place by halving view coordinates (labels) lies where it lies in one piece.
@@ -123,9 +123,9 @@ platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPi
             // Every routine places the picture by its origin: the surface shows rows from
             // top - above.
             pic.nY0 = above - top;
-            if (!pic.pBits.empty() && engine_.drawPicture) engine_.drawPicture(dc, pic);
-            if (g.bShowObjects != 0 && engine_.drawObjects) engine_.drawObjects(dc, pic);
-            if (engine_.drawFigures) engine_.drawFigures(dc, g, pic);
+            if (!pic.pBits.empty()) painter_->Picture(dc, pic);
+            if (g.bShowObjects != 0) painter_->Objects(dc, pic);
+            painter_->Figures(dc, g, pic);
         }
         const std::int32_t count = std::min(bandRows, h - top);
         for (std::int32_t r = 0; r < count; ++r) {

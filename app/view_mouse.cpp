@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/cursors.h"
+#include "app/mainfrm.h"
 #include "app/picture_hit_test.h"
 #include "app/varnelview.h"
 #include "app/view_draw_mode.h"
@@ -106,7 +107,7 @@ void CVarnelView::ApplyCursor(platform::CursorHandle cursor) {
 }
 
 void CVarnelView::SetPane(int pane, const std::string& text) {
-    if (shell_.setPaneText) shell_.setPaneText(pane, QString::fromStdString(text));
+    if (frame_) frame_->SetPaneText(pane, QString::fromStdString(text));
 }
 
 void CVarnelView::PlaceZoomArea(CPicture0& pic, int x, int y) {
@@ -158,7 +159,7 @@ void CVarnelView::OnLButtonDown(std::uint32_t flags, int x, int y) {
         ClearObjectMarks(*cur);
     }
     DeselectFigures(*cur);
-    if (engine_.drawModeClick) engine_.drawModeClick(*this, g_, *cur, x, y);
+    DrawModeClick(*this, g_, *cur, x, y);
 
     if (g_.nMouseMode == kModeZoomArea && g_.nZoomAreaState == 1) {
         std::int32_t px = 0, py = 0;
@@ -198,7 +199,7 @@ void CVarnelView::AfterPicturePress(CPicture0& pic, std::int32_t toggle, int x, 
         if (!g_.bVertexHit) g_.bFigureHit = FindFigureAt(pic, ix, iy, g_.nHitFigure);
         if (g_.bVertexHit || g_.bFigureHit) {
             pic.nCurFig = g_.nHitFigure;
-            if (shell_.refillFigureTable) shell_.refillFigureTable();
+            if (frame_) frame_->RefillVisibleTables(false);
         }
     }
     pic.nRoiX1 = ix;
@@ -215,7 +216,7 @@ void CVarnelView::AfterPicturePress(CPicture0& pic, std::int32_t toggle, int x, 
     const int channelId = platform::kCmdChannelRgb + pic.nChannel;
     for (int id = platform::kCmdChannelRgb; id <= platform::kCmdChannelGrey; ++id)
         router_.SetChecked(id, id == channelId);
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 // ---- mouse move ----
@@ -240,7 +241,7 @@ bool CVarnelView::DragVertex(CPicture0& pic, int x, int y) {
     std::int32_t dx = 0, dy = 0;
     DragStepInPicture(pic, x, y, dx, dy);
     MoveFigureVertex(*fig, g_.nHitVertex, dx, dy);
-    if (shell_.refillFigureTable) shell_.refillFigureTable();
+    if (frame_) frame_->RefillVisibleTables(false);
     OnRedrawView();
     nLastX = x;
     nLastY = y;
@@ -315,7 +316,7 @@ void CVarnelView::OnMouseMove(std::uint32_t flags, int x, int y) {
     }
     const bool drawModes = g_.nMouseMode == kModeSelect || g_.nMouseMode == kModeZoomArea;
     if (button && drawModes && g_.bDrawMode != 0) {
-        if (engine_.drawModeDrag) engine_.drawModeDrag(*this, g_, *cur, x, y);
+        DrawModeDrag(*this, g_, *cur, x, y);
         OnRedrawView();
         return;
     }
@@ -359,7 +360,7 @@ void CVarnelView::AddManualObject(CPicture0& pic) {
         return;
     }
     OnRedrawView();
-    if (shell_.showObjectCount) shell_.showObjectCount(pic.nObjects);
+    if (frame_) frame_->ShowObjectCount(pic.nObjects);
 }
 
 void CVarnelView::OnLButtonUp(std::uint32_t flags, int x, int y) {
@@ -397,7 +398,7 @@ void CVarnelView::OnLButtonUp(std::uint32_t flags, int x, int y) {
         repaint();
         return;
     }
-    if (engine_.drawModeRelease) engine_.drawModeRelease(*this, g_, *cur, x, y);
+    DrawModeRelease(*this, g_, *cur, x, y);
     if ((g_.nMouseMode == kModeSelect || g_.nMouseMode == kModeZoomArea) && g_.bObjManual != 0)
         AddManualObject(*cur);
 }
@@ -428,14 +429,14 @@ void CVarnelView::OnDeleteKey() {
     const CFig* fig = FigureAt(*cur, cur->nCurFig);
     if (!cur->figs.empty() && fig && fig->bSelected == 1) {
         doc_.DeleteFig(cur->nCurFig);
-        if (shell_.refillFigureTable) shell_.refillFigureTable();
+        if (frame_) frame_->RefillVisibleTables(false);
         OnRedrawView();
         return;
     }
     // The picture goes with everything it owns, its figures included.
     doc_.DeletePicture(g_.nCurPicture);
     OnRedrawView();
-    if (shell_.refillPictureTable) shell_.refillPictureTable();
+    if (frame_) frame_->RefillVisibleTables(true);
 }
 
 void CVarnelView::OnKeyDown(int key) {

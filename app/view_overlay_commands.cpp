@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/mainfrm.h"
 #include "app/varnelview.h"
 #include "picture/display_copy.h"
 #include "picture/overlay_pair.h"
@@ -98,7 +99,7 @@ bool CVarnelView::CanAttachImage2() const {
 void CVarnelView::OnAttachImage2() {
     if (!CanAttachImage2()) return;
     // The percent the transparency display uses from now on, limited to 0..100.
-    const std::string p1 = shell_.param1Text ? shell_.param1Text() : std::string();
+    const std::string p1 = frame_ ? frame_->Param1Text() : std::string();
     const double percent = platform::AtofC(p1);
     g_.fBlendPercent =
         std::isfinite(percent) ? static_cast<float>(std::clamp(percent, 0.0, 100.0)) : 0.0f;

@@ -1,10 +1,10 @@
 // Printing: the current picture drawn on the printer at the print scale, at its view position,
 // through the print dialog, directly, or in the print preview.
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "app/printer_chooser.h"
 #include "app/shared_printer.h"
 #include "app/varnelview.h"
 #include "picture/draw/draw_picture.h"
@@ -19,10 +19,6 @@ void CVarnelView::RegisterPrintCommands() {
     router_.Register(Route::View, platform::kCmdFilePrintDirect,
                      [this] { PrintTo(SharedPrinter()); });
     router_.Register(Route::View, platform::kCmdFilePrintPreview, [this] { OnFilePrintPreview(); });
-    printerChooser_ = [](QPrinter& printer, QWidget* parent) {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
 }
 
 void CVarnelView::OnPrint(platform::DeviceContext& dc) {
@@ -42,7 +38,7 @@ bool CVarnelView::PrintTo(QPrinter& printer) {
 
 void CVarnelView::OnFilePrint() {
     QPrinter& printer = SharedPrinter();
-    if (printerChooser_ && !printerChooser_(printer, window())) return;
+    if (!printerChooser_->Choose(printer, window())) return;
     if (!PrintTo(printer))
         platform::Ui().MessageBox("Не удается начать печать на выбранном принтере", {},
                                   platform::MsgButtons::Ok, platform::MsgIcon::Warning);

@@ -1,6 +1,7 @@
 // The view's frame commands for the open video file: next, previous, first. Each positions the
 // video-file engine on a frame, takes it into the work picture and hands it to the document,
 // which replaces its pictures by it.
+#include "app/mainfrm.h"
 #include "app/varnelview.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
@@ -40,7 +41,7 @@ void CVarnelView::StepToVideoFrame(std::int32_t n) {
         return;
     }
     g_.nVideoFrame = got;
-    if (shell_.showFrameCounter) shell_.showFrameCounter();
+    if (frame_) frame_->ShowFrameCounter(g_);
 }
 
 void CVarnelView::OnAviNextFrame() {

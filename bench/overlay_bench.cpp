@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "app/engine_setup.h"
 #include "app/varnelview.h"
 #include "bench_pictures.h"
 #include "picture/display_copy.h"
@@ -25,7 +24,6 @@ constexpr std::int64_t kShown = std::int64_t{kSceneWidth} * kSceneHeight;
 
 struct OverlayScene {
     OverlayScene(float zoom, int command) {
-        InstallViewEngine();
         view = std::make_unique<CVarnelView>(*g, doc, router);
         view->resize(1280, 1024);
         for (std::uint32_t seed : {1u, 2u}) {

@@ -15,7 +15,6 @@
 #include <memory>
 #include <random>
 
-#include "app/engine_setup.h"
 #include "app/varnelview.h"
 #include "bench_pictures.h"
 #include "panels/page3b.h"
@@ -49,7 +48,6 @@ struct ReportRig {
 
     ReportRig() {
         BindCodecLibrary(*g);
-        InstallViewEngine();
         doc.AddNewPicture(24, kSide, kSide);
         CPicture0& pic = g->pPictures[0];
         std::mt19937 rng(11);

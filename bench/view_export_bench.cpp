@@ -7,8 +7,6 @@
 
 #include "app/varnelview.h"
 #include "picture/codec_load.h"
-#include "picture/draw/draw_picture.h"
-#include "picture/draw/fig_draw.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 
@@ -21,11 +19,6 @@ void BM_SavePictureWithDrawing(benchmark::State& state) {
     BindCodecLibrary(*g);
     doc.AddNewPicture(24, 4096, 4096);
     CVarnelView view{*g, doc, router};
-    view.MutableEngine().drawPicture = [](platform::DeviceContext& dc, CPicture0& pic) {
-        DrawPicture(dc, pic);
-    };
-    view.MutableEngine().drawFigures = [](platform::DeviceContext& dc, CGlobalState& gs,
-                                          CPicture0& pic) { DrawFigures(dc, gs, pic); };
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "varnel_bench_export.bmp";
     for (auto _ : state) {

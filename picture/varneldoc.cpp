@@ -279,15 +279,14 @@ void CVarnelDoc::OnAddFigure() {
         g_.hTextEdit->SetText("");
         g_.hTextEdit->Hide();
     }
-    if (figureBuilders_.create && figureBuilders_.create(g_)) {
+    if (figureBuilder_->Create(g_)) {
         AddFig();
         g_.bHideFigures = 0;
         CPicture0& pic = pictures_[g_.nCurPicture];
         pic.nCurFig = pic.nFigs - 1;
         CFig& fig = pic.figs.back();
-        if ((fig.nType == kFigPolygon || fig.nType == kFigClosedCurve) &&
-            figureBuilders_.fillClosed) {
-            const std::int64_t filled = figureBuilders_.fillClosed(g_);
+        if (fig.nType == kFigPolygon || fig.nType == kFigClosedCurve) {
+            const std::int64_t filled = figureBuilder_->FillClosed(g_);
             if (filled >= 0)
                 pictures_[g_.nCurPicture].figs.back().fArea = static_cast<float>(filled);
         }

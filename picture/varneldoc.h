@@ -26,14 +26,20 @@ class CVarnelDoc {
         std::function<void()> refillFigureTable;    // when that panel is visible
         std::function<void()> clearRubberBand;      // the view's dragged rectangle
         std::function<void()> paramsToDialogs;      // the panels show the parameters read
+        // Before a picture file loads: reset the overlay modes, refresh the image-functions pages.
+        std::function<void()> beforePictureLoad;
     };
 
-    // What the figure module provides to the add-figure command: build the figure from the
-    // drawn contour into figWork, and fill a closed figure's contour (returns filled pixels, or
-    // a negative number when it could not).
-    struct FigureBuilders {
-        std::function<bool(CGlobalState&)> create;
-        std::function<std::int64_t(CGlobalState&)> fillClosed;
+    // What the add-figure command builds with: the figure from the drawn contour into figWork,
+    // and the filled pixels of a closed figure's contour (negative when it could not). Every
+    // document builds with Real(), the figure routines of this library; a test may hand it a
+    // builder of its own.
+    class FigureBuilder {
+      public:
+        virtual ~FigureBuilder() = default;
+        static FigureBuilder& Real();
+        virtual bool Create(CGlobalState& g);
+        virtual std::int64_t FillClosed(CGlobalState& g);
     };
 
     explicit CVarnelDoc(CGlobalState& g) : g_(g) {}
@@ -42,7 +48,7 @@ class CVarnelDoc {
 
     void SetShell(Shell shell) { shell_ = std::move(shell); }
     const Shell& GetShell() const { return shell_; }
-    void SetFigureBuilders(FigureBuilders b) { figureBuilders_ = std::move(b); }
+    void SetFigureBuilder(FigureBuilder& b) { figureBuilder_ = &b; }
     CGlobalState& State() { return g_; }
 
     // Pictures.
@@ -152,7 +158,7 @@ class CVarnelDoc {
     Shell shell_;
     std::string title_;
     std::function<platform::CodecStatus(const std::string&)> saveWithDrawing_;
-    FigureBuilders figureBuilders_;
+    FigureBuilder* figureBuilder_ = &FigureBuilder::Real();
     std::vector<CPicture0> pictures_;
     std::vector<CGist> gists_;
     std::vector<CGist2> gists2_;

@@ -1,6 +1,7 @@
 // The document's picture files: loading, the frame loaders, saving, and grabbed frames.
 #include <algorithm>
 
+#include "picture/avi_close.h"
 #include "picture/bmp_read.h"
 #include "picture/codec_load.h"
 #include "picture/dib_header.h"
@@ -90,7 +91,9 @@ bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
 
 bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why,
                                  platform::CodecStatus& st) {
-    PrepareForPictureLoad(g_);
+    // An AVI file being written is closed first.
+    CloseAviFile(g_);
+    if (shell_.beforePictureLoad) shell_.beforePictureLoad();
     {
         // The own BMP road is chosen by the file's signature, whatever its name.
         platform::InputFile file;

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/commands.h"
 #include "platform/text_source.h"
+#include "scripted_windows.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ TEST_F(FrameCommandsTest, ScaleUnitsSetTheStateAndTheCurrentPictureAndPostARedra
 
 TEST_F(FrameCommandsTest, ScaleUnitsRefillTheFigureTableOnlyWhenItsPageShows) {
     int refills = 0;
-    h.Frame().MutableHooks().fillFigureTable = [&refills] { ++refills; };
+    ScriptedWindows windows(h.Frame());
+    windows.fillFigureTable = [&refills] { ++refills; };
     Send(platform::kCmdScaleUnits);
     EXPECT_EQ(refills, 0);
     h.Frame().SelectTab(platform::kCtlTab1, 3);
@@ -263,7 +265,8 @@ TEST_F(FrameCommandsTest, SidePanelToggle) {
 TEST_F(FrameCommandsTest, CameraFrameNeedsTheWindowAndARunningCameraAndHandsOverOnSuccess) {
     int grabs = 0;
     int result = 1;
-    h.Frame().MutableHooks().cameraGrabFrame = [&] {
+    ScriptedWindows windows(h.Frame());
+    windows.cameraGrabFrame = [&] {
         ++grabs;
         return result;
     };
@@ -306,8 +309,9 @@ TEST_F(FrameCommandsTest, CameraStreamingTogglesAndLocksTheSingleFrameButton) {
 
 TEST_F(FrameCommandsTest, StreamStepAndPlayerFrameHandOverOnlyWhatWasCopied) {
     int camera = 0, player = 0;
-    h.Frame().MutableHooks().cameraGrabFrame = [&camera] { return ++camera == 1 ? 1 : 0; };
-    h.Frame().MutableHooks().playerGrabFrame = [&player] { return ++player == 1 ? 1 : 0; };
+    ScriptedWindows windows(h.Frame());
+    windows.cameraGrabFrame = [&camera] { return ++camera == 1 ? 1 : 0; };
+    windows.playerGrabFrame = [&player] { return ++player == 1 ? 1 : 0; };
     Send(platform::kCmdGrabCameraFrame);
     Send(platform::kCmdGrabPlayerFrame);
     EXPECT_EQ(camera + player, 0);  // neither window exists
@@ -343,8 +347,9 @@ TEST_F(FrameCommandsTest, VideoPlaybackFlipsOnlyWithAnOpenFile) {
 TEST_F(FrameCommandsTest, RecordingClockShowsTheTimeAndStopsAtTheSetSeconds) {
     int stops = 0;
     QString status;
-    h.Frame().MutableHooks().cameraStopRecording = [&stops] { ++stops; };
-    h.Frame().MutableHooks().cameraSetStatus = [&status](const QString& s) { status = s; };
+    ScriptedWindows windows(h.Frame());
+    windows.cameraStopRecording = [&stops] { ++stops; };
+    windows.cameraSetStatus = [&status](const QString& s) { status = s; };
     Send(platform::kCmdCameraConnect);
     h.G().bRecording = 1;
     h.G().nRecordSeconds = 10;
@@ -371,8 +376,9 @@ TEST_F(FrameCommandsTest, VideoSliderStaysWithinTheFramesAndKeepsTheIndexWhenAGr
     std::vector<int> seeks;
     int grabs = 0;
     bool grabOk = true;
-    h.Frame().MutableHooks().seekVideoFrame = [&seeks](int f) { seeks.push_back(f); };
-    h.Frame().MutableHooks().grabVideoFrame = [&] {
+    ScriptedWindows windows(h.Frame());
+    windows.seekVideoFrame = [&seeks](int f) { seeks.push_back(f); };
+    windows.grabVideoFrame = [&] {
         ++grabs;
         return grabOk;
     };
@@ -415,13 +421,13 @@ TEST_F(FrameCommandsTest, VideoSliderStaysWithinTheFramesAndKeepsTheIndexWhenAGr
 
     // A second try that succeeds takes the frame.
     int tries = 0;
-    h.Frame().MutableHooks().grabVideoFrame = [&tries] { return ++tries == 2; };
+    windows.grabVideoFrame = [&tries] { return ++tries == 2; };
     EXPECT_EQ(h.Frame().OnHScroll(kScrollLineDown, 0), 43);
     EXPECT_EQ(tries, 2);
     EXPECT_EQ(takes, static_cast<int>(std::size(cases)) + 1);
 
     // The bar's own action goes through the same rule.
-    h.Frame().MutableHooks().grabVideoFrame = [] { return true; };
+    windows.grabVideoFrame = [] { return true; };
     h.Frame().FrameSlider()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(h.G().nVideoFrame, 99);
     EXPECT_EQ(h.Frame().FrameSlider()->value(), 99);
@@ -440,7 +446,8 @@ TEST_F(FrameCommandsTest, FrameCounterAndOverlayResetForOtherWindows) {
     h.Router().SetChecked(platform::kCmdTransparency, true);
     h.Router().SetChecked(platform::kCmdSubtraction, true);
     int refreshes = 0;
-    h.Frame().MutableHooks().refreshImageFunctionPages = [&refreshes] { ++refreshes; };
+    ScriptedWindows windows(h.Frame());
+    windows.refreshImageFunctionPages = [&refreshes] { ++refreshes; };
     h.Frame().ResetModesAndRefreshPages();  // the window does not exist: no refresh
     EXPECT_EQ(refreshes, 0);
     EXPECT_EQ(h.G().bTransparency, 0);
@@ -463,7 +470,8 @@ TEST_F(FrameCommandsTest, MainToolbarToggleOfTheViewMenuShowsAndHidesTheBar) {
 
 TEST_F(FrameCommandsTest, IdlePumpDrivesTheRecordingClockAndTheCameraStream) {
     int grabs = 0;
-    h.Frame().MutableHooks().cameraGrabFrame = [&grabs] { return ++grabs <= 3 ? 1 : 0; };
+    ScriptedWindows windows(h.Frame());
+    windows.cameraGrabFrame = [&grabs] { return ++grabs <= 3 ? 1 : 0; };
     Send(platform::kCmdCameraConnect);
     h.G().bCameraRunning = 1;
     Send(platform::kCmdCameraStream);

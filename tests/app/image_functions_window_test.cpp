@@ -14,6 +14,7 @@
 #include "panels/page3b.h"
 #include "panels/param1.h"
 #include "platform/commands.h"
+#include "scripted_windows.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ TEST_F(ImageFunctionsWindow, ClosingOnThePseudoColourPageSwitchesTheAdjustmentOf
 
 TEST_F(ImageFunctionsWindow, ScaleUnitsRefillTheStatisticsTableOnlyWhenItsPageIsShown) {
     int fills = 0;
-    h.Frame().MutableHooks().fillStatisticsTable = [&fills] { ++fills; };
+    ScriptedWindows windows(h.Frame());
+    windows.fillStatisticsTable = [&fills] { ++fills; };
     h.AddPicture(8, 16, 16);
     h.Router().Send(platform::kCmdScaleUnits);
     EXPECT_EQ(fills, 0);  // no window yet

@@ -28,56 +28,14 @@ std::pair<std::string, bool> Hook(const char* name, const F& f) {
 TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
     AppHarness h;
     ASSERT_TRUE(h.Started());
-    const CVarnelView::Shell& view = h.View().GetShell();
     const CVarnelDoc::Shell& doc = h.Doc().GetShell();
-    const CVarnelView::Engine& e = h.View().MutableEngine();
-    const CMainFrame::Hooks& frame = h.Frame().MutableHooks();
     const std::vector<std::pair<std::string, bool>> hooks = {
-        Hook("view.refillPictureTable", view.refillPictureTable),
-        Hook("view.refillFigureTable", view.refillFigureTable),
-        Hook("view.setDocumentTitle", view.setDocumentTitle),
-        Hook("view.setPaneText", view.setPaneText),
-        Hook("view.showObjectCount", view.showObjectCount),
-        Hook("view.param1Text", view.param1Text),
-        Hook("view.showFrameCounter", view.showFrameCounter),
-        Hook("view.putScaleInCell", view.putScaleInCell),
-        Hook("view.enablePutScaleButton", view.enablePutScaleButton),
         {"doc.router", doc.router != nullptr},
         Hook("doc.refillPictureTable", doc.refillPictureTable),
         Hook("doc.refillFigureTable", doc.refillFigureTable),
         Hook("doc.clearRubberBand", doc.clearRubberBand),
         Hook("doc.paramsToDialogs", doc.paramsToDialogs),
-        Hook("engine.drawPicture", e.drawPicture),
-        Hook("engine.pictureCoversItsRect", e.pictureCoversItsRect),
-        Hook("engine.drawObjects", e.drawObjects),
-        Hook("engine.drawFigures", e.drawFigures),
-        Hook("engine.drawBlendedPair", e.drawBlendedPair),
-        Hook("engine.drawDifferencePair", e.drawDifferencePair),
-        Hook("engine.drawRoundMagnifier", e.drawRoundMagnifier),
-        Hook("engine.drawSquareMagnifier", e.drawSquareMagnifier),
-        Hook("engine.drawFigureInProgress", e.drawFigureInProgress),
-        Hook("engine.drawModeClick", e.drawModeClick),
-        Hook("engine.drawModeDrag", e.drawModeDrag),
-        Hook("engine.drawModeRelease", e.drawModeRelease),
-        Hook("engine.updateDisplayCopy", e.updateDisplayCopy),
-        Hook("engine.applyLevelsToDisplay", e.applyLevelsToDisplay),
-        Hook("engine.computeVisibleRect", e.computeVisibleRect),
-        // What the view and the panels reach through the main window.
-        Hook("frame.showObjectCount", frame.showObjectCount),
-        Hook("frame.fillFigureTable", frame.fillFigureTable),
-        Hook("frame.fillPictureTable", frame.fillPictureTable),
-        Hook("frame.refreshImageFunctionPages", frame.refreshImageFunctionPages),
-        Hook("frame.statisticsPageVisible", frame.statisticsPageVisible),
-        Hook("frame.fillStatisticsTable", frame.fillStatisticsTable),
-        Hook("frame.makeImageFunctions", frame.makeImageFunctions),
-        Hook("frame.makeCamera", frame.makeCamera),
-        Hook("frame.cameraGrabFrame", frame.cameraGrabFrame),
-        Hook("frame.cameraStopRecording", frame.cameraStopRecording),
-        Hook("frame.cameraSetStatus", frame.cameraSetStatus),
-        Hook("frame.makeVideoPlayer", frame.makeVideoPlayer),
-        Hook("frame.playerGrabFrame", frame.playerGrabFrame),
-        Hook("frame.seekVideoFrame", frame.seekVideoFrame),
-        Hook("frame.grabVideoFrame", frame.grabVideoFrame),
+        Hook("doc.beforePictureLoad", doc.beforePictureLoad),
     };
     for (const auto& [name, installed] : hooks) {
         EXPECT_TRUE(installed) << name;
@@ -90,11 +48,8 @@ TEST(InstalledHooks, TheRunningProgramLeavesNoHookEmpty) {
                           [&](const auto& e) { return e.first.rfind(prefix, 0) == 0; }));
     };
     constexpr std::size_t hook = sizeof(std::function<void()>);
-    EXPECT_EQ(sizeof(CVarnelView::Shell), count("view.") * hook);
     EXPECT_EQ(sizeof(CVarnelDoc::Shell),
               sizeof(platform::CommandRouter*) + (count("doc.") - 1) * hook);
-    EXPECT_EQ(sizeof(CVarnelView::Engine), count("engine.") * hook);
-    EXPECT_EQ(sizeof(CMainFrame::Hooks), count("frame.") * hook);
 }
 
 TEST(InstalledHooks, AnObjectPlacedByHandShowsTheCountOnTheObjectPanel) {

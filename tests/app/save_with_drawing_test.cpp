@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_harness.h"
+#include "picture/display_copy.h"
 #include "picture/draw/draw_picture.h"
 #include "picture/draw/fig_draw.h"
 #include "platform/codec/codec_library.h"
@@ -165,7 +166,7 @@ TEST_F(SaveWithDrawing, AChannelViewAtHalfSizeIsSavedFromAFullSizeChannelCopy) {
     Pic().figs.clear();
     h.View().OnZoom(1);
     Pic().nChannel = 1;  // red
-    h.View().MutableEngine().updateDisplayCopy(Pic());
+    UpdateDisplayCopy(Pic());
     const std::int32_t reducedWidth = Pic().nDispWidth;
     ASSERT_EQ(reducedWidth, 32);
     const QImage img = Save("red.png");

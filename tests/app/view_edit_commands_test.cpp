@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_harness.h"
+#include "app/printer_chooser.h"
 #include "panels/page5.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
@@ -364,13 +365,18 @@ TEST_F(ViewCommandsTest, FrameCommandsStepThroughTheVideoAndWrapAtTheEnd) {
 
 TEST_F(ViewCommandsTest, PrintPutsTheCurrentPictureOnThePageAtThePrintScale) {
     const fs::path pdf = h.Folder() / "print.pdf";
-    h.View().SetPrinterChooser([&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf.string()));
-        printer.setResolution(96);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        return true;
-    });
+    struct PdfPrinter : PrinterChooser {
+        explicit PdfPrinter(fs::path p) : path(std::move(p)) {}
+        fs::path path;
+        bool Choose(QPrinter& printer, QWidget*) override {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(path.string()));
+            printer.setResolution(96);
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            return true;
+        }
+    } chooser{pdf};
+    h.View().SetPrinterChooser(chooser);
     CPicture0& first = Add(24, 50, 40, 1);
     std::fill(first.pBits.data(), first.pBits.data() + first.pBits.size(), 40);
     CPicture0& second = Add(24, 100, 60, 2);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include "app/scene_painter.h"
 #include "app/scroll_request.h"
 #include "app_harness.h"
 #include "platform/commands.h"
@@ -13,50 +14,57 @@
 
 namespace {
 
+std::string NameOf(const CPicture0& p) {
+    return std::string(platform::FixedView(p.szName));
+}
+
+// Every drawing step records itself with the picture it drew.
+class RecordingPainter : public ScenePainter {
+  public:
+    explicit RecordingPainter(std::vector<std::string>& steps) : steps_(steps) {}
+    void Picture(platform::DeviceContext&, CPicture0& p) override {
+        steps_.push_back("picture " + NameOf(p));
+    }
+    void Objects(platform::DeviceContext&, CPicture0& p) override {
+        steps_.push_back("objects " + NameOf(p));
+    }
+    void Figures(platform::DeviceContext&, CGlobalState&, CPicture0& p) override {
+        steps_.push_back("figures " + NameOf(p));
+    }
+    void BlendedPair(platform::DeviceContext&, CPicture0& a, CPicture0& b, float pc) override {
+        steps_.push_back("blend " + NameOf(a) + NameOf(b) + " " +
+                         std::to_string(static_cast<int>(pc)));
+    }
+    void DifferencePair(platform::DeviceContext&, CPicture0& a, CPicture0& b) override {
+        steps_.push_back("difference " + NameOf(a) + NameOf(b));
+    }
+    void RoundMagnifier(platform::DeviceContext&, CGlobalState&, CPicture0& p, int x,
+                        int y) override {
+        steps_.push_back("round " + NameOf(p) + " " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void SquareMagnifier(platform::DeviceContext&, CGlobalState&, CPicture0& p, int, int) override {
+        steps_.push_back("square " + NameOf(p));
+    }
+    void FigureInProgress(platform::DeviceContext&, CGlobalState&, CPicture0& p, const RubberBand&,
+                          int, int) override {
+        steps_.push_back("contour " + NameOf(p));
+    }
+    void DisplayCopy(CPicture0& p) override { steps_.push_back("copy " + NameOf(p)); }
+    void LevelsToDisplay(CPicture0& p, const LevelsParams&) override {
+        steps_.push_back("levels " + NameOf(p));
+    }
+    void VisibleRect(CPicture0& p, int, int) override { steps_.push_back("visible " + NameOf(p)); }
+
+  private:
+    std::vector<std::string>& steps_;
+};
+
 class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // The object panel shows objects from the start; the cases here switch them on.
         h.G().bShowObjects = 0;
-        // Every drawing step records itself with the picture it drew.
-        CVarnelView::Engine& e = h.View().MutableEngine();
-        auto name = [](const CPicture0& p) { return std::string(platform::FixedView(p.szName)); };
-        e.drawPicture = [this, name](platform::DeviceContext&, CPicture0& p) {
-            steps.push_back("picture " + name(p));
-        };
-        e.drawObjects = [this, name](platform::DeviceContext&, CPicture0& p) {
-            steps.push_back("objects " + name(p));
-        };
-        e.drawFigures = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p) {
-            steps.push_back("figures " + name(p));
-        };
-        e.drawBlendedPair = [this, name](platform::DeviceContext&, CPicture0& a, CPicture0& b,
-                                         const platform::Region&, const platform::Region&,
-                                         float pc) {
-            steps.push_back("blend " + name(a) + name(b) + " " +
-                            std::to_string(static_cast<int>(pc)));
-        };
-        e.drawDifferencePair = [this, name](platform::DeviceContext&, CPicture0& a, CPicture0& b,
-                                            const platform::Region&, const platform::Region&,
-                                            float) {
-            steps.push_back("difference " + name(a) + name(b));
-        };
-        e.drawRoundMagnifier = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
-                                            int x, int y) {
-            steps.push_back("round " + name(p) + " " + std::to_string(x) + "," + std::to_string(y));
-        };
-        e.drawSquareMagnifier = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
-                                             int, int) { steps.push_back("square " + name(p)); };
-        e.drawFigureInProgress = [this, name](platform::DeviceContext&, CGlobalState&, CPicture0& p,
-                                              const RubberBand&, int,
-                                              int) { steps.push_back("contour " + name(p)); };
-        e.updateDisplayCopy = [this, name](CPicture0& p) { steps.push_back("copy " + name(p)); };
-        e.applyLevelsToDisplay = [this, name](CPicture0& p, const LevelsParams&) {
-            steps.push_back("levels " + name(p));
-        };
-        e.computeVisibleRect = [this, name](CPicture0& p, int, int) {
-            steps.push_back("visible " + name(p));
-        };
+        h.View().SetPainter(painter);
     }
 
     void AddPictures(std::initializer_list<const char*> names) {
@@ -73,8 +81,9 @@ class ViewTest : public ::testing::Test {
     void Send(int id) { ASSERT_TRUE(h.Router().Send(id)) << id; }
     bool Enabled(int id) { return h.Router().Query(id).enabled; }
 
-    AppHarness h;
     std::vector<std::string> steps;
+    RecordingPainter painter{steps};
+    AppHarness h;
 };
 
 using Steps = std::vector<std::string>;

@@ -276,7 +276,6 @@ TEST_F(ContourFill, SelfIntersectingFiguresFillTheSeedsRegion) {
 TEST(AddFigureCommand, APolygonGetsItsFilledArea) {
     auto g = std::make_unique<CGlobalState>();
     CVarnelDoc doc(*g);
-    doc.SetFigureBuilders({CreateCurrentFigure, FillClosedContour});
     ASSERT_TRUE(doc.AddNewPicture(24, 100, 80));
     const Points square = {{0, 0}, {9, 0}, {9, 9}, {0, 9}};
     const Points thinU = {{0, 0}, {12, 0}, {12, 10}, {11, 10}, {11, 1}, {1, 1}, {1, 10}, {0, 10}};

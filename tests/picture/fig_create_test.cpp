@@ -244,7 +244,6 @@ namespace {
 TEST(AddFigureCommand, BuildsThroughTheInstalledBuilder) {
     auto g = std::make_unique<CGlobalState>();
     CVarnelDoc doc(*g);
-    doc.SetFigureBuilders({CreateCurrentFigure, {}});
     ASSERT_TRUE(doc.AddNewPicture(24, 100, 80));
     CPicture0& pic = g->pPictures[g->nCurPicture];
     pic.nRoiX1 = 10;

@@ -264,13 +264,16 @@ TEST_F(DocTest, AddFigureTakesAtMost200CharactersOfText) {
     g->hTextEdit = &edit;
     g->nFigureType = kFigText;
     g->nContourIndex = 17;
-    int built = 0;
-    doc.SetFigureBuilders({[&](CGlobalState& s) {
-                               ++built;
-                               s.figWork.nType = kFigText;
-                               return true;
-                           },
-                           {}});
+    struct CountingBuilder : CVarnelDoc::FigureBuilder {
+        int built = 0;
+        bool Create(CGlobalState& s) override {
+            ++built;
+            s.figWork.nType = kFigText;
+            return true;
+        }
+    } builder;
+    doc.SetFigureBuilder(builder);
+    const int& built = builder.built;
     EXPECT_TRUE(doc.CanAddFigure());
     doc.OnAddFigure();
     EXPECT_EQ(built, 1);
@@ -298,12 +301,15 @@ TEST_F(DocTest, AddFigureWithoutPicturesDoesNothing) {
 TEST_F(DocTest, ClosedFigureTakesTheFilledArea) {
     AddPicture("a");
     g->nCurPicture = 0;
-    doc.SetFigureBuilders({[](CGlobalState& s) {
-                               s.figWork.nType = kFigPolygon;
-                               s.figWork.fArea = 10.5f;
-                               return true;
-                           },
-                           [](CGlobalState&) { return std::int64_t{42}; }});
+    struct FilledPolygon : CVarnelDoc::FigureBuilder {
+        bool Create(CGlobalState& s) override {
+            s.figWork.nType = kFigPolygon;
+            s.figWork.fArea = 10.5f;
+            return true;
+        }
+        std::int64_t FillClosed(CGlobalState&) override { return 42; }
+    } builder;
+    doc.SetFigureBuilder(builder);
     doc.OnAddFigure();
     EXPECT_EQ(g->pPictures[0].pFigs[0].fArea, 42.0f);
 }

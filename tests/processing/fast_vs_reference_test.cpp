@@ -87,41 +87,15 @@ std::string Describe(const Shape& s) {
            std::to_string(s.y2);
 }
 
-// The first differing byte of two pictures' buffers, as text; empty when they are equal.
-std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
-    if (a.nWidth != b.nWidth || a.nHeight != b.nHeight || a.pBits.size() != b.pBits.size())
-        return "sizes differ";
-    const std::int64_t stride = a.Stride(a.nBpp);
-    for (std::size_t i = 0; i < a.pBits.size(); ++i)
-        if (a.pBits[i] != b.pBits[i])
-            return "byte " + std::to_string(static_cast<std::int64_t>(i) % stride) + " of row " +
-                   std::to_string(static_cast<std::int64_t>(i) / stride) + ": " +
-                   std::to_string(a.pBits[i]) + " instead of " + std::to_string(b.pBits[i]);
-    return {};
-}
-
 // Runs `plain` once on a copy of each random picture, and `fast` on copies of it with 1 thread
 // and with all, in the baseline and in the wide vector copies.
 void Compare(const std::function<void(CPicture0&)>& fast,
              const std::function<void(CPicture0&)>& plain, const std::string& what,
              bool large = true) {
-    const filter_compare::DefaultsAfter restore;
     std::uint32_t seed = 1;
     for (const Shape& s : Shapes(large)) {
-        const CPicture0 input = Make(s, seed++);
-        CPicture0 expected = testing_support::ClonePicture(input);
-        plain(expected);
-        for (int threads : {1, 0})
-            for (bool wide : {false, true}) {
-                SetProcessingThreads(threads);
-                SetWideVectors(wide);
-                CPicture0 got = testing_support::ClonePicture(input);
-                fast(got);
-                const std::string diff = FirstDifference(got, expected);
-                ASSERT_TRUE(diff.empty())
-                    << what << ", " << Describe(s) << ", threads " << ProcessingThreads()
-                    << (wide ? ", wide" : ", base") << ": " << diff;
-            }
+        const std::string diff = filter_compare::CompareOne(Make(s, seed++), fast, plain);
+        ASSERT_TRUE(diff.empty()) << what << ", " << Describe(s) << ", " << diff;
     }
 }
 

@@ -108,29 +108,33 @@ std::string FirstDifference(const CPicture0& a, const CPicture0& b) {
     return {};
 }
 
+std::string CompareOne(const CPicture0& input, const std::function<void(CPicture0&)>& fast,
+                       const std::function<void(CPicture0&)>& plain) {
+    const DefaultsAfter restore;
+    CPicture0 expected = testing_support::ClonePicture(input);
+    plain(expected);
+    for (int threads : {1, 0})
+        for (bool wide : {false, true}) {
+            SetProcessingThreads(threads);
+            SetWideVectors(wide);
+            CPicture0 got = testing_support::ClonePicture(input);
+            fast(got);
+            const std::string diff = FirstDifference(got, expected);
+            if (!diff.empty())
+                return "threads " + std::to_string(ProcessingThreads()) +
+                       (wide ? ", wide" : ", base") + ": " + diff;
+        }
+    return {};
+}
+
 std::string Compare(const std::function<void(CPicture0&)>& fast,
                     const std::function<void(CPicture0&)>& plain, const Options& options) {
-    const DefaultsAfter restore;
     std::uint32_t seed = 1;
-    std::string failure;
     for (const Shape& s : Shapes(options)) {
-        const CPicture0 input = Make(s, seed++);
-        CPicture0 expected = testing_support::ClonePicture(input);
-        plain(expected);
-        for (int threads : {1, 0})
-            for (bool wide : {false, true}) {
-                SetProcessingThreads(threads);
-                SetWideVectors(wide);
-                CPicture0 got = testing_support::ClonePicture(input);
-                fast(got);
-                const std::string diff = FirstDifference(got, expected);
-                if (!diff.empty() && failure.empty())
-                    failure = Describe(s) + ", threads " + std::to_string(ProcessingThreads()) +
-                              (wide ? ", wide" : ", base") + ": " + diff;
-            }
-        if (!failure.empty()) break;
+        const std::string diff = CompareOne(Make(s, seed++), fast, plain);
+        if (!diff.empty()) return Describe(s) + ", " + diff;
     }
-    return failure;
+    return {};
 }
 
 }  // namespace filter_compare

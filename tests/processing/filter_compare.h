@@ -31,6 +31,12 @@ struct DefaultsAfter {
     ~DefaultsAfter();
 };
 
+// Runs `plain` once on a copy of `input`, and `fast` on copies of it on one thread and on all, with
+// and without the wide vector loops; the first difference as text (naming the run), empty when
+// every byte agreed.
+std::string CompareOne(const CPicture0& input, const std::function<void(CPicture0&)>& fast,
+                       const std::function<void(CPicture0&)>& plain);
+
 // The first differing byte of two pictures, as text; empty when they are equal.
 std::string FirstDifference(const CPicture0& got, const CPicture0& expected);
 

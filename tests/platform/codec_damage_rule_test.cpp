@@ -11,6 +11,7 @@
 #include "codec_test_util.h"
 #include "platform/binio.h"
 #include "support/bmp_builder.h"
+#include "support/damaged_pictures.h"
 
 namespace {
 
@@ -133,32 +134,10 @@ TEST(DamageRule, CutFilesOpenFilledHoweverLittleArrived) {
     }
 }
 
-void AppendPng(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // One 8-bit row of palette indexes with a table of `colours` entries.
 Bytes PalettePng(int colours, const std::vector<std::uint8_t>& row) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
-                                              [](png_structp, png_const_charp) {});
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, AppendPng, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(row.size()), 1, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color table[256] = {};
-    png_set_PLTE(png, info, table, colours);
-    png_set_benign_errors(png, 1);
-    png_write_info(png, info);
-    png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    const auto width = static_cast<std::uint32_t>(row.size());
+    return testing_support::ShortPng(PNG_COLOR_TYPE_PALETTE, 8, false, width, 1, 1, colours, &row);
 }
 
 // A GIF whose table has 4 entries but whose data holds numbers up to 15: written with a table

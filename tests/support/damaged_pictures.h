@@ -278,11 +278,12 @@ inline void AppendPngBytes(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-// A PNG of `rows` rows of noise whose header says `height` rows; palette files get a table of
-// `entries` colours and indexes up to 255.
+// A PNG of `rows` rows of noise (or each the bytes of `given`) whose header says `height` rows;
+// palette files get a table of `entries` colours and indexes up to 255.
 inline std::vector<std::uint8_t> ShortPng(int colour, int depth, bool interlaced,
                                           std::uint32_t width, std::uint32_t height, int rows,
-                                          int entries = 4) {
+                                          int entries = 4,
+                                          const std::vector<std::uint8_t>* given = nullptr) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr,
                                               [](png_structp, png_const_charp) {});
@@ -309,7 +310,7 @@ inline std::vector<std::uint8_t> ShortPng(int colour, int depth, bool interlaced
         for (int y = 0; y < rows; ++y) {
             for (auto& b : row)
                 b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-            png_write_row(png, row.data());
+            png_write_row(png, given ? given->data() : row.data());
         }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

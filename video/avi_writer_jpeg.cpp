@@ -130,8 +130,8 @@ struct AviJpegFrames::Impl {
             queued.pop_front();
             s.state = State::Busy;
             lock.unlock();
-            const bool ok = c.handle && Compress(c.handle, s.rows.data(), width, height, stride,
-                                                 s.jpeg);
+            const bool ok =
+                c.handle && Compress(c.handle, s.rows.data(), width, height, stride, s.jpeg);
             lock.lock();
             s.state = ok ? State::Done : State::Failed;
             changed.notify_all();

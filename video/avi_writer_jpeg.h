@@ -20,8 +20,8 @@ class AviJpegFrames {
     static constexpr int kMaxThreads = 4;
 
     // Takes one compressed frame; false, with the reason in why, when it cannot be written.
-    using Sink = std::function<bool(const std::uint8_t* data, std::size_t size,
-                                    std::int64_t index, std::string& why)>;
+    using Sink = std::function<bool(const std::uint8_t* data, std::size_t size, std::int64_t index,
+                                    std::string& why)>;
 
     // threads 0: as many as the processors this process may run on, up to kMaxThreads; 1: every
     // frame on the caller's thread, inside Add. Null with the reason in why when the frames

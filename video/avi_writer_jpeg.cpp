@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dib.h"
+#include "platform/picture_limits.h"
 
 namespace {
 
@@ -223,7 +224,10 @@ std::unique_ptr<AviJpegFrames> AviJpegFrames::Create(std::int32_t width, std::in
     impl->width = width;
     impl->height = height;
     impl->sink = std::move(sink);
-    impl->threads = std::clamp(threads > 0 ? threads : UsableProcessors(), 1, kMaxThreads);
+    // A frame in flight is a copy of its rows, and there is one more copy than threads.
+    const std::int64_t copies = kMaxCopyBytes / platform::PictureRowsBytes(24, width, height);
+    const int affordable = static_cast<int>(std::clamp<std::int64_t>(copies - 1, 1, kMaxThreads));
+    impl->threads = std::clamp(threads > 0 ? threads : UsableProcessors(), 1, affordable);
     if (!impl->Start(why)) return nullptr;
     return std::unique_ptr<AviJpegFrames>(new AviJpegFrames(std::move(impl)));
 }

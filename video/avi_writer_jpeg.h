@@ -16,8 +16,10 @@ class AviJpegFrames {
   public:
     // JPEG quality (libjpeg's 1..100 scale) every frame is written with.
     static constexpr int kQuality = 85;
-    // At most this many frames are compressed at once.
+    // At most this many frames are compressed at once, and fewer where their copies would take
+    // more than kMaxCopyBytes together.
     static constexpr int kMaxThreads = 4;
+    static constexpr std::int64_t kMaxCopyBytes = std::int64_t{256} << 20;
 
     // Takes one compressed frame; false, with the reason in why, when it cannot be written.
     using Sink = std::function<bool(const std::uint8_t* data, std::size_t size, std::int64_t index,

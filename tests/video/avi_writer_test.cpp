@@ -15,6 +15,7 @@
 #include "reference_decode.h"
 #include "video/avi_encoders.h"
 #include "video/avi_maker.h"
+#include "video/avi_writer_jpeg.h"
 #include "video/avi_writing.h"
 #include "video/video_engine.h"
 
@@ -285,6 +286,22 @@ TEST(AviWriter, MjpegFilesAreTheSameOnOneThreadAndOnSeveral) {
     const std::vector<ReferenceFrame> frames = ReferenceDecode(FileIn(dir, "t1.avi"));
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(count));
     for (int k = 1; k < count; k += 2) EXPECT_GT(Psnr(frames[k], pictures[k]), 45.0) << k;
+}
+
+TEST(AviWriter, MjpegFramesInFlightStayWithinTheirMemory) {
+    auto sink = [](const std::uint8_t*, std::size_t, std::int64_t, std::string&) { return true; };
+    std::string why;
+    // 3.7 MB a frame: as many threads as asked, up to the limit.
+    auto small = AviJpegFrames::Create(1280, 960, 8, sink, why);
+    ASSERT_TRUE(small) << why;
+    EXPECT_EQ(small->Threads(), AviJpegFrames::kMaxThreads);
+    // 105 MB a frame: two threads would hold three copies, past the limit, so frames are
+    // compressed in place, one at a time.
+    const std::int32_t width = 10000, height = 3500;
+    ASSERT_GT(platform::DibStride(24, width) * height * 3, AviJpegFrames::kMaxCopyBytes);
+    auto big = AviJpegFrames::Create(width, height, 4, sink, why);
+    ASSERT_TRUE(big) << why;
+    EXPECT_EQ(big->Threads(), 1);
 }
 
 TEST(AviWriter, OutputPathGetsTheExtensionUnlessItHasIt) {

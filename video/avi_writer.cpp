@@ -10,6 +10,7 @@
 
 #include "platform/dib.h"
 #include "platform/error_text.h"
+#include "video/avi_writer_jpeg.h"
 #include "video/avi_writer_thread.h"
 #include "video/ffmpeg_util.h"
 
@@ -25,6 +26,7 @@ struct AviFileWriter::Impl {
     std::string path;
     std::string temp;
     std::int32_t width = 0, height = 0, fps = 1;
+    int threads = 0;
     std::int64_t stride = 0;
     AVFormatContext* fmt = nullptr;
     AVStream* st = nullptr;
@@ -34,6 +36,8 @@ struct AviFileWriter::Impl {
     AVFrame* frames[2] = {nullptr, nullptr};
     int nextFrame = 0;
     std::unique_ptr<AviWriterThread> encoder;
+    // MJPEG: frames compressed by libjpeg-turbo, not by an FFmpeg encoder.
+    std::unique_ptr<AviJpegFrames> jpeg;
     // Width of the conversion: the picture's, rounded up to whole chroma samples. swscale gets
     // the last chroma column of an odd width wrong, so such rows go through a copy whose last
     // pixel is repeated into the padding.
@@ -45,6 +49,7 @@ struct AviFileWriter::Impl {
     bool finished = false;
 
     ~Impl() {
+        jpeg.reset();
         if (fmt && fmt->pb) avio_closep(&fmt->pb);
         avformat_free_context(fmt);
         avcodec_free_context(&enc);
@@ -84,6 +89,8 @@ struct AviFileWriter::Impl {
             par->height = height;
             // The rows we hand over are bottom-up, which a positive height says.
             av_dict_set(&options, "flipped_raw_rgb", "1", 0);
+        } else if (encoder == "mjpeg") {
+            if (!SetupJpeg(why)) return false;
         } else if (!SetupEncoder(encoder, why)) {
             return false;
         }
@@ -92,6 +99,46 @@ struct AviFileWriter::Impl {
         av_dict_free(&options);
         if (r < 0) {
             why = AvErrorText(r);
+            return false;
+        }
+        return true;
+    }
+
+    // MJPEG frames are JPEG pictures of their own (full colour resolution, one fixed quality),
+    // so they are compressed several at once and written in order.
+    bool SetupJpeg(std::string& why) {
+        AVCodecParameters* par = st->codecpar;
+        par->codec_type = AVMEDIA_TYPE_VIDEO;
+        par->codec_id = AV_CODEC_ID_MJPEG;
+        par->format = AV_PIX_FMT_YUVJ444P;
+        par->color_range = AVCOL_RANGE_JPEG;
+        par->chroma_location = AVCHROMA_LOC_CENTER;
+        par->bits_per_raw_sample = 8;
+        par->width = width;
+        par->height = height;
+        jpeg = AviJpegFrames::Create(
+            width, height, threads,
+            [this](const std::uint8_t* data, std::size_t size, std::int64_t index, std::string& w) {
+                return WriteJpeg(data, size, index, w);
+            },
+            why);
+        return jpeg != nullptr;
+    }
+
+    bool WriteJpeg(const std::uint8_t* data, std::size_t size, std::int64_t index,
+                   std::string& why) {
+        // The muxer writes the bytes straight out; they are lent, not copied.
+        pkt->data = const_cast<std::uint8_t*>(data);
+        pkt->size = static_cast<int>(size);
+        pkt->pts = pkt->dts = index;
+        pkt->duration = 1;
+        pkt->flags = AV_PKT_FLAG_KEY;
+        pkt->stream_index = st->index;
+        const int r = av_write_frame(fmt, pkt);
+        pkt->data = nullptr;
+        pkt->size = 0;
+        if (r < 0) {
+            why = "кадр " + std::to_string(index + 1) + " файла: " + AvErrorText(r);
             return false;
         }
         return true;
@@ -214,6 +261,11 @@ struct AviFileWriter::Impl {
             why = "Кадр " + std::to_string(index) + " уже записан";
             return false;
         }
+        if (jpeg) {
+            lastIndex = index;
+            ++written;
+            return jpeg->Add(rows, index, why);
+        }
         if (!enc) {
             const std::size_t bytes = static_cast<std::size_t>(stride * height);
             if (av_new_packet(pkt, static_cast<int>(bytes)) < 0) {
@@ -324,6 +376,8 @@ struct AviFileWriter::Impl {
         // The last frame is encoded before the encoder is flushed, on this thread.
         if (encoder) ok = encoder->Wait(why);
         encoder.reset();
+        if (jpeg) ok = jpeg->Flush(why);
+        jpeg.reset();
         if (enc && avcodec_send_frame(enc, nullptr) >= 0 && ok) ok = Drain(why);
         const int r = av_write_trailer(fmt);
         if (r < 0 && ok) {
@@ -354,7 +408,8 @@ AviFileWriter::~AviFileWriter() {
 
 std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, std::int32_t width,
                                                      std::int32_t height, std::int32_t fps,
-                                                     const std::string& encoder, std::string& why) {
+                                                     const std::string& encoder, std::string& why,
+                                                     int threads) {
     if (width <= 0 || height <= 0 || fps < 1) {
         why = "Неверные параметры файла";
         return nullptr;
@@ -365,6 +420,7 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
     impl->width = width;
     impl->height = height;
     impl->fps = fps;
+    impl->threads = threads;
     if (!impl->Setup(encoder, why)) return nullptr;
     return std::unique_ptr<AviFileWriter>(new AviFileWriter(std::move(impl)));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // AviFileWriter: writes one AVI file with one video stream on FFmpeg's AVI muxer. Every frame is
 // a key frame. Uncompressed files are classic bottom-up DIB AVIs (BI_RGB, 24 bits, rows padded
-// to 4 bytes, positive height); otherwise the frames go through the named FFmpeg encoder.
+// to 4 bytes, positive height); MJPEG frames are JPEG pictures from libjpeg-turbo
+// (AviJpegFrames); otherwise the frames go through the named FFmpeg encoder.
 // The file is written beside its target under a temporary name and renamed over the target by
 // Finish, which also writes the index; the destructor finishes a file that was not finished.
 // Plain C++: no Qt.
@@ -18,9 +19,12 @@ class AviFileWriter {
 
     // encoder: an FFmpeg encoder name, or empty for uncompressed frames. fps >= 1. Null with
     // the reason in why when the file or the encoder cannot be set up; nothing is left behind.
+    // threads: how many MJPEG frames are compressed at once (0: as the processors allow); the
+    // file's bytes are the same for every count.
     static std::unique_ptr<AviFileWriter> Create(const std::string& path, std::int32_t width,
                                                  std::int32_t height, std::int32_t fps,
-                                                 const std::string& encoder, std::string& why);
+                                                 const std::string& encoder, std::string& why,
+                                                 int threads = 0);
 
     // Whether a file can be written at path (its temporary file is created and removed again);
     // false with the reason in why.

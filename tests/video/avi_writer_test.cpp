@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "reference_decode.h"
 #include "video/avi_encoders.h"
 #include "video/avi_maker.h"
+#include "video/avi_writer_jpeg.h"
 #include "video/avi_writing.h"
 #include "video/video_engine.h"
 
@@ -176,6 +178,130 @@ TEST(AviWriter, RefusesBadParametersAndRepeatedFrames) {
     EXPECT_FALSE(w->WriteFrame(rows.data(), 0, why));
     EXPECT_TRUE(w->Finish(why));
     EXPECT_FALSE(w->WriteFrame(rows.data(), 1, why));
+}
+
+// A picture with smooth shading, fine texture and coloured edges, different in every frame:
+// bottom-up 24-bit rows with the DIB stride.
+std::vector<std::uint8_t> LabFrame(int k, int width, int height) {
+    const std::int64_t stride = platform::DibStride(24, width);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = rows.data() + (height - 1 - y) * stride + x * 3;
+            const double cell = std::sin((x + 5.0 * k) / 7.0) * std::cos((y - 3.0 * k) / 9.0);
+            const int grain = static_cast<int>((x * 73 + y * 151 + k * 29) % 5) - 2;
+            const bool stained = (x - 40 - 4 * k) * (x - 40 - 4 * k) + (y - 30) * (y - 30) < 400;
+            p[0] = static_cast<std::uint8_t>(
+                std::clamp(static_cast<int>(120 + 60 * cell) + grain + (stained ? 80 : 0), 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + grain, 0, 255));
+            p[2] = static_cast<std::uint8_t>(
+                std::clamp((y * 200 / height + 11 * k) % 256 + (stained ? -90 : 0), 0, 255));
+        }
+    return rows;
+}
+
+// Full colour resolution at the writer's quality gives 37.3 to 39.7 dB on these pictures; halved
+// chroma gives about 35, libjpeg's quality 50 about 36.
+constexpr double kMjpegPsnr = 37.0;
+
+// Peak signal-to-noise ratio of a decoded top-down BGR frame against bottom-up source rows.
+double Psnr(const ReferenceFrame& f, const std::vector<std::uint8_t>& rows) {
+    const std::int64_t stride = platform::DibStride(24, f.width);
+    double sum = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width * 3; ++x) {
+            const double d = f.bgr[(static_cast<std::size_t>(y) * f.width * 3) + x] -
+                             rows[(f.height - 1 - y) * stride + x];
+            sum += d * d;
+        }
+    const double mse = sum / (3.0 * f.width * f.height);
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+TEST(AviWriter, MjpegFramesDecodeElsewhereCloseToTheirOwnPictures) {
+    const int width = 203, height = 77, count = 7;
+    TempDir dir;
+    const std::string path = FileIn(dir, "lab.avi");
+    std::string why;
+    auto w = AviFileWriter::Create(path, width, height, 15, "mjpeg", why, 3);
+    ASSERT_TRUE(w) << why;
+    for (int k = 0; k < count; ++k)
+        ASSERT_TRUE(w->WriteFrame(LabFrame(k, width, height).data(), k, why)) << why;
+    ASSERT_TRUE(w->Finish(why)) << why;
+
+    const AviFacts facts = Parse(path);
+    EXPECT_EQ(facts.indexEntries, static_cast<std::uint32_t>(count));
+    EXPECT_EQ(facts.keyEntries, static_cast<std::uint32_t>(count));
+    // FFmpeg's own demuxer and decoder, not the program's reader.
+    const std::vector<ReferenceFrame> frames = ReferenceDecode(path);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(frames[k].width, width);
+        ASSERT_EQ(frames[k].height, height);
+        EXPECT_TRUE(frames[k].key);
+        // Within the error of the writer's quality; every other frame's picture is far.
+        EXPECT_GT(Psnr(frames[k], LabFrame(k, width, height)), kMjpegPsnr);
+        const int other = (k + 1) % count;
+        EXPECT_LT(Psnr(frames[k], LabFrame(other, width, height)), 30.0);
+    }
+}
+
+// Frames that take long and frames that take no time to compress, in turn, so that on several
+// threads a later frame is often ready before an earlier one.
+std::vector<std::uint8_t> UnevenFrame(int k, int width, int height) {
+    std::vector<std::uint8_t> rows = LabFrame(k, width, height);
+    std::uint32_t h = 2166136261u + k;
+    for (std::uint8_t& b : rows) {
+        if (k % 2 == 1) {
+            b = static_cast<std::uint8_t>(40 + 10 * k);
+        } else {
+            h = h * 1664525u + 1013904223u;
+            b = static_cast<std::uint8_t>(b ^ (h >> 24));
+        }
+    }
+    return rows;
+}
+
+TEST(AviWriter, MjpegFilesAreTheSameOnOneThreadAndOnSeveral) {
+    const int width = 321, height = 243, count = 24;  // more frames than frames in flight
+    TempDir dir;
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int k = 0; k < count; ++k) pictures.push_back(UnevenFrame(k, width, height));
+    std::vector<std::vector<unsigned char>> files;
+    for (const int threads : {1, 2, 4, 0}) {
+        SCOPED_TRACE(threads);
+        const std::string path = FileIn(dir, "t" + std::to_string(threads) + ".avi");
+        std::string why;
+        auto w = AviFileWriter::Create(path, width, height, 25, "mjpeg", why, threads);
+        ASSERT_TRUE(w) << why;
+        for (int k = 0; k < count; ++k)
+            ASSERT_TRUE(w->WriteFrame(pictures[k].data(), k, why)) << why;
+        ASSERT_TRUE(w->Finish(why)) << why;
+        files.push_back(testing_support::ReadBytes(path));
+    }
+    ASSERT_GT(files[0].size(), 10000u);
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(files[i] == files[0]) << i;
+    // One thread's frames are the pictures in order: the flat ones are nearly exact.
+    const std::vector<ReferenceFrame> frames = ReferenceDecode(FileIn(dir, "t1.avi"));
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(count));
+    for (int k = 1; k < count; k += 2) EXPECT_GT(Psnr(frames[k], pictures[k]), 45.0) << k;
+}
+
+TEST(AviWriter, MjpegFramesInFlightStayWithinTheirMemory) {
+    auto sink = [](const std::uint8_t*, std::size_t, std::int64_t, std::string&) { return true; };
+    std::string why;
+    // 3.7 MB a frame: as many threads as asked, up to the limit.
+    auto small = AviJpegFrames::Create(1280, 960, 8, sink, why);
+    ASSERT_TRUE(small) << why;
+    EXPECT_EQ(small->Threads(), AviJpegFrames::kMaxThreads);
+    // 105 MB a frame: two threads would hold three copies, past the limit, so frames are
+    // compressed in place, one at a time.
+    const std::int32_t width = 10000, height = 3500;
+    ASSERT_GT(platform::DibStride(24, width) * height * 3, AviJpegFrames::kMaxCopyBytes);
+    auto big = AviJpegFrames::Create(width, height, 4, sink, why);
+    ASSERT_TRUE(big) << why;
+    EXPECT_EQ(big->Threads(), 1);
 }
 
 TEST(AviWriter, OutputPathGetsTheExtensionUnlessItHasIt) {

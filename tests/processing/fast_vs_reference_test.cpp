@@ -14,12 +14,12 @@
 #include "processing/filter_compare.h"
 #include "processing/invert_picture.h"
 #include "processing/mean_divider.h"
-#include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
 #include "processing/rotate90.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
 #include "processing/thresholds.h"
+#include "support/picture_maker.h"
 
 namespace {
 

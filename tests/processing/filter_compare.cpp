@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/simd_dispatch.h"
-#include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace filter_compare {
 

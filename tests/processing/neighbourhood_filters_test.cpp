@@ -16,9 +16,9 @@
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
 #include "processing/median_filter.h"
-#include "processing/picture_fixture.h"
 #include "processing/roberts_filter.h"
 #include "processing/sobel_filter.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -5,26 +5,19 @@
 #include <algorithm>
 #include <tuple>
 
-#include "object_test_pictures.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
+#include "support/object_maker.h"
 
 namespace {
 
-using object_tests::Bgr;
-using object_tests::Picture24;
-using object_tests::Picture8;
-using object_tests::Rec;
-using object_tests::Records;
+using testing_support::Bgr;
+using testing_support::Picture24;
+using testing_support::Picture8;
+using testing_support::Rec;
+using testing_support::Records;
 
-const std::vector<std::string> kThreeBlobs = {
-    "..........",  // y = 5
-    ".##.......",  // y = 4
-    ".##....#..",  // y = 3
-    ".......#..",  // y = 2
-    "....###...",  // y = 1
-    "..........",  // y = 0
-};
+using testing_support::kThreeBlobs;
 
 // An object only in the last column, found after another object is already listed.
 const std::vector<std::string> kLastColumn = {
@@ -520,9 +513,9 @@ TEST(Finder, IndexedInsideTestMatchesTheLinearOne) {
 
 namespace {
 
-using object_tests::Picture8;
-using object_tests::Rec;
-using object_tests::Records;
+using testing_support::Picture8;
+using testing_support::Rec;
+using testing_support::Records;
 
 std::uint32_t NextRandom(std::uint32_t& seed, std::uint32_t n) {
     seed = seed * 1664525u + 1013904223u;

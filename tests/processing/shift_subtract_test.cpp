@@ -13,7 +13,7 @@
 #include "platform/simd_dispatch.h"
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "platform/dib.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
+#include "support/avi_maker.h"
 #include "support/bmp_builder.h"
-#include "video/avi_maker.h"
 #include "video/frame_sequence.h"
 #include "video/video_engine.h"
 

@@ -52,6 +52,12 @@ void FillRandom(CPicture0& pic, std::uint32_t seed) {
     Fill(pic, [&](int, int, int) { return static_cast<int>(rng.Next() & 0xFF); });
 }
 
+CPicture0 StepPicture(int bits, int width, int height, int edge, int left, int right) {
+    CPicture0 pic = MakePicture(bits, width, height);
+    Fill(pic, [=](int x, int, int) { return x < edge ? left : right; });
+    return pic;
+}
+
 CPicture0 PictureFromRows(const std::vector<std::vector<int>>& topFirst) {
     const int h = static_cast<int>(topFirst.size());
     const int w = static_cast<int>(topFirst[0].size());

@@ -28,6 +28,9 @@ void Fill(CPicture0& pic, const std::function<int(int, int, int)>& f);
 // Random levels from a seed (the same seed gives the same picture).
 void FillRandom(CPicture0& pic, std::uint32_t seed);
 
+// A vertical step: every byte `left` for x < edge, `right` from x = edge on.
+CPicture0 StepPicture(int bits, int width, int height, int edge, int left, int right);
+
 // An 8-bit picture from rows given top row first (as they are read on the screen).
 CPicture0 PictureFromRows(const std::vector<std::vector<int>>& topFirst);
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/binio.h"
 #include "platform/dib.h"
+#include "support/bmp_builder.h"
 #include "video/avi_writer.h"
 
 extern "C" {
@@ -62,27 +62,10 @@ std::vector<std::uint8_t> FrameRows(int k, int width, int height) {
 }
 
 std::vector<std::uint8_t> FrameBmp(int k, int width, int height) {
-    const std::vector<std::uint8_t> rows = FrameRows(k, width, height);
-    platform::ByteWriter w;
-    w.U8('B');
-    w.U8('M');
-    w.U32(static_cast<std::uint32_t>(54 + rows.size()));
-    w.U32(0);
-    w.U32(54);
-    w.U32(40);
-    w.I32(width);
-    w.I32(height);
-    w.U16(1);
-    w.U16(24);
-    w.U32(0);
-    w.U32(static_cast<std::uint32_t>(rows.size()));
-    w.I32(2835);
-    w.I32(2835);
-    w.U32(0);
-    w.U32(0);
-    std::vector<std::uint8_t> out(w.Data().begin(), w.Data().end());
-    out.insert(out.end(), rows.begin(), rows.end());
-    return out;
+    testing_support::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    return testing_support::BmpWithRows(spec, FrameRows(k, width, height));
 }
 
 bool WriteProgramAvi(const std::string& path, int width, int height, int fps, int frames,

@@ -166,20 +166,16 @@ TEST(Finder, PolarityFollowsTheAboveRatio) {
 // A region that was filled but not taken is never a start again: no empty records appear for
 // its further rows, whatever the threshold's relation to the fill value.
 TEST(Finder, RejectedRegionYieldsNoEmptyRecords) {
-    const std::vector<std::string> rows = {"########", "#...####", "#...####", "#...####",
-                                           "########"};
-    for (int threshold : {50, 150}) {
-        CPicture0 pic = Picture8(rows, 10, 200);
-        ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
-        EXPECT_EQ(pic.nObjects, 0) << threshold;
-    }
-    const std::vector<std::string> bright = {"........", ".###....", ".###....", ".###....",
-                                             "........"};
-    for (int threshold : {50, 150}) {
-        CPicture0 pic = Picture8(bright, 10, 200);
-        ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
-        EXPECT_EQ(pic.nObjects, 0) << threshold;
-    }
+    const std::vector<std::vector<std::string>> pictures = {
+        {"########", "#...####", "#...####", "#...####", "########"},
+        {"........", ".###....", ".###....", ".###....", "........"},
+    };
+    for (const std::vector<std::string>& rows : pictures)
+        for (int threshold : {50, 150}) {
+            CPicture0 pic = Picture8(rows, 10, 200);
+            ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
+            EXPECT_EQ(pic.nObjects, 0) << rows[1] << " at " << threshold;
+        }
 }
 
 TEST(Finder, ReservedFieldsAreZeroAndTheListIsAppended) {

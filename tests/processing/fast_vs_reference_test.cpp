@@ -25,10 +25,8 @@ namespace {
 
 using testing_support::Lcg;
 
-struct Shape {
-    int bits, width, height, channel;
-    int x1, y1, x2, y2;
-};
+using filter_compare::Describe;
+using filter_compare::Shape;
 
 // Small shapes at random, and pictures large enough to be split over threads.
 std::vector<Shape> Shapes(bool large) {
@@ -78,13 +76,6 @@ CPicture0 Make(const Shape& s, std::uint32_t seed) {
     pic.nChannel = s.channel;
     testing_support::SetRect(pic, s.x1, s.y1, s.x2, s.y2);
     return pic;
-}
-
-std::string Describe(const Shape& s) {
-    return std::to_string(s.bits) + " bits " + std::to_string(s.width) + "x" +
-           std::to_string(s.height) + " view " + std::to_string(s.channel) + " rect " +
-           std::to_string(s.x1) + "," + std::to_string(s.y1) + "-" + std::to_string(s.x2) + "," +
-           std::to_string(s.y2);
 }
 
 // Runs `plain` once on a copy of each random picture, and `fast` on copies of it with 1 thread

@@ -14,7 +14,7 @@
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
-#include "video/avi_maker.h"
+#include "support/avi_maker.h"
 #include "video/avi_writer.h"
 #include "video/video_engine.h"
 

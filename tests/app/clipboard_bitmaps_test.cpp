@@ -9,27 +9,16 @@
 #include "picture/picture_bitmaps.h"
 #include "platform/qt/bitmap_image.h"
 #include "platform/qt/clipboard.h"
+#include "support/picture_maker.h"
 
 namespace {
 
 // A 6 x 3 24-bit picture with a different colour in every pixel.
 CPicture0 Colourful() {
-    CPicture0 pic;
-    pic.nBpp = 24;
-    pic.nWidth = 6;
-    pic.nHeight = 3;
-    pic.pBits.Allocate(static_cast<std::size_t>(pic.Stride(24) * 3));
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 6; ++x) {
-            std::uint8_t* p = pic.pBits.data() + y * pic.Stride(24) + 3 * x;
-            p[0] = static_cast<std::uint8_t>(10 + x);       // blue
-            p[1] = static_cast<std::uint8_t>(100 + y);      // green
-            p[2] = static_cast<std::uint8_t>(200 + x + y);  // red
-        }
-    }
-    pic.nRoiX2 = 6;
-    pic.nRoiY2 = 3;
-    return pic;
+    // Blue 10 + x, green 100 + y, red 200 + x + y; the processing rectangle on the whole.
+    return testing_support::MakePicture(24, 6, 3, [](int x, int y, int k) {
+        return static_cast<std::uint8_t>(k == 0 ? 10 + x : k == 1 ? 100 + y : 200 + x + y);
+    });
 }
 
 TEST(Clipboard, PictureRoundTrip) {

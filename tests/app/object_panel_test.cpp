@@ -17,8 +17,12 @@
 #include "platform/commands.h"
 #include "processing/object_list.h"
 #include "processing/object_list_file.h"
+#include "support/object_maker.h"
 
 namespace {
+
+using testing_support::kThreeBlobs;
+using testing_support::ObjectBox;
 
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
@@ -39,14 +43,10 @@ class ObjectPanelTest : public ::testing::Test {
 
     // Adds an 8-bit picture drawn as text, first string the top row: '#' level 200 on level 10.
     void AddDrawn(const std::vector<std::string>& rows) {
-        const int height = static_cast<int>(rows.size());
-        const int width = static_cast<int>(rows[0].size());
-        h.AddPicture(8, width, height);
+        const CPicture0 drawn = testing_support::Picture8(rows);
+        h.AddPicture(8, drawn.nWidth, drawn.nHeight);
         CPicture0& pic = Pic(h.G().nPictures - 1);
-        const std::int64_t stride = platform::DibStride(8, width);
-        for (int i = 0; i < height; ++i)
-            for (int x = 0; x < width; ++x)
-                pic.pBits[(height - 1 - i) * stride + x] = rows[i][x] == '#' ? 200 : 10;
+        std::copy(drawn.pBits.begin(), drawn.pBits.end(), pic.pBits.begin());
         redraws = 0;  // the document's own redraw for the new picture
     }
 
@@ -81,27 +81,6 @@ class ObjectPanelTest : public ::testing::Test {
     AppHarness h;
     int redraws = 0;
 };
-
-const std::vector<std::string> kThreeBlobs = {
-    "..........",  // y = 5
-    ".##.......",  // y = 4
-    ".##....#..",  // y = 3
-    ".......#..",  // y = 2
-    "....###...",  // y = 1
-    "..........",  // y = 0
-};
-
-CObjRect Box(int x1, int y1, int x2, int y2, int s2 = 0, int q = 1, int marked = 0) {
-    CObjRect r;
-    r.x1 = x1;
-    r.x2 = x2;
-    r.y1 = y1;
-    r.y2 = y2;
-    r.S2 = s2;
-    r.q = q;
-    r.bMarked = marked;
-    return r;
-}
 
 TEST_F(ObjectPanelTest, OpensOnItsTabWithTheParametersShownAndObjectsShown) {
     QTabWidget* tab = h.Frame().TabControl(platform::kCtlTab1);
@@ -255,7 +234,7 @@ TEST_F(ObjectPanelTest, SeriesEmptiesTheListAndRunsEveryThreshold) {
     AddDrawn(kThreeBlobs);
     Page().CheckBox(CPage3::kCtlAppend)->click();  // ignored by a series
     SetSearch(50, 100, 2);                         // 50 finds three, 150 three more
-    SetList(Pic(), {Box(90, 90, 91, 91)});
+    SetList(Pic(), {ObjectBox(90, 90, 91, 91, {.q = 1})});
     Click(CPage3::kCtlFindSeries);
     EXPECT_EQ(Pic().nObjects, 6);
     EXPECT_EQ(Pic().pObjects[3].Lim, 150);
@@ -290,8 +269,10 @@ TEST_F(ObjectPanelTest, AFullListIsReported) {
 TEST_F(ObjectPanelTest, TreeFunctionsUseTheParametersAndCanBeTakenBack) {
     AddDrawn(kThreeBlobs);
     // Centres (10, 10), (11, 10), (12, 11) with S2 10, 10, 20, and a lone one at (90, 90).
-    const std::vector<CObjRect> group = {Box(9, 9, 11, 11, 10), Box(10, 9, 12, 11, 10),
-                                         Box(11, 10, 13, 12, 20), Box(89, 89, 91, 91, 5)};
+    const std::vector<CObjRect> group = {ObjectBox(9, 9, 11, 11, {.s2 = 10, .q = 1}),
+                                         ObjectBox(10, 9, 12, 11, {.s2 = 10, .q = 1}),
+                                         ObjectBox(11, 10, 13, 12, {.s2 = 20, .q = 1}),
+                                         ObjectBox(89, 89, 91, 91, {.s2 = 5, .q = 1})};
     struct Case {
         int code;
         const char* delta;
@@ -328,7 +309,7 @@ TEST_F(ObjectPanelTest, TreeFunctionsUseTheParametersAndCanBeTakenBack) {
         EXPECT_EQ(Info(), QStringLiteral("Qrect: 4 "));
     }
     // The root does nothing and keeps the saved list; a search does not replace it either.
-    SetList(Pic(), {Box(1, 1, 2, 2)});
+    SetList(Pic(), {ObjectBox(1, 1, 2, 2, {.q = 1})});
     DoubleClick(CPage3::kFnRoot);
     SetSearch(100, 0, 0);
     Click(CPage3::kCtlFindOne);
@@ -336,14 +317,15 @@ TEST_F(ObjectPanelTest, TreeFunctionsUseTheParametersAndCanBeTakenBack) {
     EXPECT_EQ(Xs(Pic()), (std::vector<int>{9, 10, 11, 89}));
     // With nothing selected "Выполнить" does nothing.
     Page().Tree()->clearSelection();
-    SetList(Pic(), {Box(1, 1, 2, 2)});
+    SetList(Pic(), {ObjectBox(1, 1, 2, 2, {.q = 1})});
     Click(CPage3::kCtlRun);
     EXPECT_EQ(Xs(Pic()), (std::vector<int>{1}));
 }
 
 TEST_F(ObjectPanelTest, DeletingAllOrTheMarkedOnes) {
     AddDrawn(kThreeBlobs);
-    SetList(Pic(), {Box(1, 1, 2, 2, 0, 1, 1), Box(3, 3, 4, 4), Box(5, 5, 6, 6, 0, 1, 1)});
+    SetList(Pic(), {ObjectBox(1, 1, 2, 2, {.q = 1, .marked = 1}), ObjectBox(3, 3, 4, 4, {.q = 1}),
+                    ObjectBox(5, 5, 6, 6, {.q = 1, .marked = 1})});
     Click(CPage3::kCtlDeleteMarked);
     EXPECT_EQ(Xs(Pic()), (std::vector<int>{3}));
     EXPECT_EQ(Info(), QStringLiteral("Qrect: 1 "));
@@ -388,7 +370,8 @@ TEST(ObjectPanelNames, SaveNameKeepsAThreeLetterExtension) {
 TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
     AddDrawn(kThreeBlobs);
     // Both inside the 10 x 6 picture, as a loaded list must be.
-    SetList(Pic(), {Box(1, 2, 3, 4, 4, 1, 1), Box(5, 1, 7, 5, 4, 3, 0)});
+    SetList(Pic(), {ObjectBox(1, 2, 3, 4, {.s2 = 4, .q = 1, .marked = 1}),
+                    ObjectBox(5, 1, 7, 5, {.s2 = 4, .q = 3})});
     const auto dir = h.Folder();
     h.Ui().files.push_back((dir / "two").string());
     Click(CPage3::kCtlSave);
@@ -411,7 +394,7 @@ TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
     h.Ui().files.push_back((dir / "none.bmp").string());
     Click(CPage3::kCtlSave);
     EXPECT_EQ(ReadBytes(dir / "none.bmp"), (std::vector<unsigned char>{0, 0, 0, 0}));
-    SetList(Pic(), {Box(1, 1, 2, 2)});
+    SetList(Pic(), {ObjectBox(1, 1, 2, 2, {.q = 1})});
     h.Ui().files.push_back((dir / "none.bmp").string());
     Click(CPage3::kCtlLoad);
     EXPECT_EQ(Pic().nObjects, 0);
@@ -440,10 +423,11 @@ TEST_F(ObjectPanelTest, SaveWritesTheListUnmarkedAndKeepsTheMarks) {
 TEST_F(ObjectPanelTest, ObjectsOutsideThePictureAreLeftOutOnLoading) {
     AddDrawn(kThreeBlobs);
     const auto path = h.Folder() / "wide.rct";
-    WriteBytes(path, SerializeRct(std::vector<CObjRect>{
-                         Box(1, 1, 2, 2, 0, 1, 1),
-                         Box(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 1, 1),
-                         Box(0, 0, 500, 1, 0, 1, 1)}));
+    WriteBytes(path,
+               SerializeRct(std::vector<CObjRect>{
+                   ObjectBox(1, 1, 2, 2, {.q = 1, .marked = 1}),
+                   ObjectBox(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, {.q = 1, .marked = 1}),
+                   ObjectBox(0, 0, 500, 1, {.q = 1, .marked = 1})}));
     h.Ui().files.push_back(path.string());
     Click(CPage3::kCtlLoad);
     EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{"Объекты вне изображения пропущены: 2.\n" +
@@ -458,7 +442,7 @@ TEST_F(ObjectPanelTest, ObjectsOutsideThePictureAreLeftOutOnLoading) {
 
 TEST_F(ObjectPanelTest, ABadFileChangesNothing) {
     AddDrawn(kThreeBlobs);
-    SetList(Pic(), {Box(1, 1, 2, 2, 0, 1, 1)});
+    SetList(Pic(), {ObjectBox(1, 1, 2, 2, {.q = 1, .marked = 1})});
     const auto dir = h.Folder();
     auto le32 = [](std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
@@ -505,7 +489,7 @@ TEST_F(ObjectPanelTest, ABadFileChangesNothing) {
 // crosses at the centres when the panel says so; nothing when objects are hidden.
 TEST_F(ObjectPanelTest, TheViewDrawsObjectsAsRectanglesOrCrosses) {
     h.AddPicture(8, 60, 50);
-    SetList(Pic(), {Box(10, 10, 30, 30)});
+    SetList(Pic(), {ObjectBox(10, 10, 30, 30, {.q = 1})});
     Pic().nX0 = 0;
     Pic().nY0 = 0;
     Pic().fZoom = 1.0f;

@@ -7,8 +7,7 @@
 
 #include "app/app_harness.h"
 #include "platform/commands.h"
-#include "platform/dib.h"
-#include "video/avi_writer.h"
+#include "support/avi_maker.h"
 #include "video/video_file_window.h"
 
 TEST(PlayerWindowInTheProgram, TakesItsFrameIntoTheDocumentAndNeverDropsPicturesOnFailure) {
@@ -16,18 +15,10 @@ TEST(PlayerWindowInTheProgram, TakesItsFrameIntoTheDocumentAndNeverDropsPictures
     ASSERT_TRUE(h.Started());
     // Six frames whose blue value is 40 k.
     const std::string path = (h.Folder() / "film.avi").string();
-    {
-        std::string why;
-        auto w = AviFileWriter::Create(path, 40, 30, 10, "", why);
-        ASSERT_TRUE(w) << why;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, 40) * 30));
-        for (int k = 0; k < 6; ++k) {
-            for (std::size_t i = 0; i < rows.size(); i += 3)
-                rows[i] = static_cast<std::uint8_t>(40 * k);
-            ASSERT_TRUE(w->WriteFrame(rows.data(), k, why));
-        }
-        ASSERT_TRUE(w->Finish(why));
-    }
+    std::string why;
+    ASSERT_TRUE(testing_video::WriteProgramAvi(
+        path, 40, 30, 10, 6, [](int k) { return testing_video::BlueStepRows(k, 40, 40, 30); }, why))
+        << why;
     h.AddPicture(24, 10, 10, "one");
     h.AddPicture(8, 12, 12, "two");
     h.Router().Send(platform::kCmdVideoFileWindow);

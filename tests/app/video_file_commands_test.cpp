@@ -14,10 +14,10 @@
 #include "app/scroll_request.h"
 #include "platform/commands.h"
 #include "platform/text.h"
+#include "support/avi_maker.h"
 #include "support/bmp_builder.h"
 #include "video/avi_compression_dialog.h"
 #include "video/avi_encoders.h"
-#include "video/avi_writer.h"
 #include "video/davi_dialog.h"
 
 namespace {
@@ -104,15 +104,10 @@ TEST(VideoFileCommands, CompressionDialogOffersUncompressedFirst) {
 // A file of that many frames whose frame k has blue value 20 k.
 void WriteBlueSteps(const std::string& path, int frames) {
     std::string why;
-    auto w = AviFileWriter::Create(path, 40, 30, 15, "", why);
-    ASSERT_TRUE(w) << why;
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, 40) * 30));
-    for (int k = 0; k < frames; ++k) {
-        for (std::size_t i = 0; i < rows.size(); i += 3)
-            rows[i] = static_cast<std::uint8_t>(20 * k);
-        ASSERT_TRUE(w->WriteFrame(rows.data(), k, why));
-    }
-    ASSERT_TRUE(w->Finish(why));
+    ASSERT_TRUE(testing_video::WriteProgramAvi(
+        path, 40, 30, 15, frames, [](int k) { return testing_video::BlueStepRows(k, 20, 40, 30); },
+        why))
+        << why;
 }
 
 TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {

@@ -9,7 +9,7 @@
 #include "app/app_harness.h"
 #include "app/scroll_request.h"
 #include "platform/commands.h"
-#include "video/avi_maker.h"
+#include "support/avi_maker.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "platform/commands.h"
 #include "platform/qt/clipboard.h"
 #include "platform/text.h"
+#include "support/avi_maker.h"
 #include "support/figure_maker.h"
-#include "video/avi_writer.h"
 
 namespace {
 
@@ -312,15 +312,9 @@ TEST_F(ViewCommandsTest, RedoIsDisabledWhenTheSlotAboveIsEmpty) {
 void OpenFilm(AppHarness& h) {
     const std::string path = (h.Folder() / "film.avi").string();
     std::string why;
-    auto w = AviFileWriter::Create(path, 40, 30, 15, "", why);
-    ASSERT_TRUE(w) << why;
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, 40) * 30));
-    for (int k = 0; k < 6; ++k) {
-        for (std::size_t i = 0; i < rows.size(); i += 3)
-            rows[i] = static_cast<std::uint8_t>(30 * k);
-        ASSERT_TRUE(w->WriteFrame(rows.data(), k, why));
-    }
-    ASSERT_TRUE(w->Finish(why));
+    ASSERT_TRUE(testing_video::WriteProgramAvi(
+        path, 40, 30, 15, 6, [](int k) { return testing_video::BlueStepRows(k, 30, 40, 30); }, why))
+        << why;
     h.Ui().files.push_back(path);
     h.Router().Send(platform::kCmdOpenAvi);
     ASSERT_EQ(h.G().bVideoOpen, 1);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "picture/picture_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 
+using testing_support::At;
 using testing_support::MakePicture;
-using testing_support::PixelByte;
 
 struct SizeCase {
     int width;
@@ -42,8 +42,7 @@ TEST(ReducedCopy, SamplesAtRowAndColumnOverZoomInFloat) {
     ASSERT_EQ(pic.pDispBits.size(), 300u);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 100; ++c)
-            ASSERT_EQ(pic.pDispBits[r * 100 + c], PixelByte(pic, 10 * c, 10 * r, 0))
-                << r << "," << c;
+            ASSERT_EQ(pic.pDispBits[r * 100 + c], At(pic, 10 * c, 10 * r, 0)) << r << "," << c;
     const platform::BitmapInfoHeader& h = pic.pDispInfo[0].bmiHeader;
     EXPECT_EQ(h.biWidth, 100);
     EXPECT_EQ(h.biHeight, 3);
@@ -64,7 +63,7 @@ TEST(ReducedCopy, TwentyFourBitCopiesAllThreeBytes) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k < 3; ++k)
-                EXPECT_EQ(pic.pDispBits[12 * r + 3 * c + k], PixelByte(pic, 2 * c, 2 * r, k));
+                EXPECT_EQ(pic.pDispBits[12 * r + 3 * c + k], At(pic, 2 * c, 2 * r, k));
     EXPECT_EQ(pic.pDispInfo[0].bmiHeader.biBitCount, 24);
     EXPECT_EQ(pic.pDispInfo[0].bmiHeader.biSizeImage, 24u);
     EXPECT_EQ(pic.pReducedWork.size(), 24u);
@@ -118,7 +117,7 @@ TEST(ChannelCopy, TakesByteThreeMinusChannelWithPaddedRows) {
                 ASSERT_EQ(pic.pDispBits.size(), static_cast<std::size_t>(stride8 * 3));
                 for (int y = 0; y < 3; ++y) {
                     for (int x = 0; x < width; ++x)
-                        EXPECT_EQ(pic.pDispBits[stride8 * y + x], PixelByte(pic, x, y, cc.byte));
+                        EXPECT_EQ(pic.pDispBits[stride8 * y + x], At(pic, x, y, cc.byte));
                     for (int x = width; x < stride8; ++x)
                         EXPECT_EQ(pic.pDispBits[stride8 * y + x], 0);
                 }
@@ -215,8 +214,7 @@ TEST(ChannelCopy, BelowZoomOneIsReduced) {
     EXPECT_EQ(pic.nDispHeight, 3);
     ASSERT_EQ(pic.pDispBits.size(), 12u);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(pic.pDispBits[4 * r + c], PixelByte(pic, 2 * c, 2 * r, 1));
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(pic.pDispBits[4 * r + c], At(pic, 2 * c, 2 * r, 1));
     // Blend work buffer: the reduced size at the picture's own depth.
     EXPECT_EQ(pic.pReducedWork.size(), 12u * 3);
 }

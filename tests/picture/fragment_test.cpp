@@ -6,12 +6,12 @@
 #include <array>
 
 #include "picture/lens_geometry.h"
-#include "picture/picture_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 
+using testing_support::At;
 using testing_support::MakePicture;
-using testing_support::PixelByte;
 
 TEST(CutFragment, CopiesTheRectangleTopDownAndRecordsItsSize) {
     CPicture0 pic = MakePicture(24, 10, 8, [](int x, int y, int k) {
@@ -29,8 +29,8 @@ TEST(CutFragment, CopiesTheRectangleTopDownAndRecordsItsSize) {
     EXPECT_EQ(pic.nFragWidth, 5);
     EXPECT_EQ(pic.nFragHeight, 3);
     // Top row first: picture row 3.
-    EXPECT_EQ(frag.bits[0], PixelByte(pic, 2, 3, 0));
-    EXPECT_EQ(frag.bits[2 * 15 + 3 * 4 + 2], PixelByte(pic, 6, 1, 2));
+    EXPECT_EQ(frag.bits[0], At(pic, 2, 3, 0));
+    EXPECT_EQ(frag.bits[2 * 15 + 3 * 4 + 2], At(pic, 6, 1, 2));
     // The hit test now sees the fragment at its position.
     pic.nFragX = 10;
     pic.nFragY = 20;

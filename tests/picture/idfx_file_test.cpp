@@ -9,9 +9,9 @@
 #include <limits>
 
 #include "picture/fig_io.h"
-#include "picture_maker.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 

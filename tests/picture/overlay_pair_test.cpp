@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "picture/display_copy.h"
-#include "picture/picture_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 
+using testing_support::At;
 using testing_support::MakePicture;
-using testing_support::PixelByte;
 
 std::uint8_t Pattern(int x, int y, int k, int seed) {
     return static_cast<std::uint8_t>((x * 37 + y * 11 + k * 71 + seed * 29) & 0xFF);
@@ -174,8 +174,8 @@ TEST(AttachCopy, PictureInsideReplacesThatPartAndPictureOutsideChangesNothing) {
             const int t = 16 - 1 - y;
             const bool inside = x >= 5 && x < 11 && t >= 3 && t < 7;
             const std::uint8_t want =
-                inside ? PixelByte(p1, x - 5, 4 - 1 - (t - 3), 1) : Pattern(x, y, 1, 1);
-            ASSERT_EQ(PixelByte(p0, x, y, 1), want) << x << "," << y;
+                inside ? At(p1, x - 5, 4 - 1 - (t - 3), 1) : Pattern(x, y, 1, 1);
+            ASSERT_EQ(At(p0, x, y, 1), want) << x << "," << y;
         }
     }
     CPicture0 q0 = MakePicture(8, 10, 10, [](int x, int y, int) { return Pattern(x, y, 0, 3); });
@@ -195,7 +195,7 @@ TEST(AttachCopy, RefusesPairsThatCannotBeOverlaid) {
     p1.nChannel = 0;
     p1.fZoom = 0.5f;
     EXPECT_FALSE(CopyOverlapToPicture0(p0, p1));
-    EXPECT_EQ(PixelByte(p0, 4, 4, 0), 1);
+    EXPECT_EQ(At(p0, 4, 4, 0), 1);
 }
 
 TEST(AttachCopy, ZoomedPairsCopyThroughTheShownSize) {
@@ -213,9 +213,9 @@ TEST(AttachCopy, ZoomedPairsCopyThroughTheShownSize) {
         p1.nY0 = static_cast<std::int32_t>(8 * zoom);
         ASSERT_TRUE(CopyOverlapToPicture0Zoomed(p0, p1)) << zoom;
         // Picture 1's top-left pixel (0, 7 from the bottom) lands on picture 0's (4, 32 - 1 - 8).
-        EXPECT_EQ(PixelByte(p0, 4, 23, 0), PixelByte(p1, 0, 7, 0)) << zoom;
-        EXPECT_EQ(PixelByte(p0, 7, 20, 2), PixelByte(p1, 3, 4, 2)) << zoom;
-        EXPECT_EQ(PixelByte(p0, 3, 23, 0), Pattern(3, 23, 0, 1)) << zoom;
+        EXPECT_EQ(At(p0, 4, 23, 0), At(p1, 0, 7, 0)) << zoom;
+        EXPECT_EQ(At(p0, 7, 20, 2), At(p1, 3, 4, 2)) << zoom;
+        EXPECT_EQ(At(p0, 3, 23, 0), Pattern(3, 23, 0, 1)) << zoom;
     }
 }
 
@@ -228,10 +228,10 @@ TEST(AttachCopy, ZoomedPairReachingPastBothPicturesCopiesOnlyInside) {
     ASSERT_TRUE(CopyOverlapToPicture0Zoomed(p0, p1));
     // Column trunc(11 / 2 + 0.5) = 6 and row trunc(5 / 2 + 0.5) = 3 of picture 1 land on
     // picture 0's (0, 0); rows past picture 1's top are left alone.
-    EXPECT_EQ(PixelByte(p0, 0, 0, 0), PixelByte(p1, 6, 3, 0));
-    EXPECT_EQ(PixelByte(p0, 13, 2, 0), PixelByte(p1, 19, 5, 0));
-    EXPECT_EQ(PixelByte(p0, 0, 3, 0), Pattern(0, 3, 0, 1));
-    EXPECT_EQ(PixelByte(p0, 0, 4, 0), Pattern(0, 4, 0, 1));
+    EXPECT_EQ(At(p0, 0, 0, 0), At(p1, 6, 3, 0));
+    EXPECT_EQ(At(p0, 13, 2, 0), At(p1, 19, 5, 0));
+    EXPECT_EQ(At(p0, 0, 3, 0), Pattern(0, 3, 0, 1));
+    EXPECT_EQ(At(p0, 0, 4, 0), Pattern(0, 4, 0, 1));
 }
 
 TEST(BlendIntoPicture0, WritesTheBlendIntoThePixels) {
@@ -239,9 +239,9 @@ TEST(BlendIntoPicture0, WritesTheBlendIntoThePixels) {
     CPicture0 p1 = MakePicture(8, 6, 6, [](int, int, int) { return 100; });
     p1.nX0 = 3;
     ASSERT_TRUE(BlendOverlapIntoPicture0(p0, p1, 50.0f));
-    EXPECT_EQ(PixelByte(p0, 2, 3, 0), 200);
-    EXPECT_EQ(PixelByte(p0, 3, 3, 0), 150);
-    EXPECT_EQ(PixelByte(p0, 5, 0, 0), 150);
+    EXPECT_EQ(At(p0, 2, 3, 0), 200);
+    EXPECT_EQ(At(p0, 3, 3, 0), 150);
+    EXPECT_EQ(At(p0, 5, 0, 0), 150);
 }
 
 TEST(FullDisplayCopy, IsThePictureAtScaleOneWithGreyForEightBits) {

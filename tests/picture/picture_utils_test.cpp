@@ -7,6 +7,7 @@
 #include "picture/avi_close.h"
 #include "picture/dib_header.h"
 #include "picture/picture_select.h"
+#include "support/picture_maker.h"
 
 namespace {
 
@@ -24,22 +25,14 @@ CPicture0 Counting(int bits, int width, int height) {
     return pic;
 }
 
-std::uint8_t Px(const CPicture0& pic, int x, int y, int c = 0) {
-    return pic.pBits[static_cast<std::size_t>(y * pic.Stride(pic.nBpp) + x * (pic.nBpp / 8) + c)];
-}
-
-void SetRoi(CPicture0& pic, int x1, int y1, int x2, int y2) {
-    pic.nRoiX1 = x1;
-    pic.nRoiY1 = y1;
-    pic.nRoiX2 = x2;
-    pic.nRoiY2 = y2;
-}
+using testing_support::At;
+using testing_support::SetRect;
 
 TEST(CropPicture, KeepsTheProcessingRectangle) {
     for (int bits : {8, 24}) {
         const CPicture0 before = Counting(bits, 7, 5);
         CPicture0 pic = Counting(bits, 7, 5);
-        SetRoi(pic, 2, 1, 5, 4);
+        SetRect(pic, 2, 1, 5, 4);
         ASSERT_TRUE(CropPicture(pic)) << bits;
         EXPECT_EQ(pic.nWidth, 3);
         EXPECT_EQ(pic.nHeight, 3);
@@ -50,7 +43,7 @@ TEST(CropPicture, KeepsTheProcessingRectangle) {
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 3; ++x) {
                 for (int c = 0; c < bits / 8; ++c) {
-                    EXPECT_EQ(Px(pic, x, y, c), Px(before, x + 2, y + 1, c)) << x << "," << y;
+                    EXPECT_EQ(At(pic, x, y, c), At(before, x + 2, y + 1, c)) << x << "," << y;
                 }
             }
         }
@@ -60,12 +53,12 @@ TEST(CropPicture, KeepsTheProcessingRectangle) {
 TEST(CropPicture, WholePictureIsUnchanged) {
     const CPicture0 before = Counting(24, 6, 4);
     CPicture0 pic = Counting(24, 6, 4);
-    SetRoi(pic, 0, 0, 6, 4);
+    SetRect(pic, 0, 0, 6, 4);
     ASSERT_TRUE(CropPicture(pic));
     ASSERT_EQ(pic.pBits.size(), before.pBits.size());
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 18; ++x)
-            EXPECT_EQ(Px(pic, 0, y, x), Px(before, 0, y, x));  // pixel bytes
+            EXPECT_EQ(At(pic, 0, y, x), At(before, 0, y, x));  // pixel bytes
     }
 }
 
@@ -74,7 +67,7 @@ TEST(CropPicture, RefusesEmptyAndOutsideRectangles) {
                            {-1, 0, 3, 3}, {0, 0, 8, 5}, {0, 0, 7, 6}};
     for (const auto& r : rois) {
         CPicture0 pic = Counting(8, 7, 5);
-        SetRoi(pic, r[0], r[1], r[2], r[3]);
+        SetRect(pic, r[0], r[1], r[2], r[3]);
         EXPECT_FALSE(CropPicture(pic)) << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
         EXPECT_EQ(pic.nWidth, 7);
         EXPECT_EQ(pic.nHeight, 5);
@@ -86,7 +79,7 @@ TEST(PictureReshape, CropToWidthAndRowsEnlargeAndPad) {
     ASSERT_TRUE(CropToWidthAndRows(pic, 3, 1));
     EXPECT_EQ(pic.nWidth, 3);
     EXPECT_EQ(pic.nHeight, 3);
-    EXPECT_EQ(Px(pic, 0, 0), 8);  // row 1 of the 8-byte stride
+    EXPECT_EQ(At(pic, 0, 0), 8);  // row 1 of the 8-byte stride
     EXPECT_FALSE(CropToWidthAndRows(pic, 4, 0));
 
     CPicture0 small = Counting(24, 2, 2);
@@ -99,7 +92,7 @@ TEST(PictureReshape, CropToWidthAndRowsEnlargeAndPad) {
     EXPECT_EQ(small.pAdjustedBits.size(), static_cast<std::size_t>(small.Stride(24) * 4));
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            for (int c = 0; c < 3; ++c) EXPECT_EQ(Px(small, x, y, c), Px(before, x / 2, y / 2, c));
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(At(small, x, y, c), At(before, x / 2, y / 2, c));
         }
     }
 
@@ -107,7 +100,7 @@ TEST(PictureReshape, CropToWidthAndRowsEnlargeAndPad) {
     ASSERT_TRUE(PadPictureSides(row, 2));
     ASSERT_EQ(row.nWidth, 8);
     const std::uint8_t expected[] = {0, 1, 0, 1, 2, 3, 2, 3};
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(Px(row, x, 0), expected[x]) << x;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(At(row, x, 0), expected[x]) << x;
     EXPECT_FALSE(PadPictureSides(row, 9));  // wider than the picture
 }
 
@@ -120,14 +113,14 @@ TEST(PictureCopies, CopyPictureAndRegionToWork) {
     ASSERT_TRUE(dst.pbih);
     EXPECT_NE(dst.pbih, src.pbih);
     EXPECT_EQ(dst.pBits.size(), src.pBits.size());
-    EXPECT_EQ(Px(dst, 4, 2, 2), Px(src, 4, 2, 2));
+    EXPECT_EQ(At(dst, 4, 2, 2), At(src, 4, 2, 2));
 
     auto g = std::make_unique<CGlobalState>();
     ASSERT_TRUE(CopyRegionToWork(*g, src, 1, 1, 4, 3));
     EXPECT_EQ(g->picWork.nWidth, 3);
     EXPECT_EQ(g->picWork.nHeight, 2);
     EXPECT_EQ(g->picWork.nBitCount, 24);
-    EXPECT_EQ(Px(g->picWork, 0, 0, 1), Px(src, 1, 1, 1));
+    EXPECT_EQ(At(g->picWork, 0, 0, 1), At(src, 1, 1, 1));
     EXPECT_FALSE(CopyRegionToWork(*g, src, 1, 1, 6, 3));
     EXPECT_EQ(g->picWork.nWidth, 3);  // untouched by the refusal
 }

@@ -4,17 +4,11 @@
 
 #include <memory>
 
+#include "support/figure_maker.h"
+
 namespace {
 
-CFig BoxFig(int type, int x1, int y1, int x2, int y2) {
-    CFig f;
-    f.nType = type;
-    f.nX1 = x1;
-    f.nY1 = y1;
-    f.nX2 = x2;
-    f.nY2 = y2;
-    return f;
-}
+using testing_support::BareBoxFigure;
 
 struct RectCase {
     int flag;
@@ -38,7 +32,7 @@ TEST(SetProcessingRect, FigureOrWholePicture) {
         CPicture0 pic;
         pic.nWidth = 100;
         pic.nHeight = 80;
-        pic.figs.push_back(BoxFig(c.type, c.x1, c.y1, c.x2, c.y2));
+        pic.figs.push_back(BareBoxFigure(c.type, c.x1, c.y1, c.x2, c.y2));
         pic.nCurFig = c.curFig;
         SetProcessingRect(*g, pic, c.flag);
         EXPECT_EQ(pic.nRoiX1, c.rx1);

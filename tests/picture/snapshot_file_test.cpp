@@ -13,9 +13,9 @@
 
 #include "picture/file_listing.h"
 #include "picture/varneldoc.h"
-#include "picture_maker.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
+#include "support/picture_maker.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture/picture_backup.h"
-#include "picture/picture_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "picture/display_copy.h"
-#include "picture/picture_maker.h"
 #include "picture/work_rect.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "picture/obj_rect.h"
-#include "picture_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "picture/global_state.h"
 #include "processing/chamfer_distance.h"
 #include "processing/distance_from_white.h"
-#include "processing/picture_fixture.h"
 #include "processing/plane_extract.h"
 #include "processing/point_match.h"
 #include "processing/stitch_pictures.h"
+#include "support/picture_maker.h"
 
 namespace {
 

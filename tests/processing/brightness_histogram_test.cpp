@@ -13,7 +13,7 @@
 #include "processing/filter_compare.h"
 #include "processing/grey_rows.h"
 #include "processing/levels.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "picture/undo_history.h"
 #include "processing/filter_compare.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 

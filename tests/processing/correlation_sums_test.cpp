@@ -12,9 +12,9 @@
 
 #include "picture/global_state.h"
 #include "processing/coarse_to_fine.h"
-#include "processing/picture_fixture.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -14,21 +14,19 @@
 #include "processing/filter_compare.h"
 #include "processing/invert_picture.h"
 #include "processing/mean_divider.h"
-#include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
 #include "processing/rotate90.h"
 #include "processing/row_parallel.h"
 #include "processing/running_mean.h"
 #include "processing/thresholds.h"
+#include "support/picture_maker.h"
 
 namespace {
 
 using testing_support::Lcg;
 
-struct Shape {
-    int bits, width, height, channel;
-    int x1, y1, x2, y2;
-};
+using filter_compare::Describe;
+using filter_compare::Shape;
 
 // Small shapes at random, and pictures large enough to be split over threads.
 std::vector<Shape> Shapes(bool large) {
@@ -78,13 +76,6 @@ CPicture0 Make(const Shape& s, std::uint32_t seed) {
     pic.nChannel = s.channel;
     testing_support::SetRect(pic, s.x1, s.y1, s.x2, s.y2);
     return pic;
-}
-
-std::string Describe(const Shape& s) {
-    return std::to_string(s.bits) + " bits " + std::to_string(s.width) + "x" +
-           std::to_string(s.height) + " view " + std::to_string(s.channel) + " rect " +
-           std::to_string(s.x1) + "," + std::to_string(s.y1) + "-" + std::to_string(s.x2) + "," +
-           std::to_string(s.y2);
 }
 
 // Runs `plain` once on a copy of each random picture, and `fast` on copies of it with 1 thread

@@ -3,19 +3,14 @@
 #include <vector>
 
 #include "platform/simd_dispatch.h"
-#include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace filter_compare {
 
 namespace {
 
 using testing_support::Lcg;
-
-struct Shape {
-    int bits, width, height, channel;
-    int x1, y1, x2, y2;
-};
 
 std::vector<Shape> Shapes(const Options& o) {
     std::vector<Shape> shapes;
@@ -78,14 +73,14 @@ CPicture0 Make(const Shape& s, std::uint32_t seed) {
     return pic;
 }
 
+}  // namespace
+
 std::string Describe(const Shape& s) {
     return std::to_string(s.bits) + " bits " + std::to_string(s.width) + "x" +
            std::to_string(s.height) + " view " + std::to_string(s.channel) + " rect " +
            std::to_string(s.x1) + "," + std::to_string(s.y1) + "-" + std::to_string(s.x2) + "," +
            std::to_string(s.y2);
 }
-
-}  // namespace
 
 DefaultsAfter::~DefaultsAfter() {
     SetProcessingThreads(0);

@@ -11,6 +11,15 @@
 
 namespace filter_compare {
 
+// A random case's picture: depth, size, channel view and processing rectangle.
+struct Shape {
+    int bits, width, height, channel;
+    int x1, y1, x2, y2;
+};
+
+// The shape as text, for a failure message.
+std::string Describe(const Shape& s);
+
 struct Options {
     bool large = true;       // include pictures of several hundred pixels a side
     bool only8 = false;      // 8-bit pictures only

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "processing/mosaic_blocks.h"
-#include "processing/picture_fixture.h"
 #include "processing/threshold_local_background.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "processing/gradient_magnitude.h"
 #include "processing/median_filter.h"
 #include "processing/mirror.h"
-#include "processing/picture_fixture.h"
 #include "processing/roberts_filter.h"
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
 #include "processing/shift_subtract.h"
 #include "processing/sobel_filter.h"
 #include "support/function_routes.h"
+#include "support/picture_maker.h"
 
 namespace {
 

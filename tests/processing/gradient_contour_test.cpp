@@ -15,9 +15,9 @@
 #include "processing/filter_reference.h"
 #include "processing/gradient5x5.h"
 #include "processing/gradient_magnitude.h"
-#include "processing/picture_fixture.h"
 #include "processing/plane_extract.h"
 #include "processing/running_histogram_filter.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/simd_dispatch.h"
 #include "processing/function_run.h"
 #include "processing/invert_picture.h"
-#include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace {
 

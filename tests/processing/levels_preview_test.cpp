@@ -12,7 +12,7 @@
 #include "picture/work_rect.h"
 #include "processing/brightness_histogram.h"
 #include "processing/levels.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 

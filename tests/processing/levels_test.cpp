@@ -14,7 +14,7 @@
 #include "processing/byte_map.h"
 #include "processing/filter_compare.h"
 #include "processing/levels_table.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "platform/text.h"
 #include "processing/intensity_profiles.h"
-#include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
 #include "processing/running_mean.h"
 #include "processing/subtract_clamped.h"
 #include "processing/thresholds.h"
+#include "support/picture_maker.h"
 
 namespace {
 

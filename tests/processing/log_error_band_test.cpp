@@ -12,8 +12,8 @@
 #include "picture/global_state.h"
 #include "processing/log_kernels.h"
 #include "processing/multi_resolution_log.h"
-#include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "picture/global_state.h"
 #include "processing/coarse_to_fine.h"
-#include "processing/picture_fixture.h"
 #include "processing/point_match.h"
 #include "processing/template_search.h"
+#include "support/picture_maker.h"
 
 namespace {
 

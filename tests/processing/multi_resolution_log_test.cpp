@@ -13,9 +13,9 @@
 #include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/log_kernels.h"
-#include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
 #include "support/log_cases.h"
+#include "support/picture_maker.h"
 
 namespace {
 

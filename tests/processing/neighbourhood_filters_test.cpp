@@ -16,15 +16,16 @@
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
 #include "processing/median_filter.h"
-#include "processing/picture_fixture.h"
 #include "processing/roberts_filter.h"
 #include "processing/sobel_filter.h"
+#include "support/picture_maker.h"
 
 namespace {
 
 using testing_support::At;
 using testing_support::MakePicture;
 using testing_support::PixelBytes;
+using testing_support::StepPicture;
 
 std::unique_ptr<CGlobalState> StateWithMask(float divisor, const std::vector<float>& kernel,
                                             int record = 0) {
@@ -34,13 +35,6 @@ std::unique_ptr<CGlobalState> StateWithMask(float divisor, const std::vector<flo
     m.fDivisor = divisor;
     std::copy(kernel.begin(), kernel.end(), m.fKernel);
     return g;
-}
-
-// Vertical step: level `left` for x < edge, `right` from x = edge on.
-CPicture0 Step(int bits, int w, int h, int edge, int left, int right) {
-    CPicture0 pic = MakePicture(bits, w, h);
-    testing_support::Fill(pic, [=](int x, int, int) { return x < edge ? left : right; });
-    return pic;
 }
 
 TEST(MaskFilter, OnesOverNineSpreadAWhitePixelIntoA3x3PatchOf28) {
@@ -328,7 +322,7 @@ TEST(GradientRoots, TheIntegerRootGivesTheFloatingPointLevelForEverySum) {
 
 TEST(Roberts, StepsGive141Or255InTheColumnLeftOfTheStep) {
     for (auto [right, expected] : {std::pair{100, 141}, std::pair{255, 255}}) {
-        CPicture0 pic = Step(8, 8, 6, 4, 0, right);
+        CPicture0 pic = StepPicture(8, 8, 6, 4, 0, right);
         ASSERT_TRUE(RobertsFilter8(pic));
         for (int y = 1; y < 5; ++y)
             for (int x = 1; x < 7; ++x)
@@ -338,7 +332,7 @@ TEST(Roberts, StepsGive141Or255InTheColumnLeftOfTheStep) {
 }
 
 TEST(Sobel, AStepGives255InTheTwoColumnsBesideIt) {
-    CPicture0 pic = Step(24, 8, 6, 4, 0, 100);
+    CPicture0 pic = StepPicture(24, 8, 6, 4, 0, 100);
     pic.nChannel = 1;  // the view changes nothing
     ASSERT_TRUE(SobelFilter24(pic));
     for (int y = 0; y < 6; ++y)
@@ -373,14 +367,14 @@ TEST(Filters, TwinsLeavePicturesOfTheOtherDepthAlone) {
 }
 
 TEST(PrewittEdges, MarksAStepAboveTheThresholdAndClearsTheRest) {
-    CPicture0 pic = Step(8, 8, 6, 4, 10, 50);  // |gx| = 120 beside the step
+    CPicture0 pic = StepPicture(8, 8, 6, 4, 10, 50);  // |gx| = 120 beside the step
     ASSERT_TRUE(PrewittEdges8(pic, 100.0f, 1));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool edge = (x == 3 || x == 4) && y >= 1 && y <= 4;
             EXPECT_EQ(At(pic, x, y), edge ? 255 : 0) << x << "," << y;
         }
-    pic = Step(8, 8, 6, 4, 10, 50);
+    pic = StepPicture(8, 8, 6, 4, 10, 50);
     ASSERT_TRUE(PrewittEdges8(pic, 120.0f, 1));
     EXPECT_EQ(PixelBytes(pic), std::vector<unsigned char>(48, 0));
 }

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "object_test_pictures.h"
 #include "processing/object_list.h"
+#include "support/object_maker.h"
 
 namespace {
 
-using object_tests::Bgr;
+using testing_support::Bgr;
 
 CPicture0 Grey24(int width, int height) {
-    CPicture0 pic;
-    object_tests::SetUp(pic, 24, width, height);
+    CPicture0 pic = testing_support::MakePicture(24, width, height);
     for (std::size_t i = 0; i < pic.pBits.size(); ++i) pic.pBits[i] = 50;
     return pic;
 }
@@ -45,8 +44,7 @@ TEST(BurnCircles, BlackColourCopiesTheBlackGround) {
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(PixelAt(pic, x, y), 0u) << x << "," << y;
     }
-    CPicture0 pic8;
-    object_tests::SetUp(pic8, 8, 4, 4);
+    CPicture0 pic8 = testing_support::MakePicture(8, 4, 4);
     BurnCircles(pic8, 1, 1, 1, 0, 0);  // not a 24-bit picture: nothing
     for (std::size_t i = 0; i < pic8.pBits.size(); ++i) EXPECT_EQ(pic8.pBits[i], 0);
 }
@@ -54,12 +52,7 @@ TEST(BurnCircles, BlackColourCopiesTheBlackGround) {
 TEST(BurnObjectMarks, MarksObjectsWhereTheyAre) {
     CPicture0 pic = Grey24(100, 60);
     ASSERT_TRUE(EnsureObjectBlock(pic));
-    CObjRect r;
-    r.x1 = 20;
-    r.x2 = 22;
-    r.y1 = 8;
-    r.y2 = 10;  // centre (21, 9)
-    ASSERT_TRUE(AppendObject(pic, r));
+    ASSERT_TRUE(AppendObject(pic, testing_support::ObjectBox(20, 8, 22, 10)));  // centre (21, 9)
     const platform::ColorRef c1 = platform::Rgb(1, 2, 3);
     const platform::ColorRef c2 = platform::Rgb(40, 50, 60);
     const platform::ColorRef c3 = platform::Rgb(70, 80, 90);

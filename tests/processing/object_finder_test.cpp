@@ -5,26 +5,19 @@
 #include <algorithm>
 #include <tuple>
 
-#include "object_test_pictures.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
+#include "support/object_maker.h"
 
 namespace {
 
-using object_tests::Bgr;
-using object_tests::Picture24;
-using object_tests::Picture8;
-using object_tests::Rec;
-using object_tests::Records;
+using testing_support::Bgr;
+using testing_support::Picture24;
+using testing_support::Picture8;
+using testing_support::Rec;
+using testing_support::Records;
 
-const std::vector<std::string> kThreeBlobs = {
-    "..........",  // y = 5
-    ".##.......",  // y = 4
-    ".##....#..",  // y = 3
-    ".......#..",  // y = 2
-    "....###...",  // y = 1
-    "..........",  // y = 0
-};
+using testing_support::kThreeBlobs;
 
 // An object only in the last column, found after another object is already listed.
 const std::vector<std::string> kLastColumn = {
@@ -173,20 +166,16 @@ TEST(Finder, PolarityFollowsTheAboveRatio) {
 // A region that was filled but not taken is never a start again: no empty records appear for
 // its further rows, whatever the threshold's relation to the fill value.
 TEST(Finder, RejectedRegionYieldsNoEmptyRecords) {
-    const std::vector<std::string> rows = {"########", "#...####", "#...####", "#...####",
-                                           "########"};
-    for (int threshold : {50, 150}) {
-        CPicture0 pic = Picture8(rows, 10, 200);
-        ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
-        EXPECT_EQ(pic.nObjects, 0) << threshold;
-    }
-    const std::vector<std::string> bright = {"........", ".###....", ".###....", ".###....",
-                                             "........"};
-    for (int threshold : {50, 150}) {
-        CPicture0 pic = Picture8(bright, 10, 200);
-        ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
-        EXPECT_EQ(pic.nObjects, 0) << threshold;
-    }
+    const std::vector<std::vector<std::string>> pictures = {
+        {"########", "#...####", "#...####", "#...####", "########"},
+        {"........", ".###....", ".###....", ".###....", "........"},
+    };
+    for (const std::vector<std::string>& rows : pictures)
+        for (int threshold : {50, 150}) {
+            CPicture0 pic = Picture8(rows, 10, 200);
+            ASSERT_EQ(FindObjects(pic, threshold, -1, 2, 0), FindResult::kDone);
+            EXPECT_EQ(pic.nObjects, 0) << rows[1] << " at " << threshold;
+        }
 }
 
 TEST(Finder, ReservedFieldsAreZeroAndTheListIsAppended) {
@@ -520,9 +509,9 @@ TEST(Finder, IndexedInsideTestMatchesTheLinearOne) {
 
 namespace {
 
-using object_tests::Picture8;
-using object_tests::Rec;
-using object_tests::Records;
+using testing_support::Picture8;
+using testing_support::Rec;
+using testing_support::Records;
 
 std::uint32_t NextRandom(std::uint32_t& seed, std::uint32_t n) {
     seed = seed * 1664525u + 1013904223u;

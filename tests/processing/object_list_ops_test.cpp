@@ -8,24 +8,15 @@
 #include "processing/object_list.h"
 #include "processing/object_merge.h"
 #include "processing/object_undo.h"
+#include "support/object_maker.h"
 
 namespace {
 
-// A box from its corners, with S2 and q as given.
-CObjRect Box(int x1, int y1, int x2, int y2, int s2 = 0, int q = 0) {
-    CObjRect r;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.S2 = s2;
-    r.q = q;
-    return r;
-}
+using testing_support::ObjectBox;
 
 // An object whose centre is (cx, cy), 2 x 2 pixels.
 CObjRect At(int cx, int cy, int s2 = 0) {
-    return Box(cx - 1, cy - 1, cx + 1, cy + 1, s2);
+    return ObjectBox(cx - 1, cy - 1, cx + 1, cy + 1, {.s2 = s2});
 }
 
 CPicture0 WithList(const std::vector<CObjRect>& list) {
@@ -49,7 +40,8 @@ std::vector<int> Qs(const CPicture0& pic) {
 }
 
 TEST(ObjectList, CompactKeepsTheUnmarkedInOrder) {
-    CPicture0 pic = WithList({Box(1, 0, 1, 0), Box(2, 0, 2, 0), Box(3, 0, 3, 0), Box(4, 0, 4, 0)});
+    CPicture0 pic = WithList({ObjectBox(1, 0, 1, 0), ObjectBox(2, 0, 2, 0), ObjectBox(3, 0, 3, 0),
+                              ObjectBox(4, 0, 4, 0)});
     pic.pObjects[1].bMarked = 1;
     pic.pObjects[3].bMarked = 1;
     pic.pObjects[2].reserved32 = 77;
@@ -63,20 +55,21 @@ TEST(ObjectList, CompactKeepsTheUnmarkedInOrder) {
 }
 
 TEST(ObjectList, DamagedCountNeverReachesPastTheBlock) {
-    CPicture0 pic = WithList({Box(1, 0, 1, 0)});
+    CPicture0 pic = WithList({ObjectBox(1, 0, 1, 0)});
     pic.nObjects = kMaxObjects + 7;
     EXPECT_EQ(ObjectListCount(pic), kMaxObjects);
-    EXPECT_FALSE(AppendObject(pic, Box(0, 0, 0, 0)));
+    EXPECT_FALSE(AppendObject(pic, ObjectBox(0, 0, 0, 0)));
     pic.nObjects = -3;
     EXPECT_EQ(ObjectListCount(pic), 0);
     CPicture0 none;
-    EXPECT_FALSE(AppendObject(none, Box(0, 0, 0, 0)));
+    EXPECT_FALSE(AppendObject(none, ObjectBox(0, 0, 0, 0)));
     EXPECT_EQ(ObjectList(none).size(), 0u);
 }
 
 TEST(Filters, AreaKeepsBothEnds) {
     // Areas 0, 4, 6, 9.
-    CPicture0 pic = WithList({Box(1, 0, 1, 5), Box(2, 0, 4, 2), Box(3, 0, 6, 2), Box(4, 0, 7, 3)});
+    CPicture0 pic = WithList({ObjectBox(1, 0, 1, 5), ObjectBox(2, 0, 4, 2), ObjectBox(3, 0, 6, 2),
+                              ObjectBox(4, 0, 7, 3)});
     pic.pObjects[1].bMarked = 1;  // a user's selection is lost by any filter
     FilterObjectsByArea(pic, 4, 6);
     EXPECT_EQ(Xs(pic), (std::vector<int>{2, 3}));
@@ -87,7 +80,8 @@ TEST(Filters, AreaKeepsBothEnds) {
 
 TEST(Filters, KeepClusteredByCount) {
     // Before any merge: the 8-bit finder's count 1 stays at q = 1, the 24-bit finder's 0 goes.
-    CPicture0 pic = WithList({Box(1, 0, 1, 0, 0, 1), Box(2, 0, 2, 0, 0, 0), Box(3, 0, 3, 0, 0, 3)});
+    CPicture0 pic = WithList(
+        {ObjectBox(1, 0, 1, 0, {.q = 1}), ObjectBox(2, 0, 2, 0), ObjectBox(3, 0, 3, 0, {.q = 3})});
     KeepClusteredObjects(pic, 0);
     EXPECT_EQ(Xs(pic), (std::vector<int>{1, 2, 3}));
     KeepClusteredObjects(pic, 1);
@@ -165,8 +159,8 @@ TEST(Merge, PickNeedsTwoMembers) {
 TEST(Undo, RestoresOnlyIntoThePictureItCameFrom) {
     CGlobalState g;
     std::vector<CPicture0> pictures;
-    pictures.push_back(WithList({Box(1, 0, 1, 0), Box(2, 0, 2, 0)}));
-    pictures.push_back(WithList({Box(9, 0, 9, 0)}));
+    pictures.push_back(WithList({ObjectBox(1, 0, 1, 0), ObjectBox(2, 0, 2, 0)}));
+    pictures.push_back(WithList({ObjectBox(9, 0, 9, 0)}));
     ASSERT_TRUE(SaveObjectList(g, pictures[0]));
     EXPECT_EQ(g.nSavedObjects, 2);
     pictures[0].nObjects = 0;
@@ -194,7 +188,7 @@ TEST(Undo, RestoresOnlyIntoThePictureItCameFrom) {
 
 TEST(Undo, EmptyListSavesNothingToRestore) {
     CGlobalState g;
-    CPicture0 pic = WithList({Box(1, 0, 1, 0)});
+    CPicture0 pic = WithList({ObjectBox(1, 0, 1, 0)});
     ASSERT_TRUE(SaveObjectList(g, pic));
     CPicture0 empty = WithList({});
     ASSERT_TRUE(SaveObjectList(g, empty));
@@ -207,7 +201,7 @@ TEST(Undo, EmptyListSavesNothingToRestore) {
 }
 
 TEST(HitTest, FourPixelMarginIsExclusive) {
-    CPicture0 pic = WithList({Box(10, 20, 30, 40)});
+    CPicture0 pic = WithList({ObjectBox(10, 20, 30, 40)});
     struct {
         int x, y, hit;
     } cases[] = {{7, 30, 1},  {6, 30, 0},  {33, 30, 1}, {34, 30, 0},
@@ -222,7 +216,8 @@ TEST(HitTest, FourPixelMarginIsExclusive) {
 }
 
 TEST(HitTest, FirstObjectHitOnlyIsMarkedOrToggled) {
-    CPicture0 pic = WithList({Box(0, 0, 50, 50), Box(10, 10, 20, 20), Box(100, 100, 120, 120)});
+    CPicture0 pic = WithList(
+        {ObjectBox(0, 0, 50, 50), ObjectBox(10, 10, 20, 20), ObjectBox(100, 100, 120, 120)});
     std::int32_t index = -1;
     EXPECT_EQ(HitTestObject(pic, 1, 15, 15, &index), 1);
     EXPECT_EQ(index, 0);
@@ -241,8 +236,8 @@ TEST(HitTest, FirstObjectHitOnlyIsMarkedOrToggled) {
 
 TEST(LibraryFilters, OverlapsAreRemovedOrMerged) {
     // B has a corner strictly inside A; C touches A's edge only; D lies inside B.
-    const std::vector<CObjRect> list = {Box(0, 0, 10, 10), Box(5, 5, 15, 15), Box(10, 0, 20, 4),
-                                        Box(7, 7, 8, 8)};
+    const std::vector<CObjRect> list = {ObjectBox(0, 0, 10, 10), ObjectBox(5, 5, 15, 15),
+                                        ObjectBox(10, 0, 20, 4), ObjectBox(7, 7, 8, 8)};
     CPicture0 removed = WithList(list);
     RemoveOverlappingObjects(removed);
     EXPECT_EQ(Xs(removed), (std::vector<int>{0, 10}));
@@ -259,12 +254,13 @@ TEST(LibraryFilters, OverlapsAreRemovedOrMerged) {
 }
 
 TEST(LibraryFilters, SizeAndFillRatio) {
-    CPicture0 pic = WithList({Box(0, 0, 4, 2), Box(1, 0, 6, 2), Box(2, 0, 4, 3)});
+    CPicture0 pic = WithList({ObjectBox(0, 0, 4, 2), ObjectBox(1, 0, 6, 2), ObjectBox(2, 0, 4, 3)});
     FilterObjectsBySize(pic, 4, 2);
     EXPECT_EQ(Xs(pic), (std::vector<int>{0}));
 
-    CPicture0 fill = WithList(
-        {Box(0, 0, 0, 0, 10), Box(1, 0, 1, 0, 15), Box(2, 0, 2, 0, 30), Box(3, 0, 3, 0, 5)});
+    CPicture0 fill =
+        WithList({ObjectBox(0, 0, 0, 0, {.s2 = 10}), ObjectBox(1, 0, 1, 0, {.s2 = 15}),
+                  ObjectBox(2, 0, 2, 0, {.s2 = 30}), ObjectBox(3, 0, 3, 0, {.s2 = 5})});
     for (int i = 0; i < 4; ++i) fill.pObjects[i].S1 = 10;
     fill.pObjects[3].S1 = 0;  // infinite ratio
     FilterObjectsByFillRatio(fill, 1.0f, 1.5f);
@@ -337,7 +333,7 @@ TEST(Merge, GridMatchesTheWalkOverAllPairs) {
         const int spread = 10 + next(200);
         for (int k = next(120); k > 0; --k) {
             const int x = next(spread) - spread / 2, y = next(spread) - spread / 2;
-            list.push_back(Box(x, y, x + next(7), y + next(7), next(30)));
+            list.push_back(ObjectBox(x, y, x + next(7), y + next(7), {.s2 = next(30)}));
         }
         const int delta = next(25) - 2;
         const int mode = next(3);

@@ -10,22 +10,14 @@
 #include <vector>
 
 #include "processing/object_list.h"
+#include "support/object_maker.h"
 
 namespace {
 
-CObjRect Obj(int x1, int y1, int x2, int y2, int s1 = 0, int s2 = 0) {
-    CObjRect r;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.S1 = s1;
-    r.S2 = s2;
-    return r;
-}
+using testing_support::ObjectBox;
 
 CObjRect OfWidth(int w) {
-    return Obj(10, 20, 10 + w, 25);
+    return ObjectBox(10, 20, 10 + w, 25);
 }
 
 // Makes `list` the picture's object list; a loop refills one picture rather than allocating a
@@ -106,14 +98,15 @@ TEST(ObjectStatistics, DiameterOfThreeByFourIsFive) {
         std::int32_t w, h;
         float d;
     } cases[] = {
-        {Obj(0, 0, 3, 4), 3, 4, 5.0f},
-        {Obj(7, 7, 7, 7), 0, 0, 0.0f},
-        {Obj(1, 1, 2, 2), 1, 1, static_cast<float>(std::sqrt(2.0))},
-        {Obj(10, 5, 7, 9), -3, 4, 5.0f},
+        {ObjectBox(0, 0, 3, 4), 3, 4, 5.0f},
+        {ObjectBox(7, 7, 7, 7), 0, 0, 0.0f},
+        {ObjectBox(1, 1, 2, 2), 1, 1, static_cast<float>(std::sqrt(2.0))},
+        {ObjectBox(10, 5, 7, 9), -3, 4, 5.0f},
         // Squares beyond 32 bits still sum exactly.
-        {Obj(0, 0, 50000, 50000), 50000, 50000, static_cast<float>(std::sqrt(5e9))},
+        {ObjectBox(0, 0, 50000, 50000), 50000, 50000, static_cast<float>(std::sqrt(5e9))},
         // A damaged record's corners wrap instead of overflowing.
-        {Obj(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0), -1, 0, 1.0f},
+        {ObjectBox(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0), -1, 0,
+         1.0f},
     };
     for (const Case& c : cases) {
         std::int32_t w = -9, h = -9;
@@ -127,7 +120,8 @@ TEST(ObjectStatistics, DiameterOfThreeByFourIsFive) {
 
 TEST(ObjectStatistics, EveryKindMeasuresItsOwnSize) {
     // Boxes 3 x 4 and 6 x 8 (diameters 5 and 10), S1 7 and 21, S2 12 and 48.
-    const CPicture0 pic = WithList({Obj(0, 0, 3, 4, 7, 12), Obj(5, 5, 11, 13, 21, 48)});
+    const CPicture0 pic = WithList({ObjectBox(0, 0, 3, 4, {.s1 = 7, .s2 = 12}),
+                                    ObjectBox(5, 5, 11, 13, {.s1 = 21, .s2 = 48})});
     struct Case {
         int kind;
         float mean, dev, width;
@@ -150,7 +144,7 @@ TEST(ObjectStatistics, EveryKindMeasuresItsOwnSize) {
 }
 
 TEST(ObjectStatistics, SingleObjectFallsIntoTheLastInterval) {
-    const CPicture0 pic = WithList({Obj(0, 0, 4, 6, 17, 24)});
+    const CPicture0 pic = WithList({ObjectBox(0, 0, 4, 6, {.s1 = 17, .s2 = 24})});
     const float sizes[] = {0, 4, 6, 17, 24};
     for (int kind = kGist2Width; kind <= kGist2S2; ++kind) {
         CGist2 g = Prepared(kind, 3);
@@ -164,7 +158,8 @@ TEST(ObjectStatistics, SingleObjectFallsIntoTheLastInterval) {
 
 TEST(ObjectStatistics, AllSizesZeroGoIntoTheLastInterval) {
     // S2 = 0, as for objects placed by hand.
-    const CPicture0 pic = WithList({Obj(0, 0, 1, 5, 5, 0), Obj(3, 3, 4, 9, 6, 0)});
+    const CPicture0 pic =
+        WithList({ObjectBox(0, 0, 1, 5, {.s1 = 5}), ObjectBox(3, 3, 4, 9, {.s1 = 6})});
     CGist2 g = Prepared(kGist2S2, 4);
     ObjectStatistics(pic, g);
     EXPECT_EQ(g.fIntervalWidth, 0.5f / 4);
@@ -198,10 +193,14 @@ TEST(ObjectStatistics, MeanAccumulatesInFloatInListOrder) {
     // 2^24 + 1 rounds back to 2^24, so the two ones are lost in this order.
     const int big = 1 << 24;
     CGist2 g = Prepared(kGist2S1, 1);
-    ObjectStatistics(WithList({Obj(0, 0, 1, 1, big), Obj(0, 0, 1, 1, 1), Obj(0, 0, 1, 1, 1)}), g);
+    ObjectStatistics(WithList({ObjectBox(0, 0, 1, 1, {.s1 = big}), ObjectBox(0, 0, 1, 1, {.s1 = 1}),
+                               ObjectBox(0, 0, 1, 1, {.s1 = 1})}),
+                     g);
     EXPECT_EQ(g.fMean, static_cast<float>(big) / 3.0f);
     CGist2 h = Prepared(kGist2S1, 1);
-    ObjectStatistics(WithList({Obj(0, 0, 1, 1, 1), Obj(0, 0, 1, 1, 1), Obj(0, 0, 1, 1, big)}), h);
+    ObjectStatistics(WithList({ObjectBox(0, 0, 1, 1, {.s1 = 1}), ObjectBox(0, 0, 1, 1, {.s1 = 1}),
+                               ObjectBox(0, 0, 1, 1, {.s1 = big})}),
+                     h);
     EXPECT_EQ(h.fMean, static_cast<float>(big + 2) / 3.0f);
 }
 
@@ -215,7 +214,8 @@ TEST(ObjectStatistics, MatchesTheCountTableOnRandomLists) {
         for (int i = 0; i < n; ++i) {
             const int x = static_cast<int>(rng() % 100), y = static_cast<int>(rng() % 100);
             const int w = static_cast<int>(rng() % span), h = static_cast<int>(rng() % span);
-            list.push_back(Obj(x, y, x + w, y + h, static_cast<int>(rng() % (w * h + 1)), w * h));
+            list.push_back(ObjectBox(x, y, x + w, y + h,
+                                     {.s1 = static_cast<int>(rng() % (w * h + 1)), .s2 = w * h}));
         }
         const int kind = round % 5;
         const int intervals = 1 + static_cast<int>(rng() % 40);
@@ -239,7 +239,7 @@ TEST(ObjectStatistics, DeviationTakesTheFloatStepsOnRandomLists) {
         const int kind = round % 2 == 0 ? kGist2Diameter : kGist2S1;
         for (int i = 0; i < n; ++i) {
             const int w = static_cast<int>(rng() % 400), h = static_cast<int>(rng() % 400);
-            list.push_back(Obj(0, 0, w, h, w * h + static_cast<int>(rng() % 7)));
+            list.push_back(ObjectBox(0, 0, w, h, {.s1 = w * h + static_cast<int>(rng() % 7)}));
             std::int32_t gw, gh;
             float d;
             ObjectGeometry(list.back(), &gw, &gh, &d);
@@ -318,7 +318,7 @@ TEST(ObjectStatistics, NoIntervalsWithoutRoomForThem) {
 
 TEST(ObjectStatistics, NegativeSizesCountAsZero) {
     // x2 < x1: a damaged record. Its width -4 is averaged as it is and binned as size 0.
-    const CPicture0 pic = WithList({Obj(10, 0, 6, 1), OfWidth(5), OfWidth(1)});
+    const CPicture0 pic = WithList({ObjectBox(10, 0, 6, 1), OfWidth(5), OfWidth(1)});
     CGist2 g = Prepared(kGist2Width, 2);
     ObjectStatistics(pic, g);
     EXPECT_EQ(g.fMean, 2.0f / 3.0f);
@@ -327,7 +327,7 @@ TEST(ObjectStatistics, NegativeSizesCountAsZero) {
 
     // Every size negative: the top is below 0 and everything lands in the last interval.
     CGist2 h = Prepared(kGist2Width, 3);
-    ObjectStatistics(WithList({Obj(10, 0, 6, 1), Obj(10, 0, 8, 1)}), h);
+    ObjectStatistics(WithList({ObjectBox(10, 0, 6, 1), ObjectBox(10, 0, 8, 1)}), h);
     EXPECT_EQ(h.fMean, -3.0f);
     EXPECT_EQ(Percent(h), (std::vector<float>{0, 0, 100}));
 }
@@ -335,14 +335,15 @@ TEST(ObjectStatistics, NegativeSizesCountAsZero) {
 TEST(ObjectStatistics, AreaAboveTheFloatTopStaysInTheLastInterval) {
     // 2^24 + 1 as a float is 2^24, so the top entry lies one below the largest area.
     const int big = (1 << 24) + 1;
-    const CPicture0 pic = WithList({Obj(0, 0, 1, 1, big), Obj(0, 0, 1, 1, 1)});
+    const CPicture0 pic =
+        WithList({ObjectBox(0, 0, 1, 1, {.s1 = big}), ObjectBox(0, 0, 1, 1, {.s1 = 1})});
     CGist2 g = Prepared(kGist2S1, 2);
     ObjectStatistics(pic, g);
     EXPECT_EQ(Percent(g), (std::vector<float>{50, 50}));
 
     // An area near 2^31 needs no table of that length.
     CGist2 h = Prepared(kGist2S1, 3);
-    ObjectStatistics(WithList({Obj(0, 0, 1, 1, std::numeric_limits<int>::max())}), h);
+    ObjectStatistics(WithList({ObjectBox(0, 0, 1, 1, {.s1 = std::numeric_limits<int>::max()})}), h);
     EXPECT_EQ(Percent(h), (std::vector<float>{0, 0, 100}));
 }
 

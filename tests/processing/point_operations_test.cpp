@@ -7,11 +7,11 @@
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
 #include "processing/invert_picture.h"
-#include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
 #include "processing/rotate90.h"
 #include "processing/running_mean.h"
 #include "processing/thresholds.h"
+#include "support/picture_maker.h"
 
 namespace {
 

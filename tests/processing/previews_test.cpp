@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "picture/startup_files.h"
 #include "processing/filter_compare.h"
 #include "processing/palette_band.h"
-#include "processing/picture_fixture.h"
 #include "processing/pseudo_palette_init.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 using testing_support::At;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "picture/display_copy.h"
-#include "picture_fixture.h"
 #include "processing/rotate90.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
 #include "processing/mirror.h"
-#include "processing/picture_fixture.h"
 #include "processing/rotate_image.h"
 #include "processing/rotate_smooth.h"
 #include "processing/rotation_mapping.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "picture/undo_history.h"
 #include "platform/work_memory.h"
 #include "processing/function_run.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 

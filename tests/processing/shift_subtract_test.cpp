@@ -13,19 +13,14 @@
 #include "platform/simd_dispatch.h"
 #include "processing/filter_compare.h"
 #include "processing/filter_reference.h"
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 namespace {
 
 using testing_support::At;
 using testing_support::MakePicture;
 using testing_support::PixelBytes;
-
-CPicture0 Step(int bits, int w, int h, int edge, int left, int right) {
-    CPicture0 pic = MakePicture(bits, w, h);
-    testing_support::Fill(pic, [=](int x, int, int) { return x < edge ? left : right; });
-    return pic;
-}
+using testing_support::StepPicture;
 
 TEST(ShiftSubtract, UniformAreasAndAZeroShiftBecome128) {
     for (auto [dx, dy] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{-1, 3}}) {
@@ -48,22 +43,22 @@ TEST(ShiftSubtract, UniformAreasAndAZeroShiftBecome128) {
 
 TEST(ShiftSubtract, StepsTowardAndAwayFromTheShift) {
     // East (dx = 1): the last dark column sees the bright one: (0 - 100) x 1.5 + 128 < 0.
-    CPicture0 east = Step(8, 8, 3, 4, 0, 100);
+    CPicture0 east = StepPicture(8, 8, 3, 4, 0, 100);
     ASSERT_TRUE(ShiftSubtract(east, 1, 0, 1.5f));
     for (int x = 1; x < 7; ++x) EXPECT_EQ(At(east, x, 1), x == 3 ? 0 : 128) << x;
     EXPECT_EQ(At(east, 0, 1), 0);  // the bands along the edges keep their levels
     EXPECT_EQ(At(east, 7, 1), 100);
     // West (dx = -1): the first bright column: (100 - 0) x 1.5 + 128 = 278, limited to 255.
-    CPicture0 west = Step(24, 8, 3, 4, 0, 100);
+    CPicture0 west = StepPicture(24, 8, 3, 4, 0, 100);
     ASSERT_TRUE(ShiftSubtract(west, -1, 0, 1.5f));
     for (int x = 1; x < 7; ++x) EXPECT_EQ(At(west, x, 1, 2), x == 4 ? 255 : 128) << x;
     EXPECT_EQ(At(west, 0, 1, 2), 0);
     EXPECT_EQ(At(west, 7, 1, 2), 100);
     // Differences of one level: 129.5 and 126.5, truncated.
-    CPicture0 one = Step(8, 4, 1, 2, 50, 51);
+    CPicture0 one = StepPicture(8, 4, 1, 2, 50, 51);
     ASSERT_TRUE(ShiftSubtract(one, -1, 0, 1.5f));
     EXPECT_EQ(At(one, 2, 0), 129);
-    CPicture0 minus = Step(8, 4, 1, 2, 50, 51);
+    CPicture0 minus = StepPicture(8, 4, 1, 2, 50, 51);
     ASSERT_TRUE(ShiftSubtract(minus, 1, 0, 1.5f));
     EXPECT_EQ(At(minus, 1, 0), 126);
 }

@@ -15,11 +15,11 @@
 #include "processing/filter_compare.h"
 #include "processing/function_dispatch.h"
 #include "processing/gauss_fft.h"
-#include "processing/picture_fixture.h"
 #include "processing/picture_spectra.h"
 #include "processing/regularised_deconvolve.h"
 #include "processing/row_parallel.h"
 #include "processing/spectrum_planes.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <vector>
 
-#include "processing/picture_fixture.h"
 #include "processing/picture_spectra.h"
+#include "support/picture_maker.h"
 
 namespace {
 

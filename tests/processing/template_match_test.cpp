@@ -11,10 +11,10 @@
 #include "platform/simd_dispatch.h"
 #include "processing/coarse_to_fine.h"
 #include "processing/correlation_sums.h"
-#include "processing/picture_fixture.h"
 #include "processing/row_parallel.h"
 #include "processing/template_search.h"
 #include "processing/window_scores.h"
+#include "support/picture_maker.h"
 
 namespace {
 

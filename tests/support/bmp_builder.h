@@ -43,18 +43,47 @@ inline int FixtureEntries(const BmpSpec& s) {
     return s.bits <= 8 && s.bits > 0 ? (1 << s.bits) : 0;
 }
 
-// The file, rows padded with 0xEE so a reader that copies padding is caught.
-inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
+// The stored rows of the fixture pattern in file order, padded with 0xEE so a reader that copies
+// padding is caught.
+inline std::vector<std::uint8_t> FixtureFileRows(const BmpSpec& s) {
     std::int64_t h = s.height < 0 ? -std::int64_t{s.height} : s.height;
     if (s.maxRows >= 0 && h > s.maxRows) h = s.maxRows;
     const std::int64_t stride = platform::DibStride(s.bits, s.width);
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(stride * h));
+    for (std::int64_t i = 0; i < h; ++i) {
+        const int y = static_cast<int>(s.height < 0 ? h - 1 - i : i);  // picture row of file row i
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0xEE);
+        const int used = static_cast<int>((static_cast<std::int64_t>(s.width) * s.bits + 7) / 8);
+        for (int b = 0; b < used && s.bits < 8; ++b) row[b] = 0;
+        for (int x = 0; x < s.width; ++x) {
+            if (s.bits == 1) {
+                row[x / 8] |= static_cast<std::uint8_t>(FixtureIndex(x, y, 1) << (7 - x % 8));
+            } else if (s.bits == 4) {
+                row[x / 2] |= static_cast<std::uint8_t>(FixtureIndex(x, y, 4) << (x % 2 ? 0 : 4));
+            } else if (s.bits == 8) {
+                row[x] = FixtureIndex(x, y, 8);
+            } else if (s.bits == 24 || s.bits == 32) {
+                const int n = s.bits / 8;
+                for (int k = 0; k < 3; ++k) row[n * x + k] = FixtureByte(x, y, k);
+                if (n == 4) row[4 * x + 3] = 0x7F;
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// The file of `s` around the given stored rows (file order, each padded to the stride).
+inline std::vector<std::uint8_t> BmpWithRows(const BmpSpec& s,
+                                             const std::vector<std::uint8_t>& rows) {
     const int entries = FixtureEntries(s);
     const std::uint32_t offBits = static_cast<std::uint32_t>(14 + s.infoSize + (s.masks ? 12 : 0) +
                                                              4 * entries + s.offBitsAdjust);
     platform::ByteWriter w;
     w.U8('B');
     w.U8('M');
-    w.U32(s.bfSize ? s.bfSize : static_cast<std::uint32_t>(offBits + stride * h));
+    w.U32(s.bfSize ? s.bfSize : static_cast<std::uint32_t>(offBits + rows.size()));
     w.U32(0);
     w.U32(offBits);
     w.U32(s.infoSize);
@@ -90,27 +119,13 @@ inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
         w.U8(q.rgbReserved);
     }
     while (static_cast<std::int64_t>(w.Size()) < offBits) w.U8(0);
-    for (std::int64_t i = 0; i < h; ++i) {
-        const int y = static_cast<int>(s.height < 0 ? h - 1 - i : i);  // picture row of file row i
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(stride), 0xEE);
-        const int used = static_cast<int>((static_cast<std::int64_t>(s.width) * s.bits + 7) / 8);
-        for (int b = 0; b < used && s.bits < 8; ++b) row[b] = 0;
-        for (int x = 0; x < s.width; ++x) {
-            if (s.bits == 1) {
-                row[x / 8] |= static_cast<std::uint8_t>(FixtureIndex(x, y, 1) << (7 - x % 8));
-            } else if (s.bits == 4) {
-                row[x / 2] |= static_cast<std::uint8_t>(FixtureIndex(x, y, 4) << (x % 2 ? 0 : 4));
-            } else if (s.bits == 8) {
-                row[x] = FixtureIndex(x, y, 8);
-            } else if (s.bits == 24 || s.bits == 32) {
-                const int n = s.bits / 8;
-                for (int k = 0; k < 3; ++k) row[n * x + k] = FixtureByte(x, y, k);
-                if (n == 4) row[4 * x + 3] = 0x7F;
-            }
-        }
-        w.Bytes(row.data(), row.size());
-    }
+    w.Bytes(rows.data(), rows.size());
     return w.Take();
+}
+
+// The file of the fixture pattern.
+inline std::vector<std::uint8_t> BuildBmp(const BmpSpec& s) {
+    return BmpWithRows(s, FixtureFileRows(s));
 }
 
 // The rows the reader must deliver: 8 bits for indexed files, 24 otherwise; padding zero.

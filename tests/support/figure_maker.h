@@ -35,6 +35,18 @@ inline CFig BoxFigure(std::int32_t type, std::int32_t x1, std::int32_t y1, std::
     return std::move(g.figWork);
 }
 
+// A bare figure record: the type and corners only, nothing measured (as a hand-made list holds).
+inline CFig BareBoxFigure(std::int32_t type, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                          std::int32_t y2) {
+    CFig f;
+    f.nType = type;
+    f.nX1 = x1;
+    f.nY1 = y1;
+    f.nX2 = x2;
+    f.nY2 = y2;
+    return f;
+}
+
 // A contour figure (polyline, polygon, curves, three-point angle) through the points.
 inline CFig ContourFigure(std::int32_t type,
                           std::initializer_list<std::pair<std::int32_t, std::int32_t>> points) {

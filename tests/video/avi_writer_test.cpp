@@ -13,8 +13,10 @@
 #include "picture/avi_close.h"
 #include "platform/scripted_ui.h"
 #include "reference_decode.h"
+#include "support/avi_maker.h"
+#include "support/avi_probe.h"
+#include "support/picture_maker.h"
 #include "video/avi_encoders.h"
-#include "video/avi_maker.h"
 #include "video/avi_writer_jpeg.h"
 #include "video/avi_writing.h"
 #include "video/video_engine.h"
@@ -26,54 +28,12 @@ using testing_video::FileIn;
 using testing_video::FrameRows;
 using testing_video::ReadFrameCode;
 
-std::uint32_t U32At(const std::vector<unsigned char>& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-// The fields of a written AVI file the tests look at.
-struct AviFacts {
-    std::uint32_t totalFrames = 0;
-    std::uint32_t scale = 0, rate = 0, length = 0;
-    std::int32_t width = 0, height = 0;
-    std::uint32_t bitCount = 0, compression = 0;
-    std::uint32_t indexEntries = 0, keyEntries = 0;
-    std::vector<std::uint32_t> sizes;
-};
-
-// Data offset of the first chunk with this id, or 0.
-std::size_t Find(const std::vector<unsigned char>& b, const char* id) {
-    const auto it = std::search(b.begin(), b.end(), id, id + 4);
-    return it == b.end() ? 0 : static_cast<std::size_t>(it - b.begin()) + 8;
-}
-
-AviFacts Parse(const std::string& path) {
-    const std::vector<unsigned char> b = testing_support::ReadBytes(path);
-    AviFacts f;
-    EXPECT_GE(b.size(), 12u);
-    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
-    EXPECT_EQ(std::memcmp(b.data() + 8, "AVI ", 4), 0);
-    if (const std::size_t avih = Find(b, "avih")) f.totalFrames = U32At(b, avih + 16);
-    if (const std::size_t strh = Find(b, "strh")) {
-        EXPECT_EQ(std::memcmp(b.data() + strh, "vids", 4), 0);
-        f.scale = U32At(b, strh + 20);
-        f.rate = U32At(b, strh + 24);
-        f.length = U32At(b, strh + 32);
-    }
-    if (const std::size_t strf = Find(b, "strf")) {
-        f.width = static_cast<std::int32_t>(U32At(b, strf + 4));
-        f.height = static_cast<std::int32_t>(U32At(b, strf + 8));
-        f.bitCount = b[strf + 14] | b[strf + 15] << 8;
-        f.compression = U32At(b, strf + 16);
-    }
-    if (const std::size_t idx = Find(b, "idx1")) {
-        const std::uint32_t bytes = U32At(b, idx - 4);
-        for (std::size_t at = idx; at + 16 <= idx + bytes && at + 16 <= b.size(); at += 16) {
-            ++f.indexEntries;
-            if (U32At(b, at + 4) & 0x10) ++f.keyEntries;
-            f.sizes.push_back(U32At(b, at + 12));
-        }
-    }
-    return f;
+// A written file's headers and index; one the probe cannot walk fails the test.
+AviProbe Parse(const std::string& path) {
+    const AviProbe p = ProbeAvi(path);
+    EXPECT_TRUE(p.ok) << path;
+    EXPECT_EQ(p.streams, std::vector<std::string>{"vids"}) << path;
+    return p;
 }
 
 // Reads every frame of a file back through the engine; the codes shown, in order.
@@ -121,15 +81,15 @@ TEST_P(AviWriterCases, EveryFrameIsAKeyFrameAndReadsBack) {
     ASSERT_TRUE(w->Finish(why)) << why;
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 
-    const AviFacts f = Parse(path);
+    const AviProbe f = Parse(path);
     EXPECT_EQ(f.totalFrames, 12u);
     EXPECT_EQ(f.length, 12u);
     EXPECT_EQ(f.scale, 1u);
     EXPECT_EQ(f.rate, static_cast<std::uint32_t>(c.fps));
     EXPECT_EQ(f.width, c.width);
     EXPECT_EQ(f.height, height);  // positive: bottom-up rows for uncompressed frames
-    EXPECT_EQ(f.indexEntries, 12u);
-    EXPECT_EQ(f.keyEntries, 12u);
+    EXPECT_EQ(f.indexedFrames, 12u);
+    EXPECT_EQ(f.keyFrames.size(), 12u);
     if (std::string(c.encoder).empty()) {
         EXPECT_EQ(f.compression, 0u);
         EXPECT_EQ(f.bitCount, 24u);
@@ -229,9 +189,9 @@ TEST(AviWriter, MjpegFramesDecodeElsewhereCloseToTheirOwnPictures) {
         ASSERT_TRUE(w->WriteFrame(LabFrame(k, width, height).data(), k, why)) << why;
     ASSERT_TRUE(w->Finish(why)) << why;
 
-    const AviFacts facts = Parse(path);
-    EXPECT_EQ(facts.indexEntries, static_cast<std::uint32_t>(count));
-    EXPECT_EQ(facts.keyEntries, static_cast<std::uint32_t>(count));
+    const AviProbe facts = Parse(path);
+    EXPECT_EQ(facts.indexedFrames, static_cast<std::uint32_t>(count));
+    EXPECT_EQ(facts.keyFrames.size(), static_cast<std::size_t>(count));
     // FFmpeg's own demuxer and decoder, not the program's reader.
     const std::vector<ReferenceFrame> frames = ReferenceDecode(path);
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(count));
@@ -343,12 +303,8 @@ class AviWriting : public ::testing::Test {
     ~AviWriting() override { SetAviCompressionChooser({}); }
 
     static CPicture0 Picture(int k, int width, int height) {
-        CPicture0 p;
-        p.nWidth = width;
-        p.nHeight = height;
-        p.nBpp = 24;
+        CPicture0 p = testing_support::MakePicture(24, width, height);
         const auto rows = FrameRows(k, width, height);
-        p.pBits.Allocate(rows.size());
         std::copy(rows.begin(), rows.end(), p.pBits.data());
         return p;
     }
@@ -441,11 +397,11 @@ TEST_F(AviWriting, ARefusedFrameLeavesNoTraceInTheFile) {
         0u)
         << ui_.messages[0];
     ASSERT_TRUE(FinishAviFile(*g_));
-    const AviFacts f = Parse(FileIn(dir_, "list.avi"));
+    const AviProbe f = Parse(FileIn(dir_, "list.avi"));
     EXPECT_EQ(f.totalFrames, 9u);
     EXPECT_EQ(f.length, 9u);
-    EXPECT_EQ(f.indexEntries, 9u);
-    EXPECT_EQ(f.keyEntries, 9u);
+    EXPECT_EQ(f.indexedFrames, 9u);
+    EXPECT_EQ(f.keyFrames.size(), 9u);
     for (const std::uint32_t size : f.sizes) EXPECT_EQ(size, 192u * 48u);
     int frames = 0;
     EXPECT_EQ(ReadBack(FileIn(dir_, "list.avi"), 64, 48, &frames),
@@ -456,26 +412,13 @@ TEST_F(AviWriting, ARefusedFrameLeavesNoTraceInTheFile) {
 // Two flat colours split at an even column, as bottom-up 24-bit rows of an odd width; an 8-bit
 // picture of two greys the same way.
 CPicture0 TwoColours(int width, int height, int bpp) {
-    CPicture0 p;
-    p.nWidth = width;
-    p.nHeight = height;
-    p.nBpp = bpp;
-    const std::int64_t stride = platform::DibStride(bpp, width);
-    p.pBits.Allocate(static_cast<std::size_t>(stride * height));
-    std::fill(p.pBits.begin(), p.pBits.end(), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* px = p.pBits.data() + y * stride + (bpp == 24 ? 3 * x : x);
+    return testing_support::MakePicture(
+        bpp, width, height, [bpp](int x, int, int k) -> std::uint8_t {
             const bool left = x < 320;
-            if (bpp == 8) {
-                px[0] = left ? 0x50 : 0xC0;
-            } else if (left) {
-                px[0] = 40, px[1] = 160, px[2] = 220;
-            } else {
-                px[0] = 200, px[1] = 90, px[2] = 30;
-            }
-        }
-    return p;
+            if (bpp == 8) return left ? 0x50 : 0xC0;
+            static constexpr std::uint8_t kLeft[3] = {40, 160, 220}, kRight[3] = {200, 90, 30};
+            return (left ? kLeft : kRight)[k];
+        });
 }
 
 // The colour a decoded frame should show at x.
@@ -555,17 +498,12 @@ TEST_F(AviWriting, FramesOfAnotherSizeAreRefusedAndEightBitFramesConverted) {
     EXPECT_EQ(g_->hrAvi, -1);
     ASSERT_EQ(ui_.messages.size(), 1u);
     // An 8-bit frame goes through its grey ramp: all 0x80 stays grey.
-    CPicture0 grey;
-    grey.nWidth = 64;
-    grey.nHeight = 48;
-    grey.nBpp = 8;
-    grey.pBits.Allocate(64 * 48);
-    std::fill(grey.pBits.begin(), grey.pBits.end(), 0x80);
+    CPicture0 grey = testing_support::MakePicture(8, 64, 48, [](int, int, int) { return 0x80; });
     AppendAviFrame(*g_, grey, 1);
     EXPECT_EQ(g_->hrAvi, 0);
     // The run ends through the one close routine, which releases the file and finishes it.
     CloseAviFile(*g_);
-    const AviFacts f = Parse(FileIn(dir_, "film.avi"));
+    const AviProbe f = Parse(FileIn(dir_, "film.avi"));
     EXPECT_EQ(f.totalFrames, 2u);
     auto reader = std::make_unique<CGlobalState>();
     InitVideoEngine(*reader);

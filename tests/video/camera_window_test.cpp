@@ -6,10 +6,10 @@
 #include <QSlider>
 #include <filesystem>
 
-#include "avi_probe.h"
 #include "camera_rig.h"
 #include "platform/binio.h"
 #include "reference_decode.h"
+#include "support/avi_probe.h"
 #include "video/camera_property.h"
 #include "video/video_engine.h"
 

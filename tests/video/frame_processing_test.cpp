@@ -18,8 +18,9 @@
 #include "platform/dib.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
+#include "support/avi_maker.h"
 #include "support/bmp_builder.h"
-#include "video/avi_maker.h"
+#include "support/figure_maker.h"
 #include "video/frame_sequence.h"
 #include "video/video_engine.h"
 
@@ -86,20 +87,9 @@ class FrameProcessing : public ::testing::Test {
     // Stores a rectangle (figure 0, the box) and an ellipse (figure 1) with figure 0 current.
     void StoreRectangleFigure(const Box& b) {
         CPicture0 source;
-        CFig rect;
-        rect.nType = kFigRectangle;
-        rect.nX1 = b.x1;
-        rect.nY1 = b.y1;
-        rect.nX2 = b.x2;
-        rect.nY2 = b.y2;
-        CFig ellipse;
-        ellipse.nType = kFigEllipse;
-        ellipse.nX1 = 0;
-        ellipse.nY1 = 0;
-        ellipse.nX2 = 4;
-        ellipse.nY2 = 4;
-        source.figs.push_back(std::move(rect));
-        source.figs.push_back(std::move(ellipse));
+        source.figs.push_back(
+            testing_support::BareBoxFigure(kFigRectangle, b.x1, b.y1, b.x2, b.y2));
+        source.figs.push_back(testing_support::BareBoxFigure(kFigEllipse, 0, 0, 4, 4));
         source.nFigs = 2;
         source.nCurFig = 0;
         ASSERT_TRUE(FlattenFigures(*g_, source));

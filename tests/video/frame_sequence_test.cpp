@@ -11,7 +11,7 @@
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
-#include "video/avi_maker.h"
+#include "support/avi_maker.h"
 #include "video/avi_writing.h"
 #include "video/video_engine.h"
 

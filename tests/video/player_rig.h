@@ -1,31 +1,19 @@
 #pragma once
 // The AVI player window alone: a state block whose program folder is a fresh folder, the
 // scripted UI, and AVI files written by the program's own writer whose frames carry their
-// index (avi_maker.h's coding).
+// index (support/avi_maker.h).
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "avi_maker.h"
 #include "picture/global_state.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
+#include "support/avi_maker.h"
 #include "support/test_support.h"
-#include "video/avi_writer.h"
 #include "video/video_file_window.h"
-
-// Writes frames 0 .. frames - 1 at fps through AviFileWriter; false when it cannot.
-inline bool WriteCodedAvi(const std::string& path, int frames, int fps, int width = 64,
-                          int height = 48, const std::string& encoder = "") {
-    std::string why;
-    auto w = AviFileWriter::Create(path, width, height, fps, encoder, why);
-    if (!w) return false;
-    for (int k = 0; k < frames; ++k)
-        if (!w->WriteFrame(testing_video::FrameRows(k, width, height).data(), k, why)) return false;
-    return w->Finish(why);
-}
 
 class PlayerRig {
   public:
@@ -50,7 +38,8 @@ class PlayerRig {
     std::string OpenCoded(const std::string& name, int frames, int fps, int width = 64,
                           int height = 48, const std::string& encoder = "") {
         const std::string path = File(name);
-        EXPECT_TRUE(WriteCodedAvi(path, frames, fps, width, height, encoder)) << path;
+        EXPECT_TRUE(testing_video::WriteCodedAvi(path, frames, fps, width, height, encoder))
+            << path;
         Open(path);
         return path;
     }

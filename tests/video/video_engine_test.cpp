@@ -8,7 +8,7 @@
 #include <numeric>
 #include <random>
 
-#include "video/avi_maker.h"
+#include "support/avi_maker.h"
 #include "video/video_reader.h"
 
 namespace {

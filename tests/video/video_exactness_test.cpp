@@ -13,7 +13,8 @@
 #include <random>
 
 #include "platform/binio.h"
-#include "video/avi_maker.h"
+#include "support/avi_maker.h"
+#include "support/avi_probe.h"
 #include "video/video_engine.h"
 #include "video/video_playback.h"
 #include "video/video_reader.h"
@@ -213,16 +214,6 @@ TEST_P(ExactFrames, ThePlayerStepsThroughEverySlot) {
 INSTANTIATE_TEST_SUITE_P(Files, ExactFrames, ::testing::ValuesIn(kFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Overwrites a 32-bit field at `offset` bytes after each occurrence of a chunk name.
-void PatchAfter(std::vector<std::uint8_t>& bytes, const char* fourcc, std::size_t offset,
-                std::uint32_t value) {
-    for (std::size_t i = 0; i + offset + 4 <= bytes.size(); ++i) {
-        if (std::equal(fourcc, fourcc + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i))) {
-            for (int b = 0; b < 4; ++b) bytes[i + offset + b] = (value >> (8 * b)) & 0xff;
-        }
-    }
-}
-
 TEST(ExactFrameCount, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
     TempDir dir;
     for (const bool cut : {false, true}) {
@@ -232,9 +223,14 @@ TEST(ExactFrameCount, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
         ASSERT_TRUE(MakeTestAvi(path, s));
         std::vector<std::uint8_t> bytes = testing_support::ReadBytes(path);
         // dwTotalFrames of the main header and dwLength of the stream header.
-        PatchAfter(bytes, "avih", 8 + 16, 0x7fffffff);
-        PatchAfter(bytes, "strh", 8 + 32, 0x7fffffff);
+        testing_video::PatchAviField(bytes, "avih", 16, 0x7fffffff);
+        testing_video::PatchAviField(bytes, "strh", 32, 0x7fffffff);
         testing_support::WriteBytes(path, bytes);
+        if (!cut) {  // the probe walks whole files only
+            const AviProbe claims = ProbeAvi(path);
+            ASSERT_EQ(claims.totalFrames, 0x7fffffffu);
+            ASSERT_EQ(claims.length, 0x7fffffffu);
+        }
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = -1, frames = -1;

@@ -17,6 +17,7 @@
 #include "camera_rig.h"
 #include "platform/binio.h"
 #include "player_rig.h"
+#include "support/avi_probe.h"
 #include "video/video_engine.h"
 #include "video/video_fit.h"
 #include "video/video_picture.h"
@@ -210,16 +211,15 @@ TEST(PlayerWindow, AHeaderClaimingMoreFramesThanTheFileHoldsGivesTheFramesThere)
     PlayerRig rig;
     CVideoFile& w = rig.W();
     const std::string path = rig.File("claims.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 8, 25));
+    ASSERT_TRUE(testing_video::WriteCodedAvi(path, 8, 25));
     // The main header's frame count and the stream's length claim 2^31 - 1 frames.
     std::vector<unsigned char> bytes = testing_support::ReadBytes(path);
-    for (const auto& [id, at] : {std::pair<const char*, std::size_t>{"avih", 16}, {"strh", 32}}) {
-        const auto it = std::search(bytes.begin(), bytes.end(), id, id + 4);
-        ASSERT_NE(it, bytes.end()) << id;
-        const std::size_t field = static_cast<std::size_t>(it - bytes.begin()) + 8 + at;
-        for (int b = 0; b < 4; ++b) bytes[field + b] = b == 3 ? 0x7f : 0xff;
-    }
+    ASSERT_EQ(testing_video::PatchAviField(bytes, "avih", 16, 0x7fffffff), 1);
+    ASSERT_EQ(testing_video::PatchAviField(bytes, "strh", 32, 0x7fffffff), 1);
     testing_support::WriteBytes(path, bytes);
+    const AviProbe claims = ProbeAvi(path);
+    ASSERT_EQ(claims.totalFrames, 0x7fffffffu);
+    ASSERT_EQ(claims.length, 0x7fffffffu);
     rig.Open(path);
     ASSERT_TRUE(rig.Ui().messages.empty()) << rig.Ui().messages.front();
     EXPECT_EQ(w.Playback().FrameCount(), 8);

@@ -24,7 +24,7 @@ int Code(const VideoPlayback& p) {
 class PlaybackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(WriteCodedAvi(path_, 30, 25));
+        ASSERT_TRUE(testing_video::WriteCodedAvi(path_, 30, 25));
         std::string why;
         ASSERT_TRUE(p_.Open(path_, why)) << why;
     }
@@ -151,7 +151,7 @@ TEST(Playback, AnHourLongFileSeeksInTimeWithoutOverflow) {
     // 3,725 frames at one a second.
     testing_support::TempDir dir;
     const std::string path = testing_video::FileIn(dir, "long.avi");
-    ASSERT_TRUE(WriteCodedAvi(path, 3725, 1, 16, 16));
+    ASSERT_TRUE(testing_video::WriteCodedAvi(path, 3725, 1, 16, 16));
     VideoPlayback p;
     std::string why;
     ASSERT_TRUE(p.Open(path, why)) << why;

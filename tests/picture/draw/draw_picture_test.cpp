@@ -8,13 +8,13 @@
 #include <string>
 
 #include "picture/display_copy.h"
-#include "picture/picture_maker.h"
 #include "support/draw_surface.h"
+#include "support/picture_maker.h"
 
 namespace {
 
+using testing_support::At;
 using testing_support::MakePicture;
-using testing_support::PixelByte;
 
 constexpr QRgb kBackground = 0xFF123456;
 constexpr int kSurfaceW = 14, kSurfaceH = 11;
@@ -75,9 +75,8 @@ TEST(DrawPicture, EveryZoomDrawsTheRightPixels) {
                         pic.nY0 = p.y0;
                         const QImage image = Draw([&](auto& dc) { DrawPicture(dc, pic); });
                         const ColourAt colour = [&](int x, int y) {
-                            if (bits == 8) return PaletteColour(pic, PixelByte(pic, x, y, 0));
-                            return qRgb(PixelByte(pic, x, y, 2), PixelByte(pic, x, y, 1),
-                                        PixelByte(pic, x, y, 0));
+                            if (bits == 8) return PaletteColour(pic, At(pic, x, y, 0));
+                            return qRgb(At(pic, x, y, 2), At(pic, x, y, 1), At(pic, x, y, 0));
                         };
                         ExpectDrawn(image, p.x0, p.y0, w, h, static_cast<int>(zoom), colour,
                                     std::to_string(bits) + "-bit " + std::to_string(w) + "x" +
@@ -104,7 +103,7 @@ TEST(DrawPicture, ChannelViewDrawsTheChannelAsGreyAtEveryZoomFromOne) {
             ExpectDrawn(
                 image, 1, 2, w, 2, static_cast<int>(zoom),
                 [&](int x, int y) {
-                    const int g = PixelByte(pic, x, y, 1);
+                    const int g = At(pic, x, y, 1);
                     return qRgb(g, g, g);
                 },
                 "green view");
@@ -129,11 +128,11 @@ TEST(DrawPicture, BelowZoomOneDrawsTheReducedCopyInGrey) {
                 image, p.x0, p.y0, 4, 3, 1,
                 [&](int x, int y) {
                     if (bits == 8) {
-                        const int v = PixelByte(pic, 2 * x, 2 * y, 0);
+                        const int v = At(pic, 2 * x, 2 * y, 0);
                         return qRgb(v, v, v);
                     }
-                    return qRgb(PixelByte(pic, 2 * x, 2 * y, 2), PixelByte(pic, 2 * x, 2 * y, 1),
-                                PixelByte(pic, 2 * x, 2 * y, 0));
+                    return qRgb(At(pic, 2 * x, 2 * y, 2), At(pic, 2 * x, 2 * y, 1),
+                                At(pic, 2 * x, 2 * y, 0));
                 },
                 "reduced");
         }
@@ -219,7 +218,7 @@ TEST(DrawPictureScaled, StretchesThePicturesOwnPixels) {
     pic.nX0 = 2;
     pic.nY0 = 1;
     const ColourAt colour = [&](int x, int y) {
-        return qRgb(PixelByte(pic, x, y, 2), PixelByte(pic, x, y, 1), PixelByte(pic, x, y, 0));
+        return qRgb(At(pic, x, y, 2), At(pic, x, y, 1), At(pic, x, y, 0));
     };
     ExpectDrawn(Draw([&](auto& dc) { DrawPictureScaled(dc, pic, 1.0f); }), 2, 1, 3, 2, 1, colour,
                 "scale 1");

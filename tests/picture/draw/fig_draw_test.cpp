@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <memory>
 
-#include "picture/dib_header.h"
 #include "picture/draw/magnifier.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"
+#include "support/picture_maker.h"
 
 namespace {
 
@@ -180,17 +180,8 @@ TEST_F(FigureDrawing, ContourLinesJoinConsecutivePoints) {
 namespace {
 
 // A 100 x 100 8-bit picture, black left of column 50 and white from it on.
-CPicture0 HalfWhitePicture(CGlobalState& g) {
-    CPicture0 pic;
-    pic.nBpp = 8;
-    pic.nWidth = 100;
-    pic.nHeight = 100;
-    pic.fZoom = 1.0f;
-    BuildDibHeader(g, pic);
-    pic.pBits.Allocate(static_cast<std::size_t>(pic.Stride(8) * 100));
-    for (int y = 0; y < 100; ++y)
-        for (int x = 50; x < 100; ++x) pic.pBits[pic.Stride(8) * y + x] = 255;
-    return pic;
+CPicture0 HalfWhitePicture() {
+    return testing_support::StepPicture(8, 100, 100, 50, 0, 255);
 }
 
 }  // namespace
@@ -199,7 +190,7 @@ TEST_F(FigureDrawing, RoundLensShowsTheEnlargedPixelsInsideItsCircleOnly) {
     g->fLensZoom = 2.0f;
     g->nLensHalfWidth = 20;
     g->nLensHalfHeight = 20;
-    CPicture0 p = HalfWhitePicture(*g);
+    CPicture0 p = HalfWhitePicture();
     p.nX0 = 100;
     p.nY0 = 100;
     Paint([&](platform::DeviceContext& dc) {
@@ -225,7 +216,7 @@ TEST_F(FigureDrawing, SquareZoomAreaHasADashedFrame) {
     g->fLensZoom = 2.0f;
     g->nLensHalfWidth = 20;
     g->nLensHalfHeight = 20;
-    CPicture0 p = HalfWhitePicture(*g);
+    CPicture0 p = HalfWhitePicture();
     Paint([&](platform::DeviceContext& dc) { DrawSquareMagnifier(dc, *g, p, 100, 100); });
     // The frame from (60, 60) to (140, 140), dashed: some but not all pixels black.
     const int top = Count(qRgb(0, 0, 0), QRect(61, 60, 78, 1));

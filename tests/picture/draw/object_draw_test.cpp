@@ -11,8 +11,11 @@
 
 #include "platform/qt/device_context.h"
 #include "support/draw_surface.h"
+#include "support/object_maker.h"
 
 namespace {
+
+using testing_support::ObjectBox;
 
 using Pixels = std::set<std::pair<int, int>>;
 
@@ -27,16 +30,6 @@ CPicture0 PictureWith(const CObjRect& r, int height = 100) {
     pic.pObjects[0] = r;
     pic.nObjects = 1;
     return pic;
-}
-
-CObjRect Box(int x1, int y1, int x2, int y2, int marked = 0) {
-    CObjRect r;
-    r.x1 = x1;
-    r.y1 = y1;
-    r.x2 = x2;
-    r.y2 = y2;
-    r.bMarked = marked;
-    return r;
 }
 
 // Draws with `draw` on a white image and returns the pixels that are no longer white, checking
@@ -83,21 +76,21 @@ const QRgb kBlue = qRgb(0, 0, 255);
 
 TEST(DrawObject, CrossAtTheBoxCentre) {
     // Box (10, 20)-(30, 40) in a picture 100 rows high: centre (20 + 5, 69 + 7).
-    CPicture0 pic = PictureWith(Box(10, 20, 30, 40));
+    CPicture0 pic = PictureWith(ObjectBox(10, 20, 30, 40));
     pic.bObjCrosses = 1;
     EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kRed),
               Cross(25, 76, 4));
 }
 
 TEST(DrawObject, OutlineOfTheBoxRowsFlipped) {
-    CPicture0 pic = PictureWith(Box(10, 20, 30, 40, 1));
+    CPicture0 pic = PictureWith(ObjectBox(10, 20, 30, 40, {.marked = 1}));
     // x: 15..35; y2 = 40 is screen row 100 - 41 + 7 = 66, y1 = 20 is row 86.
     EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObject(dc, pic, 0); }, kBlue),
               Outline(15, 66, 35, 86));
 }
 
 TEST(DrawObject, ZoomTruncatesAndOnePixelObjectIsAPoint) {
-    CPicture0 pic = PictureWith(Box(3, 4, 3, 4), 10);
+    CPicture0 pic = PictureWith(ObjectBox(3, 4, 3, 4), 10);
     pic.fZoom = 2.5f;  // x 3 -> 7.5 + 5 = 12; y (10 - 4 - 1) x 2.5 = 12.5 + 7 = 19
     EXPECT_EQ(Painted([&](platform::DeviceContext& dc) { DrawObjects(dc, pic); }, kRed),
               (Pixels{{12, 19}}));
@@ -112,7 +105,7 @@ TEST(DrawObjectScaled, LensMapping) {
     g.nLensPicX = 10;
     g.nLensPicY = 30;
     g.fLensZoom = 2.0f;
-    CPicture0 pic = PictureWith(Box(12, 28, 15, 31));
+    CPicture0 pic = PictureWith(ObjectBox(12, 28, 15, 31));
     // X = (x - 10) x 2 + 50 + 2; Y = ((100 - 30 - 1) - y) x 2 + 60 + 2.
     const Pixels outline = Outline(56, 138, 62, 144);
     auto draw = [&](platform::DeviceContext& dc) { DrawObjectsScaled(g, dc, pic, 50, 60); };
@@ -125,7 +118,7 @@ TEST(DrawObjectScaled, LensMapping) {
 
 TEST(DrawObject, FarCoordinatesDrawWhatIsVisible) {
     // Sides far outside the device; the top and bottom edges cross the whole image.
-    CPicture0 pic = PictureWith(Box(-2000000000, 20, 2000000000, 40));
+    CPicture0 pic = PictureWith(ObjectBox(-2000000000, 20, 2000000000, 40));
     Pixels edges;
     for (int x = 0; x < 200; ++x) {
         edges.insert({x, 66});
@@ -154,7 +147,8 @@ TEST(DrawObjects, ManyObjectsAsThePaintersOwnLines) {
     std::uniform_int_distribution<int> xs(-40, kW + 40), ys(-40, kH + 40), len(0, 90);
     for (int i = 0; i < 4000; ++i) {
         const int x = xs(rng), y = ys(rng);
-        pic.pObjects[i] = Box(x, y, x + len(rng) * (i % 5 != 0), y + len(rng), rng() % 2);
+        pic.pObjects[i] = ObjectBox(x, y, x + len(rng) * (i % 5 != 0), y + len(rng),
+                                    {.marked = static_cast<std::int32_t>(rng() % 2)});
     }
     pic.nObjects = 4000;
     struct Case {

@@ -11,9 +11,9 @@
 #include "picture/display_copy.h"
 #include "picture/draw/fragment_draw.h"
 #include "picture/fragment.h"
-#include "picture/picture_maker.h"
 #include "platform/qt/device_context.h"
 #include "support/draw_surface.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "picture/display_copy.h"
 #include "picture/draw/overlay_draw.h"
-#include "picture/picture_maker.h"
 #include "platform/qt/device_context.h"
 #include "platform/simd_dispatch.h"
 #include "processing/row_parallel.h"
+#include "support/picture_maker.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <memory>
 
-#include "picture/dib_header.h"
 #include "picture/draw/magnifier.h"
 #include "platform/qt/device_context.h"
+#include "support/picture_maker.h"
 
 namespace {
 
@@ -25,21 +25,10 @@ QRgb Source(int x, int y) {
 }
 
 CPicture0 CodedPicture() {
-    CPicture0 pic;
-    pic.nBpp = 24;
-    pic.nWidth = kSide;
-    pic.nHeight = kSide;
-    pic.fZoom = 1.0f;
-    BuildDibHeader24(pic);
-    const std::int64_t stride = pic.Stride(24);
-    pic.pBits.Allocate(static_cast<std::size_t>(stride * kSide));
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const QRgb c = Source(x, y);
-            pic.pBits[stride * y + 3 * x] = static_cast<unsigned char>(qBlue(c));
-            pic.pBits[stride * y + 3 * x + 1] = static_cast<unsigned char>(qGreen(c));
-            pic.pBits[stride * y + 3 * x + 2] = static_cast<unsigned char>(qRed(c));
-        }
+    CPicture0 pic = testing_support::MakePicture(24, kSide, kSide, [](int x, int y, int k) {
+        const QRgb c = Source(x, y);
+        return static_cast<std::uint8_t>(k == 0 ? qBlue(c) : k == 1 ? qGreen(c) : qRed(c));
+    });
     // The view point (kCx, kCy) falls on picture column 32, row 32 from the top.
     pic.nX0 = kCx - 32;
     pic.nY0 = kCy - 32;

@@ -1,12 +1,13 @@
-#include "video/avi_maker.h"
+#include "support/avi_maker.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "platform/binio.h"
 #include "platform/dib.h"
+#include "support/bmp_builder.h"
+#include "video/avi_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -61,27 +62,47 @@ std::vector<std::uint8_t> FrameRows(int k, int width, int height) {
 }
 
 std::vector<std::uint8_t> FrameBmp(int k, int width, int height) {
-    const std::vector<std::uint8_t> rows = FrameRows(k, width, height);
-    platform::ByteWriter w;
-    w.U8('B');
-    w.U8('M');
-    w.U32(static_cast<std::uint32_t>(54 + rows.size()));
-    w.U32(0);
-    w.U32(54);
-    w.U32(40);
-    w.I32(width);
-    w.I32(height);
-    w.U16(1);
-    w.U16(24);
-    w.U32(0);
-    w.U32(static_cast<std::uint32_t>(rows.size()));
-    w.I32(2835);
-    w.I32(2835);
-    w.U32(0);
-    w.U32(0);
-    std::vector<std::uint8_t> out(w.Data().begin(), w.Data().end());
-    out.insert(out.end(), rows.begin(), rows.end());
-    return out;
+    testing_support::BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    return testing_support::BmpWithRows(spec, FrameRows(k, width, height));
+}
+
+bool WriteProgramAvi(const std::string& path, int width, int height, int fps, int frames,
+                     const std::function<std::vector<std::uint8_t>(int k)>& rows, std::string& why,
+                     const std::string& encoder) {
+    auto w = AviFileWriter::Create(path, width, height, fps, encoder, why);
+    if (!w) return false;
+    for (int k = 0; k < frames; ++k)
+        if (!w->WriteFrame(rows(k).data(), k, why)) return false;
+    return w->Finish(why);
+}
+
+bool WriteCodedAvi(const std::string& path, int frames, int fps, int width, int height,
+                   const std::string& encoder) {
+    std::string why;
+    return WriteProgramAvi(
+        path, width, height, fps, frames, [&](int k) { return FrameRows(k, width, height); }, why,
+        encoder);
+}
+
+std::vector<std::uint8_t> BlueStepRows(int k, int step, int width, int height) {
+    std::vector<std::uint8_t> rows(
+        static_cast<std::size_t>(platform::DibStride(24, width) * height));
+    for (std::size_t i = 0; i < rows.size(); i += 3) rows[i] = static_cast<std::uint8_t>(step * k);
+    return rows;
+}
+
+int PatchAviField(std::vector<std::uint8_t>& bytes, const char* fourcc, std::size_t offset,
+                  std::uint32_t value) {
+    int patched = 0;
+    for (std::size_t i = 0; i + 8 + offset + 4 <= bytes.size(); ++i) {
+        if (!std::equal(fourcc, fourcc + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+            continue;
+        for (int b = 0; b < 4; ++b) bytes[i + 8 + offset + b] = (value >> (8 * b)) & 0xff;
+        ++patched;
+    }
+    return patched;
 }
 
 namespace {

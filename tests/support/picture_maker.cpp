@@ -1,8 +1,10 @@
-#include "processing/picture_fixture.h"
+#include "support/picture_maker.h"
 
 #include <cstring>
+#include <memory>
 
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 
 namespace testing_support {
 
@@ -14,21 +16,19 @@ CPicture0 MakePicture(int bits, int width, int height) {
     pic.fZoom = 1.0f;
     pic.pBits.Allocate(static_cast<std::size_t>(pic.Stride(bits) * height));
     if (bits == 8) {
-        // An 8-bit header without a state block: the grey ramp.
-        pic.pHeaderBlock.Allocate(1);
-        platform::BitmapInfoHeader& h = pic.pHeaderBlock[0].bmiHeader;
-        h.biWidth = width;
-        h.biHeight = height;
-        h.biBitCount = 8;
-        h.biSizeImage = static_cast<std::uint32_t>(pic.Stride(8) * height);
-        FillGreyPalette(pic.pHeaderBlock[0].bmiColors);
-        pic.pbi = pic.pHeaderBlock.data();
-        pic.pbih = &pic.pHeaderBlock[0].bmiHeader;
-        pic.nBitCount = 8;
+        // A fresh state block has no custom table: the header takes the grey ramp.
+        static const auto state = std::make_unique<CGlobalState>();
+        BuildDibHeader(*state, pic);
     } else {
         BuildDibHeader24(pic);
     }
     SetRect(pic, 0, 0, width, height);
+    return pic;
+}
+
+CPicture0 MakePicture(int bits, int width, int height, const PixelFn& fn) {
+    CPicture0 pic = MakePicture(bits, width, height);
+    Fill(pic, [&](int x, int y, int k) { return fn(x, y, k); });
     return pic;
 }
 
@@ -50,6 +50,12 @@ void Fill(CPicture0& pic, const std::function<int(int, int, int)>& f) {
 void FillRandom(CPicture0& pic, std::uint32_t seed) {
     Lcg rng(seed);
     Fill(pic, [&](int, int, int) { return static_cast<int>(rng.Next() & 0xFF); });
+}
+
+CPicture0 StepPicture(int bits, int width, int height, int edge, int left, int right) {
+    CPicture0 pic = MakePicture(bits, width, height);
+    Fill(pic, [=](int x, int, int) { return x < edge ? left : right; });
+    return pic;
 }
 
 CPicture0 PictureFromRows(const std::vector<std::vector<int>>& topFirst) {

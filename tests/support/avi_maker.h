@@ -1,9 +1,11 @@
 #pragma once
-// Writes small AVI files with FFmpeg for the reader tests. Frame k is colour-coded: the top
-// quarter of the picture is red (a marker that shows the row order), the rest eight vertical
-// stripes, stripe b white when bit b of k is set and black otherwise.
+// Small AVI files for the reader, player and frame tests: written with FFmpeg apart from the
+// program (MakeTestAvi) or through the program's own writer (WriteProgramAvi). Frame k is
+// colour-coded: the top quarter of the picture is red (a marker that shows the row order), the
+// rest eight vertical stripes, stripe b white when bit b of k is set and black otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,22 @@ int ReadFrameCode(const std::uint8_t* rows, std::int64_t stride, int width, int 
 std::vector<std::uint8_t> FrameBmp(int k, int width, int height);
 // Frame k as bottom-up 24-bit rows with the DIB stride.
 std::vector<std::uint8_t> FrameRows(int k, int width, int height);
+
+// Writes frames 0 .. frames - 1 at fps through the program's AviFileWriter (an empty encoder:
+// uncompressed), frame k's bottom-up 24-bit rows from rows(k); false with the reason in why.
+bool WriteProgramAvi(const std::string& path, int width, int height, int fps, int frames,
+                     const std::function<std::vector<std::uint8_t>(int k)>& rows, std::string& why,
+                     const std::string& encoder = "");
+// The frames of FrameRows, coded with their index.
+bool WriteCodedAvi(const std::string& path, int frames, int fps, int width = 64, int height = 48,
+                   const std::string& encoder = "");
+// Frame k as bottom-up 24-bit rows whose every blue byte is step x k, green and red zero.
+std::vector<std::uint8_t> BlueStepRows(int k, int step, int width, int height);
+
+// Overwrites the little-endian 32-bit field `offset` bytes into the data of every chunk named
+// `fourcc` (a header's claim, for the damaged-file cases); how many it overwrote.
+int PatchAviField(std::vector<std::uint8_t>& bytes, const char* fourcc, std::size_t offset,
+                  std::uint32_t value);
 
 // Every slot of a file decoded apart from the program: FFmpeg's decoder on one thread and its
 // converter writing rows with room to spare (as the ffmpeg tool writes bgr24), top-down, width x 3

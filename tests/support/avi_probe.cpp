@@ -1,4 +1,4 @@
-#include "avi_probe.h"
+#include "support/avi_probe.h"
 
 #include <cstring>
 #include <fstream>
@@ -30,20 +30,24 @@ void Walk(const std::vector<std::uint8_t>& b, std::size_t begin, std::size_t end
         } else if (id == "avih") {
             p.totalFrames = U32(b, data + 16);
         } else if (id == "strh") {
-            videoStream = Fourcc(b, data) == "vids";
+            p.streams.push_back(Fourcc(b, data));
+            videoStream = p.streams.back() == "vids";
             if (videoStream) {
                 p.handler = Fourcc(b, data + 4);
                 p.scale = U32(b, data + 20);
                 p.rate = U32(b, data + 24);
+                p.length = U32(b, data + 32);
             }
         } else if (id == "strf" && videoStream) {
             p.width = static_cast<std::int32_t>(U32(b, data + 4));
             p.height = static_cast<std::int32_t>(U32(b, data + 8));
+            p.bitCount = data + 16 <= b.size() ? b[data + 14] | b[data + 15] << 8 : 0;
             p.compression = U32(b, data + 16);
         } else if (id == "idx1") {
             for (std::size_t e = data; e + 16 <= data + size; e += 16)
                 if (Fourcc(b, e).rfind("00d", 0) == 0) {
                     if (U32(b, e + 4) & 0x10) p.keyFrames.push_back(p.indexedFrames);
+                    p.sizes.push_back(U32(b, e + 12));
                     ++p.indexedFrames;
                 }
             p.ok = true;

@@ -1,5 +1,6 @@
 #pragma once
-// Small synthetic pictures for the object tests, drawn as text: the first string is the top row.
+// Object records and the small pictures objects are found in, for the object finder, list,
+// statistics, drawing and panel tests. Pictures are drawn as text: the first string is the top row.
 
 #include <cstdint>
 #include <map>
@@ -7,35 +8,53 @@
 #include <string>
 #include <vector>
 
+#include "picture/obj_rect.h"
 #include "picture/picture0.h"
 #include "platform/dib.h"
+#include "support/picture_maker.h"
 
-namespace object_tests {
+namespace testing_support {
+
+// The fields of an object record besides its box: areas, count and mark.
+struct ObjectFields {
+    std::int32_t s1 = 0, s2 = 0, q = 0, marked = 0;
+};
+
+// An object whose box runs from (x1, y1) to (x2, y2), with the other fields as given.
+inline CObjRect ObjectBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                          const ObjectFields& fields = {}) {
+    CObjRect r;
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.S1 = fields.s1;
+    r.S2 = fields.s2;
+    r.q = fields.q;
+    r.bMarked = fields.marked;
+    return r;
+}
+
+// Three bright blobs on a dark ground: the finder's and the object panel's first case.
+inline const std::vector<std::string> kThreeBlobs = {
+    "..........",  // y = 5
+    ".##.......",  // y = 4
+    ".##....#..",  // y = 3
+    ".......#..",  // y = 2
+    "....###...",  // y = 1
+    "..........",  // y = 0
+};
 
 struct Bgr {
     std::uint8_t b = 0, g = 0, r = 0;
 };
 
-inline void SetUp(CPicture0& pic, int bits, int width, int height) {
-    pic.nBpp = bits;
-    pic.nBitCount = bits;
-    pic.nWidth = width;
-    pic.nHeight = height;
-    pic.fZoom = 1.0f;
-    pic.pBits.Allocate(static_cast<std::size_t>(platform::DibStride(bits, width) * height));
-    pic.nRoiX1 = 0;
-    pic.nRoiY1 = 0;
-    pic.nRoiX2 = width;
-    pic.nRoiY2 = height;
-}
-
 // 8-bit picture: '.' level `dark`, '#' level `bright`, a digit d level 25 x d.
 inline CPicture0 Picture8(const std::vector<std::string>& rows, std::uint8_t dark = 10,
                           std::uint8_t bright = 200) {
-    CPicture0 pic;
     const int h = static_cast<int>(rows.size());
     const int w = static_cast<int>(rows[0].size());
-    SetUp(pic, 8, w, h);
+    CPicture0 pic = MakePicture(8, w, h);
     const std::int64_t stride = platform::DibStride(8, w);
     for (int i = 0; i < h; ++i) {
         for (int x = 0; x < w; ++x) {
@@ -49,10 +68,9 @@ inline CPicture0 Picture8(const std::vector<std::string>& rows, std::uint8_t dar
 
 inline CPicture0 Picture24(const std::vector<std::string>& rows,
                            const std::map<char, Bgr>& colours) {
-    CPicture0 pic;
     const int h = static_cast<int>(rows.size());
     const int w = static_cast<int>(rows[0].size());
-    SetUp(pic, 24, w, h);
+    CPicture0 pic = MakePicture(24, w, h);
     const std::int64_t stride = platform::DibStride(24, w);
     for (int i = 0; i < h; ++i) {
         for (int x = 0; x < w; ++x) {
@@ -86,4 +104,4 @@ inline std::vector<Rec> Records(const CPicture0& pic) {
     return out;
 }
 
-}  // namespace object_tests
+}  // namespace testing_support

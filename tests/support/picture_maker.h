@@ -1,6 +1,6 @@
 #pragma once
-// Small pictures for the processing tests: built with a header, filled by a rule or at random,
-// read and compared pixel by pixel.
+// Small pictures for the model, drawing and processing tests: built with a header, filled by a
+// rule or at random, read and compared pixel by pixel.
 
 #include <cstdint>
 #include <functional>
@@ -10,9 +10,14 @@
 
 namespace testing_support {
 
-// A picture of the given depth and size with its header, zoom 1 and the processing rectangle
-// on the whole picture; every byte (padding included) zero.
+// A picture of the given depth and size with its header (the grey ramp at 8 bits), zoom 1 and
+// the processing rectangle on the whole picture; every byte (padding included) zero.
 CPicture0 MakePicture(int bits, int width, int height);
+
+// Value of byte k (0 blue, 1 green, 2 red; 0 for 8-bit) of pixel (x, y), y from the bottom.
+using PixelFn = std::function<std::uint8_t(int x, int y, int k)>;
+// The same picture with its pixels from `fn`; the row padding stays zero.
+CPicture0 MakePicture(int bits, int width, int height, const PixelFn& fn);
 
 // Byte c of pixel (x, y); rows from the bottom.
 unsigned char& At(CPicture0& pic, int x, int y, int c = 0);
@@ -22,6 +27,9 @@ unsigned char At(const CPicture0& pic, int x, int y, int c = 0);
 void Fill(CPicture0& pic, const std::function<int(int, int, int)>& f);
 // Random levels from a seed (the same seed gives the same picture).
 void FillRandom(CPicture0& pic, std::uint32_t seed);
+
+// A vertical step: every byte `left` for x < edge, `right` from x = edge on.
+CPicture0 StepPicture(int bits, int width, int height, int edge, int left, int right);
 
 // An 8-bit picture from rows given top row first (as they are read on the screen).
 CPicture0 PictureFromRows(const std::vector<std::vector<int>>& topFirst);

@@ -22,9 +22,9 @@
 #include "platform/ui_services.h"
 #include "res/resources.h"
 #include "video/avi_compression_dialog.h"
-#include "video/avi_writing.h"
-#include "video/frame_sequence.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writing.h"
+#include "video/file/frame_sequence.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 void CVarnelView::RegisterVideoFrameCommands() {
     using platform::CommandState;

@@ -15,8 +15,8 @@
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "video/avi_maker.h"
-#include "video/avi_writer.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writer.h"
+#include "video/file/video_engine.h"
 
 #if VARNEL_HAVE_OPENCV_VIDEOIO
 #include <opencv2/core.hpp>

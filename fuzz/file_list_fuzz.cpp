@@ -21,7 +21,7 @@
 #include "picture/folder_pictures.h"
 #include "picture/frame_list.h"
 #include "scratch.h"
-#include "video/frame_sequence.h"
+#include "video/file/frame_sequence.h"
 
 namespace {
 

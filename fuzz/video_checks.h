@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 namespace fuzz {
 

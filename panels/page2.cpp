@@ -24,9 +24,9 @@
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/multi_resolution_log.h"
-#include "video/avi_writing.h"
 #include "video/davi_dialog.h"
-#include "video/frame_sequence.h"
+#include "video/file/avi_writing.h"
+#include "video/file/frame_sequence.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "support/figure_maker.h"
 #include "video/avi_compression_dialog.h"
 #include "video/davi_dialog.h"
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/app_harness.h"
 #include "platform/commands.h"
 #include "platform/dib.h"
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 #include "video/video_file_window.h"
 
 TEST(PlayerWindowInTheProgram, TakesItsFrameIntoTheDocumentAndNeverDropsPicturesOnFailure) {

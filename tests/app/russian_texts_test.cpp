@@ -19,9 +19,9 @@
 #include "app_harness.h"
 #include "picture/global_state.h"
 #include "platform/commands.h"
-#include "video/avi_writer.h"
-#include "video/avi_writing.h"
 #include "video/camera_rig.h"
+#include "video/file/avi_writer.h"
+#include "video/file/avi_writing.h"
 #include "video/video_file_window.h"
 
 namespace {

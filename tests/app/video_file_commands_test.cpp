@@ -16,9 +16,9 @@
 #include "platform/text.h"
 #include "support/bmp_builder.h"
 #include "video/avi_compression_dialog.h"
-#include "video/avi_encoders.h"
-#include "video/avi_writer.h"
 #include "video/davi_dialog.h"
+#include "video/file/avi_encoders.h"
+#include "video/file/avi_writer.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "platform/qt/clipboard.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 namespace {
 

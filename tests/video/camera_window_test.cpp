@@ -11,7 +11,7 @@
 #include "platform/binio.h"
 #include "reference_decode.h"
 #include "video/camera_property.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
 #include "support/test_support.h"
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 #include "video/video_file_window.h"
 
 // Writes frames 0 .. frames - 1 at fps through AviFileWriter; false when it cannot.

@@ -17,7 +17,7 @@
 #include "camera_rig.h"
 #include "platform/binio.h"
 #include "player_rig.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 #include "video/video_fit.h"
 #include "video/video_picture.h"
 

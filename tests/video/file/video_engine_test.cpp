@@ -1,4 +1,4 @@
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 
 #include "video/avi_maker.h"
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/frame_sequence.h"
+#include "video/file/frame_sequence.h"
 
 #include <algorithm>
 
@@ -15,8 +15,8 @@
 #include "processing/convert_to_8bit.h"
 #include "processing/differentiate.h"
 #include "processing/thresholds.h"
-#include "video/avi_writing.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writing.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/frame_sequence.h"
+#include "video/file/frame_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
 #include "video/avi_maker.h"
-#include "video/avi_writing.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writing.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

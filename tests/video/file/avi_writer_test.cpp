@@ -1,4 +1,4 @@
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,11 +11,11 @@
 
 #include "picture/avi_close.h"
 #include "platform/scripted_ui.h"
-#include "reference_decode.h"
-#include "video/avi_encoders.h"
 #include "video/avi_maker.h"
-#include "video/avi_writing.h"
-#include "video/video_engine.h"
+#include "video/file/avi_encoders.h"
+#include "video/file/avi_writing.h"
+#include "video/file/video_engine.h"
+#include "video/reference_decode.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "platform/binio.h"
 #include "video/avi_maker.h"
-#include "video/video_engine.h"
-#include "video/video_playback.h"
-#include "video/video_reader.h"
+#include "video/file/video_engine.h"
+#include "video/file/video_playback.h"
+#include "video/file/video_reader.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/text.h"
 #include "support/bmp_builder.h"
 #include "video/avi_maker.h"
-#include "video/frame_sequence.h"
-#include "video/video_engine.h"
+#include "video/file/frame_sequence.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/avi_writing.h"
+#include "video/file/avi_writing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/ui_services.h"
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 namespace {
 

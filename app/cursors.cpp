@@ -1,5 +1,7 @@
 #include "app/cursors.h"
 
+#include "picture/global_state.h"
+
 void LoadCursors(CGlobalState& g) {
     g.hCursorArrow = {platform::kCursorArrow};
     g.hCursorArrow2 = {platform::kCursorArrow};

@@ -1,5 +1,7 @@
 #include "app/figure_text_edit.h"
 
+#include "picture/global_state.h"
+
 FigureTextEdit::FigureTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("figureText"));
     setFrameShape(QFrame::Box);

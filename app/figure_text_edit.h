@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/text_source.h"
 
 class FigureTextEdit : public QPlainTextEdit, public platform::TextSource {

@@ -13,6 +13,7 @@
 #include "app/mainfrm.h"
 #include "app/qt_translations.h"
 #include "app/shared_printer.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "platform/codec/picture_formats.h"
 #include "platform/commands.h"

@@ -12,6 +12,7 @@
 #include "app/printer_chooser.h"
 #include "app/scene_painter.h"
 #include "app/scroll_request.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"

@@ -3,6 +3,7 @@
 // which replaces its pictures by it.
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"

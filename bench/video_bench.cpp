@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/varnelview.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "document_scratch.h"
+#include "picture/global_state.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "document_scratch.h"
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "platform/codec/codec_session.h"
 

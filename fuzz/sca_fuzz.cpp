@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "picture/objective_table_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "picture/global_state.h"
 #include "video/file/video_engine.h"
 
 namespace fuzz {

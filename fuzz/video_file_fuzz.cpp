@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "document_scratch.h"
+#include "picture/global_state.h"
 #include "video/file/frame_sequence.h"
 #include "video/file/video_engine.h"
 #include "video_checks.h"

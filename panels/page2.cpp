@@ -17,6 +17,7 @@
 #include "picture/fig_flatten.h"
 #include "picture/folder_pictures.h"
 #include "picture/frame_list.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"

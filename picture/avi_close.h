@@ -1,7 +1,7 @@
 #pragma once
 // Release of the AVI file being written.
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 // Releases CGlobalState::pAviFile when it is set (its streams are left alone) and clears
 // CGlobalState::bAviPlay.

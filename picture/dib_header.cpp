@@ -1,5 +1,7 @@
 #include "picture/dib_header.h"
 
+#include "picture/global_state.h"
+
 namespace {
 
 bool BuildHeader(CGlobalState* g, CPicture0& pic, int bits) {

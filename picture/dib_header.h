@@ -1,8 +1,10 @@
 #pragma once
 // Headers and colour tables built for pictures.
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
+#include "platform/dib.h"
+#include "platform/owned_array.h"
 
 void FillGreyPalette(platform::RgbQuad (&palette)[256]);
 // Two entries: black, then white.

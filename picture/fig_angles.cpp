@@ -1,6 +1,7 @@
 #include "picture/fig_angles.h"
 
 #include "picture/geometry.h"
+#include "picture/global_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "picture/fig.h"
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 // AngleAtVertex on the figure's points 0, 1, 2 (vertex at point 1); 0 with fewer points.
 float FigureAngle(const CFig& fig);

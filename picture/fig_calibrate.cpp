@@ -1,5 +1,7 @@
 #include "picture/fig_calibrate.h"
 
+#include "picture/global_state.h"
+
 namespace {
 
 float Ratio(float value, std::int32_t pixels) {

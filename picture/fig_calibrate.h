@@ -2,8 +2,8 @@
 // Calibrated measures of figures: units per pixel from the picture's scale.
 
 #include "picture/fig.h"
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Units per pixel of a picture: CPicture0::fScaleValue / CPicture0::nScalePixels (in double,
 // kept as a float). A picture without a scale of its own (nScalePixels below 1: new and pasted

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "picture/fig_io.h"
+#include "picture/global_state.h"
 
 bool FlattenFigures(CGlobalState& g, const CPicture0& pic) {
     g.nStoredFigs = static_cast<std::int32_t>(pic.figs.size());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "picture/global_state.h"
+
 namespace {
 
 // Far outside every surface, yet sums of a few of them stay inside int32.

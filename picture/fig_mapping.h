@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // x x fZoom + nX0.
 std::int32_t PictureToViewX(const CPicture0& pic, std::int32_t x);

@@ -1,5 +1,6 @@
 #include "picture/frame_list.h"
 
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 bool FitsCp1251Field(const std::string& utf8, std::size_t size) {

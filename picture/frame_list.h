@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 struct FrameListOutcome {
     bool folderFits = true;        // false: the folder cannot be kept; the list is empty

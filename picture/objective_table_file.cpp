@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "picture/global_state.h"
+
 namespace {
 
 // Columns of objectives the table has names for: 2x, 4x, 10x, 20x, 40x, 60x, 80x.

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/picture_utils.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "picture/picture_utils.h"
 
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 void FreePicture(CPicture0& pic) {

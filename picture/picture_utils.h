@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Frees the header, pixels, display copies, adjusted and reduced buffers and the object list.
 // Undo snapshots and figures are freed by their own routines.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "picture/global_state.h"
 #include "platform/clock.h"
 
 std::uint32_t ElapsedBetween(std::int64_t startMs, std::int64_t nowMs) {

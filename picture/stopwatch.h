@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 class Stopwatch {
   public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 inline constexpr char kMaskTableMissingText[] = "Таблица масок фильтров не загружена";
 inline constexpr char kMaskEmptyText[] =

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "platform/work_memory.h"
 #include "processing/correlation_sums.h"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "processing/placement_search.h"
 
 // The SAD between the w x h window of the picture whose lower left pixel is (x, y) and a template

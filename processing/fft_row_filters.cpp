@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "picture/global_state.h"
 #include "processing/gradient5x5.h"
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "picture/global_state.h"
 #include "platform/text.h"
 #include "processing/pixel_block.h"
 

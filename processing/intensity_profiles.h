@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/intensity_profile.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Samples the levels along one line into a profile: horizontal, the top row of the rectangle
 // (the processing rectangle when useRect is set, else the whole picture) from x1 to x2 - 1;

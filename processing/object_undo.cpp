@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "picture/global_state.h"
 #include "processing/object_list.h"
 
 bool SaveObjectList(CGlobalState& g, CPicture0& pic) {

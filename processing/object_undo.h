@@ -2,8 +2,8 @@
 // The one saved copy of an object list (for the object panel's undo of its last list function).
 // It remembers which picture it was taken from and goes back only into that picture.
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Replaces the saved copy by the picture's list. An empty list only sets the saved count to 0.
 // False when the memory for the copy cannot be had; there is no saved copy then.

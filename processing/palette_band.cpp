@@ -1,5 +1,7 @@
 #include "processing/palette_band.h"
 
+#include "picture/global_state.h"
+
 bool FindPaletteBand(const CGlobalState& g, std::int32_t u, std::int32_t& index) {
     const PseudoPalette& p = g.pseudoPalette;
     if (!PaletteCountUsable(p)) return false;

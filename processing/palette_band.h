@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 // Stores the first interval in index order that contains unit u and returns true; returns false
 // and leaves index alone when none does, and always when the count lies outside 1..256. Starts

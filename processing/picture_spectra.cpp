@@ -8,6 +8,7 @@
 
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "processing/fft2d.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"

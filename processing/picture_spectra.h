@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 inline constexpr std::int32_t kMaxSpectrumLog2 = 12;
 

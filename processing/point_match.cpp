@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "picture/global_state.h"
 #include "processing/pixel_block.h"
 #include "processing/template_search.h"
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "processing/placement_search.h"
 
 // The (x, y) of every non-zero pixel of the processing rectangle (or of the whole picture) into

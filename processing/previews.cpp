@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "picture/global_state.h"
 #include "processing/differentiate.h"
 #include "processing/pixel_block.h"
 #include "processing/point_kernel.h"

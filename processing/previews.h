@@ -9,8 +9,8 @@
 // source, so moving a slider back gives the earlier preview exactly.
 // Each returns false only when the adjusted copy cannot be had.
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // The source as it is, copied into the adjusted copy: what the adjusted view shows before the
 // first preview.

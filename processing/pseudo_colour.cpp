@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "processing/palette_band.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"

@@ -2,8 +2,8 @@
 // Pseudo-colouring: an 8-bit picture painted into a 24-bit picture of the same size, each level
 // in the colour of the interval that holds its bar unit (palette_band.h).
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Acts only when the source's CPicture0::nBpp is 8 and the destination's 24, both have the same
 // width and height and all their pixel rows, and the palette's count lies in 1..256; otherwise

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/correlation_sums.h"
 #include "processing/plane_extract.h"

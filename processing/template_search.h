@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/work_areas.h"
 #include "processing/placement_search.h"
 
 // The smallest sum of absolute differences (SadWindow) wins, the first on ties.

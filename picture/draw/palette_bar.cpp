@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "picture/draw/draw_primitives.h"
+#include "picture/global_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/qt/device_context.h"
 
 // Interval 0 is drawn at its full width; every later interval is cut at unit 512. An interval

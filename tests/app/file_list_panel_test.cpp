@@ -16,6 +16,7 @@
 
 #include "app_harness.h"
 #include "panels/page2.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "processing/multi_resolution_log.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/app_harness.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/dib.h"
 #include "video/file/avi_writer.h"

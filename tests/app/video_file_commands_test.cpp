@@ -12,6 +12,7 @@
 
 #include "app/app_harness.h"
 #include "app/scroll_request.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "support/bmp_builder.h"

@@ -19,6 +19,7 @@
 #include "app/app_harness.h"
 #include "app/printer_chooser.h"
 #include "panels/page5.h"
+#include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/commands.h"

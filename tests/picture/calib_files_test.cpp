@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "picture/objective_table_file.h"
 #include "picture/scale_table_file.h"
 #include "platform/text.h"

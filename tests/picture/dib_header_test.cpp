@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "picture/global_state.h"
 #include "picture/picture_utils.h"
 
 namespace {

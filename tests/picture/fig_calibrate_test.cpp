@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "picture/global_state.h"
+
 namespace {
 
 CFig Measured() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "picture/fig_flatten.h"
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 namespace {

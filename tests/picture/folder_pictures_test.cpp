@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "picture/frame_list.h"
+#include "picture/global_state.h"
 #include "platform/text.h"
 #include "support/test_support.h"
 

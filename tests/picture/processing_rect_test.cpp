@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "picture/global_state.h"
+
 namespace {
 
 CFig BoxFig(int type, int x1, int y1, int x2, int y2) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "picture/file_listing.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "picture_maker.h"
 #include "platform/scripted_ui.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "picture/objective_table_file.h"
 #include "picture/param_file.h"
 #include "picture/scale_table_file.h"

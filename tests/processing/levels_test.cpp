@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/byte_map.h"
 #include "processing/filter_compare.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/text.h"
 #include "processing/intensity_profiles.h"
 #include "processing/picture_fixture.h"

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "object_test_pictures.h"
+#include "picture/global_state.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "processing/object_filters.h"
 #include "processing/object_hit_test.h"
 #include "processing/object_list.h"

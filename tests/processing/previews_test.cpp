@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "processing/picture_fixture.h"
 #include "processing/reference_ops.h"
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/fft2d.h"
 #include "processing/fft_by_reference.h"

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "processing/picture_fixture.h"
 #include "processing/picture_spectra.h"
 

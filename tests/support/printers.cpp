@@ -4,6 +4,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_status.h"
 #include "platform/gdi_objects.h"

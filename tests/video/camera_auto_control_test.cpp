@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include "camera_rig.h"
+#include "picture/global_state.h"
 #include "video/camera_property.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include "camera_rig.h"
+#include "picture/global_state.h"
 
 namespace {
 

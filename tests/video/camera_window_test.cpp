@@ -8,6 +8,7 @@
 
 #include "avi_probe.h"
 #include "camera_rig.h"
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "reference_decode.h"
 #include "video/camera_property.h"

@@ -15,6 +15,7 @@
 
 #include "app/idle_rules.h"
 #include "camera_rig.h"
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "player_rig.h"
 #include "video/file/video_engine.h"

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "picture/global_state.h"
 #include "platform/ui_services.h"
 #include "video/file/avi_writer.h"
 

@@ -4,6 +4,7 @@
 
 #include "picture/display_copy.h"
 #include "picture/fig_io.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "picture/processing_rect.h"
 #include "picture/varneldoc.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "picture/global_state.h"
 #include "video/file/video_reader.h"
 #include "video/file/video_reader_frame.h"
 

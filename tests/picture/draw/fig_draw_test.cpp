@@ -10,6 +10,7 @@
 
 #include "picture/dib_header.h"
 #include "picture/draw/magnifier.h"
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "picture/avi_close.h"
+#include "picture/global_state.h"
 #include "platform/scripted_ui.h"
 #include "video/avi_maker.h"
 #include "video/file/avi_encoders.h"

@@ -6,6 +6,7 @@
 
 #include "picture/codec_load.h"
 #include "picture/fig_flatten.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"

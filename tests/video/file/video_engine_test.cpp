@@ -8,6 +8,7 @@
 #include <numeric>
 #include <random>
 
+#include "picture/global_state.h"
 #include "video/avi_maker.h"
 #include "video/file/video_reader.h"
 

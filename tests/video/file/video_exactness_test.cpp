@@ -12,6 +12,7 @@
 #include <numeric>
 #include <random>
 
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "video/avi_maker.h"
 #include "video/file/video_engine.h"

@@ -1,6 +1,7 @@
 #include "app/figure_text_edit.h"
 
-#include "picture/global_state.h"
+#include "picture/state/figures_state.h"
+#include "picture/state/global_state_fwd.h"
 
 FigureTextEdit::FigureTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("figureText"));
@@ -20,6 +21,6 @@ void FigureTextEdit::Hide() {
     hide();
 }
 
-void DetachTextEdit(CGlobalState& g, FigureTextEdit* edit) {
+void DetachTextEdit(FiguresState& g, FigureTextEdit* edit) {
     if (edit && g.hTextEdit == static_cast<platform::TextSource*>(edit)) g.hTextEdit = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 
+#include "picture/state/figures_state.h"
 #include "picture/state/global_state_fwd.h"
 #include "platform/text_source.h"
 
@@ -17,4 +18,4 @@ class FigureTextEdit : public QPlainTextEdit, public platform::TextSource {
 };
 
 // Clears CGlobalState::hTextEdit when it is this box (the box is going away).
-void DetachTextEdit(CGlobalState& g, FigureTextEdit* edit);
+void DetachTextEdit(FiguresState& g, FigureTextEdit* edit);

@@ -1,8 +1,9 @@
 #pragma once
 // Release of the AVI file being written.
 
+#include "picture/state/avi_writing_state.h"
 #include "picture/state/global_state_fwd.h"
 
 // Releases CGlobalState::pAviFile when it is set (its streams are left alone) and clears
 // CGlobalState::bAviPlay.
-void CloseAviFile(CGlobalState& g);
+void CloseAviFile(AviWritingState& g);

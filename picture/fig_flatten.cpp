@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "picture/fig_io.h"
-#include "picture/global_state.h"
+#include "picture/state/figures_state.h"
+#include "picture/state/global_state_fwd.h"
 
-bool FlattenFigures(CGlobalState& g, const CPicture0& pic) {
+bool FlattenFigures(FiguresState& g, const CPicture0& pic) {
     g.nStoredFigs = static_cast<std::int32_t>(pic.figs.size());
     g.nStoredCurFig = pic.nCurFig;
     g.bStoredCalibrated = pic.bCalibrated;

@@ -4,8 +4,9 @@
 // current index and calibration stand beside it.
 
 #include "picture/picture0.h"
+#include "picture/state/figures_state.h"
 #include "picture/state/global_state_fwd.h"
 
 // Replaces the stored set by the picture's figures. False, with an empty set (count 0), when the
 // memory cannot be had.
-bool FlattenFigures(CGlobalState& g, const CPicture0& pic);
+bool FlattenFigures(FiguresState& g, const CPicture0& pic);

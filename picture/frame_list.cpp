@@ -1,6 +1,7 @@
 #include "picture/frame_list.h"
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/text.h"
 
 bool FitsCp1251Field(const std::string& utf8, std::size_t size) {
@@ -9,7 +10,7 @@ bool FitsCp1251Field(const std::string& utf8, std::size_t size) {
            platform::Cp1251ToUtf8(stored) == utf8;
 }
 
-FrameListOutcome FillFrameList(CGlobalState& g, const std::string& folder,
+FrameListOutcome FillFrameList(FiltersFramesState& g, const std::string& folder,
                                const std::vector<std::string>& names) {
     FrameListOutcome out;
     g.nFrames = 0;

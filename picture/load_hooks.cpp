@@ -1,8 +1,9 @@
 #include "picture/load_hooks.h"
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/view_state.h"
 #include "picture/visible_rect.h"
 
-void ComputeLoadedVisibleRect(CGlobalState& g, CPicture0& pic) {
+void ComputeLoadedVisibleRect(ViewState& g, CPicture0& pic) {
     ComputeVisibleRect(pic, g.nViewWidth, g.nViewHeight);
 }

@@ -4,6 +4,7 @@
 
 #include "picture/picture0.h"
 #include "picture/state/global_state_fwd.h"
+#include "picture/state/view_state.h"
 
 // The visible rectangle of a picture just loaded, against the view's size.
-void ComputeLoadedVisibleRect(CGlobalState& g, CPicture0& pic);
+void ComputeLoadedVisibleRect(ViewState& g, CPicture0& pic);

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "picture/global_state.h"
+#include "picture/state/calibration_video_state.h"
+#include "picture/state/global_state_fwd.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include <limits>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/clock.h"
 
 std::uint32_t ElapsedBetween(std::int64_t startMs, std::int64_t nowMs) {
@@ -26,10 +27,10 @@ std::uint32_t Stopwatch::ElapsedAt(std::int64_t nowMs) const {
     return ElapsedBetween(start_, nowMs);
 }
 
-void StartTimer(CGlobalState& g) {
+void StartTimer(FiltersFramesState& g) {
     g.nTimerStart = platform::MonotonicMs();
 }
 
-std::uint32_t ElapsedMs(const CGlobalState& g) {
+std::uint32_t ElapsedMs(const FiltersFramesState& g) {
     return ElapsedBetween(g.nTimerStart, platform::MonotonicMs());
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "picture/state/filters_frames_state.h"
 #include "picture/state/global_state_fwd.h"
 
 class Stopwatch {
@@ -24,5 +25,5 @@ class Stopwatch {
 std::uint32_t ElapsedBetween(std::int64_t startMs, std::int64_t nowMs);
 
 // The stopwatch of the state block.
-void StartTimer(CGlobalState& g);
-std::uint32_t ElapsedMs(const CGlobalState& g);
+void StartTimer(FiltersFramesState& g);
+std::uint32_t ElapsedMs(const FiltersFramesState& g);

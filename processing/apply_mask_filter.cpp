@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/simd_dispatch.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
@@ -119,7 +120,7 @@ VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, uns
 
 }  // namespace
 
-const char* MaskRecordRefusal(const CGlobalState& g, std::int32_t k) {
+const char* MaskRecordRefusal(const FiltersFramesState& g, std::int32_t k) {
     if (g.pMaskFilters.size() != kMaskFilterCount) return kMaskTableMissingText;
     if (k < 0 || k >= kMaskFilterCount) return kMaskTableMissingText;
     for (float v : g.pMaskFilters[static_cast<std::size_t>(k)].fKernel)
@@ -127,7 +128,7 @@ const char* MaskRecordRefusal(const CGlobalState& g, std::int32_t k) {
     return kMaskEmptyText;
 }
 
-MaskFilterResult ApplyMaskFilter(const CGlobalState& g, CPicture0& pic, std::int32_t k) {
+MaskFilterResult ApplyMaskFilter(const FiltersFramesState& g, CPicture0& pic, std::int32_t k) {
     if (MaskRecordRefusal(g, k)) return MaskFilterResult::kRefused;
     const PixelBlock px = PicturePixels(pic);
     if (!px) return MaskFilterResult::kDone;

@@ -5,7 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/levels_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"

@@ -1,8 +1,9 @@
 #include "processing/palette_band.h"
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/scale_state.h"
 
-bool FindPaletteBand(const CGlobalState& g, std::int32_t u, std::int32_t& index) {
+bool FindPaletteBand(const ScaleState& g, std::int32_t u, std::int32_t& index) {
     const PseudoPalette& p = g.pseudoPalette;
     if (!PaletteCountUsable(p)) return false;
     if (u >= 0 && u < p.nWidth[0]) {

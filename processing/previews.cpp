@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/levels_state.h"
 #include "processing/differentiate.h"
 #include "processing/pixel_block.h"
 #include "processing/point_kernel.h"
@@ -67,7 +68,7 @@ bool PreviewUnchanged(CPicture0& pic) {
     return !src || static_cast<bool>(CopySourceToAdjusted(pic, src));
 }
 
-bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic) {
+bool PreviewThresholdBand(const LevelsState& g, CPicture0& pic) {
     const PixelBlock src = PreviewSource(pic);
     if (!src) return true;
     const int t1 = g.nThreshold1 & 0xFF, t2 = g.nThreshold2 & 0xFF;
@@ -87,7 +88,7 @@ bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic) {
     return true;
 }
 
-bool PreviewDifferentiation(const CGlobalState& g, CPicture0& pic) {
+bool PreviewDifferentiation(const LevelsState& g, CPicture0& pic) {
     const PixelBlock src = PreviewSource(pic);
     if (!src) return true;
     const PixelBlock adj = CopySourceToAdjusted(pic, src);
@@ -98,14 +99,14 @@ bool PreviewDifferentiation(const CGlobalState& g, CPicture0& pic) {
     return true;
 }
 
-bool PreviewAveraging(const CGlobalState& g, CPicture0& pic) {
+bool PreviewAveraging(const LevelsState& g, CPicture0& pic) {
     return Averaging(pic, g.nAveraging, false, true, false);
 }
 
-bool PreviewRowAveraging(const CGlobalState& g, CPicture0& pic) {
+bool PreviewRowAveraging(const LevelsState& g, CPicture0& pic) {
     return Averaging(pic, g.nAveraging, true, false, false);
 }
 
-bool PreviewAveragingWhole8(const CGlobalState& g, CPicture0& pic) {
+bool PreviewAveragingWhole8(const LevelsState& g, CPicture0& pic) {
     return Averaging(pic, g.nAveraging, true, true, true);
 }

@@ -7,7 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/simd_dispatch.h"
 #include "processing/correlation_sums.h"
 #include "processing/plane_extract.h"
@@ -33,7 +34,7 @@ struct Planes {
 
 // Byte 0 of every pixel of both rectangles; false when either is empty or the memory cannot be
 // had.
-bool TakePlanes(const CGlobalState& g, CPicture0& a, CPicture0& b, Planes& p) {
+bool TakePlanes(const FiltersFramesState& g, CPicture0& a, CPicture0& b, Planes& p) {
     const PixelBlock pa = PicturePixels(a), pb = PicturePixels(b);
     if (!pa || !pb) return false;
     p.area = AlignArea(g.alignWork.rectA, pa);
@@ -323,7 +324,7 @@ PixelRect AlignArea(const AlignRect& r, const PixelBlock& px) {
     return ClipRect(PixelRect{r.x1, r.y1, r.x2, r.y2}, px);
 }
 
-MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<std::int64_t> MatchTemplateSad(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     return WithArea(SearchSad(p), p.area);
@@ -359,7 +360,7 @@ bool NccScoreMap(const NccPlanes& p, float tvar, float* scores) {
     return true;
 }
 
-MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<float> MatchTemplateNcc(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     float tmean = 0, tvar = 0;
@@ -430,7 +431,7 @@ bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores) {
     return true;
 }
 
-MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<std::int64_t> MatchTemplateMask(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     const std::int32_t cols = p.Cols(), rows = p.Rows();

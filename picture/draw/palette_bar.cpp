@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "picture/draw/draw_primitives.h"
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/scale_state.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::int32_t DeviceX(std::int64_t v) {
 
 }  // namespace
 
-void DrawPaletteBar(platform::DeviceContext& dc, const CGlobalState& g, std::int32_t x,
+void DrawPaletteBar(platform::DeviceContext& dc, const ScaleState& g, std::int32_t x,
                     std::int32_t y, std::int32_t h) {
     const PseudoPalette& p = g.pseudoPalette;
     if (!PaletteCountUsable(p)) return;

@@ -10,6 +10,8 @@ extern CGlobalState* g_pState;
 
 template <class Part>
 Part& StatePart(CGlobalState& g);
+template <class Part>
+const Part& StatePart(const CGlobalState& g);
 
 // The part of the one state block.
 template <class Part>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "video/file/video_engine.h"
 #include "video_checks.h"
 

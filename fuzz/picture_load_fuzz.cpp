@@ -8,8 +8,9 @@
 
 #include "document_scratch.h"
 #include "picture/codec_load.h"
-#include "picture/global_state.h"
 #include "picture/picture_files.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/picture_list_state.h"
 #include "platform/codec/codec_session.h"
 
 namespace {

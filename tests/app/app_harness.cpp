@@ -6,7 +6,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/picture_list_state.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

@@ -17,7 +17,8 @@
 #include <string>
 
 #include "app_harness.h"
-#include "picture/global_state.h"
+#include "picture/state/avi_writing_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/commands.h"
 #include "video/camera_rig.h"
 #include "video/file/avi_writer.h"

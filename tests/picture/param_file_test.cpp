@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "picture/global_state.h"
 #include "picture/startup_files.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/text.h"
 #include "support/test_support.h"
 

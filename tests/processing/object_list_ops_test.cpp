@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/objects_state.h"
 #include "processing/object_filters.h"
 #include "processing/object_hit_test.h"
 #include "processing/object_list.h"
@@ -164,7 +164,7 @@ TEST(Merge, PickNeedsTwoMembers) {
 }
 
 TEST(Undo, RestoresOnlyIntoThePictureItCameFrom) {
-    CGlobalState g;
+    ObjectsState g;
     std::vector<CPicture0> pictures;
     pictures.push_back(WithList({Box(1, 0, 1, 0), Box(2, 0, 2, 0)}));
     pictures.push_back(WithList({Box(9, 0, 9, 0)}));
@@ -194,7 +194,7 @@ TEST(Undo, RestoresOnlyIntoThePictureItCameFrom) {
 }
 
 TEST(Undo, EmptyListSavesNothingToRestore) {
-    CGlobalState g;
+    ObjectsState g;
     CPicture0 pic = WithList({Box(1, 0, 1, 0)});
     ASSERT_TRUE(SaveObjectList(g, pic));
     CPicture0 empty = WithList({});

@@ -4,7 +4,8 @@
 #include <iterator>
 #include <ostream>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/state/levels_state.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_status.h"
 #include "platform/gdi_objects.h"

@@ -32,6 +32,10 @@ QColor ToQColor(platform::ColorRef c) {
 
 }  // namespace
 
+bool CVarnelView::OverlayOn() const {
+    return g_.bTransparency == 1 || g_.bSubtraction == 1;
+}
+
 CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
                          QWidget* parent)
     : QWidget(parent),

@@ -3,8 +3,7 @@
 // which replaces its pictures by it.
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"

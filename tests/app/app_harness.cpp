@@ -6,8 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,7 @@
 #include "panels/page2b.h"
 #include "panels/page3b.h"
 #include "panels/param1.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "scripted_windows.h"
 

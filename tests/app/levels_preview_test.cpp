@@ -5,9 +5,7 @@
 #include <cstring>
 
 #include "app_harness.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/levels_state.h"
-#include "picture/state/picture_list_state.h"
+#include "picture/global_state.h"
 
 namespace {
 

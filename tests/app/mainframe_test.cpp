@@ -21,9 +21,7 @@
 #include "panels/page3.h"
 #include "panels/page4.h"
 #include "panels/page5.h"
-#include "picture/state/figures_state.h"
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 
 namespace {

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app_harness.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/overlay_state.h"
-#include "picture/state/picture_list_state.h"
+#include "picture/global_state.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/commands.h"
 

@@ -4,9 +4,7 @@
 #include <filesystem>
 
 #include "app/varnel.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
-#include "picture/state/view_state.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
 #include "support/bmp_builder.h"

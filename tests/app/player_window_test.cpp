@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "app/app_harness.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/dib.h"
 #include "video/file/avi_writer.h"

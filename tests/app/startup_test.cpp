@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
 #include "picture/param_record.h"
 #include "picture/startup_files.h"
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/settings_state.h"
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;

@@ -8,9 +8,7 @@
 
 #include "app/app_harness.h"
 #include "app/scroll_request.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "video/avi_maker.h"
 

@@ -1,8 +1,5 @@
 #include "app/cursors.h"
 
-#include "picture/state/cursor_state.h"
-#include "picture/state/global_state_fwd.h"
-
 void LoadCursors(CursorState& g) {
     g.hCursorArrow = {platform::kCursorArrow};
     g.hCursorArrow2 = {platform::kCursorArrow};

@@ -2,7 +2,6 @@
 // The view's cursors: numbers in the state block, images from the program's resources.
 
 #include "picture/state/cursor_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/qt/cursor_images.h"
 
 // Loads the arrow into hCursorArrow and hCursorArrow2, 109 / 110 / 139 into the move, hand

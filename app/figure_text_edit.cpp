@@ -1,8 +1,5 @@
 #include "app/figure_text_edit.h"
 
-#include "picture/state/figures_state.h"
-#include "picture/state/global_state_fwd.h"
-
 FigureTextEdit::FigureTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("figureText"));
     setFrameShape(QFrame::Box);

@@ -9,9 +9,6 @@
 #include <cstring>
 
 #include "document_scratch.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
-#include "picture/state/settings_state.h"
 
 namespace {
 

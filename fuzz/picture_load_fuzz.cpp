@@ -9,8 +9,6 @@
 #include "document_scratch.h"
 #include "picture/codec_load.h"
 #include "picture/picture_files.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
 #include "platform/codec/codec_session.h"
 
 namespace {

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "picture/objective_table_file.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ObjectiveTable out;

@@ -7,8 +7,6 @@
 #include <cstdlib>
 
 #include "document_scratch.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "video/file/frame_sequence.h"
 #include "video/file/video_engine.h"
 #include "video_checks.h"

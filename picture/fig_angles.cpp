@@ -1,8 +1,6 @@
 #include "picture/fig_angles.h"
 
 #include "picture/geometry.h"
-#include "picture/state/figures_state.h"
-#include "picture/state/global_state_fwd.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "picture/fig.h"
 #include "picture/state/figures_state.h"
-#include "picture/state/global_state_fwd.h"
 
 // AngleAtVertex on the figure's points 0, 1, 2 (vertex at point 1); 0 with fewer points.
 float FigureAngle(const CFig& fig);

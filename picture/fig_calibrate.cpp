@@ -1,8 +1,5 @@
 #include "picture/fig_calibrate.h"
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/settings_state.h"
-
 namespace {
 
 float Ratio(float value, std::int32_t pixels) {

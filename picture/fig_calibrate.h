@@ -3,7 +3,6 @@
 
 #include "picture/fig.h"
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/settings_state.h"
 
 // Units per pixel of a picture: CPicture0::fScaleValue / CPicture0::nScalePixels (in double,

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "picture/fig_io.h"
-#include "picture/state/figures_state.h"
-#include "picture/state/global_state_fwd.h"
 
 bool FlattenFigures(FiguresState& g, const CPicture0& pic) {
     g.nStoredFigs = static_cast<std::int32_t>(pic.figs.size());

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/overlay_state.h"
-
 namespace {
 
 // Far outside every surface, yet sums of a few of them stay inside int32.

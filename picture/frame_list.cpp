@@ -1,7 +1,5 @@
 #include "picture/frame_list.h"
 
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/text.h"
 
 bool FitsCp1251Field(const std::string& utf8, std::size_t size) {

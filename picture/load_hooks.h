@@ -3,7 +3,6 @@
 // loader gets it at once.
 
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/view_state.h"
 
 // The visible rectangle of a picture just loaded, against the view's size.

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
-
 namespace {
 
 // Columns of objectives the table has names for: 2x, 4x, 10x, 20x, 40x, 60x, 80x.

@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/clock.h"
 
 std::uint32_t ElapsedBetween(std::int64_t startMs, std::int64_t nowMs) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/simd_dispatch.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/simd_dispatch.h"
 #include "platform/work_memory.h"
 #include "processing/correlation_sums.h"

@@ -5,8 +5,6 @@
 #include <new>
 #include <vector>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/levels_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/fft1d.h"
 #include "processing/fft_lanes.h"

@@ -6,8 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/levels_state.h"
 #include "processing/gradient5x5.h"
 #include "processing/pixel_block.h"
 #include "processing/plane_extract.h"

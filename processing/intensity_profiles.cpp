@@ -4,8 +4,6 @@
 #include <new>
 #include <utility>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/profile_state.h"
 #include "platform/text.h"
 #include "processing/pixel_block.h"
 

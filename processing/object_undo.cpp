@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/objects_state.h"
 #include "processing/object_list.h"
 
 bool SaveObjectList(ObjectsState& g, CPicture0& pic) {

@@ -3,7 +3,6 @@
 // It remembers which picture it was taken from and goes back only into that picture.
 
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/objects_state.h"
 
 // Replaces the saved copy by the picture's list. An empty list only sets the saved count to 0.

@@ -1,8 +1,5 @@
 #include "processing/palette_band.h"
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/scale_state.h"
-
 bool FindPaletteBand(const ScaleState& g, std::int32_t u, std::int32_t& index) {
     const PseudoPalette& p = g.pseudoPalette;
     if (!PaletteCountUsable(p)) return false;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/scale_state.h"
 
 // Stores the first interval in index order that contains unit u and returns true; returns false

@@ -8,8 +8,6 @@
 
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "processing/fft2d.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"

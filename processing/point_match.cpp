@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "processing/pixel_block.h"
 #include "processing/template_search.h"
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/levels_state.h"
 #include "processing/differentiate.h"
 #include "processing/pixel_block.h"
 #include "processing/point_kernel.h"

@@ -10,7 +10,6 @@
 // Each returns false only when the adjusted copy cannot be had.
 
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/levels_state.h"
 
 // The source as it is, copied into the adjusted copy: what the adjusted view shows before the

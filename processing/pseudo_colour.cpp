@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/scale_state.h"
 #include "processing/palette_band.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"

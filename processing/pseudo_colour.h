@@ -3,7 +3,6 @@
 // in the colour of the interval that holds its bar unit (palette_band.h).
 
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/scale_state.h"
 
 // Acts only when the source's CPicture0::nBpp is 8 and the destination's 24, both have the same

@@ -7,8 +7,6 @@
 #include <limits>
 #include <vector>
 
-#include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/simd_dispatch.h"
 #include "processing/correlation_sums.h"
 #include "processing/plane_extract.h"

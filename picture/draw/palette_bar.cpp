@@ -4,8 +4,6 @@
 #include <limits>
 
 #include "picture/draw/draw_primitives.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/scale_state.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/scale_state.h"
 #include "platform/qt/device_context.h"
 

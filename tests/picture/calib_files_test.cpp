@@ -8,8 +8,6 @@
 
 #include "picture/objective_table_file.h"
 #include "picture/scale_table_file.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/text.h"
 #include "support/scale_maker.h"
 #include "support/test_support.h"

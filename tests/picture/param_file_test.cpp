@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "picture/startup_files.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/text.h"
 #include "support/test_support.h"
 

@@ -12,8 +12,6 @@
 #include "picture/objective_table_file.h"
 #include "picture/param_file.h"
 #include "picture/scale_table_file.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/text.h"
 #include "processing/object_filters.h"
 #include "processing/object_list.h"

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "picture/display_copy.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/levels_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/byte_map.h"
 #include "processing/filter_compare.h"

@@ -4,8 +4,6 @@
 #include <iterator>
 #include <ostream>
 
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/levels_state.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_status.h"
 #include "platform/gdi_objects.h"

@@ -8,8 +8,6 @@
 #include <QSlider>
 
 #include "camera_rig.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
 #include "video/camera_property.h"
 
 namespace {

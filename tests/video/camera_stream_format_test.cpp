@@ -8,9 +8,6 @@
 #include <QListWidget>
 
 #include "camera_rig.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
 
 namespace {
 

@@ -15,9 +15,6 @@
 
 #include "app/idle_rules.h"
 #include "camera_rig.h"
-#include "picture/state/calibration_video_state.h"
-#include "picture/state/global_state_fwd.h"
-#include "picture/state/picture_list_state.h"
 #include "platform/binio.h"
 #include "player_rig.h"
 #include "video/file/video_engine.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "picture/dib_header.h"
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/picture_list_state.h"
 
 namespace testing_support {
 
@@ -17,7 +17,7 @@ using PixelFn = std::function<std::uint8_t(int x, int y, int k)>;
 // A picture of the given depth and size at zoom 1 with a grey-ramp header (8-bit), its pixels
 // from `fn` and the row padding left at zero.
 inline CPicture0 MakePicture(int bits, int width, int height, const PixelFn& fn) {
-    static const auto state = std::make_unique<CGlobalState>();
+    static const auto state = std::make_unique<PictureListState>();
     CPicture0 pic;
     pic.nBpp = bits;
     pic.nWidth = width;

@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 
 #include "picture/state/figures_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "platform/text_source.h"
 
 class FigureTextEdit : public QPlainTextEdit, public platform::TextSource {

@@ -2,7 +2,6 @@
 // Release of the AVI file being written.
 
 #include "picture/state/avi_writing_state.h"
-#include "picture/state/global_state_fwd.h"
 
 // Releases CGlobalState::pAviFile when it is set (its streams are left alone) and clears
 // CGlobalState::bAviPlay.

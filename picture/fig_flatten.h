@@ -5,7 +5,6 @@
 
 #include "picture/picture0.h"
 #include "picture/state/figures_state.h"
-#include "picture/state/global_state_fwd.h"
 
 // Replaces the stored set by the picture's figures. False, with an empty set (count 0), when the
 // memory cannot be had.

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/overlay_state.h"
 
 // x x fZoom + nX0.

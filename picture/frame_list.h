@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 
 struct FrameListOutcome {
     bool folderFits = true;        // false: the folder cannot be kept; the list is empty

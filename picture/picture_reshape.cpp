@@ -3,7 +3,6 @@
 
 #include "picture/dib_header.h"
 #include "picture/picture_utils.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/picture_list_state.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "picture/picture_utils.h"
 
 #include "picture/dib_header.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/picture_list_state.h"
 #include "platform/text.h"
 

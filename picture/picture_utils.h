@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/picture_list_state.h"
 
 // Frees the header, pixels, display copies, adjusted and reduced buffers and the object list.

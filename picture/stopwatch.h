@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 
 class Stopwatch {
   public:

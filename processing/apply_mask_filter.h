@@ -15,7 +15,6 @@
 
 #include "picture/picture0.h"
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 
 inline constexpr char kMaskTableMissingText[] = "Таблица масок фильтров не загружена";
 inline constexpr char kMaskEmptyText[] =

@@ -7,7 +7,6 @@
 
 #include "picture/picture0.h"
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "processing/placement_search.h"
 
 // The SAD between the w x h window of the picture whose lower left pixel is (x, y) and a template

@@ -5,7 +5,6 @@
 
 #include "picture/intensity_profile.h"
 #include "picture/picture0.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/state/profile_state.h"
 
 // Samples the levels along one line into a profile: horizontal, the top row of the rectangle

@@ -14,7 +14,6 @@
 
 #include "picture/picture0.h"
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 
 inline constexpr std::int32_t kMaxSpectrumLog2 = 12;
 

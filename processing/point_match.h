@@ -12,7 +12,6 @@
 
 #include "picture/picture0.h"
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "processing/placement_search.h"
 
 // The (x, y) of every non-zero pixel of the processing rectangle (or of the whole picture) into

@@ -10,7 +10,6 @@
 
 #include "picture/picture0.h"
 #include "picture/state/filters_frames_state.h"
-#include "picture/state/global_state_fwd.h"
 #include "picture/work_areas.h"
 #include "processing/placement_search.h"
 

@@ -1,6 +1,6 @@
 #include "app/cursors.h"
 
-void LoadCursors(CGlobalState& g) {
+void LoadCursors(CursorState& g) {
     g.hCursorArrow = {platform::kCursorArrow};
     g.hCursorArrow2 = {platform::kCursorArrow};
     g.hCursorMove = {109};

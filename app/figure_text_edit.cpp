@@ -18,6 +18,6 @@ void FigureTextEdit::Hide() {
     hide();
 }
 
-void DetachTextEdit(CGlobalState& g, FigureTextEdit* edit) {
+void DetachTextEdit(FiguresState& g, FigureTextEdit* edit) {
     if (edit && g.hTextEdit == static_cast<platform::TextSource*>(edit)) g.hTextEdit = nullptr;
 }

@@ -4,7 +4,7 @@
 
 #include <QPlainTextEdit>
 
-#include "picture/global_state.h"
+#include "picture/state/figures_state.h"
 #include "platform/text_source.h"
 
 class FigureTextEdit : public QPlainTextEdit, public platform::TextSource {
@@ -17,4 +17,4 @@ class FigureTextEdit : public QPlainTextEdit, public platform::TextSource {
 };
 
 // Clears CGlobalState::hTextEdit when it is this box (the box is going away).
-void DetachTextEdit(CGlobalState& g, FigureTextEdit* edit);
+void DetachTextEdit(FiguresState& g, FigureTextEdit* edit);

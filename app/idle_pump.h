@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 class IdlePump : public QObject {
     Q_OBJECT

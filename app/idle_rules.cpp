@@ -1,5 +1,6 @@
 #include "app/idle_rules.h"
 
+#include "picture/global_state.h"
 #include "platform/commands.h"
 
 IdleStep ChooseIdleCommand(const CGlobalState& g) {

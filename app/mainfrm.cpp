@@ -38,7 +38,7 @@
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "video/camera_window.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 #include "video/video_file_window.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"

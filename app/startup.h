@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 struct StartupOutcome {
     bool paramsRead = false;

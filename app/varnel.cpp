@@ -13,6 +13,7 @@
 #include "app/mainfrm.h"
 #include "app/qt_translations.h"
 #include "app/shared_printer.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "platform/codec/picture_formats.h"
 #include "platform/commands.h"
@@ -22,9 +23,9 @@
 #include "platform/ui_services.h"
 #include "res/resources.h"
 #include "video/avi_compression_dialog.h"
-#include "video/avi_writing.h"
-#include "video/frame_sequence.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writing.h"
+#include "video/file/frame_sequence.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/frame_host.h"
 #include "app/recent_files.h"
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 

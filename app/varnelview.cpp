@@ -12,6 +12,7 @@
 #include "app/printer_chooser.h"
 #include "app/scene_painter.h"
 #include "app/scroll_request.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"
@@ -30,6 +31,10 @@ QColor ToQColor(platform::ColorRef c) {
 }
 
 }  // namespace
+
+bool CVarnelView::OverlayOn() const {
+    return g_.bTransparency == 1 || g_.bSubtraction == 1;
+}
 
 CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
                          QWidget* parent)

@@ -10,9 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
 #include "picture/rubber_band.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/codec/codec_status.h"
+#include "platform/cursor.h"
+#include "platform/dib.h"
 #include "platform/work_memory.h"
 
 class CMainFrame;
@@ -220,7 +223,7 @@ class CVarnelView : public QWidget {
     void RegisterOverlayCommands();
     void RegisterVideoFrameCommands();
     void RegisterPrintCommands();
-    bool OverlayOn() const { return g_.bTransparency == 1 || g_.bSubtraction == 1; }
+    bool OverlayOn() const;
     void StepToVideoFrame(std::int32_t n);
 
     CGlobalState& g_;

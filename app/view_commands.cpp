@@ -6,6 +6,7 @@
 #include "app/mainfrm.h"
 #include "app/scene_painter.h"
 #include "app/varnelview.h"
+#include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "picture/zoom_index.h"

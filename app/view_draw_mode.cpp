@@ -8,6 +8,7 @@
 #include "picture/fig.h"
 #include "picture/fig_mapping.h"
 #include "picture/geometry.h"
+#include "picture/global_state.h"
 #include "picture/rubber_band.h"
 #include "picture/screen_to_image.h"
 

@@ -4,6 +4,7 @@
 #include "app/scene_painter.h"
 #include "app/varnelview.h"
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/picture_bitmaps.h"
 #include "picture/picture_utils.h"
 #include "picture/processing_rect.h"

@@ -11,6 +11,7 @@
 #include "app/varnelview.h"
 #include "picture/bgr_rows.h"
 #include "picture/draw/draw_picture.h"
+#include "picture/global_state.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"
 #include "platform/qt/device_context.h"

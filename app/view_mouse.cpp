@@ -16,6 +16,7 @@
 #include "picture/draw/magnifier.h"
 #include "picture/fig_edit.h"
 #include "picture/fig_hit.h"
+#include "picture/global_state.h"
 #include "picture/picture_select.h"
 #include "picture/screen_to_image.h"
 #include "picture/varneldoc.h"

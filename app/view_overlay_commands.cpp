@@ -6,6 +6,7 @@
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/overlay_pair.h"
 #include "picture/undo_history.h"
 #include "platform/c_number.h"

@@ -8,6 +8,7 @@
 #include "app/shared_printer.h"
 #include "app/varnelview.h"
 #include "picture/draw/draw_picture.h"
+#include "picture/global_state.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"

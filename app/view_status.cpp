@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "picture/draw/magnifier.h"
+#include "picture/global_state.h"
 #include "picture/screen_to_image.h"
 #include "platform/c_number.h"
 #include "platform/text.h"

@@ -7,7 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Sets the text of one status pane.
 using PaneSetter = std::function<void(int pane, const std::string& text)>;

@@ -3,10 +3,11 @@
 // which replaces its pictures by it.
 #include "app/mainfrm.h"
 #include "app/varnelview.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 void CVarnelView::RegisterVideoFrameCommands() {
     using platform::CommandState;

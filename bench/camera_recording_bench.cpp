@@ -13,7 +13,7 @@
 #include "picture/global_state.h"
 #include "video/camera_compressors.h"
 #include "video/camera_pattern_recording.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 #if VARNEL_HAVE_OPENCV_VIDEOIO
 #include <opencv2/core.hpp>

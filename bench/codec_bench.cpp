@@ -24,6 +24,7 @@
 
 #include "bench_pictures.h"
 #include "picture/bmp_read.h"
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_library.h"
 #include "platform/codec/codec_session.h"

@@ -11,6 +11,7 @@
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
 #include "picture/draw/draw_picture.h"
+#include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "platform/qt/device_context.h"
 

@@ -11,6 +11,7 @@
 #include "picture/draw/magnifier.h"
 #include "picture/fig_create.h"
 #include "picture/fig_hit.h"
+#include "picture/global_state.h"
 #include "picture/picture_utils.h"
 #include "platform/qt/device_context.h"
 

@@ -13,6 +13,7 @@
 #include "bench_pictures.h"
 #include "panels/page2.h"
 #include "picture/folder_pictures.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
 #include "platform/command_router.h"

@@ -11,6 +11,7 @@
 #include "bench_pictures.h"
 #include "panels/page1b.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "processing/levels_table.h"

@@ -21,6 +21,7 @@
 
 #include "bench_pictures.h"
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/binio.h"

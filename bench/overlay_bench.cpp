@@ -9,6 +9,7 @@
 #include "app/varnelview.h"
 #include "bench_pictures.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bench_pictures.h"
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 #include "processing/palette_band.h"
 #include "processing/pseudo_colour.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/contour_fill.h"
+#include "picture/global_state.h"
 #include "picture/mask_fill.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "bench_pictures.h"
 #include "panels/page3b.h"
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/qt/device_context.h"

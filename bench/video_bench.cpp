@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "app/varnelview.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "support/avi_maker.h"
-#include "video/avi_writer.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writer.h"
+#include "video/file/video_engine.h"
 
 #if VARNEL_HAVE_OPENCV_VIDEOIO
 #include <opencv2/core.hpp>

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/varnelview.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 

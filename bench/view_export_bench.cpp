@@ -7,6 +7,7 @@
 
 #include "app/varnelview.h"
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "video/video_engine.h"
+#include "picture/state/global_state_fwd.h"
+#include "video/file/video_engine.h"
 #include "video_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "picture/bmp_read.h"
+#include "picture/global_state.h"
 #include "platform/byte_source.h"
 #include "platform/codec/bmp_format.h"
 

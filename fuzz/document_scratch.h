@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/scripted_ui.h"

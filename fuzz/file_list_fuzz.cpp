@@ -20,8 +20,9 @@
 #include "picture/file_listing.h"
 #include "picture/folder_pictures.h"
 #include "picture/frame_list.h"
+#include "picture/global_state.h"
 #include "scratch.h"
-#include "video/frame_sequence.h"
+#include "video/file/frame_sequence.h"
 
 namespace {
 

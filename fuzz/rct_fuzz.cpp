@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "processing/object_filters.h"
 #include "processing/object_hit_test.h"

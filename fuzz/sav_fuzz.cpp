@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "picture/snapshot_file.h"
 #include "platform/scripted_ui.h"
 #include "platform/ui_services.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "picture/global_state.h"
 #include "picture/param_file.h"
 #include "picture/startup_files.h"
 #include "platform/scripted_ui.h"

@@ -17,6 +17,7 @@
 #include "document_scratch.h"
 #include "panels/page2b.h"
 #include "panels/page5.h"
+#include "picture/global_state.h"
 #include "picture/objective_table_file.h"
 #include "picture/pseudo_palette_file.h"
 #include "picture/scale_table_file.h"

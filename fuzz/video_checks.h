@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "video/video_engine.h"
+#include "picture/global_state.h"
+#include "video/file/video_engine.h"
 
 namespace fuzz {
 

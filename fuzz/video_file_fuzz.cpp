@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "document_scratch.h"
-#include "video/frame_sequence.h"
-#include "video/video_engine.h"
+#include "video/file/frame_sequence.h"
+#include "video/file/video_engine.h"
 #include "video_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "panels/dialog_units.h"
+#include "picture/global_state.h"
 #include "picture/processing_rect.h"
 #include "platform/c_number.h"
 #include "platform/commands.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/command_router.h"
 
 class CPage1 : public QWidget {

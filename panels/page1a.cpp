@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "panels/calib_grid.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"

@@ -15,6 +15,7 @@
 
 #include "panels/calib_grid.h"
 #include "panels/levels_sliders.h"
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 
 namespace {

@@ -17,7 +17,8 @@
 
 #include "panels/graph.h"
 #include "picture/gist.h"
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/qt/scroll_action.h"
 
 class CalibGrid;

@@ -3,6 +3,7 @@
 
 #include "panels/calib_grid.h"
 #include "panels/page1b.h"
+#include "picture/global_state.h"
 #include "picture/processing_rect.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"

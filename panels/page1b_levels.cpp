@@ -7,6 +7,7 @@
 #include "panels/levels_sliders.h"
 #include "panels/page1b.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/picture_backup.h"
 #include "picture/processing_rect.h"
 #include "picture/undo_history.h"

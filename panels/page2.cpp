@@ -17,6 +17,7 @@
 #include "picture/fig_flatten.h"
 #include "picture/folder_pictures.h"
 #include "picture/frame_list.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
@@ -24,9 +25,9 @@
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/multi_resolution_log.h"
-#include "video/avi_writing.h"
 #include "video/davi_dialog.h"
-#include "video/frame_sequence.h"
+#include "video/file/avi_writing.h"
+#include "video/file/frame_sequence.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 class CVarnelDoc;
 class QCheckBox;

@@ -17,6 +17,7 @@
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
 #include "picture/draw/palette_bar.h"
+#include "picture/global_state.h"
 #include "picture/processing_rect.h"
 #include "picture/pseudo_palette_file.h"
 #include "picture/undo_history.h"

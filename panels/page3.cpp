@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "panels/dialog_fields.h"
+#include "picture/global_state.h"
 #include "picture/param_file.h"
 #include "picture/processing_rect.h"
 #include "platform/binio.h"

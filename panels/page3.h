@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "picture/stopwatch.h"
 
 class QCheckBox;

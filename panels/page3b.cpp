@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "panels/calib_grid.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/c_number.h"
 #include "platform/command_router.h"

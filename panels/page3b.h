@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "panels/graph.h"
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/codec/codec_status.h"
 #include "platform/qt/scroll_action.h"
 

@@ -10,6 +10,7 @@
 
 #include "panels/page3b.h"
 #include "picture/draw/dc_bitmaps.h"
+#include "picture/global_state.h"
 #include "platform/codec/codec_library.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"

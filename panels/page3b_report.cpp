@@ -9,6 +9,7 @@
 #include "panels/calib_grid.h"
 #include "panels/page3b.h"
 #include "panels/report_text.h"
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"

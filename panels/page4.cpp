@@ -14,6 +14,7 @@
 #include "picture/fig_calibrate.h"
 #include "picture/fig_hit.h"
 #include "picture/fig_table_text.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"

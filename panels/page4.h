@@ -6,7 +6,8 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 class CalibGrid;
 class CVarnelDoc;

@@ -16,6 +16,7 @@
 
 #include "panels/calib_grid.h"
 #include "panels/dialog_fields.h"
+#include "picture/global_state.h"
 #include "picture/objective_table_file.h"
 #include "picture/scale_table_file.h"
 #include "picture/varneldoc.h"

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 class CalibGrid;
 class CVarnelDoc;

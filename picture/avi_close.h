@@ -1,8 +1,8 @@
 #pragma once
 // Release of the AVI file being written.
 
-#include "picture/global_state.h"
+#include "picture/state/avi_writing_state.h"
 
 // Releases CGlobalState::pAviFile when it is set (its streams are left alone) and clears
 // CGlobalState::bAviPlay.
-void CloseAviFile(CGlobalState& g);
+void CloseAviFile(AviWritingState& g);

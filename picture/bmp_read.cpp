@@ -1,5 +1,6 @@
 #include "picture/bmp_read.h"
 
+#include "picture/global_state.h"
 #include "picture/load_hooks.h"
 #include "picture/normalize_dib.h"
 #include "picture/varneldoc.h"

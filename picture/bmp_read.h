@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/byte_source.h"
 #include "platform/codec/codec_status.h"
 

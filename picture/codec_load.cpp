@@ -4,6 +4,7 @@
 #include <string>
 
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/load_hooks.h"
 #include "platform/codec/codec_library.h"
 #include "platform/work_memory.h"

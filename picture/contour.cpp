@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "picture/geometry.h"
+#include "picture/global_state.h"
 #include "picture/lens_geometry.h"
 #include "picture/screen_to_image.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // A view point to an image pixel: inside a placed zoom area (mouse mode 4) through the area's
 // origin and the magnifier factor, elsewhere through ScreenToImage.

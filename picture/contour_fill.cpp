@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "picture/global_state.h"
 #include "picture/mask_fill.h"
 #include "platform/owned_array.h"
 

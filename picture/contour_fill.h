@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/polygon_fill.h"
+#include "picture/state/global_state_fwd.h"
 
 // Closes the contour in place (its first point once more at the end, when the arrays have room),
 // writes its box into CGlobalState::rcContourBox and the record's box, fills the mask from the

@@ -1,8 +1,10 @@
 #include "picture/dib_header.h"
 
+#include "picture/state/picture_list_state.h"
+
 namespace {
 
-bool BuildHeader(CGlobalState* g, CPicture0& pic, int bits) {
+bool BuildHeader(PictureListState* g, CPicture0& pic, int bits) {
     pic.nX0 = 0;
     pic.nY0 = 0;
     const std::int64_t imageSize = pic.Stride(bits) * pic.nHeight;
@@ -39,7 +41,7 @@ void FillBlackWhitePalette(platform::RgbQuad (&palette)[2]) {
     palette[1] = platform::RgbQuad{255, 255, 255, 0};
 }
 
-void FillPalette(const CGlobalState& g, platform::RgbQuad (&palette)[256]) {
+void FillPalette(const PictureListState& g, platform::RgbQuad (&palette)[256]) {
     if (g.bCustomPalette) {
         for (int i = 0; i < 256; ++i) palette[i] = g.paletteCustom[i];
     } else {
@@ -47,11 +49,11 @@ void FillPalette(const CGlobalState& g, platform::RgbQuad (&palette)[256]) {
     }
 }
 
-bool BuildDibHeader(CGlobalState& g, CPicture0& pic) {
+bool BuildDibHeader(PictureListState& g, CPicture0& pic) {
     return BuildHeader(&g, pic, pic.nBpp == 8 ? 8 : 24);
 }
 
-bool BuildWorkDibHeader(CGlobalState& g) {
+bool BuildWorkDibHeader(PictureListState& g) {
     return BuildDibHeader(g, g.picWork);
 }
 

@@ -22,11 +22,11 @@ float FigureDirection(const CFig& fig) {
     return DirectionAngle(p[0].x, p[0].y, p[1].x, p[1].y);
 }
 
-float ContourAngle(const CGlobalState& g) {
+float ContourAngle(const FiguresState& g) {
     return AngleAtVertex(g.nContourX[0], g.nContourY[0], g.nContourX[1], g.nContourY[1],
                          g.nContourX[2], g.nContourY[2]);
 }
 
-float ContourAngleToPoint(const CGlobalState& g, std::int32_t x, std::int32_t y) {
+float ContourAngleToPoint(const FiguresState& g, std::int32_t x, std::int32_t y) {
     return AngleAtVertex(g.nContourX[0], g.nContourY[0], g.nContourX[1], g.nContourY[1], x, y);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "picture/fig.h"
-#include "picture/global_state.h"
+#include "picture/state/figures_state.h"
 
 // AngleAtVertex on the figure's points 0, 1, 2 (vertex at point 1); 0 with fewer points.
 float FigureAngle(const CFig& fig);
@@ -14,8 +14,8 @@ float FigureAngle(const CFig& fig);
 float FigureDirection(const CFig& fig);
 
 // AngleAtVertex on contour points 0, 1, 2.
-float ContourAngle(const CGlobalState& g);
+float ContourAngle(const FiguresState& g);
 
 // AngleAtVertex on contour points 0, 1 and (x, y): the angle of a three-point figure while its
 // third point still moves.
-float ContourAngleToPoint(const CGlobalState& g, std::int32_t x, std::int32_t y);
+float ContourAngleToPoint(const FiguresState& g, std::int32_t x, std::int32_t y);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "picture/geometry.h"
+#include "picture/global_state.h"
 #include "picture/rubber_band.h"
 #include "platform/text.h"
 

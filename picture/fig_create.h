@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "picture/fig.h"
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Builds figWork for the current tool (CGlobalState::nFigureType): box figures (rectangle,
 // ellipse, line, text, segment) from the picture's processing-rectangle fields as the view left

@@ -4,7 +4,7 @@
 
 #include "picture/fig_io.h"
 
-bool FlattenFigures(CGlobalState& g, const CPicture0& pic) {
+bool FlattenFigures(FiguresState& g, const CPicture0& pic) {
     g.nStoredFigs = static_cast<std::int32_t>(pic.figs.size());
     g.nStoredCurFig = pic.nCurFig;
     g.bStoredCalibrated = pic.bCalibrated;

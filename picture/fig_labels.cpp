@@ -5,6 +5,7 @@
 #include "picture/fig_angles.h"
 #include "picture/fig_calibrate.h"
 #include "picture/fig_mapping.h"
+#include "picture/global_state.h"
 #include "platform/c_number.h"
 #include "platform/text.h"
 

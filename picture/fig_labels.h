@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "picture/fig.h"
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/dib.h"
 
 // One line of text (CP1251) with the top-left corner of its cell in view pixels.

@@ -28,13 +28,13 @@ std::int32_t PictureToViewY(const CPicture0& pic, std::int32_t y) {
     return Limit(Trunc(rows * pic.fZoom + static_cast<float>(pic.nY0)));
 }
 
-std::int32_t PictureToLensX(const CGlobalState& g, std::int32_t x, std::int32_t cx) {
+std::int32_t PictureToLensX(const OverlayState& g, std::int32_t x, std::int32_t cx) {
     const float f = g.fLensZoom;
     const auto d = static_cast<float>(std::int64_t{x} - g.nLensPicX);
     return Limit(Trunc(d * f) + cx + Trunc(f));
 }
 
-std::int32_t PictureToLensY(const CGlobalState& g, const CPicture0& pic, std::int32_t y,
+std::int32_t PictureToLensY(const OverlayState& g, const CPicture0& pic, std::int32_t y,
                             std::int32_t cy) {
     const float f = g.fLensZoom;
     const auto d = static_cast<float>(std::int64_t{pic.nHeight} - g.nLensPicY - 1 - y);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/overlay_state.h"
 
 // x x fZoom + nX0.
 std::int32_t PictureToViewX(const CPicture0& pic, std::int32_t x);
@@ -15,7 +15,7 @@ std::int32_t PictureToViewY(const CPicture0& pic, std::int32_t y);
 
 // Inside a lens centred at view offset (cx, cy), f = CGlobalState::fLensZoom:
 // trunc((x - nLensPicX) x f) + cx + trunc(f).
-std::int32_t PictureToLensX(const CGlobalState& g, std::int32_t x, std::int32_t cx);
+std::int32_t PictureToLensX(const OverlayState& g, std::int32_t x, std::int32_t cx);
 // trunc(((nHeight - nLensPicY - 1) - y) x f) + cy + trunc(f).
-std::int32_t PictureToLensY(const CGlobalState& g, const CPicture0& pic, std::int32_t y,
+std::int32_t PictureToLensY(const OverlayState& g, const CPicture0& pic, std::int32_t y,
                             std::int32_t cy);

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

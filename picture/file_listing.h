@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
+#include "picture/work_areas.h"
 
 // count = 0, the folder copied in, then the name of every regular file of the folder that
 // matches the pattern ('*' any run, '?' one character; a leading '/' is ignored), in name order,

@@ -8,7 +8,7 @@ bool FitsCp1251Field(const std::string& utf8, std::size_t size) {
            platform::Cp1251ToUtf8(stored) == utf8;
 }
 
-FrameListOutcome FillFrameList(CGlobalState& g, const std::string& folder,
+FrameListOutcome FillFrameList(FiltersFramesState& g, const std::string& folder,
                                const std::vector<std::string>& names) {
     FrameListOutcome out;
     g.nFrames = 0;

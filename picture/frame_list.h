@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 
 struct FrameListOutcome {
     bool folderFits = true;        // false: the folder cannot be kept; the list is empty
@@ -21,7 +21,7 @@ bool FitsCp1251Field(const std::string& utf8, std::size_t size);
 
 // Replaces the frame list by the given names of the folder (UTF-8), in order. The run flags are
 // left to the caller.
-FrameListOutcome FillFrameList(CGlobalState& g, const std::string& folder,
+FrameListOutcome FillFrameList(FiltersFramesState& g, const std::string& folder,
                                const std::vector<std::string>& names);
 
 // The operator's text for names left out, or empty when none was.

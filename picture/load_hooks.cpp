@@ -2,6 +2,6 @@
 
 #include "picture/visible_rect.h"
 
-void ComputeLoadedVisibleRect(CGlobalState& g, CPicture0& pic) {
+void ComputeLoadedVisibleRect(ViewState& g, CPicture0& pic) {
     ComputeVisibleRect(pic, g.nViewWidth, g.nViewHeight);
 }

@@ -3,6 +3,7 @@
 
 #include "picture/dib_header.h"
 #include "picture/picture_utils.h"
+#include "picture/state/picture_list_state.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ bool CopyPicture(const CPicture0& src, CPicture0& dst) {
     return true;
 }
 
-bool CopyRegionToWork(CGlobalState& g, const CPicture0& pic, std::int32_t x1, std::int32_t y1,
+bool CopyRegionToWork(PictureListState& g, const CPicture0& pic, std::int32_t x1, std::int32_t y1,
                       std::int32_t x2, std::int32_t y2) {
     if (!PictureHasPixels(pic) || x1 < 0 || y1 < 0 || x2 <= x1 || y2 <= y1 || x2 > pic.nWidth ||
         y2 > pic.nHeight) {

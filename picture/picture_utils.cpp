@@ -1,6 +1,7 @@
 #include "picture/picture_utils.h"
 
 #include "picture/dib_header.h"
+#include "picture/state/picture_list_state.h"
 #include "platform/text.h"
 
 void FreePicture(CPicture0& pic) {
@@ -20,7 +21,8 @@ void FreeAllPictures(CPicture0* pics, std::int32_t count) {
     for (std::int32_t i = 0; pics && i < count; ++i) FreePicture(pics[i]);
 }
 
-bool NewWorkPicture(CGlobalState& g, std::int32_t bits, std::int32_t width, std::int32_t height) {
+bool NewWorkPicture(PictureListState& g, std::int32_t bits, std::int32_t width,
+                    std::int32_t height) {
     if ((bits != 8 && bits != 24) || !PictureSizeAllowed(bits, width, height)) return false;
     CPicture0& pic = g.picWork;
     const std::int64_t size = platform::DibStride(bits, width) * height;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/picture_list_state.h"
 
 // Frees the header, pixels, display copies, adjusted and reduced buffers and the object list.
 // Undo snapshots and figures are freed by their own routines.
@@ -15,7 +15,8 @@ void FreeAllPictures(CPicture0* pics, std::int32_t count);
 
 // A blank (zero, black) picture "new" in the work record. The caller empties the work record
 // first. False when the size is not positive or the memory cannot be had.
-bool NewWorkPicture(CGlobalState& g, std::int32_t bits, std::int32_t width, std::int32_t height);
+bool NewWorkPicture(PictureListState& g, std::int32_t bits, std::int32_t width,
+                    std::int32_t height);
 
 // True when the picture holds 8- or 24-bit pixels of its stated size.
 bool PictureHasPixels(const CPicture0& pic);
@@ -46,5 +47,5 @@ bool CopyPicture(const CPicture0& src, CPicture0& dst);
 // The rectangle [x1, x2) x [y1, y2) of a picture as a new work picture (zoom 1.0, header built
 // from the state's palette). False, with the work record untouched, when the rectangle is empty or
 // reaches outside the picture.
-bool CopyRegionToWork(CGlobalState& g, const CPicture0& pic, std::int32_t x1, std::int32_t y1,
+bool CopyRegionToWork(PictureListState& g, const CPicture0& pic, std::int32_t x1, std::int32_t y1,
                       std::int32_t x2, std::int32_t y2);

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // With the flag set and a current figure that is a rectangle: the figure's box, limited to the
 // picture and ordered; otherwise the whole picture (0, 0, width, height). Written to

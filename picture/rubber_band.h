@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 struct RubberBand {
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

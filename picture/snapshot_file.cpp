@@ -6,6 +6,7 @@
 
 #include "picture/dib_header.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/load_hooks.h"
 #include "picture/zoom_index.h"
 #include "platform/input_file.h"

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/levels_params.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/binio.h"
 #include "platform/byte_source.h"
+#include "platform/owned_array.h"
 #include "platform/record_layout.h"
 
 constexpr std::size_t kSnapshotHeaderSize = 24;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "picture/global_state.h"
 #include "picture/param_file.h"
 
 namespace {

@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/mask_filter.h"
+#include "picture/param_record.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/binio.h"
 
 std::string ParamFilePath(const CGlobalState& g);  // <program folder>/ParIm/param0.par

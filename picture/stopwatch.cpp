@@ -25,10 +25,10 @@ std::uint32_t Stopwatch::ElapsedAt(std::int64_t nowMs) const {
     return ElapsedBetween(start_, nowMs);
 }
 
-void StartTimer(CGlobalState& g) {
+void StartTimer(FiltersFramesState& g) {
     g.nTimerStart = platform::MonotonicMs();
 }
 
-std::uint32_t ElapsedMs(const CGlobalState& g) {
+std::uint32_t ElapsedMs(const FiltersFramesState& g) {
     return ElapsedBetween(g.nTimerStart, platform::MonotonicMs());
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 
 class Stopwatch {
   public:
@@ -24,5 +24,5 @@ class Stopwatch {
 std::uint32_t ElapsedBetween(std::int64_t startMs, std::int64_t nowMs);
 
 // The stopwatch of the state block.
-void StartTimer(CGlobalState& g);
-std::uint32_t ElapsedMs(const CGlobalState& g);
+void StartTimer(FiltersFramesState& g);
+std::uint32_t ElapsedMs(const FiltersFramesState& g);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/picture_utils.h"
 #include "picture/zoom_index.h"
 #include "platform/command_router.h"

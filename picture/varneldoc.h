@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/gist.h"
+#include "picture/picture0.h"
+#include "picture/scale0.h"
+#include "picture/state/global_state_fwd.h"
 #include "picture/work_signature.h"
 #include "platform/codec/codec_status.h"
 

@@ -5,6 +5,7 @@
 #include "picture/bmp_read.h"
 #include "picture/codec_load.h"
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/load_hooks.h"
 #include "picture/picture_files.h"
 #include "picture/undo_history.h"

@@ -3,6 +3,7 @@
 
 #include "picture/bmp_read.h"
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/idfx_file.h"
 #include "picture/load_hooks.h"
 #include "picture/varneldoc.h"

@@ -1,4 +1,5 @@
 // The document's parameter files (*.par).
+#include "picture/global_state.h"
 #include "picture/param_file.h"
 #include "picture/startup_files.h"
 #include "picture/varneldoc.h"

@@ -118,7 +118,7 @@ VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, uns
 
 }  // namespace
 
-const char* MaskRecordRefusal(const CGlobalState& g, std::int32_t k) {
+const char* MaskRecordRefusal(const FiltersFramesState& g, std::int32_t k) {
     if (g.pMaskFilters.size() != kMaskFilterCount) return kMaskTableMissingText;
     if (k < 0 || k >= kMaskFilterCount) return kMaskTableMissingText;
     for (float v : g.pMaskFilters[static_cast<std::size_t>(k)].fKernel)
@@ -126,7 +126,7 @@ const char* MaskRecordRefusal(const CGlobalState& g, std::int32_t k) {
     return kMaskEmptyText;
 }
 
-MaskFilterResult ApplyMaskFilter(const CGlobalState& g, CPicture0& pic, std::int32_t k) {
+MaskFilterResult ApplyMaskFilter(const FiltersFramesState& g, CPicture0& pic, std::int32_t k) {
     if (MaskRecordRefusal(g, k)) return MaskFilterResult::kRefused;
     const PixelBlock px = PicturePixels(pic);
     if (!px) return MaskFilterResult::kDone;

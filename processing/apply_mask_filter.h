@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/filters_frames_state.h"
 
 inline constexpr char kMaskTableMissingText[] = "Таблица масок фильтров не загружена";
 inline constexpr char kMaskEmptyText[] =
@@ -23,13 +23,13 @@ inline constexpr char kMaskEmptyText[] =
 // Why record k cannot filter, or nullptr when it can: the table is not loaded, k is not a record
 // of it, or every kernel element is 0 (an unfilled record, which would only blacken the
 // rectangle).
-const char* MaskRecordRefusal(const CGlobalState& g, std::int32_t k);
+const char* MaskRecordRefusal(const FiltersFramesState& g, std::int32_t k);
 
 enum class MaskFilterResult { kDone, kRefused, kNoMemory };
 
 // Codes 70 to 77 with k = code - 70; one routine for both bit counts. A refused record or a
 // picture that is neither 8 nor 24 bits changes nothing.
-MaskFilterResult ApplyMaskFilter(const CGlobalState& g, CPicture0& pic, std::int32_t k);
+MaskFilterResult ApplyMaskFilter(const FiltersFramesState& g, CPicture0& pic, std::int32_t k);
 
 // The kernel response at the pixel (x, y) of an 8-bit picture: each product N[i] x K[i] is taken
 // in double precision and added to the 32-bit float result (starting at 0), which is then divided

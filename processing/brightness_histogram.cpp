@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "processing/display_source.h"
 #include "processing/grey_rows.h"
 #include "processing/row_parallel.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "picture/gist.h"
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "picture/work_rect.h"
 #include "processing/pixel_block.h"
 

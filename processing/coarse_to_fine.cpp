@@ -63,7 +63,7 @@ struct Template {
     std::int32_t w = 0, h = 0;
 };
 
-Template TakeTemplate(const CGlobalState& g, CPicture0& a, CPicture0& b) {
+Template TakeTemplate(const FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Template t;
     const PixelBlock pa = PicturePixels(a), pb = PicturePixels(b);
     if (!pa || !pb || pa.bytesPerPixel != pb.bytesPerPixel) return t;
@@ -454,12 +454,12 @@ std::int64_t CountReddish(CPicture0& pic, std::int32_t w, std::int32_t h, std::i
     return CountReddishIn(pic, PixelRect{x, y, x + w, y + h}, kReddishMargin);
 }
 
-std::int64_t CountReddishInRect(CGlobalState& g, CPicture0& pic, std::int32_t margin) {
+std::int64_t CountReddishInRect(FiltersFramesState& g, CPicture0& pic, std::int32_t margin) {
     const AlignRect& r = g.alignWork.rectA;
     return CountReddishIn(pic, PixelRect{r.x1, r.y1, r.x2, r.y2}, margin);
 }
 
-bool ThresholdRectInPlace(CGlobalState& g, CPicture0& pic, std::int32_t t) {
+bool ThresholdRectInPlace(FiltersFramesState& g, CPicture0& pic, std::int32_t t) {
     const PixelBlock px = PicturePixels(pic);
     if (!px || px.bytesPerPixel != 1) return false;
     const PixelRect r = AlignArea(g.alignWork.rectA, px);
@@ -470,7 +470,7 @@ bool ThresholdRectInPlace(CGlobalState& g, CPicture0& pic, std::int32_t t) {
     return true;
 }
 
-PixelRect WidenedWindow(CGlobalState& g, CPicture0& b, float factor) {
+PixelRect WidenedWindow(FiltersFramesState& g, CPicture0& b, float factor) {
     const AlignRect& a = g.alignWork.rectA;
     // Single precision throughout: in double, (20, 30) widened by 0.1 would start at 19, as
     // 10 x 0.1f / 2 is a little above 0.5 there.
@@ -484,7 +484,7 @@ PixelRect WidenedWindow(CGlobalState& g, CPicture0& b, float factor) {
     return r;
 }
 
-MatchResult<std::int64_t> CoarseToFineSad(CGlobalState& g, CPicture0& a, CPicture0& b,
+MatchResult<std::int64_t> CoarseToFineSad(FiltersFramesState& g, CPicture0& a, CPicture0& b,
                                           float factor) {
     const PixelRect win = WidenedWindow(g, b, factor);
     const Template t = TakeTemplate(g, a, b);
@@ -500,7 +500,8 @@ MatchResult<std::int64_t> CoarseToFineSad(CGlobalState& g, CPicture0& a, CPictur
     return r;
 }
 
-MatchResult<float> CoarseToFineNcc(CGlobalState& g, CPicture0& a, CPicture0& b, float factor) {
+MatchResult<float> CoarseToFineNcc(FiltersFramesState& g, CPicture0& a, CPicture0& b,
+                                   float factor) {
     const PixelRect win = WidenedWindow(g, b, factor);
     const Template t = TakeTemplate(g, a, b);
     if (!t.bytes) return {};
@@ -544,7 +545,7 @@ MatchResult<float> CoarseToFineNcc(CGlobalState& g, CPicture0& a, CPicture0& b, 
     return r;
 }
 
-MatchResult<std::int64_t> FindReddestWindow(CGlobalState& g, CPicture0& a, CPicture0& b,
+MatchResult<std::int64_t> FindReddestWindow(FiltersFramesState& g, CPicture0& a, CPicture0& b,
                                             float factor) {
     const PixelRect win = WidenedWindow(g, b, factor);
     const PixelBlock pa = PicturePixels(a);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/filters_frames_state.h"
 #include "processing/placement_search.h"
 
 // The SAD between the w x h window of the picture whose lower left pixel is (x, y) and a template
@@ -24,24 +24,24 @@ float NccWindowRgb(CPicture0& pic, const unsigned char* tmpl, std::int32_t w, st
 // than the margin (10 for CountReddish).
 std::int64_t CountReddish(CPicture0& pic, std::int32_t w, std::int32_t h, std::int32_t x,
                           std::int32_t y);
-std::int64_t CountReddishInRect(CGlobalState& g, CPicture0& pic, std::int32_t margin);
+std::int64_t CountReddishInRect(FiltersFramesState& g, CPicture0& pic, std::int32_t margin);
 
 // 8 bits only: inside rectangle A (limited to the picture) levels up to t become 0, the others
 // 255. False for another depth.
-bool ThresholdRectInPlace(CGlobalState& g, CPicture0& pic, std::int32_t t);
+bool ThresholdRectInPlace(FiltersFramesState& g, CPicture0& pic, std::int32_t t);
 
 // The search window: rectangle A widened by factor f on each side (x1 - w f / 2, x2 + w f / 2,
 // y1 - h f / 2, y2 + h f / 2, each plus 0.5 and truncated toward zero, every step in single
 // precision), limited to picture b, and written into rectangle B.
-PixelRect WidenedWindow(CGlobalState& g, CPicture0& b, float factor);
+PixelRect WidenedWindow(FiltersFramesState& g, CPicture0& b, float factor);
 
 // The template is rectangle A of picture a; it is placed at every position of the widened window
 // in picture b (the last in each direction included). The pictures must share their depth.
 // Offsets count from the window's corner.
-MatchResult<std::int64_t> CoarseToFineSad(CGlobalState& g, CPicture0& a, CPicture0& b,
+MatchResult<std::int64_t> CoarseToFineSad(FiltersFramesState& g, CPicture0& a, CPicture0& b,
                                           float factor);
-MatchResult<float> CoarseToFineNcc(CGlobalState& g, CPicture0& a, CPicture0& b, float factor);
+MatchResult<float> CoarseToFineNcc(FiltersFramesState& g, CPicture0& a, CPicture0& b, float factor);
 // A window of rectangle A's size at every position of the widened window in b: the most
 // reddish pixels win, the first on ties.
-MatchResult<std::int64_t> FindReddestWindow(CGlobalState& g, CPicture0& a, CPicture0& b,
+MatchResult<std::int64_t> FindReddestWindow(FiltersFramesState& g, CPicture0& a, CPicture0& b,
                                             float factor);

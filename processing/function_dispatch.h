@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "processing/processing_functions.h"
 
 // C's atoi: leading blanks, an optional sign, decimal digits up to the first other character;

@@ -28,13 +28,13 @@ bool RunSavingSnapshot(const CGlobalState& g, CPicture0& pic, std::int32_t code,
 FunctionRun RunWithHistory(CGlobalState& g, CPicture0& pic, std::int32_t code,
                            const FunctionParams& params) {
     FunctionRun run;
-    StartTimer(g);
+    StartTimer(StatePart<FiltersFramesState>(g));
     bool saved = RunSavingSnapshot(g, pic, code, params, run.outcome);
     if (!saved) {
         saved = PushUndo(pic);
         run.outcome = RunFunction(g, pic, code, params);
     }
-    run.seconds = ElapsedMs(g) / 1000.0;
+    run.seconds = ElapsedMs(StatePart<FiltersFramesState>(g)) / 1000.0;
     if (saved && SameAsLastSnapshot(pic)) {
         // A threshold in the grey view, say: the time of a run that did nothing would read as a
         // result.

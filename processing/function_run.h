@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "processing/function_dispatch.h"
 
 struct FunctionRun {

@@ -18,7 +18,7 @@ float GreyLevel(const unsigned char* bgr) {
 
 }  // namespace
 
-bool CreateProfile(CGlobalState& g, CPicture0& pic, std::int32_t horizontal, std::int32_t slotMode,
+bool CreateProfile(ProfileState& g, CPicture0& pic, std::int32_t horizontal, std::int32_t slotMode,
                    std::int32_t useRect) {
     const PixelBlock px = PicturePixels(pic);
     if (!px) return false;
@@ -75,13 +75,13 @@ void FreeProfile(IntensityProfile& profile) {
     profile.bInUse = 0;
 }
 
-void ClearProfiles(CGlobalState& g) {
+void ClearProfiles(ProfileState& g) {
     g.profileWork.profiles.clear();
     g.profileWork.nProfiles = 0;
     g.profileWork.nCurProfile = 0;
 }
 
-void DeleteProfile(CGlobalState& g, std::int32_t index) {
+void DeleteProfile(ProfileState& g, std::int32_t index) {
     ProfileWork& list = g.profileWork;
     if (index < 0 || index >= static_cast<std::int32_t>(list.profiles.size())) return;
     list.profiles.erase(list.profiles.begin() + index);

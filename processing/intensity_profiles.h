@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/intensity_profile.h"
+#include "picture/picture0.h"
+#include "picture/state/profile_state.h"
 
 // Samples the levels along one line into a profile: horizontal, the top row of the rectangle
 // (the processing rectangle when useRect is set, else the whole picture) from x1 to x2 - 1;
@@ -12,12 +13,12 @@
 // appends a new record and makes it current; any other value replaces the current record (or
 // appends the first). False, with the list unchanged, when the rectangle is empty, the picture
 // has no 8-bit or 24-bit pixels, or the memory cannot be had.
-bool CreateProfile(CGlobalState& g, CPicture0& pic, std::int32_t horizontal, std::int32_t slotMode,
+bool CreateProfile(ProfileState& g, CPicture0& pic, std::int32_t horizontal, std::int32_t slotMode,
                    std::int32_t useRect);
 
 // Releases one record's samples (the record stays, not in use).
 void FreeProfile(IntensityProfile& profile);
 // Empties the list.
-void ClearProfiles(CGlobalState& g);
+void ClearProfiles(ProfileState& g);
 // Removes record `index` and closes the gap; an index outside the list does nothing.
-void DeleteProfile(CGlobalState& g, std::int32_t index);
+void DeleteProfile(ProfileState& g, std::int32_t index);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/dib.h"
 #include "platform/work_memory.h"
 #include "processing/flood_fill.h"

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/param_record.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Values of the plane.
 constexpr std::uint8_t kPlaneAbove = 255;  // level above the threshold

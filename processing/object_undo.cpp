@@ -4,7 +4,7 @@
 
 #include "processing/object_list.h"
 
-bool SaveObjectList(CGlobalState& g, CPicture0& pic) {
+bool SaveObjectList(ObjectsState& g, CPicture0& pic) {
     const std::span<const CObjRect> list = ObjectList(pic);
     if (list.empty()) {
         g.nSavedObjects = 0;
@@ -19,7 +19,7 @@ bool SaveObjectList(CGlobalState& g, CPicture0& pic) {
     return true;
 }
 
-bool RestoreObjectList(const CGlobalState& g, CPicture0& pic) {
+bool RestoreObjectList(const ObjectsState& g, CPicture0& pic) {
     if (g.nSavedObjects <= 0 || !pic.pObjects) return false;
     if (pic.objListTag.Value() == 0 || pic.objListTag.Value() != g.nSavedObjectsTag) return false;
     const std::size_t n =

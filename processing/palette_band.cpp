@@ -1,6 +1,6 @@
 #include "processing/palette_band.h"
 
-bool FindPaletteBand(const CGlobalState& g, std::int32_t u, std::int32_t& index) {
+bool FindPaletteBand(const ScaleState& g, std::int32_t u, std::int32_t& index) {
     const PseudoPalette& p = g.pseudoPalette;
     if (!PaletteCountUsable(p)) return false;
     if (u >= 0 && u < p.nWidth[0]) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/state/scale_state.h"
 
 // Stores the first interval in index order that contains unit u and returns true; returns false
 // and leaves index alone when none does, and always when the count lies outside 1..256. Starts
 // are summed in 64 bits, so no width overflows them.
-bool FindPaletteBand(const CGlobalState& g, std::int32_t u, std::int32_t& index);
+bool FindPaletteBand(const ScaleState& g, std::int32_t u, std::int32_t& index);

@@ -29,7 +29,8 @@ void FreePlanes(FftWork& work) {
 }
 
 // Reads byte `offset` of each pixel of the rectangle (at most w x h of it) into the real plane.
-bool Load(CGlobalState& g, CPicture0& pic, std::int32_t bits, std::int32_t offset, Planes& p) {
+bool Load(FiltersFramesState& g, CPicture0& pic, std::int32_t bits, std::int32_t offset,
+          Planes& p) {
     FftWork& work = g.fftWork;
     const std::int32_t m = work.nLog2Width, n = work.nLog2Height;
     if (m < 1 || m > kMaxSpectrumLog2 || n < 1 || n > kMaxSpectrumLog2 || pic.nBpp != bits)
@@ -56,7 +57,7 @@ bool Load(CGlobalState& g, CPicture0& pic, std::int32_t bits, std::int32_t offse
 }
 
 // The real plane becomes the area's result.
-bool Keep(CGlobalState& g, Planes& p, float max) {
+bool Keep(FiltersFramesState& g, Planes& p, float max) {
     FftWork& work = g.fftWork;
     work.result = std::move(p.re);
     work.nResultWidth = p.w;
@@ -91,7 +92,7 @@ float Largest(const Planes& p) {
     return max;
 }
 
-bool AmplitudeOnly(CGlobalState& g, CPicture0& pic, std::int32_t bits, std::int32_t offset) {
+bool AmplitudeOnly(FiltersFramesState& g, CPicture0& pic, std::int32_t bits, std::int32_t offset) {
     Planes p;
     if (!Load(g, pic, bits, offset, p) || !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0))
         return false;
@@ -106,7 +107,7 @@ bool AmplitudeOnly(CGlobalState& g, CPicture0& pic, std::int32_t bits, std::int3
 
 }  // namespace
 
-bool SpectrumBackTransform8(CGlobalState& g, CPicture0& pic, std::int32_t mode) {
+bool SpectrumBackTransform8(FiltersFramesState& g, CPicture0& pic, std::int32_t mode) {
     Planes p;
     if (!Load(g, pic, 8, 0, p) || !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0) ||
         !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 1))
@@ -117,7 +118,7 @@ bool SpectrumBackTransform8(CGlobalState& g, CPicture0& pic, std::int32_t mode) 
     return Keep(g, p, max);
 }
 
-bool LogAmplitudeSpectrum8(CGlobalState& g, CPicture0& pic, std::int32_t full) {
+bool LogAmplitudeSpectrum8(FiltersFramesState& g, CPicture0& pic, std::int32_t full) {
     if (full == 0 && g.fftWork.nLog2Width >= 1 && g.fftWork.nLog2Width <= kMaxSpectrumLog2 &&
         g.fftWork.nLog2Height >= 1 && g.fftWork.nLog2Height <= kMaxSpectrumLog2) {
         pic.nRoiX1 = 0;
@@ -140,7 +141,8 @@ bool LogAmplitudeSpectrum8(CGlobalState& g, CPicture0& pic, std::int32_t full) {
     return Keep(g, p, max);
 }
 
-bool ChannelSpectrum24(CGlobalState& g, CPicture0& pic, std::int32_t mode, std::int32_t channel) {
+bool ChannelSpectrum24(FiltersFramesState& g, CPicture0& pic, std::int32_t mode,
+                       std::int32_t channel) {
     Planes p;
     if (!Load(g, pic, 24, channel, p)) return false;
     const PixelBlock px = PicturePixels(pic);
@@ -162,15 +164,15 @@ bool ChannelSpectrum24(CGlobalState& g, CPicture0& pic, std::int32_t mode, std::
     return Keep(g, p, Largest(p));
 }
 
-bool AmplitudeOnlyImage8(CGlobalState& g, CPicture0& pic) {
+bool AmplitudeOnlyImage8(FiltersFramesState& g, CPicture0& pic) {
     return AmplitudeOnly(g, pic, 8, 0);
 }
 
-bool AmplitudeOnlyImage24(CGlobalState& g, CPicture0& pic, std::int32_t channel) {
+bool AmplitudeOnlyImage24(FiltersFramesState& g, CPicture0& pic, std::int32_t channel) {
     return AmplitudeOnly(g, pic, 24, channel);
 }
 
-bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic) {
+bool BackTransformMagnitude8(FiltersFramesState& g, CPicture0& pic) {
     Planes p;
     if (!Load(g, pic, 8, 0, p) || !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 0) ||
         !Fft2D(p.re.data(), p.im.data(), p.w, p.h, 1))
@@ -180,7 +182,7 @@ bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic) {
     return Keep(g, p, Largest(p));
 }
 
-bool SpectrumToPicture(CGlobalState& g, CPicture0& pic) {
+bool SpectrumToPicture(FiltersFramesState& g, CPicture0& pic) {
     const FftWork& work = g.fftWork;
     const std::int32_t w = work.nResultWidth, h = work.nResultHeight, bits = work.nBits;
     const std::int64_t values = std::int64_t{w} * h;

@@ -12,27 +12,28 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/filters_frames_state.h"
 
 inline constexpr std::int32_t kMaxSpectrumLog2 = 12;
 
 // Forward and inverse transform (not scaled); per value mode 1 |re|, mode 2 |im|, otherwise
 // the magnitude; divided by the largest value (kept in fMax) and multiplied by 255.
-bool SpectrumBackTransform8(CGlobalState& g, CPicture0& pic, std::int32_t mode);
+bool SpectrumBackTransform8(FiltersFramesState& g, CPicture0& pic, std::int32_t mode);
 // When full is 0 the processing rectangle first becomes (0, 0)-(2^m - 1, 2^n - 1), limited to the
 // picture. Forward transform; log10 of the magnitude (a magnitude of 0 gives 0); divided by the
 // largest value (none above 0 gives a plane of zeros) and multiplied by 254; quadrants swapped.
-bool LogAmplitudeSpectrum8(CGlobalState& g, CPicture0& pic, std::int32_t full);
+bool LogAmplitudeSpectrum8(FiltersFramesState& g, CPicture0& pic, std::int32_t full);
 // Byte `channel` (0 .. 2) of each pixel minus the mean of those read; forward transform; mode 1
 // |re|, mode 2 |im|, otherwise the magnitude; quadrants swapped; largest value kept.
-bool ChannelSpectrum24(CGlobalState& g, CPicture0& pic, std::int32_t mode, std::int32_t channel);
+bool ChannelSpectrum24(FiltersFramesState& g, CPicture0& pic, std::int32_t mode,
+                       std::int32_t channel);
 // Forward transform; each value replaced by its magnitude with zero imaginary part; inverse; the
 // real part; quadrants swapped; largest value kept.
-bool AmplitudeOnlyImage8(CGlobalState& g, CPicture0& pic);
-bool AmplitudeOnlyImage24(CGlobalState& g, CPicture0& pic, std::int32_t channel);
+bool AmplitudeOnlyImage8(FiltersFramesState& g, CPicture0& pic);
+bool AmplitudeOnlyImage24(FiltersFramesState& g, CPicture0& pic, std::int32_t channel);
 // Forward and inverse transform divided by 2^m x 2^n; |re|; largest value kept.
-bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic);
+bool BackTransformMagnitude8(FiltersFramesState& g, CPicture0& pic);
 
 // The area's result as the picture's pixels: the result's size and the area's bit depth (8: a new
 // header with the grey ramp and levels from FloatToGrey8; 24: levels from FloatToRgb24, from a
@@ -40,4 +41,4 @@ bool BackTransformMagnitude8(CGlobalState& g, CPicture0& pic);
 // leaves, that all three bytes of the pixel take), rows at the picture's stride. The old header and
 // pixels are freed, the display copy rebuilt and the picture marked as rebuilt (bDibRead). False,
 // with the picture unchanged, when the area holds no such result or the memory cannot be had.
-bool SpectrumToPicture(CGlobalState& g, CPicture0& pic);
+bool SpectrumToPicture(FiltersFramesState& g, CPicture0& pic);

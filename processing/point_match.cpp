@@ -29,7 +29,7 @@ std::vector<std::int32_t> NonZeroPoints(const PixelBlock& px, const PixelRect& r
     return points;
 }
 
-void KeepPoints(CGlobalState& g, std::vector<std::int32_t>&& points) {
+void KeepPoints(FiltersFramesState& g, std::vector<std::int32_t>&& points) {
     g.alignWork.nPoints = static_cast<std::int32_t>(points.size() / 2);
     g.alignWork.points = std::move(points);
 }
@@ -57,7 +57,7 @@ struct PointSearch {
 
 // Sets up the search; false when a picture is not 8-bit or a rectangle is empty. tw, th: the
 // template's size when given, else rectangle B's.
-bool Prepare(CGlobalState& g, CPicture0& a, CPicture0& b, std::int32_t step, bool bSize,
+bool Prepare(FiltersFramesState& g, CPicture0& a, CPicture0& b, std::int32_t step, bool bSize,
              PointSearch& s) {
     const PixelBlock pa = Grey(a), pb = Grey(b);
     if (!pa || !pb) return false;
@@ -115,14 +115,14 @@ MatchResult<std::int64_t> SumMap(const PointSearch& s, std::vector<std::int32_t>
 
 }  // namespace
 
-bool CollectNonZeroPoints(CGlobalState& g, CPicture0& pic, std::int32_t useRect) {
+bool CollectNonZeroPoints(FiltersFramesState& g, CPicture0& pic, std::int32_t useRect) {
     const PixelBlock px = Grey(pic);
     if (!px) return false;
     KeepPoints(g, NonZeroPoints(px, WorkRect(pic, px, useRect != 0), false, 1));
     return true;
 }
 
-MatchResult<std::int64_t> MatchPointsMask(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<std::int64_t> MatchPointsMask(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     PointSearch s;
     if (!Prepare(g, a, b, 1, false, s)) return {};
     return Search(
@@ -130,13 +130,13 @@ MatchResult<std::int64_t> MatchPointsMask(CGlobalState& g, CPicture0& a, CPictur
         [](std::int64_t v, std::int64_t best) { return v > best; });
 }
 
-MatchResult<std::int64_t> MatchPointsSum(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<std::int64_t> MatchPointsSum(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     PointSearch s;
     if (!Prepare(g, a, b, 1, false, s)) return {};
     return Search(s, Level, [](std::int64_t v, std::int64_t best) { return v < best; });
 }
 
-MatchResult<std::int64_t> MatchPointsSumMap(CGlobalState& g, CPicture0& a, CPicture0& b,
+MatchResult<std::int64_t> MatchPointsSumMap(FiltersFramesState& g, CPicture0& a, CPicture0& b,
                                             std::int32_t step, std::vector<std::int32_t>& map) {
     PointSearch s;
     if (!Prepare(g, a, b, step, true, s)) return {};
@@ -150,7 +150,7 @@ MatchResult<std::int64_t> MatchPointsSumMap(CGlobalState& g, CPicture0& a, CPict
     });
 }
 
-MatchResult<std::int64_t> MatchPointsSumMarker(CGlobalState& g, CPicture0& a, CPicture0& b,
+MatchResult<std::int64_t> MatchPointsSumMarker(FiltersFramesState& g, CPicture0& a, CPicture0& b,
                                                std::int32_t step, std::vector<std::int32_t>& map) {
     PointSearch s;
     if (!Prepare(g, a, b, step, false, s)) return {};

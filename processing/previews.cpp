@@ -66,7 +66,7 @@ bool PreviewUnchanged(CPicture0& pic) {
     return !src || static_cast<bool>(CopySourceToAdjusted(pic, src));
 }
 
-bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic) {
+bool PreviewThresholdBand(const LevelsState& g, CPicture0& pic) {
     const PixelBlock src = PreviewSource(pic);
     if (!src) return true;
     const int t1 = g.nThreshold1 & 0xFF, t2 = g.nThreshold2 & 0xFF;
@@ -86,7 +86,7 @@ bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic) {
     return true;
 }
 
-bool PreviewDifferentiation(const CGlobalState& g, CPicture0& pic) {
+bool PreviewDifferentiation(const LevelsState& g, CPicture0& pic) {
     const PixelBlock src = PreviewSource(pic);
     if (!src) return true;
     const PixelBlock adj = CopySourceToAdjusted(pic, src);
@@ -97,14 +97,14 @@ bool PreviewDifferentiation(const CGlobalState& g, CPicture0& pic) {
     return true;
 }
 
-bool PreviewAveraging(const CGlobalState& g, CPicture0& pic) {
+bool PreviewAveraging(const LevelsState& g, CPicture0& pic) {
     return Averaging(pic, g.nAveraging, false, true, false);
 }
 
-bool PreviewRowAveraging(const CGlobalState& g, CPicture0& pic) {
+bool PreviewRowAveraging(const LevelsState& g, CPicture0& pic) {
     return Averaging(pic, g.nAveraging, true, false, false);
 }
 
-bool PreviewAveragingWhole8(const CGlobalState& g, CPicture0& pic) {
+bool PreviewAveragingWhole8(const LevelsState& g, CPicture0& pic) {
     return Averaging(pic, g.nAveraging, true, true, true);
 }

@@ -9,21 +9,21 @@
 // source, so moving a slider back gives the earlier preview exactly.
 // Each returns false only when the adjusted copy cannot be had.
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/levels_state.h"
 
 // The source as it is, copied into the adjusted copy: what the adjusted view shows before the
 // first preview.
 bool PreviewUnchanged(CPicture0& pic);
 // T1 < v <= T2 becomes 255, else 0; T1, T2: the low bytes of the two threshold sliders.
-bool PreviewThresholdBand(const CGlobalState& g, CPicture0& pic);
+bool PreviewThresholdBand(const LevelsState& g, CPicture0& pic);
 // The differentiation with the differentiation slider as threshold: 255 where g <= T, else 0;
 // the area's last column and row keep the source levels.
-bool PreviewDifferentiation(const CGlobalState& g, CPicture0& pic);
+bool PreviewDifferentiation(const LevelsState& g, CPicture0& pic);
 // Running means of the averaging slider's width over the rows, then the columns, of the area;
 // nothing below width 2.
-bool PreviewAveraging(const CGlobalState& g, CPicture0& pic);
+bool PreviewAveraging(const LevelsState& g, CPicture0& pic);
 // The same over the rows only, on the whole source.
-bool PreviewRowAveraging(const CGlobalState& g, CPicture0& pic);
+bool PreviewRowAveraging(const LevelsState& g, CPicture0& pic);
 // 8-bit sources only: rows, then columns, on the whole source.
-bool PreviewAveragingWhole8(const CGlobalState& g, CPicture0& pic);
+bool PreviewAveragingWhole8(const LevelsState& g, CPicture0& pic);

@@ -45,7 +45,7 @@ const char* CheckShift(const CPicture0& pic, const FunctionParams& p) {
 
 template <int record>
 const char* CheckMaskRecord(const CGlobalState& g, const CPicture0&, const FunctionParams&) {
-    return MaskRecordRefusal(g, record);
+    return MaskRecordRefusal(StatePart<FiltersFramesState>(g), record);
 }
 
 // The routines' own arguments from the panel's call. A routine that returns nothing cannot
@@ -112,7 +112,8 @@ bool BoxSmoothing(CGlobalState&, CPicture0& pic, const FunctionParams& p) {
 
 template <int record>
 bool MaskFilter(CGlobalState& g, CPicture0& pic, const FunctionParams&) {
-    return ApplyMaskFilter(g, pic, record) != MaskFilterResult::kNoMemory;
+    return ApplyMaskFilter(StatePart<FiltersFramesState>(g), pic, record) !=
+           MaskFilterResult::kNoMemory;
 }
 
 // The check has refused every |P2| as large as the picture, so the shift fits.

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // P1 and P2 as the toolbar's edit fields give them: each read as an integer and as a double.
 struct FunctionParams {

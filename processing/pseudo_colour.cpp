@@ -22,7 +22,7 @@ struct LevelColours {
 
 // The interval of each level's unit is looked up once per call: the result is the same for
 // every pixel of that level.
-LevelColours BuildLevelColours(const CGlobalState& g) {
+LevelColours BuildLevelColours(const ScaleState& g) {
     LevelColours t;
     for (std::int32_t v = 0; v < 256; ++v) {
         std::int32_t band = 0;
@@ -94,7 +94,7 @@ std::uint32_t LastColour(const PixelBlock& src, const PixelRect& r, std::int32_t
 
 }  // namespace
 
-void ApplyPseudoColour(const CGlobalState& g, const CPicture0& source, CPicture0& destination) {
+void ApplyPseudoColour(const ScaleState& g, const CPicture0& source, CPicture0& destination) {
     if (source.nBpp != 8 || destination.nBpp != 24 || source.nWidth != destination.nWidth ||
         source.nHeight != destination.nHeight || !PaletteCountUsable(g.pseudoPalette))
         return;

@@ -2,8 +2,8 @@
 // Pseudo-colouring: an 8-bit picture painted into a 24-bit picture of the same size, each level
 // in the colour of the interval that holds its bar unit (palette_band.h).
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/scale_state.h"
 
 // Acts only when the source's CPicture0::nBpp is 8 and the destination's 24, both have the same
 // width and height and all their pixel rows, and the palette's count lies in 1..256; otherwise
@@ -13,4 +13,4 @@
 // pixel coloured just before it in this call (rows from the bottom, each left to right); until
 // one pixel has found an interval such levels come out black. Destination pixels outside the
 // rectangle keep their values; the destination's own rectangle is not consulted.
-void ApplyPseudoColour(const CGlobalState& g, const CPicture0& source, CPicture0& destination);
+void ApplyPseudoColour(const ScaleState& g, const CPicture0& source, CPicture0& destination);

@@ -1,5 +1,7 @@
 #include "processing/pseudo_palette_init.h"
 
+#include "picture/global_state.h"
+
 namespace {
 
 // 256 intervals of 2 units; colour i carries (i + 1) modulo 256 in the channel channelOf(i)

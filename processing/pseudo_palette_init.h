@@ -2,7 +2,7 @@
 // Filling the pseudo-colour division: the start-up palette, equal widths and the two presets.
 // A count outside 1..256 is not a usable division: equal widths then change nothing.
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 // 16 intervals of 32 bar units; colours 0..63 from the colour table. Later widths and colours
 // keep their values.

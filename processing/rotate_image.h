@@ -7,8 +7,8 @@
 // background fill, no interpolation). A positive angle turns the content counter-clockwise.
 // The routines return false only when their scratch memory cannot be had (nothing changes).
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Code 30; each does nothing unless the picture has its bit count. 24 bits: whole pixels move,
 // whatever the channel view.

@@ -32,7 +32,7 @@ struct Planes {
 
 // Byte 0 of every pixel of both rectangles; false when either is empty or the memory cannot be
 // had.
-bool TakePlanes(const CGlobalState& g, CPicture0& a, CPicture0& b, Planes& p) {
+bool TakePlanes(const FiltersFramesState& g, CPicture0& a, CPicture0& b, Planes& p) {
     const PixelBlock pa = PicturePixels(a), pb = PicturePixels(b);
     if (!pa || !pb) return false;
     p.area = AlignArea(g.alignWork.rectA, pa);
@@ -322,7 +322,7 @@ PixelRect AlignArea(const AlignRect& r, const PixelBlock& px) {
     return ClipRect(PixelRect{r.x1, r.y1, r.x2, r.y2}, px);
 }
 
-MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<std::int64_t> MatchTemplateSad(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     return WithArea(SearchSad(p), p.area);
@@ -358,7 +358,7 @@ bool NccScoreMap(const NccPlanes& p, float tvar, float* scores) {
     return true;
 }
 
-MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<float> MatchTemplateNcc(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     float tmean = 0, tvar = 0;
@@ -429,7 +429,7 @@ bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores) {
     return true;
 }
 
-MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b) {
+MatchResult<std::int64_t> MatchTemplateMask(FiltersFramesState& g, CPicture0& a, CPicture0& b) {
     Planes p;
     if (!TakePlanes(g, a, b, p)) return {};
     const std::int32_t cols = p.Cols(), rows = p.Rows();

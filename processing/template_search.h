@@ -8,15 +8,16 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/filters_frames_state.h"
+#include "picture/work_areas.h"
 #include "processing/placement_search.h"
 
 // The smallest sum of absolute differences (SadWindow) wins, the first on ties.
-MatchResult<std::int64_t> MatchTemplateSad(CGlobalState& g, CPicture0& a, CPicture0& b);
+MatchResult<std::int64_t> MatchTemplateSad(FiltersFramesState& g, CPicture0& a, CPicture0& b);
 // The largest normalised correlation (NccWindow, with the template's mean and variance) wins,
 // the first on ties.
-MatchResult<float> MatchTemplateNcc(CGlobalState& g, CPicture0& a, CPicture0& b);
+MatchResult<float> MatchTemplateNcc(FiltersFramesState& g, CPicture0& a, CPicture0& b);
 // A search plane and a template, rows of one byte per pixel.
 struct NccPlanes {
     const unsigned char* search = nullptr;
@@ -39,7 +40,7 @@ bool NccScoreMap(const NccPlanes& p, float tvar, float* scores);
 bool MaskScoreMap(const NccPlanes& p, std::int64_t* scores);
 
 // The largest MaskAgreement wins, the first on ties.
-MatchResult<std::int64_t> MatchTemplateMask(CGlobalState& g, CPicture0& a, CPicture0& b);
+MatchResult<std::int64_t> MatchTemplateMask(FiltersFramesState& g, CPicture0& a, CPicture0& b);
 
 // Rectangle r limited to the block.
 PixelRect AlignArea(const AlignRect& r, const PixelBlock& px);

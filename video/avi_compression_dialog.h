@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "video/avi_encoders.h"
+#include "video/file/avi_encoders.h"
 
 class QListWidget;
 

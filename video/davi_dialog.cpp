@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "picture/global_state.h"
 #include "platform/ui_services.h"
 
 namespace {

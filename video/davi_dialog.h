@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 class QLineEdit;
 

@@ -14,10 +14,10 @@
 #include "video/camera_bitmap.h"
 #include "video/camera_frame.h"
 #include "video/camera_layout.h"
+#include "video/file/video_playback_text.h"
+#include "video/file/video_reader.h"
+#include "video/file/video_reader_frame.h"
 #include "video/video_picture.h"
-#include "video/video_playback_text.h"
-#include "video/video_reader.h"
-#include "video/video_reader_frame.h"
 
 namespace {
 

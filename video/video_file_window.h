@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "video/video_playback.h"
+#include "video/file/video_playback.h"
 
 struct CGlobalState;
 class QGroupBox;

@@ -1,6 +1,7 @@
 #include "picture/draw/align_overlay.h"
 
 #include "picture/draw/magnifier.h"
+#include "picture/global_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (CGlobalState::alignMarker, CGlobalState::alignWork), red 2-pixel lines. Both draw only while
 // the marker's flag is set.
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 namespace platform {
 class DeviceContext;

@@ -8,6 +8,7 @@
 #include "picture/fig_calibrate.h"
 #include "picture/fig_labels.h"
 #include "picture/fig_mapping.h"
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 namespace {

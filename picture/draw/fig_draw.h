@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "picture/fig.h"
-#include "picture/global_state.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/dib.h"
 
 namespace platform {

@@ -10,6 +10,7 @@
 #include "picture/fig_create.h"
 #include "picture/fig_mapping.h"
 #include "picture/geometry.h"
+#include "picture/global_state.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/picture0.h"
 #include "picture/rubber_band.h"
+#include "picture/state/global_state_fwd.h"
 
 namespace platform {
 class DeviceContext;

@@ -6,6 +6,7 @@
 #include "picture/draw/draw_primitives.h"
 #include "picture/draw/fig_draw.h"
 #include "picture/draw/object_draw.h"
+#include "picture/global_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "picture/global_state.h"
 #include "picture/lens_geometry.h"
 #include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/dib.h"
 
 namespace platform {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 #include "platform/qt/paintable_area.h"
 

@@ -15,7 +15,7 @@ std::int32_t DeviceX(std::int64_t v) {
 
 }  // namespace
 
-void DrawPaletteBar(platform::DeviceContext& dc, const CGlobalState& g, std::int32_t x,
+void DrawPaletteBar(platform::DeviceContext& dc, const ScaleState& g, std::int32_t x,
                     std::int32_t y, std::int32_t h) {
     const PseudoPalette& p = g.pseudoPalette;
     if (!PaletteCountUsable(p)) return;

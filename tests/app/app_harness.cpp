@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "picture/global_state.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

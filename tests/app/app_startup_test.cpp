@@ -16,6 +16,7 @@
 #include "app/mainfrm.h"
 #include "app/startup.h"
 #include "app/varnel.h"
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 #include "platform/commands.h"
 #include "platform/qt/qt_command_bridge.h"

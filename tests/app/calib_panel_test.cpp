@@ -12,6 +12,7 @@
 #include "app_harness.h"
 #include "panels/calib_grid.h"
 #include "panels/page5.h"
+#include "picture/global_state.h"
 #include "picture/objective_table_file.h"
 #include "picture/scale_table_file.h"
 #include "platform/commands.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "video/camera_rig.h"
 

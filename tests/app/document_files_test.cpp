@@ -9,6 +9,7 @@
 #include "panels/page3.h"
 #include "panels/page5.h"
 #include "picture/fig_io.h"
+#include "picture/global_state.h"
 #include "picture/idfx_file.h"
 #include "picture/param_file.h"
 #include "platform/commands.h"

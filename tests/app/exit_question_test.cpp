@@ -10,6 +10,7 @@
 
 #include "app_harness.h"
 #include "panels/page1.h"
+#include "picture/global_state.h"
 #include "picture/idfx_file.h"
 #include "platform/commands.h"
 #include "support/figure_maker.h"

@@ -14,6 +14,7 @@
 #include "app/figure_text_edit.h"
 #include "app_harness.h"
 #include "picture/fig_angles.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 

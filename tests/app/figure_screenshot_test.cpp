@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
 #include "support/figure_maker.h"
 
 using testing_support::BoxFigure;

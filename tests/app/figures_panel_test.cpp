@@ -9,6 +9,7 @@
 #include "app_harness.h"
 #include "panels/calib_grid.h"
 #include "panels/page4.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "support/figure_maker.h"
 

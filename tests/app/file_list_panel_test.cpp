@@ -16,13 +16,14 @@
 
 #include "app_harness.h"
 #include "panels/page2.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "processing/multi_resolution_log.h"
 #include "support/figure_maker.h"
 #include "video/avi_compression_dialog.h"
 #include "video/davi_dialog.h"
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "app/scroll_request.h"
 #include "app_harness.h"
 #include "panels/page4.h"
+#include "picture/global_state.h"
 #include "platform/clock.h"
 #include "platform/commands.h"
 #include "platform/text_source.h"

@@ -16,6 +16,7 @@
 #include "panels/page1b.h"
 #include "panels/param1.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/picture_backup.h"
 #include "picture/undo_history.h"
 #include "platform/commands.h"

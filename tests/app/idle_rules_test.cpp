@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "support/test_support.h"
 

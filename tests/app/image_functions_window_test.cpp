@@ -13,6 +13,7 @@
 #include "panels/page2b.h"
 #include "panels/page3b.h"
 #include "panels/param1.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "scripted_windows.h"
 

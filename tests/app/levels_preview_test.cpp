@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
 
 namespace {
 

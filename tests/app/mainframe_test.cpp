@@ -21,6 +21,7 @@
 #include "panels/page3.h"
 #include "panels/page4.h"
 #include "panels/page5.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 
 namespace {

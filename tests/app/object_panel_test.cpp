@@ -14,6 +14,7 @@
 
 #include "app_harness.h"
 #include "panels/page3.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "processing/object_list.h"
 #include "processing/object_list_file.h"

@@ -16,6 +16,7 @@
 
 #include "app_harness.h"
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "picture/mask_filter.h"
 #include "picture/startup_files.h"
 #include "platform/binio.h"

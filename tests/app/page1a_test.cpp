@@ -10,6 +10,7 @@
 
 #include "app_harness.h"
 #include "panels/calib_grid.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"

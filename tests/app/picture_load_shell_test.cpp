@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/commands.h"
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/varnel.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
 #include "support/bmp_builder.h"

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "app/app_harness.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
+#include "platform/dib.h"
 #include "support/avi_maker.h"
+#include "video/file/avi_writer.h"
 #include "video/video_file_window.h"
 
 TEST(PlayerWindowInTheProgram, TakesItsFrameIntoTheDocumentAndNeverDropsPicturesOnFailure) {

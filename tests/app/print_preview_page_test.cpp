@@ -15,6 +15,7 @@
 
 #include "app/app_harness.h"
 #include "app/shared_printer.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/commands.h"
 #include "support/figure_maker.h"

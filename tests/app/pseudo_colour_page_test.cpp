@@ -17,6 +17,7 @@
 #include "app_harness.h"
 #include "panels/page2b.h"
 #include "panels/param1.h"
+#include "picture/global_state.h"
 #include "picture/pseudo_palette_file.h"
 #include "picture/undo_history.h"
 #include "platform/commands.h"

@@ -17,11 +17,12 @@
 #include <string>
 
 #include "app_harness.h"
-#include "picture/global_state.h"
+#include "picture/state/avi_writing_state.h"
+#include "picture/state/global_state_fwd.h"
 #include "platform/commands.h"
-#include "video/avi_writer.h"
-#include "video/avi_writing.h"
 #include "video/camera_rig.h"
+#include "video/file/avi_writer.h"
+#include "video/file/avi_writing.h"
 #include "video/video_file_window.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "picture/display_copy.h"
 #include "picture/draw/draw_picture.h"
 #include "picture/draw/fig_draw.h"
+#include "picture/global_state.h"
 #include "platform/codec/codec_library.h"
 #include "platform/commands.h"
 #include "platform/dib.h"

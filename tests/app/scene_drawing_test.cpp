@@ -6,6 +6,7 @@
 
 #include "app_harness.h"
 #include "picture/draw/overlay_draw.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_harness.h"
+#include "picture/global_state.h"
 #include "picture/param_record.h"
 #include "picture/startup_files.h"
 

@@ -21,6 +21,7 @@
 #include "panels/calib_grid.h"
 #include "panels/page3b.h"
 #include "panels/param1.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"

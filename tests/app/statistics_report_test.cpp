@@ -16,6 +16,7 @@
 #include "app_harness.h"
 #include "panels/page3b.h"
 #include "panels/param1.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "processing/object_list.h"

@@ -12,13 +12,15 @@
 
 #include "app/app_harness.h"
 #include "app/scroll_request.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
 #include "support/avi_maker.h"
 #include "support/bmp_builder.h"
 #include "video/avi_compression_dialog.h"
-#include "video/avi_encoders.h"
 #include "video/davi_dialog.h"
+#include "video/file/avi_encoders.h"
+#include "video/file/avi_writer.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "app/app_harness.h"
 #include "app/scroll_request.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "support/avi_maker.h"
 

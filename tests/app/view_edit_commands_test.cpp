@@ -19,6 +19,7 @@
 #include "app/app_harness.h"
 #include "app/printer_chooser.h"
 #include "panels/page5.h"
+#include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/commands.h"
@@ -26,6 +27,7 @@
 #include "platform/text.h"
 #include "support/avi_maker.h"
 #include "support/figure_maker.h"
+#include "video/file/avi_writer.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "app/view_status.h"
 #include "app_harness.h"
 #include "picture/draw/magnifier.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"

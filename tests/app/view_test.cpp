@@ -8,6 +8,7 @@
 #include "app/scene_painter.h"
 #include "app/scroll_request.h"
 #include "app_harness.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"

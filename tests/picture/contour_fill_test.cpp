@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/fig_create.h"
+#include "picture/global_state.h"
 #include "picture/mask_fill.h"
 #include "picture/varneldoc.h"
 

@@ -6,6 +6,7 @@
 
 #include "picture/fig_angles.h"
 #include "picture/fig_create.h"
+#include "picture/global_state.h"
 
 namespace {
 

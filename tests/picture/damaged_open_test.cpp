@@ -11,6 +11,7 @@
 #include <string>
 
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "picture/varneldoc.h"
 #include "platform/scripted_ui.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "picture/picture_utils.h"
+#include "picture/state/picture_list_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct HeaderCase {
 };
 
 TEST(DibHeader, FieldsFollowDepthAndPaddedStride) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<PictureListState>();
     const HeaderCase cases[] = {
         {8, 1, 3, 8, 4 * 3}, {8, 5, 2, 8, 8 * 2},    {24, 1, 2, 24, 4 * 2},
         {24, 3, 1, 24, 12},  {24, 5, 3, 24, 16 * 3}, {0, 2, 2, 24, 8 * 2},  // not 8: 24
@@ -73,7 +74,7 @@ TEST(Palettes, GreyRampAndBlackWhite) {
 }
 
 TEST(Palettes, CustomTableGoesToTheLoadedPictureOnly) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<PictureListState>();
     for (int i = 0; i < 256; ++i) {
         g->paletteCustom[i] = platform::RgbQuad{static_cast<std::uint8_t>(255 - i), 0,
                                                 static_cast<std::uint8_t>(i), 7};

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "picture/state/settings_state.h"
+
 namespace {
 
 CFig Measured() {
@@ -17,7 +19,7 @@ CFig Measured() {
 }
 
 TEST(CalibrateFigure, ScalesByThePictureScale) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<SettingsState>();
     CPicture0 pic;
     pic.nScalePixels = 200;
     pic.fScaleValue = 50.0f;  // 0.25 units per pixel
@@ -30,7 +32,7 @@ TEST(CalibrateFigure, ScalesByThePictureScale) {
 }
 
 TEST(CalibrateFigure, PictureWithoutScaleTakesTheCurrentScale) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<SettingsState>();
     g->params.nScalePixels = 100;
     g->params.fScaleValue = 200.0f;
     CPicture0 pic;  // new and pasted pictures: nScalePixels 0
@@ -46,7 +48,7 @@ TEST(CalibrateFigure, PictureWithoutScaleTakesTheCurrentScale) {
 }
 
 TEST(CalibrateFigures, EveryFigureInOrder) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<SettingsState>();
     CPicture0 pic;
     pic.nScalePixels = 10;
     pic.fScaleValue = 1.0f;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "picture/fig_angles.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/text.h"
 

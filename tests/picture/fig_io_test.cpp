@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "picture/fig_flatten.h"
+#include "picture/state/figures_state.h"
 #include "platform/text.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST(FigRecord, RefusesShortRecordsAndImpossibleCounts) {
 }
 
 TEST(FlattenFigures, TwoFiguresOfFiveAndFourPointsTake1024Bytes) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiguresState>();
     CPicture0 pic;
     pic.figs.push_back(SampleFig(5));
     pic.figs.push_back(SampleFig(4));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "picture/fig_calibrate.h"
+#include "picture/global_state.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"
 

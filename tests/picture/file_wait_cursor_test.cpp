@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "picture/frame_list.h"
+#include "picture/state/filters_frames_state.h"
 #include "platform/text.h"
 #include "support/test_support.h"
 
@@ -47,7 +48,7 @@ TEST(FolderPictures, AFolderThatCannotBeReadListsNothingAndSaysWhy) {
 }
 
 TEST(FrameList, KeepsEveryNameItCanHoldExactlyAndCountsTheRest) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     const std::string longest(63, 'x');
     const Names names = {"a.bmp", "кадр.png", longest, longest + "y", "日本.jpg", "b.jpg"};
     const FrameListOutcome out = FillFrameList(*g, "/data/кадры", names);
@@ -64,7 +65,7 @@ TEST(FrameList, KeepsEveryNameItCanHoldExactlyAndCountsTheRest) {
 }
 
 TEST(FrameList, StopsAtItsCapacity) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     Names names;
     for (int i = 0; i < kMaxFrames + 5; ++i) names.push_back(std::to_string(i) + ".bmp");
     const FrameListOutcome out = FillFrameList(*g, "/f", names);
@@ -76,7 +77,7 @@ TEST(FrameList, StopsAtItsCapacity) {
 }
 
 TEST(FrameList, AFolderTheListCannotHoldLeavesItEmpty) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     g->nFrames = 3;
     for (const std::string& folder : {"/" + std::string(255, 'd'), std::string("/日本")}) {
         const FrameListOutcome out = FillFrameList(*g, folder, {"a.bmp"});

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "picture/global_state.h"
 #include "picture/startup_files.h"
 #include "platform/text.h"
 #include "support/test_support.h"

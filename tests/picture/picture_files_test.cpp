@@ -8,6 +8,7 @@
 
 #include "picture/bmp_read.h"
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/normalize_dib.h"
 #include "picture/varneldoc.h"
 #include "platform/codec/codec_library.h"

@@ -6,6 +6,7 @@
 
 #include "picture/avi_close.h"
 #include "picture/dib_header.h"
+#include "picture/global_state.h"
 #include "picture/picture_select.h"
 #include "support/picture_maker.h"
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "picture/global_state.h"
 #include "support/figure_maker.h"
 
 namespace {

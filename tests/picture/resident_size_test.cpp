@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/codec_load.h"
+#include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/binio.h"

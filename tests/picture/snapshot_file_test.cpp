@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "picture/file_listing.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "picture/global_state.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 #include "processing/chamfer_distance.h"
 #include "processing/distance_from_white.h"
 #include "processing/plane_extract.h"
@@ -116,7 +116,7 @@ TEST(DistanceMap, ChamferScaledIsTheChamferMapTimesTheFactor) {
 }
 
 TEST(PointMatch, CollectsNonZeroPixels) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 pic = MakePicture(8, 5, 4);
     At(pic, 1, 0) = 3;
     At(pic, 4, 3) = 255;
@@ -147,7 +147,7 @@ struct Outline {
 };
 
 TEST(PointMatch, MaskAndSumFindTheOutline) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     Outline o(23, 17);
     g.alignWork.rectA = {0, 50, 0, 40};
     g.alignWork.rectB = {0, 12, 0, 10};
@@ -171,7 +171,7 @@ TEST(PointMatch, MaskAndSumFindTheOutline) {
 }
 
 TEST(PointMatch, MapAndMarker) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     Outline o(20, 11);
     CPicture0 map = testing_support::ClonePicture(o.a);
     ASSERT_TRUE(DistanceMapFromWhite(map, 1, 0));
@@ -212,7 +212,7 @@ TEST(PointMatch, MapShowsTheBestPlacementWhateverBestIs) {
         int lift;      // added to every level
         std::int64_t best;
     };
-    CGlobalState g{};
+    FiltersFramesState g{};
     for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 0, 2}, Case{0, 1, -1}}) {
         Outline o(20, 11);
         CPicture0 map = testing_support::ClonePicture(o.a);

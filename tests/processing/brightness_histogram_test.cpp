@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/display_copy.h"
+#include "picture/global_state.h"
 #include "processing/filter_compare.h"
 #include "processing/grey_rows.h"
 #include "processing/levels.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 #include "processing/coarse_to_fine.h"
 #include "processing/pixel_block.h"
 #include "processing/row_parallel.h"
@@ -186,7 +186,7 @@ TEST(TransformSums, SearchFindsWhatTheDirectScanFinds) {
     // directly.
     EXPECT_FALSE(TransformCorrelationPays(64, 64, 64, 64, 1));
     EXPECT_FALSE(TransformCorrelationPays(520, 520, 16, 1, 1));
-    CGlobalState g{};
+    FiltersFramesState g{};
     for (int bits : {8, 24})
         for (bool levels : {false, true}) {
             ASSERT_TRUE(TransformCorrelationPays(160, 160, 40, 40, bits / 8));

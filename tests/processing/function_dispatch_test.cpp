@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "picture/global_state.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
 #include "processing/invert_picture.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/state/profile_state.h"
 #include "platform/text.h"
 #include "processing/intensity_profiles.h"
 #include "processing/reference_ops.h"
@@ -127,7 +128,7 @@ TEST(RunningMeanBuffers, EveryRowOrColumnOfAPackedBuffer) {
 
 class Profiles : public ::testing::Test {
   protected:
-    std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
+    std::unique_ptr<ProfileState> g = std::make_unique<ProfileState>();
     // Levels 10 x + y on a 5 x 4 picture.
     CPicture0 pic = [] {
         CPicture0 p = MakePicture(8, 5, 4);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 #include "processing/coarse_to_fine.h"
 #include "processing/point_match.h"
 #include "processing/template_search.h"
@@ -24,7 +24,7 @@ struct Scored {
 // Picture a: the scores along row 0, every other pixel 250; b: one pixel of 255.
 void RunClasses(const std::vector<Scored>& row, bool marker) {
     const int w = static_cast<int>(row.size()), h = 3;
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 a = MakePicture(8, w, h);
     testing_support::Fill(a, [&](int x, int y, int) { return y == 0 ? row[x].score : 250; });
     CPicture0 b = MakePicture(8, 1, 1);
@@ -70,7 +70,7 @@ TEST(PointSumClasses, MarkerKeepsOneBandUpToItsEdgeIncluded) {
 // Two placements that score the same: at (5, 2) and at (1, 3). Rows are scanned from the bottom,
 // left to right, so (5, 2) comes first and must win, although (1, 3) is further left.
 TEST(SearchTies, TheFirstPlacementInScanOrderWins) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 mask = MakePicture(8, 12, 8);
     CPicture0 levels = MakePicture(8, 12, 8);
     testing_support::Fill(levels, [](int, int, int) { return 200; });
@@ -115,7 +115,7 @@ TEST(SearchTies, TheFirstPlacementInScanOrderWins) {
 
 // A template found only at the last placement of a row and of a column (the area's far corner).
 TEST(SearchTies, TheLastPlacementInEachDirectionIsSearched) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 mask = MakePicture(8, 12, 8);
     CPicture0 levels = MakePicture(8, 12, 8);
     testing_support::Fill(levels, [](int, int, int) { return 90; });
@@ -153,7 +153,7 @@ TEST(SearchTies, TheLastPlacementInEachDirectionIsSearched) {
 // (20, 12)-(60, 44) that rectangle A (30, 20)-(50, 36) widened by 1 gives. (40, 12) lies in an
 // earlier row and wins, although (21, 28) is further left.
 TEST(SearchTies, WidenedSearchesKeepTheFirstOfEqualMatches) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 a = MakePicture(24, 80, 60), b = MakePicture(24, 80, 60);
     testing_support::FillRandom(a, 31);
     testing_support::FillRandom(b, 32);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/capped_root.h"
 #include "processing/edge_operators.h"
@@ -27,9 +27,9 @@ using testing_support::MakePicture;
 using testing_support::PixelBytes;
 using testing_support::StepPicture;
 
-std::unique_ptr<CGlobalState> StateWithMask(float divisor, const std::vector<float>& kernel,
-                                            int record = 0) {
-    auto g = std::make_unique<CGlobalState>();
+std::unique_ptr<FiltersFramesState> StateWithMask(float divisor, const std::vector<float>& kernel,
+                                                  int record = 0) {
+    auto g = std::make_unique<FiltersFramesState>();
     g->pMaskFilters.Allocate(kMaskFilterCount);
     MaskFilter& m = g->pMaskFilters[static_cast<std::size_t>(record)];
     m.fDivisor = divisor;
@@ -105,7 +105,7 @@ TEST(MaskFilter, UnloadedOrEmptyRecordsAreRefusedAndChangeNothing) {
     CPicture0 pic = MakePicture(8, 6, 6);
     testing_support::FillRandom(pic, 3);
     const auto before = PixelBytes(pic);
-    auto unloaded = std::make_unique<CGlobalState>();
+    auto unloaded = std::make_unique<FiltersFramesState>();
     EXPECT_STREQ(MaskRecordRefusal(*unloaded, 0), kMaskTableMissingText);
     EXPECT_EQ(ApplyMaskFilter(*unloaded, pic, 0), MaskFilterResult::kRefused);
     auto empty = StateWithMask(9, {0, 0, 0, 0, 0, 0, 0, 0, 0});

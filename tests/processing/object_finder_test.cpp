@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "picture/global_state.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
 #include "support/object_maker.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "picture/state/objects_state.h"
 #include "processing/object_filters.h"
 #include "processing/object_hit_test.h"
 #include "processing/object_list.h"
@@ -157,7 +158,7 @@ TEST(Merge, PickNeedsTwoMembers) {
 }
 
 TEST(Undo, RestoresOnlyIntoThePictureItCameFrom) {
-    CGlobalState g;
+    ObjectsState g;
     std::vector<CPicture0> pictures;
     pictures.push_back(WithList({ObjectBox(1, 0, 1, 0), ObjectBox(2, 0, 2, 0)}));
     pictures.push_back(WithList({ObjectBox(9, 0, 9, 0)}));
@@ -187,7 +188,7 @@ TEST(Undo, RestoresOnlyIntoThePictureItCameFrom) {
 }
 
 TEST(Undo, EmptyListSavesNothingToRestore) {
-    CGlobalState g;
+    ObjectsState g;
     CPicture0 pic = WithList({ObjectBox(1, 0, 1, 0)});
     ASSERT_TRUE(SaveObjectList(g, pic));
     CPicture0 empty = WithList({});

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "picture/state/levels_state.h"
 #include "processing/reference_ops.h"
 #include "support/picture_maker.h"
 
@@ -22,7 +23,7 @@ std::vector<unsigned char> Adjusted(const CPicture0& pic, std::size_t n) {
 
 class Previews : public ::testing::Test {
   protected:
-    std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
+    std::unique_ptr<LevelsState> g = std::make_unique<LevelsState>();
 };
 
 TEST_F(Previews, BandIncludesTheUpperThresholdOnly) {

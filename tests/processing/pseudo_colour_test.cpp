@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 #include "processing/filter_compare.h"
 #include "processing/palette_band.h"

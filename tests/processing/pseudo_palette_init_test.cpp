@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 
 namespace {

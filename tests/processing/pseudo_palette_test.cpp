@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 #include "processing/palette_band.h"
 #include "processing/pseudo_palette_init.h"

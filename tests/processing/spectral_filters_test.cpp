@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "picture/state/filters_frames_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/fft2d.h"
 #include "processing/fft_by_reference.h"
@@ -141,7 +142,7 @@ TEST(Planes, QuadrantsGreyLevelsAndZeroMaxima) {
 }
 
 TEST(PictureSpectra, BackTransformGivesThePictureAndTheSpectrumBecomesAPicture) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     CPicture0 pic = MakePicture(8, 40, 20);
     FillRandom(pic, 5);
     SetRect(pic, 4, 2, 40, 20);
@@ -181,7 +182,7 @@ TEST(PictureSpectra, BackTransformGivesThePictureAndTheSpectrumBecomesAPicture) 
 }
 
 TEST(PictureSpectra, LogOfAZeroMagnitudeAndChannels) {
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     g->fftWork.nLog2Width = 3;
     g->fftWork.nLog2Height = 3;
     CPicture0 flat = MakePicture(8, 8, 8);

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "picture/state/filters_frames_state.h"
 #include "processing/picture_spectra.h"
 #include "support/picture_maker.h"
 
@@ -72,7 +73,7 @@ double Largest(const std::vector<double>& a) {
     return *std::max_element(a.begin(), a.end());
 }
 
-void ExpectPlane(const CGlobalState& g, const std::vector<double>& want, double tolerance) {
+void ExpectPlane(const FiltersFramesState& g, const std::vector<double>& want, double tolerance) {
     ASSERT_EQ(g.fftWork.result.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
         ASSERT_NEAR(g.fftWork.result[i], want[i], tolerance) << "value " << i;
@@ -97,7 +98,7 @@ TEST(SpectrumModes, BackTransformGivesThePictureTimesTheSizeInModes0And1AndNoise
     const Plane in = Read(pic, 3, 2, 9, 5, s, 0);
     double top = 0;
     for (const Complex& z : in) top = std::max(top, z.real());
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     g->fftWork.nLog2Width = 3;
     g->fftWork.nLog2Height = 2;
     for (int mode : {0, 1}) {
@@ -119,7 +120,7 @@ TEST(SpectrumModes, ChannelSpectrumOfEachModeAndChannelWithTheMeanTakenOut) {
     const Size s{8, 8};
     CPicture0 pic = Colour(11, 7);
     SetRect(pic, 2, 1, 10, 5);
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     g->fftWork.nLog2Width = 3;
     g->fftWork.nLog2Height = 3;
     const struct {
@@ -161,7 +162,7 @@ TEST(SpectrumModes, AmplitudeOnlyImagesPeakInTheCentreOfThePicture) {
         std::vector<double> values(back.size());
         for (std::size_t i = 0; i < back.size(); ++i) values[i] = back[i].real();
         const std::vector<double> want = Swapped(values, s);
-        auto g = std::make_unique<CGlobalState>();
+        auto g = std::make_unique<FiltersFramesState>();
         g->fftWork.nLog2Width = 3;
         g->fftWork.nLog2Height = 2;
         ASSERT_TRUE(c.bits == 8 ? AmplitudeOnlyImage8(*g, pic)
@@ -188,7 +189,7 @@ TEST(SpectrumModes, SpectraBecomePicturesOfEitherDepth) {
     const Size s{8, 4};
     CPicture0 pic = Colour(8, 4);
     SetRect(pic, 0, 0, 8, 4);
-    auto g = std::make_unique<CGlobalState>();
+    auto g = std::make_unique<FiltersFramesState>();
     g->fftWork.nLog2Width = 3;
     g->fftWork.nLog2Height = 2;
     ASSERT_TRUE(ChannelSpectrum24(*g, pic, 1, 2));

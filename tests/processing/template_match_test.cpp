@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/filters_frames_state.h"
 #include "platform/simd_dispatch.h"
 #include "processing/coarse_to_fine.h"
 #include "processing/correlation_sums.h"
@@ -58,7 +58,7 @@ TEST_P(BothKernels, SadWindowIsTheSumOfDifferences) {
 
 TEST_P(BothKernels, SadSearchFindsTheFirstSmallest) {
     Lcg rng(11);
-    CGlobalState g{};
+    FiltersFramesState g{};
     for (int c = 0; c < 30; ++c) {
         const int w = rng.Uniform(1, 90), h = rng.Uniform(1, 40);
         CPicture0 a = MakePicture(c % 3 ? 8 : 24, w, h), b = MakePicture(8, w, h);
@@ -123,7 +123,7 @@ float PlainNccRgb(const CPicture0& s, const CPicture0& t, int x0, int y0, int tx
 // sixteen bytes), and for a large bright template whose sums pass 32 bits.
 TEST_P(BothKernels, CorrelationScoreIsTheWrittenOutOne) {
     Lcg rng(21);
-    CGlobalState g{};
+    FiltersFramesState g{};
     for (int bits : {8, 24}) {
         CPicture0 a = MakePicture(bits, 90, 40), b = MakePicture(bits, 90, 40);
         testing_support::FillRandom(a, 31);
@@ -151,7 +151,7 @@ TEST_P(BothKernels, CorrelationScoreIsTheWrittenOutOne) {
 // finds (the first best, rows upward, left to right), with the same score.
 TEST_P(BothKernels, CorrelationSearchFindsTheFirstBest) {
     Lcg rng(5);
-    CGlobalState g{};
+    FiltersFramesState g{};
     for (int c = 0; c < 12; ++c) {
         const int bits = c % 2 ? 24 : 8;
         CPicture0 a = MakePicture(bits, 70, 50), b = MakePicture(bits, 70, 50);
@@ -224,7 +224,7 @@ TEST(WindowScores, MaskAgreementAndDistances) {
 }
 
 TEST(TemplateSearch, TemplateCutFromTheAreaFindsItself) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 a = MakePicture(8, 120, 90);
     testing_support::FillRandom(a, 21);
     g.alignWork.rectA = {10, 110, 5, 85};
@@ -290,7 +290,7 @@ TEST_P(BothKernels, CorrelationSearchEqualsTheScanOfEveryPlacement) {
                 a, [&](int x, int y, int) { return x < c.sw / 2 ? 77 : At(a, x, y); });
         CPicture0 b = testing_support::ClonePicture(a);
         if (c.kind == 3) testing_support::FillRandom(b, 99);
-        CGlobalState g{};
+        FiltersFramesState g{};
         g.alignWork.rectA = {3, 3 + c.sw, 2, 2 + c.sh};
         const int tx = 3 + c.sw / 3, ty = 2 + c.sh / 4;
         g.alignWork.rectB = {tx, tx + c.tw, ty, ty + c.th};
@@ -353,7 +353,7 @@ TEST(TemplateSearch, MaskSearchEqualsTheScanOfEveryPlacement) {
         CPicture0 b = testing_support::ClonePicture(a);
         if (c.kind == 3)
             testing_support::Fill(b, [&](int, int, int) { return rng.Uniform(0, 1) * 9; });
-        CGlobalState g{};
+        FiltersFramesState g{};
         g.alignWork.rectA = {3, 3 + c.sw, 2, 2 + c.sh};
         const int tx = 3 + c.sw / 3, ty = 2 + c.sh / 4;
         g.alignWork.rectB = {tx, tx + c.tw, ty, ty + c.th};
@@ -389,7 +389,7 @@ TEST(TemplateSearch, MaskSearchEqualsTheScanOfEveryPlacement) {
 }
 
 TEST(TemplateSearch, RectanglesAreLimitedToThePictures) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 a = MakePicture(8, 30, 20);
     testing_support::FillRandom(a, 4);
     g.alignWork.rectA = {-50, 500, -9, 400};
@@ -408,7 +408,7 @@ TEST(TemplateSearch, RectanglesAreLimitedToThePictures) {
 }
 
 TEST(CoarseToFine, FactorZeroSearchesRectangleAAlone) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 a = MakePicture(24, 60, 50), b = MakePicture(24, 60, 50);
     testing_support::FillRandom(a, 8);
     testing_support::FillRandom(b, 8);
@@ -442,7 +442,7 @@ TEST(CoarseToFine, WindowIsWidenedInSinglePrecision) {
     testing_support::FillRandom(b, 4);
     for (const Case& c : cases) {
         const PixelRect want{c.window.x1, c.window.y1, c.window.x2, c.window.y2};
-        CGlobalState g{};
+        FiltersFramesState g{};
         g.alignWork.rectA = c.a;
         EXPECT_EQ(CoarseToFineSad(g, a, b, c.factor).area, want) << c.a.x1 << " " << c.factor;
         EXPECT_EQ(g.alignWork.rectB.x1, c.window.x1);
@@ -455,7 +455,7 @@ TEST(CoarseToFine, WindowIsWidenedInSinglePrecision) {
 }
 
 TEST(CoarseToFine, WidenedSearchFindsTheShiftedTemplate) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     for (int bits : {8, 24}) {
         CPicture0 a = MakePicture(bits, 80, 60), b = MakePicture(bits, 80, 60);
         testing_support::FillRandom(a, 12);
@@ -482,7 +482,7 @@ TEST(CoarseToFine, WidenedSearchFindsTheShiftedTemplate) {
 }
 
 TEST(Reddish, ExactlyTheMarginIsNotCounted) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 pic = MakePicture(24, 4, 1);
     // Blue, green, red per pixel.
     const int px[4][3] = {{90, 90, 100}, {90, 89, 101}, {80, 91, 101}, {0, 0, 255}};
@@ -503,7 +503,7 @@ TEST(Reddish, ExactlyTheMarginIsNotCounted) {
 }
 
 TEST(Reddish, ReddestWindowWins) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 a = MakePicture(24, 40, 30), b = MakePicture(24, 40, 30);
     testing_support::Fill(b, [](int x, int y, int c) {
         return c == 2 && x >= 22 && x < 26 && y >= 15 && y < 18 ? 200 : 50;
@@ -517,7 +517,7 @@ TEST(Reddish, ReddestWindowWins) {
 }
 
 TEST(ThresholdRect, InsideRectangleAOnly) {
-    CGlobalState g{};
+    FiltersFramesState g{};
     CPicture0 pic = MakePicture(8, 6, 2);
     testing_support::Fill(pic, [](int x, int, int) { return 40 * x; });
     g.alignWork.rectA = {1, 100, 0, 1};

@@ -7,7 +7,7 @@
 
 #include "platform/dib.h"
 #include "support/bmp_builder.h"
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

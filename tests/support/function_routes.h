@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
 #include "processing/contour.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "picture/dib_header.h"
-#include "picture/global_state.h"
+#include "picture/state/picture_list_state.h"
 
 namespace testing_support {
 
@@ -17,7 +17,7 @@ CPicture0 MakePicture(int bits, int width, int height) {
     pic.pBits.Allocate(static_cast<std::size_t>(pic.Stride(bits) * height));
     if (bits == 8) {
         // A fresh state block has no custom table: the header takes the grey ramp.
-        static const auto state = std::make_unique<CGlobalState>();
+        static const auto state = std::make_unique<PictureListState>();
         BuildDibHeader(*state, pic);
     } else {
         BuildDibHeader24(pic);

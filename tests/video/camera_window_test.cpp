@@ -7,11 +7,12 @@
 #include <filesystem>
 
 #include "camera_rig.h"
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "reference_decode.h"
 #include "support/avi_probe.h"
 #include "video/camera_property.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "support/avi_maker.h"
 #include "support/test_support.h"
+#include "video/file/avi_writer.h"
 #include "video/video_file_window.h"
 
 class PlayerRig {

@@ -18,7 +18,7 @@
 #include "platform/binio.h"
 #include "player_rig.h"
 #include "support/avi_probe.h"
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 #include "video/video_fit.h"
 #include "video/video_picture.h"
 

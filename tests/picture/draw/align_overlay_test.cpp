@@ -5,6 +5,7 @@
 #include <QImage>
 #include <memory>
 
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 #include "support/draw_surface.h"
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "picture/draw/magnifier.h"
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 #include "support/figure_maker.h"

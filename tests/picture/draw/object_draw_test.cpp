@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 #include "support/draw_surface.h"
 #include "support/object_maker.h"

@@ -8,6 +8,7 @@
 #include <climits>
 #include <memory>
 
+#include "picture/global_state.h"
 #include "picture/startup_files.h"
 
 namespace {

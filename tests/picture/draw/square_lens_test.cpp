@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "picture/draw/magnifier.h"
+#include "picture/global_state.h"
 #include "platform/qt/device_context.h"
 #include "support/picture_maker.h"
 

@@ -1,8 +1,8 @@
-#include "video/video_playback.h"
+#include "video/file/video_playback.h"
 
 #include <algorithm>
 
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 extern "C" {
 #include <libavutil/mathematics.h>

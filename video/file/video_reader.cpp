@@ -1,4 +1,4 @@
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 
 #include "picture/picture0.h"
 #include "processing/row_parallel.h"
-#include "video/ffmpeg_util.h"
+#include "video/file/ffmpeg_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,7 +1,7 @@
-#include "video/video_playback_text.h"
+#include "video/file/video_playback_text.h"
 
 #include "platform/c_number.h"
-#include "video/video_playback.h"
+#include "video/file/video_playback.h"
 
 std::string PlaybackTimeText(const char* label, std::int64_t units) {
     // 64-bit throughout: a time beyond 68 years of seconds still reads as what it is.

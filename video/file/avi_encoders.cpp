@@ -1,10 +1,10 @@
-#include "video/avi_encoders.h"
+#include "video/file/avi_encoders.h"
 
 #include <cstring>
 #include <map>
 #include <utility>
 
-#include "video/ffmpeg_util.h"
+#include "video/file/ffmpeg_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/global_state.h"
+#include "picture/state/global_state_fwd.h"
 
 class VideoReader;
 

@@ -12,6 +12,7 @@
 
 #include "picture/codec_load.h"
 #include "picture/fig_flatten.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
@@ -21,8 +22,8 @@
 #include "support/avi_maker.h"
 #include "support/bmp_builder.h"
 #include "support/figure_maker.h"
-#include "video/frame_sequence.h"
-#include "video/video_engine.h"
+#include "video/file/frame_sequence.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

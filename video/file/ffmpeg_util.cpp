@@ -1,4 +1,4 @@
-#include "video/ffmpeg_util.h"
+#include "video/file/ffmpeg_util.h"
 
 #include "platform/error_text.h"
 

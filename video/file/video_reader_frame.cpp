@@ -1,9 +1,9 @@
-#include "video/video_reader_frame.h"
+#include "video/file/video_reader_frame.h"
 
 #include <cstring>
 
 #include "platform/text.h"
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 bool ReaderFrameToWorkPicture(const VideoReader& reader, CPicture0& work) {
     if (reader.CurrentIndex() < 0) return false;

@@ -1,4 +1,4 @@
-#include "video/frame_sequence.h"
+#include "video/file/frame_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,15 @@
 
 #include "picture/codec_load.h"
 #include "picture/fig_flatten.h"
+#include "picture/global_state.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
 #include "support/avi_maker.h"
-#include "video/avi_writing.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writing.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 #include <memory>
 
-#include "video/video_reader.h"
-#include "video/video_reader_frame.h"
+#include "picture/global_state.h"
+#include "video/file/video_reader.h"
+#include "video/file/video_reader_frame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/avi_writer_thread.h"
+#include "video/file/avi_writer_thread.h"
 
 #include <utility>
 

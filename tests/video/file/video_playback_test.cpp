@@ -1,15 +1,15 @@
 // The player's own playback: frame-exact steps kept within the file, the clock that paces it,
 // positions from times and slider positions in 64 bits, and the time texts.
-#include "video/video_playback.h"
+#include "video/file/video_playback.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "player_rig.h"
+#include "video/file/video_playback_text.h"
+#include "video/file/video_reader.h"
+#include "video/player_rig.h"
 #include "video/video_fit.h"
-#include "video/video_playback_text.h"
-#include "video/video_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,15 +11,16 @@
 #include <memory>
 
 #include "picture/avi_close.h"
+#include "picture/global_state.h"
 #include "platform/scripted_ui.h"
-#include "reference_decode.h"
 #include "support/avi_maker.h"
 #include "support/avi_probe.h"
 #include "support/picture_maker.h"
-#include "video/avi_encoders.h"
-#include "video/avi_writer_jpeg.h"
-#include "video/avi_writing.h"
-#include "video/video_engine.h"
+#include "video/file/avi_encoders.h"
+#include "video/file/avi_writer_jpeg.h"
+#include "video/file/avi_writing.h"
+#include "video/file/video_engine.h"
+#include "video/reference_decode.h"
 
 namespace {
 

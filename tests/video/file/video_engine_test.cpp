@@ -1,4 +1,4 @@
-#include "video/video_engine.h"
+#include "video/file/video_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <numeric>
 #include <random>
 
+#include "picture/global_state.h"
 #include "support/avi_maker.h"
-#include "video/video_reader.h"
+#include "video/file/video_reader.h"
 
 namespace {
 

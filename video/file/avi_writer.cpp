@@ -1,4 +1,4 @@
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,9 +10,9 @@
 
 #include "platform/dib.h"
 #include "platform/error_text.h"
-#include "video/avi_writer_jpeg.h"
-#include "video/avi_writer_thread.h"
-#include "video/ffmpeg_util.h"
+#include "video/file/avi_writer_jpeg.h"
+#include "video/file/avi_writer_thread.h"
+#include "video/file/ffmpeg_util.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

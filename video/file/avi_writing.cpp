@@ -1,12 +1,13 @@
-#include "video/avi_writing.h"
+#include "video/file/avi_writing.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "picture/global_state.h"
 #include "platform/ui_services.h"
-#include "video/avi_writer.h"
+#include "video/file/avi_writer.h"
 
 namespace {
 

@@ -12,12 +12,13 @@
 #include <numeric>
 #include <random>
 
+#include "picture/global_state.h"
 #include "platform/binio.h"
 #include "support/avi_maker.h"
 #include "support/avi_probe.h"
-#include "video/video_engine.h"
-#include "video/video_playback.h"
-#include "video/video_reader.h"
+#include "video/file/video_engine.h"
+#include "video/file/video_playback.h"
+#include "video/file/video_reader.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "picture/global_state.h"
+#include "picture/picture0.h"
+#include "picture/state/global_state_fwd.h"
 
 // Asks the operator for the compression of a file of that size: an FFmpeg encoder name, empty
 // for uncompressed frames, or nothing when cancelled. The program installs its dialog; with none

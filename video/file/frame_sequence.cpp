@@ -1,9 +1,10 @@
-#include "video/frame_sequence.h"
+#include "video/file/frame_sequence.h"
 
 #include <algorithm>
 
 #include "picture/display_copy.h"
 #include "picture/fig_io.h"
+#include "picture/global_state.h"
 #include "picture/picture_files.h"
 #include "picture/processing_rect.h"
 #include "picture/varneldoc.h"
@@ -15,8 +16,8 @@
 #include "processing/convert_to_8bit.h"
 #include "processing/differentiate.h"
 #include "processing/thresholds.h"
-#include "video/avi_writing.h"
-#include "video/video_engine.h"
+#include "video/file/avi_writing.h"
+#include "video/file/video_engine.h"
 
 namespace {
 

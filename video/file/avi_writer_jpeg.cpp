@@ -1,4 +1,4 @@
-#include "video/avi_writer_jpeg.h"
+#include "video/file/avi_writer_jpeg.h"
 
 #include <sched.h>
 #include <turbojpeg.h>

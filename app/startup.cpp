@@ -8,7 +8,7 @@
 namespace {
 
 void ReportFileProblem(const char* systemText, const std::string& path,
-                       const platform::FileStatus& st) {
+                       const platform::Status& st) {
     std::string text = systemText;
     text += "\n" + path;
     if (!st.missing) text += "\n" + st.message;
@@ -22,8 +22,8 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
     platform::CopyFixed(g.szProgramDir, programDir);
 
     const std::string parPath = ParamFilePath(g);
-    const platform::FileStatus par = ReadParamFile(g.params, parPath);
-    out.paramsRead = par.ok;
+    const platform::Status par = ReadParamFile(g.params, parPath);
+    out.paramsRead = par.Ok();
     if (!par) {
         out.paramsUnreadable = !par.missing && platform::FileExists(parPath);
         ReportFileProblem(kMsgNoParamFile, parPath, par);
@@ -33,8 +33,8 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
         platform::Ui().MessageBox("Не хватает памяти");
     } else {
         const std::string mskPath = MaskFilePath(g);
-        const platform::FileStatus msk = ReadMaskFile(g, mskPath);
-        out.maskRead = msk.ok;
+        const platform::Status msk = ReadMaskFile(g, mskPath);
+        out.maskRead = msk.Ok();
         if (!msk) ReportFileProblem(kMsgNoMaskFile, mskPath, msk);
     }
 
@@ -46,7 +46,7 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
 bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome) {
     if (outcome.paramsUnreadable) return false;
     const std::string path = ParamFilePath(g);
-    const platform::FileStatus st = WriteParamFile(g.params, path);
+    const platform::Status st = WriteParamFile(g.params, path);
     if (!st) {
         platform::Ui().MessageBox(
             "Не удалось записать файл параметров\n" + path + "\n" + st.message, {},

@@ -91,7 +91,7 @@ bool CVarnelView::CanConvert24To8() const {
 void CVarnelView::OnConvert24To8() {
     if (!CanConvert24To8()) return;
     // The snapshot is what brings the colours back: without it the conversion is not run.
-    const platform::FileStatus saved = SaveCurrentPicture(g_);
+    const platform::Status saved = SaveCurrentPicture(g_);
     if (!saved) {
         platform::Ui().MessageBox(
             "Изображение не преобразовано: не удалось сохранить его копию\n" + saved.message, {},

@@ -296,7 +296,7 @@ void CPage2::OnLoadMarkedFiles() {
     {
         const platform::WaitCursor wait;
         for (const std::string& name : names) {
-            const platform::CodecStatus st = LoadFrameFile(doc_, PathOf(name), name);
+            const platform::Status st = LoadFrameFile(doc_, PathOf(name), name);
             if (!st.Usable()) failed.push_back(name + ": " + platform::CodecStatusText(st));
         }
     }
@@ -316,7 +316,7 @@ void CPage2::OnDblClkFileList() {
     ResetModesAndRefreshPages();
     const std::string& name = names_[static_cast<std::size_t>(m_nListIndex)];
     const std::int32_t before = g_.nPictures;
-    const platform::CodecStatus st = LoadFrameFile(doc_, PathOf(name), name);
+    const platform::Status st = LoadFrameFile(doc_, PathOf(name), name);
     if (!st.Usable() || g_.nPictures != before + 1) {
         // The pictures stay as they were.
         Tell("Не удается загрузить файл\n" + PathOf(name) + "\n" + platform::CodecStatusText(st));
@@ -378,7 +378,7 @@ CPicture0* CPage2::PictureForAvi() {
     // No picture to take the size from: the list's first frame gives it.
     const std::string name = platform::FixedUtf8(g_.szFrameNames[0]);
     const std::string path = FramePath(g_, 0);
-    const platform::CodecStatus st = LoadFrameFile(doc_, path, name);
+    const platform::Status st = LoadFrameFile(doc_, path, name);
     if (!st.Usable() || g_.nPictures != 1) {
         Tell("Не удается загрузить первый кадр\n" + path + "\n" + platform::CodecStatusText(st));
         return nullptr;

@@ -398,7 +398,7 @@ void CPage2b::OnOpenPalette() {
     const std::optional<std::string> path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     // Nothing changes unless the whole file is sound; its widths are kept.
-    const platform::FileStatus st = ReadColFile(*path, g_.pseudoPalette);
+    const platform::Status st = ReadColFile(*path, g_.pseudoPalette);
     if (!st) {
         Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
              QString::fromStdString(*path));
@@ -418,7 +418,7 @@ void CPage2b::OnSavePalette() {
     const std::optional<std::string> chosen = platform::Ui().ChooseSaveFile(spec);
     if (!chosen) return;
     const std::string path = ColSavePath(*chosen);
-    const platform::FileStatus st = WriteColFile(path, g_.pseudoPalette);
+    const platform::Status st = WriteColFile(path, g_.pseudoPalette);
     if (!st) {
         Tell(QStringLiteral("Не удалось записать файл палитры\n") + QString::fromStdString(path) +
              QStringLiteral("\n") + QString::fromStdString(st.message));

@@ -465,7 +465,7 @@ void CPage3::OnLoadObjects() {
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
     // Nothing changes unless the whole file is sound.
-    const platform::FileStatus st = LoadObjectListFile(*path, *pic);
+    const platform::Status st = LoadObjectListFile(*path, *pic);
     if (!st.message.empty())
         Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
              QString::fromStdString(*path));
@@ -488,7 +488,7 @@ void CPage3::OnSaveObjects() {
     const std::span<const CObjRect> list = ObjectList(*pic);
     std::vector<CObjRect> records(list.begin(), list.end());
     for (CObjRect& r : records) r.bMarked = 0;
-    const platform::FileStatus st = WriteRctFile(path, records);
+    const platform::Status st = WriteRctFile(path, records);
     if (!st) {
         Tell(QStringLiteral("Не удалось записать файл объектов\n") + QString::fromStdString(path) +
              QStringLiteral("\n") + QString::fromStdString(st.message));

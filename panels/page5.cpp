@@ -358,7 +358,7 @@ void CPage5::OnLoadScaleTable() {
     if (!path) return;
     // Nothing changes unless the whole file is sound.
     std::vector<CScale0> rows;
-    const platform::FileStatus st = ReadSclFile(*path, rows);
+    const platform::Status st = ReadSclFile(*path, rows);
     if (!st.message.empty())
         Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
              QString::fromStdString(*path));
@@ -388,7 +388,7 @@ void CPage5::OnSaveScaleTable() {
     if (!chosen) return;
     const std::string path = SavePath(*chosen, ".scl");
     const std::span<const CScale0> rows(g_.pScales, static_cast<std::size_t>(g_.nScales));
-    const platform::FileStatus st = WriteSclFile(path, rows);
+    const platform::Status st = WriteSclFile(path, rows);
     if (!st) {
         Tell(QStringLiteral("Не удалось записать файл масштабов\n") + QString::fromStdString(path) +
              QStringLiteral("\n") + QString::fromStdString(st.message));
@@ -525,7 +525,7 @@ void CPage5::OnLoadObjectiveTable() {
     const std::optional<std::string> path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     ObjectiveTable table;
-    const platform::FileStatus st = ReadScaFile(*path, table);
+    const platform::Status st = ReadScaFile(*path, table);
     if (!st.message.empty())
         Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
              QString::fromStdString(*path));
@@ -551,7 +551,7 @@ void CPage5::OnSaveObjectiveTable() {
     const std::string eyepiece = platform::Utf8ToCp1251(m_strEyepiece.toStdString());
     platform::CopyFixed(t.szEyepiece, std::string_view(eyepiece).substr(0, kEyepieceChars));
     platform::SetFixedUtf8(t.szUnit, m_strUnit2.toStdString());
-    const platform::FileStatus st = WriteScaFile(path, t);
+    const platform::Status st = WriteScaFile(path, t);
     if (!st) {
         Tell(QStringLiteral("Не удалось записать файл таблицы объективов\n") +
              QString::fromStdString(path) + QStringLiteral("\n") +

@@ -8,14 +8,14 @@
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
-platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file) {
+platform::Status ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file) {
     using platform::CodecCode;
     g.picWork = CPicture0{};
     CPicture0& pic = g.picWork;
     pic.fZoom = 1.0f;
 
     platform::BmpInfo info;
-    platform::CodecStatus st = platform::ReadBmpInfo(file, info);
+    platform::Status st = platform::ReadBmpInfo(file, info);
     if (!st.Ok()) return st;
 
     if (!pic.pHeaderBlock.Allocate(1)) return platform::CodecFail(CodecCode::kNoMemory);
@@ -52,7 +52,7 @@ platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& fil
 }
 
 bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file,
-                 std::string& why, platform::CodecStatus& st) {
+                 std::string& why, platform::Status& st) {
     CGlobalState& g = doc.State();
     st = ReadBmpIntoWork(g, file);
     if (!st.Usable()) {
@@ -78,7 +78,7 @@ bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource&
     return true;
 }
 
-void ReportIncompletePicture(const std::string& path, const platform::CodecStatus& status) {
+void ReportIncompletePicture(const std::string& path, const platform::Status& status) {
     platform::Ui().MessageBox(platform::CodecStatusText(status) + "\n" + path, {},
                               platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }

@@ -102,35 +102,33 @@ bool SerializeIdfx(const CPicture0& pic, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
+platform::Status ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
     const std::uint64_t size = file.Size();
     std::array<std::uint8_t, kIdfxHeaderSize> head{};
     if (size < kIdfxHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
-        return platform::FileFault("файл короче заголовка (172 байт)");
+        return platform::Fail("файл короче заголовка (172 байт)");
     platform::ByteReader h(head);
     IdfxContents c;
     platform::ReadRecord(h, static_cast<IdfxHeader&>(c));
     const std::int32_t count = c.nFigs;
     if (c.nBpp != 8 && c.nBpp != 24)
-        return platform::FileFault("глубина цвета " + std::to_string(c.nBpp) +
-                                   " бит, а должна быть 8 или 24");
+        return platform::Fail("глубина цвета " + std::to_string(c.nBpp) +
+                              " бит, а должна быть 8 или 24");
     if (!PictureSizeAllowed(c.nBpp, c.nWidth, c.nHeight))
-        return platform::FileFault("недопустимый размер изображения " + std::to_string(c.nWidth) +
-                                   " x " + std::to_string(c.nHeight));
+        return platform::Fail("недопустимый размер изображения " + std::to_string(c.nWidth) +
+                              " x " + std::to_string(c.nHeight));
     const std::uint64_t pixels = PixelBytes(c.nBpp, c.nWidth, c.nHeight);
     if (size - kIdfxHeaderSize < pixels)
-        return platform::FileFault("для изображения нужно " +
-                                   std::to_string(kIdfxHeaderSize + pixels) + " байт, а в файле " +
-                                   std::to_string(size));
+        return platform::Fail("для изображения нужно " + std::to_string(kIdfxHeaderSize + pixels) +
+                              " байт, а в файле " + std::to_string(size));
     std::uint64_t pos = kIdfxHeaderSize + pixels;
     if (count < 0 || static_cast<std::uint64_t>(count) > (size - pos) / kFigRecordSize)
-        return platform::FileFault("число фигур " + std::to_string(count) +
-                                   " не помещается в файле");
+        return platform::Fail("число фигур " + std::to_string(count) + " не помещается в файле");
 
     if (!c.pixels.AllocateForOverwrite(static_cast<std::size_t>(pixels)))
-        return platform::FileFault("не хватает памяти");
+        return platform::Fail("не хватает памяти");
     if (file.ReadAt(kIdfxHeaderSize, c.pixels.data(), c.pixels.size()) != c.pixels.size())
-        return platform::FileFault("ошибка чтения файла");
+        return platform::Fail("ошибка чтения файла");
 
     c.figs.reserve(static_cast<std::size_t>(count));
     Repairs repairs;
@@ -140,30 +138,29 @@ platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
         entry.resize(kFigRecordSize);
         if (size - pos < kFigRecordSize ||
             file.ReadAt(pos, entry.data(), kFigRecordSize) != kFigRecordSize)
-            return platform::FileFault(which + "файл короче записи фигуры");
+            return platform::Fail(which + "файл короче записи фигуры");
         platform::ByteReader countField(
             std::span<const std::uint8_t>(entry).subspan(kFigPointCountOffset, 4));
         const std::int32_t points = countField.I32();
         const std::uint64_t left = size - pos - kFigRecordSize;
         if (points < 0 || static_cast<std::uint64_t>(points) > left / kFigPointSize)
-            return platform::FileFault(which + "число точек " + std::to_string(points) +
-                                       " не помещается в файле");
+            return platform::Fail(which + "число точек " + std::to_string(points) +
+                                  " не помещается в файле");
         const std::size_t pointBytes = static_cast<std::size_t>(points) * kFigPointSize;
         entry.resize(kFigRecordSize + pointBytes);
         if (file.ReadAt(pos + kFigRecordSize, entry.data() + kFigRecordSize, pointBytes) !=
             pointBytes)
-            return platform::FileFault(which + "ошибка чтения файла");
+            return platform::Fail(which + "ошибка чтения файла");
         platform::ByteReader r(entry);
         CFig fig;
-        if (!ReadFig(r, fig)) return platform::FileFault(which + "неверная запись");
+        if (!ReadFig(r, fig)) return platform::Fail(which + "неверная запись");
         if (RepairFig(fig, c.nWidth, c.nHeight, repairs)) c.figs.push_back(std::move(fig));
         pos += entry.size();
     }
-    if (file.ReadFailed()) return platform::FileFault("ошибка чтения файла");
+    if (file.ReadFailed()) return platform::Fail("ошибка чтения файла");
     c.nFigs = static_cast<std::int32_t>(c.figs.size());
     out = std::move(c);
-    platform::FileStatus ok;
-    ok.ok = true;
+    platform::Status ok;
     ok.message = repairs.Note();
     return ok;
 }

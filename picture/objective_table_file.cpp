@@ -13,28 +13,24 @@ void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table)
     platform::WriteRecord(out, table);
 }
 
-platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
-                              std::optional<std::uint64_t> fileSize) {
-    platform::FileStatus st;
+platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
+                          std::optional<std::uint64_t> fileSize) {
     const std::uint64_t size = fileSize.value_or(bytes.size());
     if (bytes.size() != static_cast<std::size_t>(kObjectiveTableSize) ||
         size != static_cast<std::uint64_t>(kObjectiveTableSize)) {
-        st.message = "размер файла " + std::to_string(size) + " байт, а должен быть " +
-                     std::to_string(kObjectiveTableSize);
-        return st;
+        return platform::Fail("размер файла " + std::to_string(size) + " байт, а должен быть " +
+                              std::to_string(kObjectiveTableSize));
     }
     ObjectiveTable t;
     platform::ByteReader in(bytes);
     platform::ReadRecord(in, t);
     if (t.nRows < 0 || t.nRows > kObjectiveRows) {
-        st.message = "число строк " + std::to_string(t.nRows) + " вне пределов 0.." +
-                     std::to_string(kObjectiveRows);
-        return st;
+        return platform::Fail("число строк " + std::to_string(t.nRows) + " вне пределов 0.." +
+                              std::to_string(kObjectiveRows));
     }
     if (t.nColumns < 0 || t.nColumns > kObjectiveColumns) {
-        st.message = "число столбцов " + std::to_string(t.nColumns) + " вне пределов 0.." +
-                     std::to_string(kObjectiveColumns);
-        return st;
+        return platform::Fail("число столбцов " + std::to_string(t.nColumns) + " вне пределов 0.." +
+                              std::to_string(kObjectiveColumns));
     }
     // A cell that is not a number is taken for an empty one.
     int cleared = 0;
@@ -46,7 +42,7 @@ platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTabl
             }
     const int mended = MendObjectiveTable(t);
     out = t;
-    st.ok = true;
+    platform::Status st;
     if (cleared > 0)
         st.message =
             "Значения, не являющиеся числами, заменены нулями: " + std::to_string(cleared) + ".";
@@ -84,15 +80,15 @@ std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
     return w.Take();
 }
 
-platform::FileStatus ReadScaFile(const std::string& path, ObjectiveTable& out) {
+platform::Status ReadScaFile(const std::string& path, ObjectiveTable& out) {
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
-    if (!st) return platform::FileFault(kCannotOpenFile);
+    platform::Status st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
+    if (!st) return platform::Fail(kCannotOpenFile);
     st = ParseSca(bytes, out, st.fileSize);
     if (!st) st.message = "Неверный файл таблицы объективов: " + st.message + ".";
     return st;
 }
 
-platform::FileStatus WriteScaFile(const std::string& path, const ObjectiveTable& table) {
+platform::Status WriteScaFile(const std::string& path, const ObjectiveTable& table) {
     return platform::WriteFileAtomic(path, SerializeSca(table));
 }

@@ -12,8 +12,7 @@ bool IsBmpFrameName(std::string_view name) {
     return name.size() >= 3 && name[name.size() - 3] == 'b';
 }
 
-platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
-                                    const std::string& name) {
+platform::Status LoadFrameFile(CVarnelDoc& doc, const std::string& path, const std::string& name) {
     return IsBmpFrameName(name) ? doc.LoadBmpFrame(path, name) : doc.LoadImageFrame(path, name);
 }
 

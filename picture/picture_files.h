@@ -23,8 +23,7 @@ bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why)
 // 'b' third from the end go to the BMP frame loader; any other name (a name shorter than three
 // characters included) to the codec frame loader.
 bool IsBmpFrameName(std::string_view name);
-platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
-                                    const std::string& name);
+platform::Status LoadFrameFile(CVarnelDoc& doc, const std::string& path, const std::string& name);
 
 // Registers the document's file commands 57603, 32811, 34520, the *.idfx commands 32910 and
 // 32911 and the parameter-file commands 33910 and 33911, and their update handlers (the picture

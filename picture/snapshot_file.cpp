@@ -14,9 +14,8 @@
 
 namespace {
 
-platform::FileStatus Ok() {
-    platform::FileStatus st;
-    st.ok = true;
+platform::Status Ok() {
+    platform::Status st;
     return st;
 }
 
@@ -58,34 +57,34 @@ bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-platform::FileStatus ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
-                                  platform::ByteBuffer& pixels) {
+platform::Status ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
+                              platform::ByteBuffer& pixels) {
     const std::uint64_t size = file.Size();
     std::array<std::uint8_t, kSnapshotHeaderSize> head{};
     if (size < kSnapshotHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
-        return platform::FileFault("файл короче заголовка (24 байт)");
+        return platform::Fail("файл короче заголовка (24 байт)");
     platform::ByteReader r(head);
     SnapshotHeader h;
     platform::ReadRecord(r, h);
     if (h.nBpp != 8 && h.nBpp != 24)
-        return platform::FileFault("глубина цвета " + std::to_string(h.nBpp) +
-                                   " бит, а должна быть 8 или 24");
+        return platform::Fail("глубина цвета " + std::to_string(h.nBpp) +
+                              " бит, а должна быть 8 или 24");
     if (!PictureSizeAllowed(h.nBpp, h.nWidth, h.nHeight))
-        return platform::FileFault("недопустимый размер изображения " + std::to_string(h.nWidth) +
-                                   " x " + std::to_string(h.nHeight));
+        return platform::Fail("недопустимый размер изображения " + std::to_string(h.nWidth) +
+                              " x " + std::to_string(h.nHeight));
     // The display divides by the zoom and sizes its copies by it: only the view's steps pass.
-    if (!IsZoomStep(h.fZoom)) return platform::FileFault("недопустимый масштаб просмотра");
+    if (!IsZoomStep(h.fZoom)) return platform::Fail("недопустимый масштаб просмотра");
     const std::uint64_t need = PixelBytes(h.nBpp, h.nWidth, h.nHeight);
     if (size - kSnapshotHeaderSize < need)
-        return platform::FileFault("для изображения нужно " +
-                                   std::to_string(kSnapshotHeaderSize + need) +
-                                   " байт, а в файле " + std::to_string(size));
+        return platform::Fail("для изображения нужно " +
+                              std::to_string(kSnapshotHeaderSize + need) + " байт, а в файле " +
+                              std::to_string(size));
     platform::ByteBuffer bits;
     if (!bits.AllocateForOverwrite(static_cast<std::size_t>(need)))
-        return platform::FileFault("не хватает памяти");
+        return platform::Fail("не хватает памяти");
     if (file.ReadAt(kSnapshotHeaderSize, bits.data(), bits.size()) != bits.size() ||
         file.ReadFailed())
-        return platform::FileFault("ошибка чтения файла");
+        return platform::Fail("ошибка чтения файла");
     header = h;
     pixels = std::move(bits);
     return Ok();
@@ -99,29 +98,29 @@ std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index) {
     return dir + name;
 }
 
-platform::FileStatus SavePictureFile(const CPicture0& pic, const std::string& path) {
+platform::Status SavePictureFile(const CPicture0& pic, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!SerializeSnapshot(pic, bytes)) return platform::FileFault("нет изображения");
+    if (!SerializeSnapshot(pic, bytes)) return platform::Fail("нет изображения");
     return platform::WriteFileAtomic(path, bytes);
 }
 
-platform::FileStatus SaveCurrentPicture(CGlobalState& g) {
+platform::Status SaveCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return platform::FileFault("нет изображения");
+    if (!pic) return platform::Fail("нет изображения");
     const std::int32_t index = g.nCurPicture;
     const std::string path = SnapshotFilePath(g, index);
     platform::WaitCursor wait;
-    platform::FileStatus st = SavePictureFile(*pic, path);
+    platform::Status st = SavePictureFile(*pic, path);
     if (st) pic->nSnapshotMark = index + 100;
     return st;
 }
 
-platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path) {
+platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path) {
     platform::InputFile file;
-    if (platform::FileStatus opened = file.Open(path); !opened) return opened;
+    if (platform::Status opened = file.Open(path); !opened) return opened;
     SnapshotHeader h;
     platform::ByteBuffer bits;
-    if (platform::FileStatus st = ReadSnapshot(file, h, bits); !st) return st;
+    if (platform::Status st = ReadSnapshot(file, h, bits); !st) return st;
 
     CPicture0 fresh;
     fresh.nWidth = h.nWidth;
@@ -131,7 +130,7 @@ platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std:
     fresh.fZoom = h.fZoom;
     fresh.pBits = std::move(bits);
     if (!BuildDibHeader(g, fresh) || !AllocAdjustedBuffer(fresh))
-        return platform::FileFault("не хватает памяти");
+        return platform::Fail("не хватает памяти");
     UpdateDisplayCopy(fresh);
     ComputeLoadedVisibleRect(g, fresh);
     fresh.bAdjusted = g.bLevelsPreview;
@@ -140,11 +139,10 @@ platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std:
     return Ok();
 }
 
-platform::FileStatus RestoreCurrentPicture(CGlobalState& g) {
+platform::Status RestoreCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return platform::FileFault("нет изображения");
-    if (pic->nSnapshotMark != g.nCurPicture + 100)
-        return platform::FileFault("нет снимка изображения");
+    if (!pic) return platform::Fail("нет изображения");
+    if (pic->nSnapshotMark != g.nCurPicture + 100) return platform::Fail("нет снимка изображения");
     platform::WaitCursor wait;
     return LoadPictureFile(g, *pic, SnapshotFilePath(g, g.nCurPicture));
 }

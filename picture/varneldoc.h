@@ -101,14 +101,14 @@ class CVarnelDoc {
     bool Serialize(const std::string& path, std::string& why);
     // Frame loaders of image sequences and the file-list panel: no redraw and no table refill.
     // The BMP one appends a hidden picture; a file that cannot be opened is skipped (kCannotOpen).
-    platform::CodecStatus LoadBmpFrame(const std::string& path, const std::string& name);
-    platform::CodecStatus LoadImageFrame(const std::string& path, const std::string& name);
+    platform::Status LoadBmpFrame(const std::string& path, const std::string& name);
+    platform::Status LoadImageFrame(const std::string& path, const std::string& name);
     // 57603 "Сохранить как ...": the current picture through the codec layer.
     void OnFileSave();
     // 32811 "Сохранить с рисунком ...": the view's renderer, once one is set; a file that
     // cannot be written is reported.
     void OnSaveWithDrawing();
-    void SetSaveWithDrawing(std::function<platform::CodecStatus(const std::string& path)> render) {
+    void SetSaveWithDrawing(std::function<platform::Status(const std::string& path)> render) {
         saveWithDrawing_ = std::move(render);
     }
     // 34520: the work picture (a grabbed camera or video frame) becomes the only picture.
@@ -141,7 +141,7 @@ class CVarnelDoc {
 
   private:
     // Serialize's reading and appending, without its report of a damaged file (st says).
-    bool LoadPictureFile(const std::string& path, std::string& why, platform::CodecStatus& st);
+    bool LoadPictureFile(const std::string& path, std::string& why, platform::Status& st);
     void MirrorPictures();
     void MirrorGists();
     void MirrorGists2();
@@ -157,7 +157,7 @@ class CVarnelDoc {
     CGlobalState& g_;
     Shell shell_;
     std::string title_;
-    std::function<platform::CodecStatus(const std::string&)> saveWithDrawing_;
+    std::function<platform::Status(const std::string&)> saveWithDrawing_;
     FigureBuilder* figureBuilder_ = &FigureBuilder::Real();
     std::vector<CPicture0> pictures_;
     std::vector<CGist> gists_;

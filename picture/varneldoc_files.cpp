@@ -29,24 +29,21 @@ void TakeCalibration(const CGlobalState& g, CPicture0& pic) {
     pic.fScaleValue = g.params.fScaleValue;
 }
 
-platform::CodecStatus OpenFailure(const platform::FileStatus& st) {
+platform::Status OpenFailure(const platform::Status& st) {
     return platform::CodecFail(platform::CodecCode::kCannotOpen, st.message);
 }
 
-platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
-                                  const std::string& path) {
+platform::Status SavePicture(const CGlobalState& g, const CPicture0& pic, const std::string& path) {
     using platform::CodecCode;
     const platform::CodecLibrary* lib = g.pfnImageDll;
     if (!lib) return platform::CodecFail(CodecCode::kNoLibrary);
     if (pic.nBitCount == 24) {
-        if (platform::CodecStatus st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok())
-            return st;
+        if (platform::Status st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok()) return st;
         return lib->SaveJPG24(path.c_str(), pic.pBits.data(), pic.pBits.size(), pic.nWidth,
                               pic.nHeight);
     }
     if (pic.nBitCount == 8) {
-        if (platform::CodecStatus st = lib->CreateImage08(pic.nWidth, pic.nHeight); !st.Ok())
-            return st;
+        if (platform::Status st = lib->CreateImage08(pic.nWidth, pic.nHeight); !st.Ok()) return st;
         // The picture's own colour table goes into the file.
         platform::RgbQuad grey[256];
         platform::FillGreyRamp(grey);
@@ -60,12 +57,12 @@ platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
 // A save of a large picture takes seconds: the wait cursor is shown while it runs, and gone
 // before any message about it.
 template <typename Save>
-platform::CodecStatus SaveWaiting(Save save) {
+platform::Status SaveWaiting(Save save) {
     const platform::WaitCursor wait;
     return save();
 }
 
-void ReportSaveFailure(const std::string& path, const platform::CodecStatus& st) {
+void ReportSaveFailure(const std::string& path, const platform::Status& st) {
     if (st.Ok()) return;
     platform::Ui().MessageBox(
         "Не удается сохранить файл\n" + path + "\n" + platform::CodecStatusText(st), {},
@@ -75,7 +72,7 @@ void ReportSaveFailure(const std::string& path, const platform::CodecStatus& st)
 }  // namespace
 
 bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
-    platform::CodecStatus st = platform::CodecOk();
+    platform::Status st = platform::CodecOk();
     bool opened = false;
     {
         // Reading and decoding a large picture takes seconds; the report of a damaged file
@@ -89,15 +86,14 @@ bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
     return opened;
 }
 
-bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why,
-                                 platform::CodecStatus& st) {
+bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why, platform::Status& st) {
     // An AVI file being written is closed first.
     CloseAviFile(g_);
     if (shell_.beforePictureLoad) shell_.beforePictureLoad();
     {
         // The own BMP road is chosen by the file's signature, whatever its name.
         platform::InputFile file;
-        const platform::FileStatus opened = file.Open(path);
+        const platform::Status opened = file.Open(path);
         if (!opened) {
             why = platform::CodecStatusText(OpenFailure(opened));
             return false;
@@ -134,11 +130,11 @@ bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why,
     return true;
 }
 
-platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const std::string& name) {
+platform::Status CVarnelDoc::LoadBmpFrame(const std::string& path, const std::string& name) {
     platform::InputFile file;
-    const platform::FileStatus opened = file.Open(path);
+    const platform::Status opened = file.Open(path);
     if (!opened) return OpenFailure(opened);
-    const platform::CodecStatus st = ReadBmpIntoWork(g_, file);
+    const platform::Status st = ReadBmpIntoWork(g_, file);
     if (!st.Usable()) {
         if (st.code == platform::CodecCode::kNoMemory)
             platform::Ui().MessageBox("Не хватает памяти");
@@ -157,8 +153,8 @@ platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const st
     return st;
 }
 
-platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path, const std::string& name) {
-    const platform::CodecStatus st = LoadCodecIntoWork(g_, path);
+platform::Status CVarnelDoc::LoadImageFrame(const std::string& path, const std::string& name) {
+    const platform::Status st = LoadCodecIntoWork(g_, path);
     if (!st.Usable()) return st;
     CPicture0& pic = g_.picWork;
     platform::SetFixedUtf8(pic.szPath, path);
@@ -176,7 +172,7 @@ void CVarnelDoc::OnFileSave() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st =
+    const platform::Status st =
         SaveWaiting([&] { return SavePicture(g_, pictures_[g_.nCurPicture], *path); });
     ReportSaveFailure(*path, st);
     if (st.Ok()) MarkCurrentSaved();
@@ -195,7 +191,7 @@ void CVarnelDoc::OnSaveWithDrawing() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st = SaveWaiting([&] { return saveWithDrawing_(*path); });
+    const platform::Status st = SaveWaiting([&] { return saveWithDrawing_(*path); });
     ReportSaveFailure(*path, st);
     if (st.Ok()) MarkCurrentSaved();
 }

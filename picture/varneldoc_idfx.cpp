@@ -25,7 +25,7 @@ void CVarnelDoc::OnOpenIdfx() {
     }
     // The whole file is read and checked before the document changes.
     IdfxContents c;
-    platform::FileStatus read;
+    platform::Status read;
     {
         const platform::WaitCursor wait;  // a large picture's file takes its time
         read = ReadIdfx(file, c);
@@ -93,11 +93,11 @@ void CVarnelDoc::OnSaveIdfx() {
     // The picture may have gone while the chooser was open.
     if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st;
+    platform::Status st;
     {
         const platform::WaitCursor wait;
         if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
-            st.message = "у изображения нет точек";
+            st = platform::Fail("у изображения нет точек");
         else
             st = platform::WriteFileAtomic(path, bytes);
     }

@@ -18,7 +18,7 @@ void CVarnelDoc::OnOpenParams() {
         return;
     }
     // Nothing changes unless the whole record is there and usable.
-    if (const platform::FileStatus st = ParseParamFile(bytes, g_.params); !st) {
+    if (const platform::Status st = ParseParamFile(bytes, g_.params); !st) {
         platform::Ui().MessageBox("Неверный файл параметров: " + st.message + ".\n" + *path, {},
                                   platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
@@ -34,7 +34,7 @@ void CVarnelDoc::OnSaveParams() {
     const auto chosen = platform::Ui().ChooseSaveFile(spec);
     if (!chosen) return;
     const std::string path = WithParExtension(*chosen);
-    if (const platform::FileStatus st = WriteParamFile(g_.params, path); !st)
+    if (const platform::Status st = WriteParamFile(g_.params, path); !st)
         platform::Ui().MessageBox(
             "Не удалось записать файл параметров\n" + path + "\n" + st.message, {},
             platform::MsgButtons::Ok, platform::MsgIcon::Error);

@@ -353,7 +353,7 @@ void CVideo::OnSaveFrame() {
     const std::vector<std::uint8_t> pixels = camera::FrameDibRows(frame);
     if (pixels.empty()) return;
     const std::string path = ProgramFile("1.bmp");
-    const platform::FileStatus s = camera::WriteBitmapFile(
+    const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
     if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));
 }

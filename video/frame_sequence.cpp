@@ -50,7 +50,7 @@ bool LoadOnlyFrame(CVarnelDoc& doc, std::int32_t i) {
     if (i < 0 || i >= ListLength(g)) return false;
     const std::int32_t before = g.nPictures;
     const std::string name = platform::FixedUtf8(g.szFrameNames[i]);
-    const platform::CodecStatus st = LoadFrameFile(doc, FramePath(g, i), name);
+    const platform::Status st = LoadFrameFile(doc, FramePath(g, i), name);
     if (!st.Usable() || g.nPictures != before + 1) return false;
     for (std::int32_t k = 0; k < before; ++k) doc.DeletePicture(0);
     g.nCurPicture = 0;

@@ -275,7 +275,7 @@ void CVideoFile::OnSaveFrame() {
     const VideoReader* r = playback_.Reader();
     if (!r || r->CurrentIndex() < 0) return;
     const std::string path = std::string(platform::FixedView(g_.szProgramDir)) + "/1.bmp";
-    const platform::FileStatus s = camera::WriteBitmapFile(
+    const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(r->Width(), r->Height())),
         r->Rows());
     if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));

@@ -18,10 +18,10 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 
-CodecStatus Corrupt(std::string what) {
+Status Corrupt(std::string what) {
     return CodecFail(CodecCode::kCorrupt, std::move(what));
 }
-CodecStatus Unsupported(std::string what) {
+Status Unsupported(std::string what) {
     return CodecFail(CodecCode::kUnsupported, std::move(what));
 }
 
@@ -58,7 +58,7 @@ bool HasBmpSignature(std::span<const std::uint8_t> head) {
     return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
 }
 
-CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
+Status ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     info = BmpInfo{};
     const std::uint64_t fileSize = src.Size();
     std::uint8_t head[kFileHeaderSize + 124 + 12] = {};
@@ -110,7 +110,7 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
                        std::to_string(h.biHeight));
     const std::int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int outBits = bits <= 8 ? 8 : 24;
-    if (CodecStatus st = CheckImageSize(outBits, h.biWidth, height); !st.Ok()) return st;
+    if (Status st = CheckImageSize(outBits, h.biWidth, height); !st.Ok()) return st;
 
     ImageInfo& img = info.image;
     img.width = h.biWidth;
@@ -149,8 +149,7 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
 namespace {
 
 // ReadBmpPixels without the colour-index check.
-CodecStatus ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
-                        std::size_t dstSize) {
+Status ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, std::size_t dstSize) {
     const ImageInfo& img = info.image;
     const std::int64_t stride = img.Stride();
     const std::int32_t h = img.height;
@@ -213,36 +212,35 @@ CodecStatus ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
 
 }  // namespace
 
-CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
-                          std::size_t dstSize) {
-    CodecStatus st = ReadBmpRows(src, info, dst, dstSize);
+Status ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, std::size_t dstSize) {
+    Status st = ReadBmpRows(src, info, dst, dstSize);
     CheckColourIndexes(info.image, dst, st);
     return st;
 }
 
-CodecStatus ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     MemorySource src(file);
     BmpInfo bmp;
-    const CodecStatus st = ReadBmpInfo(src, bmp);
+    const Status st = ReadBmpInfo(src, bmp);
     info = bmp.image;
     return st;
 }
 
-CodecStatus DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize) {
+Status DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize) {
     // The header is read again for where the rows are and how they are stored: it is a few
     // bytes of memory.
     MemorySource src(file);
     BmpInfo bmp;
-    if (CodecStatus st = ReadBmpInfo(src, bmp); !st.Ok()) return st;
+    if (Status st = ReadBmpInfo(src, bmp); !st.Ok()) return st;
     if (bmp.image.width != info.width || bmp.image.height != info.height)
         return CodecFail(CodecCode::kBadArgument);
     return ReadBmpRows(src, bmp, dst, dstSize);
 }
 
-CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+Status EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
     const std::int64_t stride = in.Stride();
     const std::uint32_t imageSize = static_cast<std::uint32_t>(stride * in.height);
     const std::uint32_t tableBytes = in.bits == 8 ? 1024 : 0;
@@ -275,8 +273,8 @@ bool BmpRowsAsStored(const EncodeInput& in) {
     return true;
 }
 
-CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
-    if (CodecStatus st = EncodeBmpHeader(in, out); !st.Ok()) return st;
+Status EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    if (Status st = EncodeBmpHeader(in, out); !st.Ok()) return st;
     const std::int64_t stride = in.Stride();
     // Rows appended into reserved room: no zero fill of the image that the copy overwrites.
     out.reserve(out.size() + static_cast<std::size_t>(stride * in.height));

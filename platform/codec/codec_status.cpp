@@ -34,6 +34,8 @@ const char* BaseText(CodecCode code) {
             return "Не удается записать файл";
         case CodecCode::kNoLibrary:
             return "Библиотека (Image.dll) не загружена";
+        case CodecCode::kFailed:
+            return "";
     }
     return "";
 }
@@ -47,11 +49,11 @@ bool InOperatorsLanguage(const std::string& detail) {
     return false;
 }
 
-std::string CodecStatusText(const CodecStatus& status) {
+std::string CodecStatusText(const Status& status) {
     std::string text = BaseText(status.code);
-    if (InOperatorsLanguage(status.detail)) {
+    if (InOperatorsLanguage(status.message)) {
         if (!text.empty()) text += "\n";
-        text += status.detail;
+        text += status.message;
     }
     return text;
 }

@@ -10,7 +10,7 @@ bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height
     return PictureSizeAllowed(bits, width, height);
 }
 
-CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
+Status CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         return CodecFail(CodecCode::kCorrupt, "размер изображения " + std::to_string(width) +
                                                   " x " + std::to_string(height));
@@ -25,7 +25,7 @@ bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need
     return info.PixelBytes() <= kSmallPictureBytes || have >= need;
 }
 
-CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
+Status CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
     if (ClaimFitsFile(info, have, need)) return CodecOk();
     const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
     return CodecFail(CodecCode::kCorrupt,
@@ -33,7 +33,7 @@ CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std
                          std::to_string(have) + " байт, а нужно не меньше " + std::to_string(need));
 }
 
-void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecStatus& status) {
+void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, Status& status) {
     if (!status.Usable() || info.bits != 8 || info.paletteEntries <= 0 ||
         info.paletteEntries >= 256)
         return;
@@ -48,15 +48,15 @@ void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecSt
                       "цветов файла (в ней " + std::to_string(info.paletteEntries) +
                       "): эти точки чёрные";
     // A library's English reason would not be shown; the layer's own is kept.
-    if (!InOperatorsLanguage(status.detail)) status.detail.clear();
+    if (!InOperatorsLanguage(status.message)) status.message.clear();
     status.code = CodecCode::kIncomplete;
-    status.detail = status.detail.empty() ? why : status.detail + "\n" + why;
+    status.message = status.message.empty() ? why : status.message + "\n" + why;
 }
 
-CodecStatus CheckEncodeInput(const EncodeInput& in) {
+Status CheckEncodeInput(const EncodeInput& in) {
     if (in.bits != 8 && in.bits != 24)
         return CodecFail(CodecCode::kBadArgument, "бит на точку: " + std::to_string(in.bits));
-    CodecStatus st = CheckImageSize(in.bits, in.width, in.height);
+    Status st = CheckImageSize(in.bits, in.width, in.height);
     if (!st.Ok()) return st.code == CodecCode::kCorrupt ? CodecFail(CodecCode::kBadArgument) : st;
     if (!in.pixels || in.size < static_cast<std::uint64_t>(in.Stride() * in.height))
         return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");

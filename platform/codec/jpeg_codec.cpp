@@ -98,8 +98,8 @@ std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
 // and refused at the decoder's first complaint (the file ending before its end marker, data
 // that is damaged). A progressive one would need its whole picture's coefficients for that (up
 // to twice the bytes of the picture), and is refused.
-CodecStatus ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
-                                  bool progressive) {
+Status ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
+                             bool progressive) {
     const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
     if (progressive)
         return CodecFail(CodecCode::kUnsupported,
@@ -122,7 +122,7 @@ bool HasJpegSignature(std::span<const std::uint8_t> head) {
     return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     info = ImageInfo{};
     tjhandle h = Decompressor();
     if (!h) return CodecFail(CodecCode::kNoMemory);
@@ -133,7 +133,7 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return CodecFail(CodecCode::kUnsupported, "CMYK JPEG");
     const int bits = colorspace == TJCS_GRAY ? 8 : 24;
-    if (CodecStatus st = CheckImageSize(bits, width, height); !st.Ok()) return st;
+    if (Status st = CheckImageSize(bits, width, height); !st.Ok()) return st;
     info.width = width;
     info.height = height;
     info.bits = bits;
@@ -144,7 +144,7 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     std::uint64_t blocks = 0;
     bool arithmetic = false, progressive = false;
     if (CountJpegBlocks(file, blocks, arithmetic, progressive)) {
-        if (CodecStatus st =
+        if (Status st =
                 CheckClaimAgainstFile(info, file.size(), LeastJpegBytes(blocks, arithmetic));
             !st.Ok())
             return st;
@@ -154,8 +154,8 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return CodecOk();
 }
 
-CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                       std::size_t dstSize) {
+Status DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                  std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
@@ -180,9 +180,9 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
     return CodecFail(CodecCode::kCorrupt, TjError(h));
 }
 
-CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+Status EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
     const std::uint8_t* src = in.pixels;
     std::int64_t stride = in.Stride();
     int format = TJPF_BGR;

@@ -96,8 +96,7 @@ PictureFormat FormatFromExtension(const std::string& path) {
     return PictureFormat::kNone;
 }
 
-CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
-                          std::vector<std::uint8_t>& out) {
+Status EncodePicture(PictureFormat format, const EncodeInput& in, std::vector<std::uint8_t>& out) {
     const PictureFormatRow* row = FindPictureFormat(format);
     if (!row || !row->encode) return CodecFail(CodecCode::kUnsupported, SaveNameText());
     return row->encode(in, out);

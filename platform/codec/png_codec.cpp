@@ -186,8 +186,8 @@ bool RunPngRead(PngReadJob& job, png_structp png, png_infop pinfo) {
 }
 
 // Decodes the header and, when dst is given, the rows.
-CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t* dst,
-                    std::size_t dstSize) {
+Status ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t* dst,
+               std::size_t dstSize) {
     if (!HasPngSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     PngReadJob job;
     job.info = &info;
@@ -229,15 +229,15 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
 
 }  // namespace
 
-CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return ReadPng(file, info, nullptr, 0);
 }
 
-CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize) {
+Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize) {
     if (!dst) return CodecFail(CodecCode::kBadArgument, "нет буфера точек");
     ImageInfo again;
-    CodecStatus st = ReadPng(file, again, dst, dstSize);
+    Status st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&
         (again.width != info.width || again.height != info.height || again.bits != info.bits))
         return CodecFail(CodecCode::kBadArgument, "файл PNG изменился после чтения заголовка");

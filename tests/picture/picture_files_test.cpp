@@ -57,10 +57,10 @@ class PictureFiles : public testing::Test {
                               const platform::RgbQuad* table) {
         const std::string path = dir_.Str() + "/" + name;
         const platform::CodecLibrary& lib = platform::CodecEntryPoints();
-        const platform::CodecStatus st =
+        const platform::Status st =
             bits == 8 ? lib.SaveBMP8(path.c_str(), rows.data(), rows.size(), width, height, table)
                       : lib.SaveJPG24(path.c_str(), rows.data(), rows.size(), width, height);
-        EXPECT_TRUE(st.Ok()) << st.detail;
+        EXPECT_TRUE(st.Ok()) << st.message;
         return path;
     }
 

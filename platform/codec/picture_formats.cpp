@@ -5,6 +5,7 @@
 #include "platform/codec/jpeg_codec.h"
 #include "platform/codec/png_codec.h"
 #include "platform/codec/tiff_codec.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -106,7 +107,7 @@ const std::string& UnknownFormatText() {
     static const std::string text = [] {
         std::vector<std::string> names;
         for (const PictureFormatRow& row : kFormats) names.emplace_back(row.name);
-        return "Неизвестный формат файла (поддерживаются " + ListOf(names, ", ") + ")";
+        return msg::UnknownFormat(ListOf(names, ", "));
     }();
     return text;
 }

@@ -1,0 +1,248 @@
+#include "platform/messages.h"
+
+namespace platform::msg {
+
+namespace {
+
+std::string N(std::int64_t v) {
+    return std::to_string(v);
+}
+
+// A text, the path on the next line, the reason on the line after it.
+std::string WithPathAndReason(const char* text, const std::string& path, const std::string& why) {
+    return text + ("\n" + path) + "\n" + why;
+}
+
+}  // namespace
+
+std::string CannotOpenFile(const std::string& path, const std::string& why) {
+    return kCannotOpen + ("\n" + path) + (why.empty() ? std::string() : "\n" + why);
+}
+std::string CannotSaveFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удается сохранить файл", path, why);
+}
+std::string CannotLoadFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удается загрузить файл", path, why);
+}
+std::string CannotLoadFirstFrame(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удается загрузить первый кадр", path, why);
+}
+std::string CannotReadFolder(const std::string& folder, const std::string& why) {
+    return WithPathAndReason("Не удается прочитать папку", folder, why);
+}
+std::string CannotWriteParamFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удалось записать файл параметров", path, why);
+}
+std::string CannotWritePaletteFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удалось записать файл палитры", path, why);
+}
+std::string CannotWriteObjectFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удалось записать файл объектов", path, why);
+}
+std::string CannotWriteScaleFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удалось записать файл масштабов", path, why);
+}
+std::string CannotWriteObjectiveFile(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Не удалось записать файл таблицы объективов", path, why);
+}
+
+std::string BadPaletteFile(const std::string& why) {
+    return "Неверный файл палитры: " + why + ".";
+}
+std::string BadObjectFile(const std::string& why) {
+    return "Неверный файл объектов: " + why + ".";
+}
+std::string BadScaleFile(const std::string& why) {
+    return "Неверный файл масштабов: " + why + ".";
+}
+std::string BadObjectiveFile(const std::string& why) {
+    return "Неверный файл таблицы объективов: " + why + ".";
+}
+std::string BadParamFileAt(const std::string& why, const std::string& path) {
+    return "Неверный файл параметров: " + why + ".\n" + path;
+}
+std::string BadIdfxFileAt(const std::string& why, const std::string& path) {
+    return "Неверный файл *.idfx: " + why + ".\n" + path;
+}
+std::string IdfxRepairedAt(const std::string& repairs, const std::string& path) {
+    return "Файл *.idfx прочитан с исправлениями: " + repairs + ".\n" + path;
+}
+std::string NotConverted(const std::string& why) {
+    return "Изображение не преобразовано: не удалось сохранить его копию\n" + why;
+}
+
+std::string UnknownFormat(const std::string& knownFormats) {
+    return "Неизвестный формат файла (поддерживаются " + knownFormats + ")";
+}
+
+std::string HelpNotFound(const std::string& path) {
+    return "Файл справки не найден\n" + path;
+}
+std::string HelpNotReadable(const std::string& path) {
+    return "Файл справки не читается: нет прав доступа\n" + path;
+}
+std::string NoHelpViewer(const std::string& path) {
+    return "Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
+           "а он не установлен или не назначен\n" +
+           path;
+}
+std::string ReportNotShown(const std::string& path) {
+    return "Отчет записан, но показать его не удается: нет программы, которая открывает такие "
+           "файлы, или она не запустилась. Файл отчета:\n" +
+           path;
+}
+
+std::string EnterIntegerUpTo(std::int64_t most) {
+    return "Введите целое число от 1 до " + N(most) + ".";
+}
+std::string EnterIntegerBetween(std::int64_t lo, std::int64_t hi) {
+    return "Введите целое число от " + N(lo) + " до " + N(hi) + ".";
+}
+std::string NewPictureSides(std::int64_t most) {
+    return "Ширина и высота нового изображения: целые числа от 1 до " + N(most) + ".";
+}
+std::string NewPictureTooLarge(std::int64_t width, std::int64_t height, std::int64_t mostMb) {
+    return "Изображение " + N(width) + " x " + N(height) + " слишком велико: больше " + N(mostMb) +
+           " Мб.";
+}
+
+std::string ScaleRowWithoutPixels(std::int64_t row) {
+    return "Строка " + N(row) + ": число пикселов должно быть больше 0. Таблица не сохранена.";
+}
+
+std::string ObjectSearchStopped(std::int64_t most) {
+    return "Список объектов заполнен: в нём " + N(most) + " объектов. Поиск остановлен.";
+}
+std::string ObjectsOutsideSkipped(std::int64_t count) {
+    return "Объекты вне изображения пропущены: " + N(count) + ".";
+}
+std::string FilesNotLoaded(std::int64_t count) {
+    return "Не удалось загрузить файлов: " + N(count);
+}
+std::string FrameListCut(std::int64_t taken, std::int64_t left) {
+    return "В список кадров вошли первые " + N(taken) + " файлов; " + N(left) + " не вошли.";
+}
+std::string FrameNamesUnfit(std::int64_t count) {
+    return "Не вошли в список кадров (имя длиннее 63 байт или с символами вне кодировки "
+           "Windows-1251): " +
+           N(count) + ".";
+}
+
+std::string EnterFramesUpTo(std::int64_t most) {
+    return "Qframe: введите число от 1 до " + N(most) + ".";
+}
+std::string FrameNotWritten(std::int64_t frame) {
+    return "Кадр " + N(frame) + " не записан: файл видео не открыт";
+}
+std::string FrameNotWrittenTo(std::int64_t frame, const std::string& path) {
+    return "Кадр " + N(frame) + " не записан в файл\n" + path + "\n";
+}
+std::string FrameSizeMismatch(std::int64_t width, std::int64_t height, std::int64_t fileWidth,
+                              std::int64_t fileHeight) {
+    return "размер " + N(width) + " на " + N(height) + " не совпадает с размером файла " +
+           N(fileWidth) + " на " + N(fileHeight);
+}
+std::string OtherSizeFramesSkipped(std::int64_t count, const std::string& path) {
+    return "Кадров другого размера пропущено: " + N(count) + "\n" + path;
+}
+std::string CannotConnectCamera(const std::string& why) {
+    return "Не удается подключиться к камере\n" + why;
+}
+std::string CannotStartCamera(const std::string& why) {
+    return "Не удается запустить камеру\n" + why;
+}
+std::string CameraError(const std::string& why) {
+    return "Ошибка камеры\n" + why;
+}
+
+std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
+    const std::string why = kNoMemory;
+    return {
+        kNoMemory,
+        kCannotOpen,
+        CannotOpenFile(path),
+        CannotOpenFile(path, why),
+        CannotSaveFile(path, why),
+        CannotLoadFile(path, why),
+        CannotLoadFirstFrame(path, why),
+        CannotReadFolder(path, why),
+        CannotWriteParamFile(path, why),
+        CannotWritePaletteFile(path, why),
+        CannotWriteObjectFile(path, why),
+        CannotWriteScaleFile(path, why),
+        CannotWriteObjectiveFile(path, why),
+        BadPaletteFile(why),
+        BadObjectFile(why),
+        BadScaleFile(why),
+        BadObjectiveFile(why),
+        BadParamFileAt(why, path),
+        BadIdfxFileAt(why, path),
+        IdfxRepairedAt(why, path),
+        kNoParamFile,
+        kNoMaskFile,
+        kNoPicturePoints,
+        kTooLargeForBmp,
+        kNoPictureReader,
+        kSaveWithDrawingUnavailable,
+        NotConverted(why),
+        kPictureIncomplete,
+        kPictureFileUnreadable,
+        UnknownFormat(path),
+        kPictureCorrupt,
+        kPictureKindUnsupported,
+        kPictureTooLarge,
+        kNoPicture,
+        kBufferMismatch,
+        kCannotWriteFile,
+        kNoCodecLibrary,
+        kUnsavedWork,
+        HelpNotFound(path),
+        HelpNotReadable(path),
+        NoHelpViewer(path),
+        ReportNotShown(path),
+        kCannotStartPrinting,
+        kPrintScalePositive,
+        kEnterInteger,
+        kEnterNumber,
+        EnterIntegerUpTo(n),
+        EnterIntegerBetween(n, n),
+        NewPictureSides(n),
+        NewPictureTooLarge(n, n, n),
+        kScalePixelsPositive,
+        kScaleValuePositive,
+        kNoMeasuredLine,
+        kScaleOutOfRange,
+        ScaleRowWithoutPixels(n),
+        kSmoothingWidth,
+        kMedianWindow,
+        kShiftTooLarge,
+        kObjectListFull,
+        ObjectSearchStopped(n),
+        ObjectsOutsideSkipped(n),
+        kLogNeedsGrey,
+        FilesNotLoaded(n),
+        kFrameListEmpty,
+        kFrameListFolderUnfit,
+        FrameListCut(n, n),
+        FrameNamesUnfit(n),
+        kNoFrameFormat,
+        kEnterFpsAtLeastOne,
+        EnterFramesUpTo(n),
+        kNoFirstFrame,
+        kNoMemoryLower,
+        FrameNotWritten(n),
+        FrameNotWrittenTo(n, path),
+        kNoFramePicture,
+        FrameSizeMismatch(n, n, n, n),
+        OtherSizeFramesSkipped(n, path),
+        kCameraHasNoFormats,
+        CannotConnectCamera(why),
+        CannotStartCamera(why),
+        CameraError(why),
+        kNoFileName,
+        kNoCompressor,
+        kRecordingNotFinishedInTime,
+    };
+}
+
+}  // namespace platform::msg

@@ -1,0 +1,133 @@
+#pragma once
+// Every fixed text the program shows the operator as a message or gives as a failure's reason,
+// declared once. Texts that name a file, a number or a reason are functions; a file's path always
+// stands on a line of its own. EveryMessage lists them all, so the language test reads each one.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::msg {
+
+// ---- memory, files, formats ----
+inline constexpr char kNoMemory[] = "Не хватает памяти";
+inline constexpr char kCannotOpen[] = "Не удается открыть файл";
+// "Не удается открыть файл", the path, and the reason on a third line when there is one.
+std::string CannotOpenFile(const std::string& path, const std::string& why = {});
+// "Не удается сохранить файл", the path and the reason, each on a line of its own.
+std::string CannotSaveFile(const std::string& path, const std::string& why);
+std::string CannotLoadFile(const std::string& path, const std::string& why);
+std::string CannotLoadFirstFrame(const std::string& path, const std::string& why);
+std::string CannotReadFolder(const std::string& folder, const std::string& why);
+std::string CannotWriteParamFile(const std::string& path, const std::string& why);
+std::string CannotWritePaletteFile(const std::string& path, const std::string& why);
+std::string CannotWriteObjectFile(const std::string& path, const std::string& why);
+std::string CannotWriteScaleFile(const std::string& path, const std::string& why);
+std::string CannotWriteObjectiveFile(const std::string& path, const std::string& why);
+// A reader's reason for refusing one of the own files (the reason, then a full stop).
+std::string BadPaletteFile(const std::string& why);
+std::string BadObjectFile(const std::string& why);
+std::string BadScaleFile(const std::string& why);
+std::string BadObjectiveFile(const std::string& why);
+// The same with the file's path on the next line (.par and .idfx, read by a menu command).
+std::string BadParamFileAt(const std::string& why, const std::string& path);
+std::string BadIdfxFileAt(const std::string& why, const std::string& path);
+std::string IdfxRepairedAt(const std::string& repairs, const std::string& path);
+inline constexpr char kNoParamFile[] = "Отсутствует файл параметров";
+inline constexpr char kNoMaskFile[] = "Отсутствует файл маски";
+inline constexpr char kNoPicturePoints[] = "у изображения нет точек";
+inline constexpr char kTooLargeForBmp[] = "изображение слишком велико для файла BMP";
+inline constexpr char kNoPictureReader[] = "Нет модуля чтения изображений";
+inline constexpr char kSaveWithDrawingUnavailable[] =
+    "Сохранение изображения с рисунком пока недоступно";
+std::string NotConverted(const std::string& why);
+
+// ---- the codec layer's kinds of failure ----
+inline constexpr char kPictureIncomplete[] =
+    "Файл изображения неполон или повреждён: недостающая часть изображения заполнена";
+inline constexpr char kPictureFileUnreadable[] = "Файл не найден или не читается";
+// "Неизвестный формат файла", with the formats the layer knows.
+std::string UnknownFormat(const std::string& knownFormats);
+inline constexpr char kPictureCorrupt[] = "Файл изображения повреждён";
+inline constexpr char kPictureKindUnsupported[] = "Этот вид изображения не поддерживается";
+inline constexpr char kPictureTooLarge[] =
+    "Изображение слишком велико: допускается не более 30000 x 30000 точек и 1 Гбайт данных";
+inline constexpr char kNoPicture[] = "Нет загруженного изображения";
+inline constexpr char kBufferMismatch[] = "Размеры буфера не совпадают с изображением";
+inline constexpr char kCannotWriteFile[] = "Не удается записать файл";
+inline constexpr char kNoCodecLibrary[] = "Библиотека (Image.dll) не загружена";
+
+// ---- the program, the help, the report, printing ----
+inline constexpr char kUnsavedWork[] =
+    "Есть несохраненная работа: обработанные изображения, фигуры, найденные объекты или "
+    "гистограммы. При выходе из программы она будет потеряна.\n\n"
+    "Сохранить текущее изображение с фигурами в файл *.idfx?";
+std::string HelpNotFound(const std::string& path);
+std::string HelpNotReadable(const std::string& path);
+std::string NoHelpViewer(const std::string& path);
+std::string ReportNotShown(const std::string& path);
+inline constexpr char kCannotStartPrinting[] = "Не удается начать печать на выбранном принтере";
+inline constexpr char kPrintScalePositive[] = "Масштаб печати должен быть числом больше 0";
+
+// ---- entries the operator types ----
+inline constexpr char kEnterInteger[] = "Введите целое число.";
+inline constexpr char kEnterNumber[] = "Введите число.";
+// "Введите целое число от 1 до most."
+std::string EnterIntegerUpTo(std::int64_t most);
+std::string EnterIntegerBetween(std::int64_t lo, std::int64_t hi);
+std::string NewPictureSides(std::int64_t most);
+std::string NewPictureTooLarge(std::int64_t width, std::int64_t height, std::int64_t mostMb);
+
+// ---- calibration ----
+inline constexpr char kScalePixelsPositive[] = "Число пикселов масштаба должно быть больше 0.";
+inline constexpr char kScaleValuePositive[] = "Значение масштаба должно быть больше 0.";
+inline constexpr char kNoMeasuredLine[] = "Нет длины измеренной линии: проведите линию по эталону.";
+inline constexpr char kScaleOutOfRange[] = "Масштаб вне пределов чисел.";
+std::string ScaleRowWithoutPixels(std::int64_t row);
+
+// ---- the processing functions ----
+inline constexpr char kSmoothingWidth[] = "Ширина окна усреднения (P1) должна быть не меньше 1";
+inline constexpr char kMedianWindow[] = "Размер окна медианного фильтра (P1) должен быть не меньше 1";
+inline constexpr char kShiftTooLarge[] = "Смещение (P2) должно быть меньше размера изображения";
+
+// ---- objects, pictures, frames ----
+inline constexpr char kObjectListFull[] = "Список объектов заполнен: не более 50000 объектов";
+std::string ObjectSearchStopped(std::int64_t most);
+std::string ObjectsOutsideSkipped(std::int64_t count);
+inline constexpr char kLogNeedsGrey[] = "Сегментация выполняется только для 8-битного изображения";
+std::string FilesNotLoaded(std::int64_t count);
+inline constexpr char kFrameListEmpty[] =
+    "Список кадров пуст: отметьте файлы и нажмите «Отмеченные» или «Все файлы» в группе "
+    "«Режим видео».";
+inline constexpr char kFrameListFolderUnfit[] =
+    "Список кадров не составлен: путь к папке длиннее 255 байт или содержит символы вне "
+    "кодировки Windows-1251.";
+std::string FrameListCut(std::int64_t taken, std::int64_t left);
+std::string FrameNamesUnfit(std::int64_t count);
+
+// ---- video files, the AVI writer, the camera ----
+inline constexpr char kNoFrameFormat[] = "Отсутствует формат отдельных кадров";
+inline constexpr char kEnterFpsAtLeastOne[] = "FPS: введите число не меньше 1.";
+std::string EnterFramesUpTo(std::int64_t most);
+inline constexpr char kNoFirstFrame[] = "нет изображения для первого кадра";
+inline constexpr char kNoMemoryLower[] = "не хватает памяти";
+std::string FrameNotWritten(std::int64_t frame);
+// "Кадр i не записан в файл", the path, then the caller's reason.
+std::string FrameNotWrittenTo(std::int64_t frame, const std::string& path);
+inline constexpr char kNoFramePicture[] = "нет изображения";
+std::string FrameSizeMismatch(std::int64_t width, std::int64_t height, std::int64_t fileWidth,
+                              std::int64_t fileHeight);
+std::string OtherSizeFramesSkipped(std::int64_t count, const std::string& path);
+inline constexpr char kCameraHasNoFormats[] =
+    "Не удается подключиться к камере\nустройство не предлагает ни одного формата";
+std::string CannotConnectCamera(const std::string& why);
+std::string CannotStartCamera(const std::string& why);
+std::string CameraError(const std::string& why);
+inline constexpr char kNoFileName[] = "не задано имя файла";
+inline constexpr char kNoCompressor[] = "не выбран компрессор";
+inline constexpr char kRecordingNotFinishedInTime[] = "файл не был завершен вовремя";
+
+// Every message above, those with arguments formatted with the sample path and number.
+std::vector<std::string> EveryMessage(const std::string& samplePath, std::int64_t sampleNumber);
+
+}  // namespace platform::msg

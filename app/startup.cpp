@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "picture/startup_files.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/pseudo_palette_init.h"
@@ -12,7 +13,7 @@ void ReportFileProblem(const char* systemText, const std::string& path,
     std::string text = systemText;
     text += "\n" + path;
     if (!st.missing) text += "\n" + st.message;
-    platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    platform::Warn(text);
 }
 
 }  // namespace
@@ -26,16 +27,16 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
     out.paramsRead = par.Ok();
     if (!par) {
         out.paramsUnreadable = !par.missing && platform::FileExists(parPath);
-        ReportFileProblem(kMsgNoParamFile, parPath, par);
+        ReportFileProblem(platform::msg::kNoParamFile, parPath, par);
     }
 
     if (!AllocMaskTable(g)) {
-        platform::Ui().MessageBox("Не хватает памяти");
+        platform::Warn(platform::msg::kNoMemory);
     } else {
         const std::string mskPath = MaskFilePath(g);
         const platform::Status msk = ReadMaskFile(g, mskPath);
         out.maskRead = msk.Ok();
-        if (!msk) ReportFileProblem(kMsgNoMaskFile, mskPath, msk);
+        if (!msk) ReportFileProblem(platform::msg::kNoMaskFile, mskPath, msk);
     }
 
     ApplyStartupRules(g);
@@ -48,9 +49,8 @@ bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome) {
     const std::string path = ParamFilePath(g);
     const platform::Status st = WriteParamFile(g.params, path);
     if (!st) {
-        platform::Ui().MessageBox(
-            "Не удалось записать файл параметров\n" + path + "\n" + st.message, {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotWriteParamFile(path, st.message),
+                       platform::MsgIcon::Error);
         return false;
     }
     return true;

@@ -10,14 +10,14 @@
 #include "panels/page3b.h"
 #include "panels/report_text.h"
 #include "platform/binio.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
 namespace {
 
 void TellSaveFailure(const std::string& path, const std::string& reason) {
-    platform::Ui().MessageBox("Не удается сохранить файл\n" + path + "\n" + reason, {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    platform::Warn(platform::msg::CannotSaveFile(path, reason), platform::MsgIcon::Error);
 }
 
 // The table's cells as the report shows them (CP1251).
@@ -91,9 +91,5 @@ void CPage3b::OnReport() {
     if (!written) return TellSaveFailure(document, written.message);
 
     if (!platform::Ui().ShellOpen(document))
-        platform::Ui().MessageBox(
-            "Отчет записан, но показать его не удается: нет программы, которая открывает такие "
-            "файлы, или она не запустилась. Файл отчета:\n" +
-                document,
-            {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::ReportNotShown(document));
 }

@@ -79,8 +79,7 @@ bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource&
 }
 
 void ReportIncompletePicture(const std::string& path, const platform::Status& status) {
-    platform::Ui().MessageBox(platform::CodecStatusText(status) + "\n" + path, {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    platform::Warn(platform::CodecStatusText(status) + "\n" + path);
 }
 
 std::string FileTitle(const std::string& path) {

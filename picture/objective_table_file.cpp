@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/messages.h"
+
 namespace {
 
 // Columns of objectives the table has names for: 2x, 4x, 10x, 20x, 40x, 60x, 80x.
@@ -83,9 +85,9 @@ std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
 platform::Status ReadScaFile(const std::string& path, ObjectiveTable& out) {
     std::vector<std::uint8_t> bytes;
     platform::Status st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
-    if (!st) return platform::Fail(kCannotOpenFile);
+    if (!st) return platform::Fail(platform::msg::kCannotOpen);
     st = ParseSca(bytes, out, st.fileSize);
-    if (!st) st.message = "Неверный файл таблицы объективов: " + st.message + ".";
+    if (!st) st.message = platform::msg::BadObjectiveFile(st.message);
     return st;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/objective_table.h"
 #include "platform/binio.h"
 
@@ -30,7 +29,7 @@ int MendObjectiveTable(ObjectiveTable& table);
 std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table);
 
 // Reads and parses the file (at most 1973 bytes are read). The message is the operator's text
-// without the path: kCannotOpenFile, "Неверный файл таблицы объективов: <reason>." or the note
+// without the path: msg::kCannotOpen, msg::BadObjectiveFile or the note
 // on replaced values.
 platform::Status ReadScaFile(const std::string& path, ObjectiveTable& out);
 

@@ -12,9 +12,6 @@ namespace platform {
 class CommandRouter;
 }
 
-inline constexpr const char* kMsgSaveWithDrawingUnavailable =
-    "Сохранение изображения с рисунком пока недоступно";
-
 // The program's picture opener (CVarnelApp::PictureOpener): File/Open, the recent-file list and
 // the command line.
 bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why);

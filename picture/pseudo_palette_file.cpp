@@ -1,5 +1,7 @@
 #include "picture/pseudo_palette_file.h"
 
+#include "platform/messages.h"
+
 platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& out,
                           std::optional<std::uint64_t> fileSize) {
     const std::uint64_t size = fileSize.value_or(bytes.size());
@@ -35,9 +37,9 @@ std::vector<std::uint8_t> SerializeCol(const PseudoPalette& palette) {
 platform::Status ReadColFile(const std::string& path, PseudoPalette& out) {
     std::vector<std::uint8_t> bytes;
     platform::Status st = platform::ReadFileBytes(path, bytes, kPseudoPaletteFileSize + 1);
-    if (!st) return platform::Fail(kCannotOpenFile);
+    if (!st) return platform::Fail(platform::msg::kCannotOpen);
     st = ParseCol(bytes, out, st.fileSize);
-    if (!st) st.message = "Неверный файл палитры: " + st.message + ".";
+    if (!st) st.message = platform::msg::BadPaletteFile(st.message);
     return st;
 }
 

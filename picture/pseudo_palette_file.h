@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/pseudo_palette.h"
 #include "platform/binio.h"
 #include "platform/record_layout.h"
@@ -32,7 +31,7 @@ platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& ou
 std::vector<std::uint8_t> SerializeCol(const PseudoPalette& palette);
 
 // Reads and parses the file (at most 2053 bytes are read). The message is the operator's text
-// without the path: kCannotOpenFile or "Неверный файл палитры: <reason>.".
+// without the path: msg::kCannotOpen or msg::BadPaletteFile.
 platform::Status ReadColFile(const std::string& path, PseudoPalette& out);
 
 // Writes the palette atomically (a failed write leaves any old file as it was).

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/messages.h"
+
 bool UsableScaleRow(const CScale0& row) {
     return row.nPixels >= 1 && std::isfinite(row.fValue);
 }
@@ -65,9 +67,9 @@ std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows) {
 platform::Status ReadSclFile(const std::string& path, std::vector<CScale0>& out) {
     std::vector<std::uint8_t> bytes;
     platform::Status st = platform::ReadFileBytes(path, bytes, kSclMaxFileSize + 1);
-    if (!st) return platform::Fail(kCannotOpenFile);
+    if (!st) return platform::Fail(platform::msg::kCannotOpen);
     st = ParseScl(bytes, out, st.fileSize);
-    if (!st) st.message = "Неверный файл масштабов: " + st.message + ".";
+    if (!st) st.message = platform::msg::BadScaleFile(st.message);
     return st;
 }
 

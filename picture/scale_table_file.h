@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/scale0.h"
 #include "platform/binio.h"
 
@@ -40,7 +39,7 @@ bool MendScaleRow(CScale0& row);
 std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows);
 
 // Reads and parses the file (at most kSclMaxFileSize + 1 bytes are read). The message is the
-// operator's text without the path: kCannotOpenFile, "Неверный файл масштабов: <reason>." or
+// operator's text without the path: msg::kCannotOpen, msg::BadScaleFile or
 // the note on dropped rows.
 platform::Status ReadSclFile(const std::string& path, std::vector<CScale0>& out);
 

@@ -14,6 +14,7 @@
 #include "platform/codec/picture_formats.h"
 #include "platform/commands.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -64,9 +65,8 @@ platform::Status SaveWaiting(Save save) {
 
 void ReportSaveFailure(const std::string& path, const platform::Status& st) {
     if (st.Ok()) return;
-    platform::Ui().MessageBox(
-        "Не удается сохранить файл\n" + path + "\n" + platform::CodecStatusText(st), {},
-        platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    platform::Warn(platform::msg::CannotSaveFile(path, platform::CodecStatusText(st)),
+                   platform::MsgIcon::Error);
 }
 
 }  // namespace
@@ -136,8 +136,7 @@ platform::Status CVarnelDoc::LoadBmpFrame(const std::string& path, const std::st
     if (!opened) return OpenFailure(opened);
     const platform::Status st = ReadBmpIntoWork(g_, file);
     if (!st.Usable()) {
-        if (st.code == platform::CodecCode::kNoMemory)
-            platform::Ui().MessageBox("Не хватает памяти");
+        if (st.code == platform::CodecCode::kNoMemory) platform::Warn(platform::msg::kNoMemory);
         return st;
     }
     CPicture0& pic = g_.picWork;
@@ -181,8 +180,7 @@ void CVarnelDoc::OnFileSave() {
 void CVarnelDoc::OnSaveWithDrawing() {
     if (pictures_.empty()) return;
     if (!saveWithDrawing_) {
-        platform::Ui().MessageBox(kMsgSaveWithDrawingUnavailable, {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Information);
+        platform::Warn(platform::msg::kSaveWithDrawingUnavailable, platform::MsgIcon::Information);
         return;
     }
     platform::FileDialogSpec spec;
@@ -206,7 +204,7 @@ bool CVarnelDoc::AddAviFramePicture() {
     work.fZoom = 1.0f;
     TakeFigureColours(g_, work);
     if (!BuildWorkDibHeader(g_) || !AllocAdjustedBuffer(work)) {
-        platform::Ui().MessageBox("Не хватает памяти");
+        platform::Warn(platform::msg::kNoMemory);
         return false;
     }
     // A frame that replaces one of its size leaves its memory in place: the rows replaced stay in

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/messages.h"
 #include "processing/object_list.h"
 
 platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
@@ -47,9 +48,9 @@ platform::Status ReadRctFile(const std::string& path, std::vector<CObjRect>& out
     std::vector<std::uint8_t> bytes;
     // One byte past the largest sound file is enough to see that a file is too long.
     platform::Status s = platform::ReadFileBytes(path, bytes, kRctMaxFileSize + 1);
-    if (!s) return platform::Fail(kCannotOpenFile);
+    if (!s) return platform::Fail(platform::msg::kCannotOpen);
     s = ParseRct(bytes, out, s.fileSize);
-    if (!s) s.message = std::string(kRctBadFile) + s.message + ".";
+    if (!s) s.message = platform::msg::BadObjectFile(s.message);
     return s;
 }
 
@@ -73,11 +74,10 @@ platform::Status LoadObjectListFile(const std::string& path, CPicture0& pic) {
         std::erase_if(records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
     if (!EnsureObjectBlock(pic) ||
         ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
-        return platform::Fail("Не хватает памяти");
+        return platform::Fail(platform::msg::kNoMemory);
     }
     std::copy(records.begin(), records.end(), pic.pObjects.begin());
     pic.nObjects = static_cast<std::int32_t>(records.size());
-    if (outside > 0)
-        s.message = "Объекты вне изображения пропущены: " + std::to_string(outside) + ".";
+    if (outside > 0) s.message = platform::msg::ObjectsOutsideSkipped(outside);
     return s;
 }

@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/obj_rect.h"
 #include "picture/picture0.h"
 #include "platform/binio.h"
 
 constexpr std::size_t kRctMaxFileSize = 4 + std::size_t{kObjRectSize} * kMaxObjects;
-
-// The operator's message for a refused file (ReadRctFile; the panel adds the path).
-inline constexpr const char* kRctBadFile = "Неверный файл объектов: ";
 
 // Parses the bytes of a .rct file. The count must lie in 0..kMaxObjects, the size must be
 // exactly 4 + 44 x count, no box may have x2 < x1 or y2 < y1 and no area S1 or S2 may be
@@ -29,7 +25,7 @@ platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjR
 std::vector<std::uint8_t> SerializeRct(std::span<const CObjRect> records);
 
 // Reads and parses the file. On failure the message is the operator's whole text without the
-// path: kCannotOpenFile or "Неверный файл объектов: <reason>.".
+// path: msg::kCannotOpen or msg::BadObjectFile.
 platform::Status ReadRctFile(const std::string& path, std::vector<CObjRect>& out);
 
 // Writes the records atomically (a failed write leaves any old file as it was).

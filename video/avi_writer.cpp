@@ -10,6 +10,7 @@
 
 #include "platform/dib.h"
 #include "platform/error_text.h"
+#include "platform/messages.h"
 #include "video/avi_writer_thread.h"
 #include "video/ffmpeg_util.h"
 
@@ -62,12 +63,12 @@ struct AviFileWriter::Impl {
         pkt = av_packet_alloc();
         if (!pkt || avformat_alloc_output_context2(&fmt, nullptr, "avi", temp.c_str()) < 0 ||
             !fmt) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         st = avformat_new_stream(fmt, nullptr);
         if (!st) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         st->time_base = AVRational{1, fps};
@@ -106,7 +107,7 @@ struct AviFileWriter::Impl {
         enc = avcodec_alloc_context3(codec);
         for (AVFrame*& f : frames) f = av_frame_alloc();
         if (!enc || !frames[0] || !frames[1]) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         enc->width = width;
@@ -163,7 +164,7 @@ struct AviFileWriter::Impl {
             f->width = convertWidth;
             f->height = height;
             if (av_frame_get_buffer(f, 0) < 0) {
-                why = "Не хватает памяти";
+                why = platform::msg::kNoMemory;
                 return false;
             }
             // The planes hold the padding; the encoder takes the picture's width.
@@ -217,7 +218,7 @@ struct AviFileWriter::Impl {
         if (!enc) {
             const std::size_t bytes = static_cast<std::size_t>(stride * height);
             if (av_new_packet(pkt, static_cast<int>(bytes)) < 0) {
-                why = "Не хватает памяти";
+                why = platform::msg::kNoMemory;
                 return false;
             }
             std::memcpy(pkt->data, rows, bytes);
@@ -256,14 +257,14 @@ struct AviFileWriter::Impl {
         const int writable = av_frame_make_writable(frame);
         if (writable < 0) {
             frame->width = width;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         // The top row of the picture is the last of the bottom-up block.
         AVFrame* src = av_frame_alloc();
         if (!src) {
             frame->width = width;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         src->format = AV_PIX_FMT_BGR24;
@@ -285,7 +286,7 @@ struct AviFileWriter::Impl {
         if (!src->buf[0]) {
             av_frame_free(&src);
             frame->width = width;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         // sws_scale_frame wants the plain twin of a full-range format; the range is set apart.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/bmp_headers.h"
+#include "platform/messages.h"
 
 namespace camera {
 
@@ -11,7 +12,7 @@ platform::Status WriteBitmapFile(const std::string& path, std::span<const std::u
     constexpr std::uint64_t kFileHeader = platform::kBitmapFileHeaderSize;
     const std::uint64_t total = kFileHeader + header.size() + pixels.size();
     if (total > std::numeric_limits<std::uint32_t>::max()) {
-        return platform::Fail("изображение слишком велико для файла BMP");
+        return platform::Fail(platform::msg::kTooLargeForBmp);
     }
     platform::BitmapFileHeader file;
     file.bfSize = static_cast<std::uint32_t>(total);

@@ -15,6 +15,7 @@
 #include "picture/global_state.h"
 #include "picture/stopwatch.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "video/camera_bitmap.h"
@@ -196,12 +197,6 @@ void CVideo::Enable(std::initializer_list<int> ids, bool on) {
     }
 }
 
-void CVideo::Tell(const QString& text) const {
-    if (closing_) return;
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
-
 const camera::CameraDevice* CVideo::Device() const {
     return device_ >= 0 && device_ < static_cast<int>(devices_.size()) ? &devices_[device_]
                                                                        : nullptr;
@@ -298,14 +293,13 @@ bool CVideo::ApplyFormat(int index) {
 void CVideo::OnConnect() {
     const camera::CameraDevice* d = Device();
     if (!d || d->formats.empty()) {
-        Tell(QStringLiteral(
-            "Не удается подключиться к камере\nустройство не предлагает ни одного формата"));
+        platform::Warn(platform::msg::kCameraHasNoFormats);
         return;
     }
     std::string why;
     const int format = std::clamp(format_, 0, static_cast<int>(d->formats.size()) - 1);
     if (!graph_->Connect(*d, d->formats[format], &why)) {
-        Tell(QStringLiteral("Не удается подключиться к камере\n") + Q(why));
+        platform::Warn(platform::msg::CannotConnectCamera(why));
         return;
     }
     // A new graph is stopped.
@@ -323,7 +317,7 @@ void CVideo::OnConnect() {
 void CVideo::OnStart() {
     std::string why;
     if (!graph_->Run(&why)) {
-        Tell(QStringLiteral("Не удается запустить камеру\n") + Q(why));
+        platform::Warn(platform::msg::CannotStartCamera(why));
         return;
     }
     Enable({kCtlStart, kCtlFormats, kCtlConnect}, false);
@@ -355,7 +349,7 @@ void CVideo::OnSaveFrame() {
     const std::string path = ProgramFile("1.bmp");
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
-    if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));
+    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
 }
 
 // ---- settings ----
@@ -423,11 +417,11 @@ bool CVideo::BeginRecording(bool timed) {
     if (compress_->isChecked()) encoder = compressorsCombo_->currentData().toString().toStdString();
     std::string why;
     if (name.empty())
-        why = "не задано имя файла";
+        why = platform::msg::kNoFileName;
     else if (compress_->isChecked() && encoder.empty())
-        why = "не выбран компрессор";
+        why = platform::msg::kNoCompressor;
     if (!why.empty() || !graph_->StartRecording(path, encoder, &why)) {
-        Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(why));
+        platform::Warn(platform::msg::CannotSaveFile(path, why));
         return false;
     }
     recordingPath_ = path;
@@ -462,7 +456,7 @@ void CVideo::CheckRecording() {
             OnStopRecording();
             break;
         case camera::CameraRecording::Due::Abort:
-            graph_->AbortRecording("файл не был завершен вовремя");
+            graph_->AbortRecording(platform::msg::kRecordingNotFinishedInTime);
             break;
         case camera::CameraRecording::Due::Nothing:
             break;
@@ -477,8 +471,8 @@ void CVideo::OnRecordingFinished(bool ok, const std::string& why) {
     SetRecordingControls(false);
     if (ok && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
     timedStopDue_ = false;
-    if (!ok)
-        Tell(QStringLiteral("Не удается сохранить файл\n") + Q(recordingPath_) + "\n" + Q(why));
+    // A recording the closing window finishes is not reported.
+    if (!ok && !closing_) platform::Warn(platform::msg::CannotSaveFile(recordingPath_, why));
 }
 
 void CVideo::SetRecordingControls(bool recording) {
@@ -507,5 +501,5 @@ void CVideo::OnCameraError(const std::string& why) {
     const bool connected = graph_->Connected();
     Enable({kCtlStart, kCtlFormats}, connected);
     Enable({kCtlStop}, false);
-    Tell(QStringLiteral("Ошибка камеры\n") + Q(why));
+    if (!closing_) platform::Warn(platform::msg::CameraError(why));
 }

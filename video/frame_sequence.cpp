@@ -10,6 +10,7 @@
 #include "platform/binio.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/convert_to_8bit.h"
@@ -215,15 +216,13 @@ void OnOpenAvi(CVarnelDoc& doc, const SequenceShell& shell) {
     std::string why;
     const int r = OpenVideoFile(g, *path, seconds, frames, &why);
     if (r == kVideoFailed) {
-        platform::Ui().MessageBox(
-            "Не удается открыть файл\n" + *path + (why.empty() ? "" : "\n" + why), {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::CannotOpenFile(*path, why));
         Redraw(shell);
         return;
     }
     if (r == 1) {
         g.nVideoSeconds = seconds;
-        platform::Ui().MessageBox("Отсутствует формат отдельных кадров");
+        platform::Warn(platform::msg::kNoFrameFormat);
         Redraw(shell);
         return;
     }

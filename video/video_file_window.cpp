@@ -9,6 +9,7 @@
 #include "picture/global_state.h"
 #include "platform/c_number.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "video/camera_bitmap.h"
@@ -139,11 +140,6 @@ void CVideoFile::PlacePicture() {
     picture_->setGeometry(videoBox_->rect().adjusted(kBoxInset, kBoxInset, -kBoxInset, -kBoxInset));
 }
 
-void CVideoFile::Tell(const QString& text) const {
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
-
 // ---- the file ----
 
 void CVideoFile::OnOpenFile() {
@@ -163,8 +159,7 @@ void CVideoFile::OnOpenFile() {
         duration_->setText(Q(PlaybackTimeText(kDurationLabel, playback_.DurationUnits())));
         OnPlayTimeTimer();
     } else {
-        Tell(QStringLiteral("Не удается открыть файл\n") + Q(*path) +
-             (why.empty() ? QString() : QStringLiteral("\n") + Q(why)));
+        platform::Warn(platform::msg::CannotOpenFile(*path, why));
     }
     playTimeTimer_.start();
 }
@@ -278,7 +273,7 @@ void CVideoFile::OnSaveFrame() {
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(r->Width(), r->Height())),
         r->Rows());
-    if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));
+    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
 }
 
 int CVideoFile::GrabFrame(CGlobalState& g) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "picture/picture0.h"
+#include "platform/messages.h"
 #include "processing/row_parallel.h"
 #include "video/ffmpeg_util.h"
 
@@ -198,7 +199,7 @@ struct VideoReader::Impl {
             av_free(buffer);
             avformat_free_context(fmt);
             fmt = nullptr;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         source.Rewind();
@@ -248,7 +249,7 @@ struct VideoReader::Impl {
         held = av_frame_alloc();
         ahead = av_frame_alloc();
         if (!dec || !pkt || !scratch || !held || !ahead) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         if (avcodec_parameters_to_context(dec, par) < 0) {

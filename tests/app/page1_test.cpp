@@ -20,6 +20,7 @@
 #include "picture/startup_files.h"
 #include "platform/binio.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
@@ -293,10 +294,10 @@ TEST_F(Page1Test, RefusalsSaySoAndChangeNothing) {
         const char* p2;
         const char* message;
     } cases[] = {
-        {65, "-3", "", kSmoothingWidthText},
-        {65, "-2", "", kSmoothingWidthText},
-        {65, "0", "", kSmoothingWidthText},
-        {65, "", "", kSmoothingWidthText},
+        {65, "-3", "", platform::msg::kSmoothingWidth},
+        {65, "-2", "", platform::msg::kSmoothingWidth},
+        {65, "0", "", platform::msg::kSmoothingWidth},
+        {65, "", "", platform::msg::kSmoothingWidth},
     };
     AddTwins(8);
     SetParams("100", "");

@@ -15,6 +15,7 @@
 #include "platform/codec/picture_formats.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
 #include "support/bmp_builder.h"
@@ -362,7 +363,7 @@ TEST_F(PictureFiles, SaveWithDrawingSaysItIsNotAvailableYet) {
     EXPECT_TRUE(router_.Query(platform::kCmdSaveWithDrawing).enabled);
     router_.Send(platform::kCmdSaveWithDrawing);
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0], kMsgSaveWithDrawingUnavailable);
+    EXPECT_EQ(ui_.messages[0], platform::msg::kSaveWithDrawingUnavailable);
     EXPECT_TRUE(ui_.dialogs.empty());
 
     std::string rendered;

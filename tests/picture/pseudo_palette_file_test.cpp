@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/messages.h"
 #include "support/test_support.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST(ColFile, ABigFileIsMeasuredNotReadAndAMissingOneCannotBeOpened) {
     EXPECT_EQ(ReadColFile(big, p).message,
               "Неверный файл палитры: размер файла 1048576 байт, а должен быть 2052.");
     EXPECT_EQ(ReadColFile((dir.Path() / "none.col").string(), p).message,
-              std::string(kCannotOpenFile));
+              std::string(platform::msg::kCannotOpen));
 }
 
 TEST(ColFile, AFailedWriteIsReportedAndLeavesTheOldFile) {

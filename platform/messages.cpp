@@ -187,7 +187,7 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         NotConverted(why),
         kPictureIncomplete,
         kPictureFileUnreadable,
-        UnknownFormat(path),
+        UnknownFormat("BMP"),
         kPictureCorrupt,
         kPictureKindUnsupported,
         kPictureTooLarge,

@@ -87,7 +87,8 @@ std::string ScaleRowWithoutPixels(std::int64_t row);
 
 // ---- the processing functions ----
 inline constexpr char kSmoothingWidth[] = "Ширина окна усреднения (P1) должна быть не меньше 1";
-inline constexpr char kMedianWindow[] = "Размер окна медианного фильтра (P1) должен быть не меньше 1";
+inline constexpr char kMedianWindow[] =
+    "Размер окна медианного фильтра (P1) должен быть не меньше 1";
 inline constexpr char kShiftTooLarge[] = "Смещение (P2) должно быть меньше размера изображения";
 
 // ---- objects, pictures, frames ----

@@ -1,7 +1,8 @@
 // The operator reads Russian: Qt's own dialogs and buttons are translated, every prompt and
 // tooltip the program writes is Russian, except the few English ones its string table has and
-// format names such as AVI, and so is every message of the camera window, the AVI player and the
-// AVI writer (naming the file where there is one).
+// format names such as AVI, and so is every message of the catalogue (the camera window's, the
+// AVI player's and the AVI writer's among them) and every one those windows show (naming the
+// file where there is one).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include "app_harness.h"
 #include "picture/global_state.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "video/avi_writer.h"
 #include "video/avi_writing.h"
 #include "video/camera_rig.h"
@@ -28,8 +30,9 @@ namespace {
 
 // Latin letters left once the program's own English names are taken out.
 bool HasLatinLetters(QString text) {
-    for (const char* own : {"Open", "Print", "About", "RGB", "AVI", "X0", "Y0", "*.bmp", "*.avi",
-                            "*.idfx", "P1", "P2"})
+    for (const char* own :
+         {"Open", "Print", "About", "RGB", "AVI", "X0", "Y0", "*.bmp", "*.avi", "*.idfx", "P1",
+          "P2", "BMP", "HTML", "Image.dll", "Windows-1251", "FPS", "Qframe", " x "})
         text.remove(QString::fromUtf8(own));
     for (QChar c : text)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
@@ -90,6 +93,22 @@ TEST(RussianTexts, EveryPromptAndTooltipOfTheMainWindowIsRussian) {
         if (!w->toolTip().isEmpty())
             EXPECT_FALSE(HasLatinLetters(w->toolTip())) << w->toolTip().toStdString();
     EXPECT_GT(checked, 80);
+}
+
+TEST(RussianTexts, EveryMessageOfTheCatalogueIsRussianAndNamesItsFileOnALineOfItsOwn) {
+    const std::string path = "/home/operator/film.avi";
+    const std::vector<std::string> messages = platform::msg::EveryMessage(path, 42);
+    EXPECT_GT(messages.size(), 80u);
+    for (const std::string& m : messages) {
+        EXPECT_FALSE(m.empty());
+        EXPECT_FALSE(HasLatinLetters(WithoutPaths(m))) << m;
+        // A path stands alone on its line.
+        for (std::size_t at = m.find(path); at != std::string::npos; at = m.find(path, at + 1)) {
+            const std::size_t end = at + path.size();
+            EXPECT_TRUE(at == 0 || m[at - 1] == '\n') << m;
+            EXPECT_TRUE(end == m.size() || m[end] == '\n') << m;
+        }
+    }
 }
 
 TEST(RussianTexts, TheCameraWindowsMessagesAreRussianAndNameTheFile) {

@@ -179,15 +179,10 @@ void CVarnelApp::OnFileOpen() {
 }
 
 bool CVarnelApp::OpenDocumentFile(const QString& path) {
-    std::string why;
-    bool ok = false;
-    if (Opener()) {
-        ok = Opener()(*doc_, path.toStdString(), why);
-    } else {
-        why = platform::msg::kNoPictureReader;
-    }
-    if (!ok) {
-        platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), why));
+    const platform::Status opened = Opener() ? Opener()(*doc_, path.toStdString())
+                                             : platform::Fail(platform::msg::kNoPictureReader);
+    if (!opened) {
+        platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), opened.message));
         return false;
     }
     recent_.Add(path);

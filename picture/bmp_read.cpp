@@ -51,14 +51,10 @@ platform::Status ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file) {
     return st;
 }
 
-bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file,
-                 std::string& why, platform::Status& st) {
+platform::Status ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file) {
     CGlobalState& g = doc.State();
-    st = ReadBmpIntoWork(g, file);
-    if (!st.Usable()) {
-        why = platform::CodecStatusText(st);
-        return false;
-    }
+    const platform::Status st = ReadBmpIntoWork(g, file);
+    if (!st.Usable()) return st;
     CPicture0& pic = g.picWork;
     pic.clrFigure = g.params.clrFigure;
     pic.clrFigureText = g.params.clrFigureText;
@@ -75,7 +71,7 @@ bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource&
     doc.RefillPictureTable();
     doc.SendCommand(platform::kCmdRedraw);
     doc.SendCommand(platform::kCmdSyncScrollBars);
-    return true;
+    return st;
 }
 
 void ReportIncompletePicture(const std::string& path, const platform::Status& status) {

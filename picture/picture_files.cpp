@@ -4,8 +4,8 @@
 #include "platform/command_router.h"
 #include "platform/commands.h"
 
-bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why) {
-    return doc.Serialize(path, why);
+platform::Status OpenPictureFile(CVarnelDoc& doc, const std::string& path) {
+    return doc.Serialize(path);
 }
 
 bool IsBmpFrameName(std::string_view name) {

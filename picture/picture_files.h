@@ -14,7 +14,7 @@ class CommandRouter;
 
 // The program's picture opener (CVarnelApp::PictureOpener): File/Open, the recent-file list and
 // the command line.
-bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why);
+platform::Status OpenPictureFile(CVarnelDoc& doc, const std::string& path);
 
 // Frame files (sequences, written AVI frames, the file-list panel) whose name has a lower-case
 // 'b' third from the end go to the BMP frame loader; any other name (a name shorter than three

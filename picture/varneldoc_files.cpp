@@ -71,22 +71,22 @@ void ReportSaveFailure(const std::string& path, const platform::Status& st) {
 
 }  // namespace
 
-bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
-    platform::Status st = platform::CodecOk();
-    bool opened = false;
+platform::Status CVarnelDoc::Serialize(const std::string& path) {
+    platform::Status st;
     {
         // Reading and decoding a large picture takes seconds; the report of a damaged file
         // below comes with the normal cursor again.
         const platform::WaitCursor wait;
-        opened = LoadPictureFile(path, why, st);
+        st = LoadPictureFile(path);
     }
+    if (!st.Usable()) return platform::Fail(platform::CodecStatusText(st), st.code);
     // The first run on the picture finds its undo block ready.
-    if (opened && !pictures_.empty()) PrepareNextSnapshot(pictures_.back());
-    if (opened && st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
-    return opened;
+    if (!pictures_.empty()) PrepareNextSnapshot(pictures_.back());
+    if (st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
+    return {};
 }
 
-bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why, platform::Status& st) {
+platform::Status CVarnelDoc::LoadPictureFile(const std::string& path) {
     // An AVI file being written is closed first.
     CloseAviFile(g_);
     if (shell_.beforePictureLoad) shell_.beforePictureLoad();
@@ -94,26 +94,21 @@ bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why, plat
         // The own BMP road is chosen by the file's signature, whatever its name.
         platform::InputFile file;
         const platform::Status opened = file.Open(path);
-        if (!opened) {
-            why = platform::CodecStatusText(OpenFailure(opened));
-            return false;
-        }
+        if (!opened) return OpenFailure(opened);
         std::uint8_t head[2] = {};
         const std::size_t got = file.ReadAt(0, head, sizeof head);
         if (platform::HasBmpSignature(std::span<const std::uint8_t>(head, got))) {
-            if (!ReadBmpFile(*this, path, file, why, st)) return false;
+            const platform::Status st = ReadBmpFile(*this, path, file);
+            if (!st.Usable()) return st;
             // The last zoom command is applied to the new picture as well.
             if (g_.nZoomIndex != 0) Send(platform::kCmdZoom1to1 + g_.nZoomIndex);
             title_ = FileTitle(path);
-            return true;
+            return st;
         }
     }
 
-    st = LoadCodecIntoWork(g_, path);
-    if (!st.Usable()) {
-        why = platform::CodecStatusText(st);
-        return false;
-    }
+    const platform::Status st = LoadCodecIntoWork(g_, path);
+    if (!st.Usable()) return st;
     CPicture0& pic = g_.picWork;
     platform::SetFixedUtf8(pic.szPath, path);
     platform::SetFixedUtf8(pic.szName, FileTitle(path));
@@ -127,7 +122,7 @@ bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why, plat
     g_.nCurPicture = g_.nPictures - 1;
     RefillPictureTable();
     title_ = FileTitle(path);
-    return true;
+    return st;
 }
 
 platform::Status CVarnelDoc::LoadBmpFrame(const std::string& path, const std::string& name) {

@@ -67,8 +67,9 @@ class PictureFiles : public testing::Test {
 
     const CPicture0& Pic(int i) const { return g_->pPictures[i]; }
     bool Open(const std::string& path) {
-        why_.clear();
-        return OpenPictureFile(doc_, path, why_);
+        const platform::Status st = OpenPictureFile(doc_, path);
+        why_ = st.message;
+        return st.Ok();
     }
 
     platform::ScriptedUi ui_;

@@ -300,25 +300,25 @@ CameraGraph::~CameraGraph() {
     impl_->Close();
 }
 
-bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format,
-                          std::string* why) {
+platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format) {
+    std::string why;
     Disconnect();
-    if (!EnsureGstreamer(why)) return false;
+    if (!EnsureGstreamer(&why)) return platform::Fail(why);
     Impl& d = *impl_;
     ++d.generation;
-    GstElement* source = CreateCameraSource(device, format, why);
-    if (!source) return false;
+    GstElement* source = CreateCameraSource(device, format, &why);
+    if (!source) return platform::Fail(why);
     GstElement* pipeline = gst_pipeline_new("camera");
     g_object_set(pipeline, "message-forward", TRUE, nullptr);
     gst_bin_add(GST_BIN(pipeline), source);
 
-    GstElement* filter = MakeElement("capsfilter", why);
-    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", why) : nullptr;
-    GstElement* tee = MakeElement("tee", why);
-    GstElement* queue = MakeElement("queue", why);
-    GstElement* convert = MakeElement("videoconvert", why);
-    GstElement* bgr = MakeElement("capsfilter", why);
-    GstElement* sink = MakeElement("appsink", why);
+    GstElement* filter = MakeElement("capsfilter", &why);
+    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", &why) : nullptr;
+    GstElement* tee = MakeElement("tee", &why);
+    GstElement* queue = MakeElement("queue", &why);
+    GstElement* convert = MakeElement("videoconvert", &why);
+    GstElement* bgr = MakeElement("capsfilter", &why);
+    GstElement* sink = MakeElement("appsink", &why);
     std::vector<GstElement*> chain = {filter};
     if (format.jpeg) chain.push_back(decoder);
     for (GstElement* e : {tee, queue, convert, bgr, sink}) chain.push_back(e);
@@ -328,7 +328,7 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
         for (GstElement* e : chain)
             if (e) gst_object_unref(gst_object_ref_sink(e));
         gst_object_unref(pipeline);
-        return false;
+        return platform::Fail(why);
     }
     CapsRef formatCaps(CameraFormatCaps(format));
     g_object_set(filter, "caps", formatCaps.get(), nullptr);
@@ -347,9 +347,9 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
     for (std::size_t i = 1; i < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i - 1], chain[i]);
     if (!linked) {
-        if (why) *why = "формат камеры не удается подключить";
+        why = "формат камеры не удается подключить";
         gst_object_unref(pipeline);
-        return false;
+        return platform::Fail(why);
     }
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, &Impl::OnBusSync, &d, nullptr);
@@ -360,7 +360,7 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
     d.format = format;
     if (device.synthetic && GST_IS_BIN(source))
         d.balance = gst_bin_get_by_name(GST_BIN(source), kTestCameraBalance);
-    return true;
+    return {};
 }
 
 void CameraGraph::Disconnect() {
@@ -376,17 +376,15 @@ const CameraFormat& CameraGraph::Format() const {
     return impl_->format;
 }
 
-bool CameraGraph::Run(std::string* why) {
+platform::Status CameraGraph::Run() {
     if (!impl_->pipeline) {
-        if (why) *why = "камера не подключена";
-        return false;
+        return platform::Fail("камера не подключена");
     }
     if (gst_element_set_state(impl_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        if (why) *why = "камера не запускается";
         gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
-        return false;
+        return platform::Fail("камера не запускается");
     }
-    return true;
+    return {};
 }
 
 void CameraGraph::Stop() {
@@ -450,16 +448,13 @@ bool FrameFromSample(GstSample* sample, CameraFrame& out) {
     return true;
 }
 
-bool CameraGraph::StartRecording(const std::string& path, const std::string& encoder,
-                                 std::string* why) {
+platform::Status CameraGraph::StartRecording(const std::string& path, const std::string& encoder) {
     Impl& d = *impl_;
     if (!d.pipeline) {
-        if (why) *why = "камера не подключена";
-        return false;
+        return platform::Fail("камера не подключена");
     }
     if (d.branch) {
-        if (why) *why = "запись уже идет";
-        return false;
+        return platform::Fail("запись уже идет");
     }
     auto b = std::make_unique<Impl::Branch>();
     b->path = path;
@@ -468,13 +463,13 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
     if (FILE* f = std::fopen(b->tempPath.c_str(), "wb")) {
         std::fclose(f);
     } else {
-        if (why) *why = platform::ErrorReason(errno);
-        return false;
+        return platform::Fail(platform::ErrorReason(errno));
     }
+    std::string why;
     if (!MakeRecordBranch(encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath,
-                          b->elements, why)) {
+                          b->elements, &why)) {
         std::remove(b->tempPath.c_str());
-        return false;
+        return platform::Fail(why);
     }
     GstElement* queue = b->elements.front();
     b->sink = b->elements.back();
@@ -496,15 +491,11 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
     bool started = linked;
     for (auto it = d.branch->elements.rbegin(); started && it != d.branch->elements.rend(); ++it)
         started = gst_element_sync_state_with_parent(*it) != FALSE;
-    if (started)
-        started = Run(why);
-    else if (why)
-        *why = linked ? "запись не запускается" : "запись не удается подключить";
-    if (!started) {
-        d.FinishBranch(false, {}, false);
-        return false;
-    }
-    return true;
+    platform::Status st =
+        started ? Run()
+                : platform::Fail(linked ? "запись не запускается" : "запись не удается подключить");
+    if (!st) d.FinishBranch(false, {}, false);
+    return st;
 }
 
 bool CameraGraph::StopRecording() {

@@ -277,14 +277,13 @@ bool CVideo::ApplyFormat(int index) {
     formatsCombo_->setCurrentIndex(index);
     if (!graph_->Connected()) return true;
     const bool wasRunning = graph_->Running();
-    std::string why;
-    if (!graph_->Connect(*d, d->formats[index], &why)) {
-        OnCameraError(why);
+    if (const platform::Status st = graph_->Connect(*d, d->formats[index]); !st) {
+        OnCameraError(st.message);
         return false;
     }
     if (property_) property_->SetControls(OpenControls());
-    if (wasRunning && !graph_->Run(&why)) {
-        OnCameraError(why);
+    if (const platform::Status st = wasRunning ? graph_->Run() : platform::Status{}; !st) {
+        OnCameraError(st.message);
         return false;
     }
     return true;
@@ -296,10 +295,9 @@ void CVideo::OnConnect() {
         platform::Warn(platform::msg::kCameraHasNoFormats);
         return;
     }
-    std::string why;
     const int format = std::clamp(format_, 0, static_cast<int>(d->formats.size()) - 1);
-    if (!graph_->Connect(*d, d->formats[format], &why)) {
-        platform::Warn(platform::msg::CannotConnectCamera(why));
+    if (const platform::Status st = graph_->Connect(*d, d->formats[format]); !st) {
+        platform::Warn(platform::msg::CannotConnectCamera(st.message));
         return;
     }
     // A new graph is stopped.
@@ -315,9 +313,8 @@ void CVideo::OnConnect() {
 // ---- start, stop, frames ----
 
 void CVideo::OnStart() {
-    std::string why;
-    if (!graph_->Run(&why)) {
-        platform::Warn(platform::msg::CannotStartCamera(why));
+    if (const platform::Status st = graph_->Run(); !st) {
+        platform::Warn(platform::msg::CannotStartCamera(st.message));
         return;
     }
     Enable({kCtlStart, kCtlFormats, kCtlConnect}, false);
@@ -415,13 +412,12 @@ bool CVideo::BeginRecording(bool timed) {
     const std::string path = ProgramFile(name);
     std::string encoder;
     if (compress_->isChecked()) encoder = compressorsCombo_->currentData().toString().toStdString();
-    std::string why;
-    if (name.empty())
-        why = platform::msg::kNoFileName;
-    else if (compress_->isChecked() && encoder.empty())
-        why = platform::msg::kNoCompressor;
-    if (!why.empty() || !graph_->StartRecording(path, encoder, &why)) {
-        platform::Warn(platform::msg::CannotSaveFile(path, why));
+    const platform::Status st = name.empty() ? platform::Fail(platform::msg::kNoFileName)
+                                : compress_->isChecked() && encoder.empty()
+                                    ? platform::Fail(platform::msg::kNoCompressor)
+                                    : graph_->StartRecording(path, encoder);
+    if (!st) {
+        platform::Warn(platform::msg::CannotSaveFile(path, st.message));
         return false;
     }
     recordingPath_ = path;

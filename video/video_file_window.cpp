@@ -148,9 +148,8 @@ void CVideoFile::OnOpenFile() {
     const auto path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     playTimeTimer_.stop();
-    std::string why;
     // The file open before stays open, and plays on, until another has opened.
-    if (playback_.Open(*path, why)) {
+    if (const platform::Status opened = playback_.Open(*path); opened) {
         FollowState();
         dragging_ = false;
         frame_->clear();
@@ -159,7 +158,7 @@ void CVideoFile::OnOpenFile() {
         duration_->setText(Q(PlaybackTimeText(kDurationLabel, playback_.DurationUnits())));
         OnPlayTimeTimer();
     } else {
-        platform::Warn(platform::msg::CannotOpenFile(*path, why));
+        platform::Warn(platform::msg::CannotOpenFile(*path, opened.message));
     }
     playTimeTimer_.start();
 }

@@ -74,7 +74,10 @@ std::vector<CameraDevice> ListCameraDevices() {
 
 GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format,
                                std::string* why) {
-    if (!EnsureGstreamer(why)) return nullptr;
+    if (const platform::Status st = EnsureGstreamer(); !st) {
+        if (why) *why = st.message;
+        return nullptr;
+    }
     if (!d.synthetic) {
         GstElement* e =
             d.device ? gst_device_create_element(GST_DEVICE(d.device.get()), nullptr) : nullptr;

@@ -303,7 +303,7 @@ CameraGraph::~CameraGraph() {
 platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format) {
     std::string why;
     Disconnect();
-    if (!EnsureGstreamer(&why)) return platform::Fail(why);
+    if (platform::Status st = EnsureGstreamer(); !st) return st;
     Impl& d = *impl_;
     ++d.generation;
     GstElement* source = CreateCameraSource(device, format, &why);
@@ -465,11 +465,11 @@ platform::Status CameraGraph::StartRecording(const std::string& path, const std:
     } else {
         return platform::Fail(platform::ErrorReason(errno));
     }
-    std::string why;
-    if (!MakeRecordBranch(encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath,
-                          b->elements, &why)) {
+    if (platform::Status made = MakeRecordBranch(
+            encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath, b->elements);
+        !made) {
         std::remove(b->tempPath.c_str());
-        return platform::Fail(why);
+        return made;
     }
     GstElement* queue = b->elements.front();
     b->sink = b->elements.back();

@@ -4,7 +4,7 @@
 
 namespace camera {
 
-bool EnsureGstreamer(std::string* why) {
+platform::Status EnsureGstreamer() {
     static std::once_flag once;
     static bool ok = false;
     static std::string reason;
@@ -15,8 +15,7 @@ bool EnsureGstreamer(std::string* why) {
         if (!ok) reason = "Не запускается библиотека видеозахвата";
         if (error) g_error_free(error);
     });
-    if (!ok && why) *why = reason;
-    return ok;
+    return ok ? platform::Status{} : platform::Fail(reason);
 }
 
 GstElement* MakeElement(const char* factory, std::string* why) {

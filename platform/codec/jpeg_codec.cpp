@@ -209,11 +209,8 @@ Status EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
         src = expanded.data();
     }
 
-    std::string error;
-    if (!CompressJpegStrips(
-            JpegJob{src, in.width, in.height, stride, format, subsamp, kJpegQuality}, out, error))
-        return CodecFail(CodecCode::kWriteFailed, error);
-    return CodecOk();
+    return CompressJpegStrips(
+        JpegJob{src, in.width, in.height, stride, format, subsamp, kJpegQuality}, out);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/error_text.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -25,14 +26,14 @@ Status InputFile::Open(const std::string& path) {
     Close();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Status st = Fail("Не удается открыть файл " + path + ": " + ErrorReason(errno));
+        Status st = Fail(msg::kCannotOpen + (" " + path) + ": " + ErrorReason(errno));
         st.missing = errno == ENOENT;
         return st;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Fail("Не удается прочитать " + path + ": это не обычный файл");
+        return Fail(msg::kCannotRead + (" " + path) + ": " + msg::kNotRegularFile);
     }
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(info.st_size);

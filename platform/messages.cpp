@@ -155,6 +155,13 @@ std::string CameraError(const std::string& why) {
     return "Ошибка камеры\n" + why;
 }
 
+std::string MissingVideoModule(const std::string& module) {
+    return "Не установлен модуль видео " + module;
+}
+std::string VideoLibraryError(std::int64_t code) {
+    return "ошибка видеобиблиотеки (код " + N(code) + ")";
+}
+
 std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
     const std::string why = kNoMemory;
     return {
@@ -242,6 +249,59 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoFileName,
         kNoCompressor,
         kRecordingNotFinishedInTime,
+        kCannotRead,
+        kReadError,
+        kCannotFollowLink,
+        kCannotCreateTemporary,
+        kCannotSetPermissions,
+        kWriteError,
+        kDiskWriteError,
+        kCannotReplace,
+        kNotRegularFile,
+        kCaptureError,
+        kDeviceOrFileNotFound,
+        kDeviceBusy,
+        kDeviceGivesNoFrames,
+        kFileWriteError,
+        kDiskFull,
+        kNoAccess,
+        kFormatRefused,
+        kDeviceError,
+        kFrameDecodeError,
+        kFrameEncodeError,
+        kStreamFormatUnsupported,
+        kStreamError,
+        kCameraStoppedFrames,
+        kRecordingNotFinished,
+        kCameraFormatNotLinked,
+        kCameraNotConnected,
+        kCameraDoesNotStart,
+        kAlreadyRecording,
+        kRecordingDoesNotStart,
+        kRecordingNotLinked,
+        kDeviceGivesNoStream,
+        kNoTestPatternSource,
+        kCaptureLibraryDoesNotStart,
+        kCannotStartRecording,
+        kRecordingEncodingFailed,
+        kCannotReadAvi,
+        kNotAvi,
+        kCannotReadStreams,
+        kNoDecodableStream,
+        kBadFrameSize,
+        kBadStreamParameters,
+        kCannotOpenDecoder,
+        kCannotSeekToStart,
+        kCannotDecodeFirstFrame,
+        kBadFrameFormat,
+        kVideoModuleNotStarted,
+        kBadFileData,
+        kFileEndedEarly,
+        kFileFormatUnsupported,
+        kWriteFormatUnsupported,
+        kFormatFeatureUnsupported,
+        MissingVideoModule(N(n)),
+        VideoLibraryError(n),
     };
 }
 

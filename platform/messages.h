@@ -42,6 +42,17 @@ inline constexpr char kSaveWithDrawingUnavailable[] =
     "Сохранение изображения с рисунком пока недоступно";
 std::string NotConverted(const std::string& why);
 
+// ---- file operations' reasons: the text, the path and the system's cause on one line ----
+inline constexpr char kCannotRead[] = "Не удается прочитать";
+inline constexpr char kReadError[] = "Ошибка чтения файла";
+inline constexpr char kCannotFollowLink[] = "Не удается найти файл по ссылке";
+inline constexpr char kCannotCreateTemporary[] = "Не удается создать временный файл рядом с";
+inline constexpr char kCannotSetPermissions[] = "Не удается установить права доступа файла";
+inline constexpr char kWriteError[] = "Ошибка записи файла";
+inline constexpr char kDiskWriteError[] = "Ошибка записи файла на диск";
+inline constexpr char kCannotReplace[] = "Не удается заменить файл";
+inline constexpr char kNotRegularFile[] = "это не обычный файл";
+
 // ---- the codec layer's kinds of failure ----
 inline constexpr char kPictureIncomplete[] =
     "Файл изображения неполон или повреждён: недостающая часть изображения заполнена";
@@ -127,6 +138,53 @@ std::string CameraError(const std::string& why);
 inline constexpr char kNoFileName[] = "не задано имя файла";
 inline constexpr char kNoCompressor[] = "не выбран компрессор";
 inline constexpr char kRecordingNotFinishedInTime[] = "файл не был завершен вовремя";
+
+// ---- the video files' and the camera's reasons ----
+inline constexpr char kCaptureError[] = "ошибка видеозахвата";
+inline constexpr char kDeviceOrFileNotFound[] = "устройство или файл не найдены";
+inline constexpr char kDeviceBusy[] = "устройство занято другой программой";
+inline constexpr char kDeviceGivesNoFrames[] = "устройство не отдает кадры";
+inline constexpr char kFileWriteError[] = "ошибка записи файла";
+inline constexpr char kDiskFull[] = "нет места на диске";
+inline constexpr char kNoAccess[] = "нет прав доступа";
+inline constexpr char kFormatRefused[] = "устройство не принимает выбранный формат";
+inline constexpr char kDeviceError[] = "ошибка устройства";
+inline constexpr char kFrameDecodeError[] = "ошибка декодирования кадра";
+inline constexpr char kFrameEncodeError[] = "ошибка сжатия кадра";
+inline constexpr char kStreamFormatUnsupported[] = "формат видеопотока не поддерживается";
+inline constexpr char kStreamError[] = "ошибка видеопотока";
+inline constexpr char kCameraStoppedFrames[] = "камера прекратила передачу кадров";
+inline constexpr char kRecordingNotFinished[] = "файл не был завершен";
+inline constexpr char kCameraFormatNotLinked[] = "формат камеры не удается подключить";
+inline constexpr char kCameraNotConnected[] = "камера не подключена";
+inline constexpr char kCameraDoesNotStart[] = "камера не запускается";
+inline constexpr char kAlreadyRecording[] = "запись уже идет";
+inline constexpr char kRecordingDoesNotStart[] = "запись не запускается";
+inline constexpr char kRecordingNotLinked[] = "запись не удается подключить";
+inline constexpr char kDeviceGivesNoStream[] = "устройство не дает видеопотока";
+inline constexpr char kNoTestPatternSource[] = "нет источника тестового изображения";
+inline constexpr char kCaptureLibraryDoesNotStart[] = "Не запускается библиотека видеозахвата";
+inline constexpr char kCannotStartRecording[] = "Не удается начать запись";
+inline constexpr char kRecordingEncodingFailed[] = "Запись прервана ошибкой кодирования";
+inline constexpr char kCannotReadAvi[] = "Не удается прочитать файл AVI";
+inline constexpr char kNotAvi[] = "Файл не является файлом AVI";
+inline constexpr char kCannotReadStreams[] = "Не удается прочитать потоки файла";
+inline constexpr char kNoDecodableStream[] = "В файле нет видеопотока, который можно декодировать";
+inline constexpr char kBadFrameSize[] = "Недопустимый размер кадра";
+inline constexpr char kBadStreamParameters[] = "Неверные параметры видеопотока";
+inline constexpr char kCannotOpenDecoder[] = "Не удается открыть декодер видео";
+inline constexpr char kCannotSeekToStart[] = "Не удается перейти к началу файла";
+inline constexpr char kCannotDecodeFirstFrame[] = "Не удается декодировать первый кадр";
+inline constexpr char kBadFrameFormat[] = "Недопустимый формат кадра";
+inline constexpr char kVideoModuleNotStarted[] = "Видеомодуль не запущен";
+inline constexpr char kBadFileData[] = "неверные данные в файле";
+inline constexpr char kFileEndedEarly[] = "файл закончился раньше времени";
+inline constexpr char kFileFormatUnsupported[] = "формат файла не поддерживается";
+inline constexpr char kWriteFormatUnsupported[] = "формат записи не поддерживается";
+inline constexpr char kFormatFeatureUnsupported[] = "возможность формата не поддерживается";
+// "Не установлен модуль видео" and the module's name.
+std::string MissingVideoModule(const std::string& module);
+std::string VideoLibraryError(std::int64_t code);
 
 // Every message above, those with arguments formatted with the sample path and number.
 std::vector<std::string> EveryMessage(const std::string& samplePath, std::int64_t sampleNumber);

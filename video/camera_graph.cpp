@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/error_text.h"
+#include "platform/messages.h"
 #include "video/camera_balance_controls.h"
 #include "video/camera_gst.h"
 #include "video/camera_record_branch.h"
@@ -34,54 +35,54 @@ std::string ErrorText(GstMessage* msg) {
     GError* error = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(msg, &error, &debug);
-    std::string text = "ошибка видеозахвата";
+    std::string text = platform::msg::kCaptureError;
     if (error && error->domain == GST_RESOURCE_ERROR) {
         switch (error->code) {
             case GST_RESOURCE_ERROR_NOT_FOUND:
-                text = "устройство или файл не найдены";
+                text = platform::msg::kDeviceOrFileNotFound;
                 break;
             case GST_RESOURCE_ERROR_BUSY:
-                text = "устройство занято другой программой";
+                text = platform::msg::kDeviceBusy;
                 break;
             case GST_RESOURCE_ERROR_OPEN_READ:
             case GST_RESOURCE_ERROR_READ:
-                text = "устройство не отдает кадры";
+                text = platform::msg::kDeviceGivesNoFrames;
                 break;
             case GST_RESOURCE_ERROR_OPEN_WRITE:
             case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
             case GST_RESOURCE_ERROR_WRITE:
             case GST_RESOURCE_ERROR_CLOSE:
-                text = "ошибка записи файла";
+                text = platform::msg::kFileWriteError;
                 break;
             case GST_RESOURCE_ERROR_NO_SPACE_LEFT:
-                text = "нет места на диске";
+                text = platform::msg::kDiskFull;
                 break;
             case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
-                text = "нет прав доступа";
+                text = platform::msg::kNoAccess;
                 break;
             case GST_RESOURCE_ERROR_SETTINGS:
-                text = "устройство не принимает выбранный формат";
+                text = platform::msg::kFormatRefused;
                 break;
             default:
-                text = "ошибка устройства";
+                text = platform::msg::kDeviceError;
                 break;
         }
     } else if (error && error->domain == GST_STREAM_ERROR) {
         switch (error->code) {
             case GST_STREAM_ERROR_DECODE:
-                text = "ошибка декодирования кадра";
+                text = platform::msg::kFrameDecodeError;
                 break;
             case GST_STREAM_ERROR_ENCODE:
-                text = "ошибка сжатия кадра";
+                text = platform::msg::kFrameEncodeError;
                 break;
             case GST_STREAM_ERROR_FORMAT:
             case GST_STREAM_ERROR_WRONG_TYPE:
             case GST_STREAM_ERROR_CODEC_NOT_FOUND:
             case GST_STREAM_ERROR_NOT_IMPLEMENTED:
-                text = "формат видеопотока не поддерживается";
+                text = platform::msg::kStreamFormatUnsupported;
                 break;
             default:
-                text = "ошибка видеопотока";
+                text = platform::msg::kStreamError;
                 break;
         }
     }
@@ -205,7 +206,7 @@ struct CameraGraph::Impl {
                 }
                 break;
             case GST_MESSAGE_EOS:
-                CameraFailed("камера прекратила передачу кадров");
+                CameraFailed(platform::msg::kCameraStoppedFrames);
                 break;
             default:
                 break;
@@ -261,7 +262,7 @@ struct CameraGraph::Impl {
             std::unique_lock lock(eosMutex);
             seen = eosCv.wait_for(lock, kCloseRecordingWait, [this] { return eosSeen; });
         }
-        FinishBranch(seen, seen ? std::string() : "файл не был завершен");
+        FinishBranch(seen, seen ? std::string() : platform::msg::kRecordingNotFinished);
     }
 
     bool StopBranch() {
@@ -347,7 +348,7 @@ platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFo
     for (std::size_t i = 1; i < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i - 1], chain[i]);
     if (!linked) {
-        why = "формат камеры не удается подключить";
+        why = platform::msg::kCameraFormatNotLinked;
         gst_object_unref(pipeline);
         return platform::Fail(why);
     }
@@ -378,11 +379,11 @@ const CameraFormat& CameraGraph::Format() const {
 
 platform::Status CameraGraph::Run() {
     if (!impl_->pipeline) {
-        return platform::Fail("камера не подключена");
+        return platform::Fail(platform::msg::kCameraNotConnected);
     }
     if (gst_element_set_state(impl_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
-        return platform::Fail("камера не запускается");
+        return platform::Fail(platform::msg::kCameraDoesNotStart);
     }
     return {};
 }
@@ -451,10 +452,10 @@ bool FrameFromSample(GstSample* sample, CameraFrame& out) {
 platform::Status CameraGraph::StartRecording(const std::string& path, const std::string& encoder) {
     Impl& d = *impl_;
     if (!d.pipeline) {
-        return platform::Fail("камера не подключена");
+        return platform::Fail(platform::msg::kCameraNotConnected);
     }
     if (d.branch) {
-        return platform::Fail("запись уже идет");
+        return platform::Fail(platform::msg::kAlreadyRecording);
     }
     auto b = std::make_unique<Impl::Branch>();
     b->path = path;
@@ -491,9 +492,9 @@ platform::Status CameraGraph::StartRecording(const std::string& path, const std:
     bool started = linked;
     for (auto it = d.branch->elements.rbegin(); started && it != d.branch->elements.rend(); ++it)
         started = gst_element_sync_state_with_parent(*it) != FALSE;
-    platform::Status st =
-        started ? Run()
-                : platform::Fail(linked ? "запись не запускается" : "запись не удается подключить");
+    platform::Status st = started ? Run()
+                                  : platform::Fail(linked ? platform::msg::kRecordingDoesNotStart
+                                                          : platform::msg::kRecordingNotLinked);
     if (!st) d.FinishBranch(false, {}, false);
     return st;
 }

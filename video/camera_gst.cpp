@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/messages.h"
+
 namespace camera {
 
 platform::Status EnsureGstreamer() {
@@ -12,7 +14,7 @@ platform::Status EnsureGstreamer() {
         GError* error = nullptr;
         ok = gst_init_check(nullptr, nullptr, &error) != FALSE;
         // The library's own text is English: the operator reads why in Russian.
-        if (!ok) reason = "Не запускается библиотека видеозахвата";
+        if (!ok) reason = platform::msg::kCaptureLibraryDoesNotStart;
         if (error) g_error_free(error);
     });
     return ok ? platform::Status{} : platform::Fail(reason);
@@ -20,7 +22,7 @@ platform::Status EnsureGstreamer() {
 
 GstElement* MakeElement(const char* factory, std::string* why) {
     GstElement* e = gst_element_factory_make(factory, nullptr);
-    if (!e && why) *why = std::string("Не установлен модуль видео ") + factory;
+    if (!e && why) *why = platform::msg::MissingVideoModule(factory);
     return e;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/messages.h"
 #include "video/camera_gst.h"
 #include "video/camera_record_branch.h"
 
@@ -41,7 +42,7 @@ platform::Status RecordTestPattern(const std::string& path, const std::string& e
     if (!linked ||
         gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-        return platform::Fail("Не удается начать запись");
+        return platform::Fail(platform::msg::kCannotStartRecording);
     }
     GstRef<GstBus> bus(gst_element_get_bus(pipeline.get()));
     MessageRef msg(gst_bus_timed_pop_filtered(
@@ -49,7 +50,7 @@ platform::Status RecordTestPattern(const std::string& path, const std::string& e
         static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     const bool ok = msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_EOS;
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-    return ok ? platform::Status{} : platform::Fail("Запись прервана ошибкой кодирования");
+    return ok ? platform::Status{} : platform::Fail(platform::msg::kRecordingEncodingFailed);
 }
 
 }  // namespace camera

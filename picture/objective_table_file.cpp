@@ -20,19 +20,19 @@ platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& o
     const std::uint64_t size = fileSize.value_or(bytes.size());
     if (bytes.size() != static_cast<std::size_t>(kObjectiveTableSize) ||
         size != static_cast<std::uint64_t>(kObjectiveTableSize)) {
-        return platform::Fail("размер файла " + std::to_string(size) + " байт, а должен быть " +
-                              std::to_string(kObjectiveTableSize));
+        return platform::Fail(
+            platform::msg::FileSizeMustBe(static_cast<std::int64_t>(size), kObjectiveTableSize));
     }
     ObjectiveTable t;
     platform::ByteReader in(bytes);
     platform::ReadRecord(in, t);
     if (t.nRows < 0 || t.nRows > kObjectiveRows) {
-        return platform::Fail("число строк " + std::to_string(t.nRows) + " вне пределов 0.." +
-                              std::to_string(kObjectiveRows));
+        return platform::Fail(
+            platform::msg::OutOfRange(platform::msg::kRowCount, t.nRows, 0, kObjectiveRows));
     }
     if (t.nColumns < 0 || t.nColumns > kObjectiveColumns) {
-        return platform::Fail("число столбцов " + std::to_string(t.nColumns) + " вне пределов 0.." +
-                              std::to_string(kObjectiveColumns));
+        return platform::Fail(platform::msg::OutOfRange(platform::msg::kColumnCount, t.nColumns, 0,
+                                                        kObjectiveColumns));
     }
     // A cell that is not a number is taken for an empty one.
     int cleared = 0;

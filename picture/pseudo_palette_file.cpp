@@ -7,14 +7,14 @@ platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& ou
     const std::uint64_t size = fileSize.value_or(bytes.size());
     if (bytes.size() != static_cast<std::size_t>(kPseudoPaletteFileSize) ||
         size != static_cast<std::uint64_t>(kPseudoPaletteFileSize))
-        return platform::Fail("размер файла " + std::to_string(size) + " байт, а должен быть " +
-                              std::to_string(kPseudoPaletteFileSize));
+        return platform::Fail(
+            platform::msg::FileSizeMustBe(static_cast<std::int64_t>(size), kPseudoPaletteFileSize));
     PseudoPalette p;
     platform::ByteReader in(bytes);
     platform::ReadRecord(in, p);
     if (!PaletteCountUsable(p))
-        return platform::Fail("число интервалов " + std::to_string(p.nIntervals) +
-                              " вне пределов 1.." + std::to_string(kPseudoMaxIntervals));
+        return platform::Fail(platform::msg::OutOfRange(platform::msg::kIntervalCount, p.nIntervals,
+                                                        1, kPseudoMaxIntervals));
     for (std::int32_t i = 0; i < p.nIntervals; ++i)
         if (p.nWidth[i] < 0)
             return platform::Fail("ширина интервала " + std::to_string(i) + " меньше нуля (" +

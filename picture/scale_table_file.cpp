@@ -12,15 +12,15 @@ platform::Status ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScal
                           std::optional<std::uint64_t> fileSize) {
     platform::ByteReader in(bytes);
     const std::int32_t n = in.I32();
-    if (!in.Ok()) return platform::Fail("файл короче 4 байт");
+    if (!in.Ok()) return platform::Fail(platform::msg::ShorterThan(4));
     if (n < 0 || n > kSclMaxRows)
-        return platform::Fail("число строк " + std::to_string(n) + " вне пределов 0.." +
-                              std::to_string(kSclMaxRows));
+        return platform::Fail(
+            platform::msg::OutOfRange(platform::msg::kRowCount, n, 0, kSclMaxRows));
     const std::size_t need = 4 + std::size_t{kScale0Size} * static_cast<std::size_t>(n);
     if (bytes.size() != need)
-        return platform::Fail("для " + std::to_string(n) + " строк нужно " + std::to_string(need) +
-                              " байт, а в файле " +
-                              std::to_string(fileSize.value_or(bytes.size())));
+        return platform::Fail(
+            platform::msg::BytesNeeded(platform::msg::ForRows(n), static_cast<std::int64_t>(need),
+                                       static_cast<std::int64_t>(fileSize.value_or(bytes.size()))));
     std::vector<CScale0> rows(static_cast<std::size_t>(n));
     for (CScale0& row : rows) platform::ReadRecord(in, row);
     const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableScaleRow(r); });

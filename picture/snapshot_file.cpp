@@ -9,6 +9,7 @@
 #include "picture/load_hooks.h"
 #include "picture/zoom_index.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -62,29 +63,26 @@ platform::Status ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header
     const std::uint64_t size = file.Size();
     std::array<std::uint8_t, kSnapshotHeaderSize> head{};
     if (size < kSnapshotHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
-        return platform::Fail("файл короче заголовка (24 байт)");
+        return platform::Fail(platform::msg::ShorterThanHeader(kSnapshotHeaderSize));
     platform::ByteReader r(head);
     SnapshotHeader h;
     platform::ReadRecord(r, h);
-    if (h.nBpp != 8 && h.nBpp != 24)
-        return platform::Fail("глубина цвета " + std::to_string(h.nBpp) +
-                              " бит, а должна быть 8 или 24");
+    if (h.nBpp != 8 && h.nBpp != 24) return platform::Fail(platform::msg::BadColourDepth(h.nBpp));
     if (!PictureSizeAllowed(h.nBpp, h.nWidth, h.nHeight))
-        return platform::Fail("недопустимый размер изображения " + std::to_string(h.nWidth) +
-                              " x " + std::to_string(h.nHeight));
+        return platform::Fail(platform::msg::BadPictureSize(h.nWidth, h.nHeight));
     // The display divides by the zoom and sizes its copies by it: only the view's steps pass.
-    if (!IsZoomStep(h.fZoom)) return platform::Fail("недопустимый масштаб просмотра");
+    if (!IsZoomStep(h.fZoom)) return platform::Fail(platform::msg::kBadViewZoom);
     const std::uint64_t need = PixelBytes(h.nBpp, h.nWidth, h.nHeight);
     if (size - kSnapshotHeaderSize < need)
-        return platform::Fail("для изображения нужно " +
-                              std::to_string(kSnapshotHeaderSize + need) + " байт, а в файле " +
-                              std::to_string(size));
+        return platform::Fail(platform::msg::BytesNeeded(
+            platform::msg::kForPicture, static_cast<std::int64_t>(kSnapshotHeaderSize + need),
+            static_cast<std::int64_t>(size)));
     platform::ByteBuffer bits;
     if (!bits.AllocateForOverwrite(static_cast<std::size_t>(need)))
-        return platform::Fail("не хватает памяти");
+        return platform::Fail(platform::msg::kNoMemoryLower);
     if (file.ReadAt(kSnapshotHeaderSize, bits.data(), bits.size()) != bits.size() ||
         file.ReadFailed())
-        return platform::Fail("ошибка чтения файла");
+        return platform::Fail(platform::msg::kFileReadError);
     header = h;
     pixels = std::move(bits);
     return Ok();
@@ -100,13 +98,13 @@ std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index) {
 
 platform::Status SavePictureFile(const CPicture0& pic, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!SerializeSnapshot(pic, bytes)) return platform::Fail("нет изображения");
+    if (!SerializeSnapshot(pic, bytes)) return platform::Fail(platform::msg::kNoFramePicture);
     return platform::WriteFileAtomic(path, bytes);
 }
 
 platform::Status SaveCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return platform::Fail("нет изображения");
+    if (!pic) return platform::Fail(platform::msg::kNoFramePicture);
     const std::int32_t index = g.nCurPicture;
     const std::string path = SnapshotFilePath(g, index);
     platform::WaitCursor wait;
@@ -130,7 +128,7 @@ platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::str
     fresh.fZoom = h.fZoom;
     fresh.pBits = std::move(bits);
     if (!BuildDibHeader(g, fresh) || !AllocAdjustedBuffer(fresh))
-        return platform::Fail("не хватает памяти");
+        return platform::Fail(platform::msg::kNoMemoryLower);
     UpdateDisplayCopy(fresh);
     ComputeLoadedVisibleRect(g, fresh);
     fresh.bAdjusted = g.bLevelsPreview;
@@ -141,8 +139,9 @@ platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::str
 
 platform::Status RestoreCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return platform::Fail("нет изображения");
-    if (pic->nSnapshotMark != g.nCurPicture + 100) return platform::Fail("нет снимка изображения");
+    if (!pic) return platform::Fail(platform::msg::kNoFramePicture);
+    if (pic->nSnapshotMark != g.nCurPicture + 100)
+        return platform::Fail(platform::msg::kNoSnapshot);
     platform::WaitCursor wait;
     return LoadPictureFile(g, *pic, SnapshotFilePath(g, g.nCurPicture));
 }

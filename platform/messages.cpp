@@ -67,6 +67,44 @@ std::string BadIdfxFileAt(const std::string& why, const std::string& path) {
 std::string IdfxRepairedAt(const std::string& repairs, const std::string& path) {
     return "Файл *.idfx прочитан с исправлениями: " + repairs + ".\n" + path;
 }
+std::string ShorterThanHeader(std::int64_t headerBytes) {
+    return "файл короче заголовка (" + N(headerBytes) + " байт)";
+}
+std::string ShorterThan(std::int64_t bytes) {
+    return "файл короче " + N(bytes) + " байт";
+}
+std::string BadColourDepth(std::int64_t bits) {
+    return "глубина цвета " + N(bits) + " бит, а должна быть 8 или 24";
+}
+std::string BadPictureSize(std::int64_t width, std::int64_t height) {
+    return "недопустимый размер изображения " + N(width) + " x " + N(height);
+}
+std::string BytesNeeded(const std::string& what, std::int64_t need, std::int64_t have) {
+    return "для " + what + " нужно " + N(need) + " байт, а в файле " + N(have);
+}
+std::string ForObjects(std::int64_t count) {
+    return N(count) + " объектов";
+}
+std::string ForRows(std::int64_t count) {
+    return N(count) + " строк";
+}
+std::string FileSizeMustBe(std::int64_t size, std::int64_t must) {
+    return "размер файла " + N(size) + " байт, а должен быть " + N(must);
+}
+std::string OutOfRange(const std::string& what, std::int64_t value, std::int64_t lo,
+                       std::int64_t hi) {
+    return what + " " + N(value) + " вне пределов " + N(lo) + ".." + N(hi);
+}
+std::string FiguresDoNotFit(std::int64_t count) {
+    return "число фигур " + N(count) + " не помещается в файле";
+}
+std::string FigureAt(std::int64_t number) {
+    return "фигура " + N(number) + ": ";
+}
+std::string PointsDoNotFit(std::int64_t count) {
+    return "число точек " + N(count) + " не помещается в файле";
+}
+
 std::string NotConverted(const std::string& why) {
     return "Изображение не преобразовано: не удалось сохранить его копию\n" + why;
 }
@@ -249,6 +287,31 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoFileName,
         kNoCompressor,
         kRecordingNotFinishedInTime,
+        ShorterThanHeader(n),
+        ShorterThan(n),
+        BadColourDepth(n),
+        BadPictureSize(n, n),
+        kBadViewZoom,
+        kBadScale,
+        kBadPrintScale,
+        BytesNeeded(kForPicture, n, n),
+        BytesNeeded(ForObjects(n), n, n),
+        BytesNeeded(ForRows(n), n, n),
+        FileSizeMustBe(n, n),
+        OutOfRange(kRowCount, n, n, n),
+        OutOfRange(kColumnCount, n, n, n),
+        OutOfRange(kObjectCount, n, n, n),
+        OutOfRange(kIntervalCount, n, n, n),
+        kFileReadError,
+        kNoSnapshot,
+        FiguresDoNotFit(n),
+        FigureAt(n) + kFigureRecordCut,
+        PointsDoNotFit(n),
+        kBadRecord,
+        kUnknownFiguresDropped + N(n),
+        kNonNumericSizesZeroed + N(n),
+        kFarFiguresMoved + N(n),
+        kUnterminatedTextsCut + N(n),
         kCannotRead,
         kReadError,
         kCannotFollowLink,

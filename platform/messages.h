@@ -53,6 +53,41 @@ inline constexpr char kDiskWriteError[] = "Ошибка записи файла 
 inline constexpr char kCannotReplace[] = "Не удается заменить файл";
 inline constexpr char kNotRegularFile[] = "это не обычный файл";
 
+// ---- the own files' readers: what is wrong with a file ----
+std::string ShorterThanHeader(std::int64_t headerBytes);  // "файл короче заголовка (N байт)"
+std::string ShorterThan(std::int64_t bytes);  // "файл короче N байт"
+std::string BadColourDepth(std::int64_t bits);
+std::string BadPictureSize(std::int64_t width, std::int64_t height);
+inline constexpr char kBadViewZoom[] = "недопустимый масштаб просмотра";
+inline constexpr char kBadScale[] = "недопустимый масштаб";
+inline constexpr char kBadPrintScale[] = "недопустимый масштаб печати";
+// "для <what> нужно N байт, а в файле M".
+std::string BytesNeeded(const std::string& what, std::int64_t need, std::int64_t have);
+inline constexpr char kForPicture[] = "изображения";
+std::string ForObjects(std::int64_t count);  // "N объектов"
+std::string ForRows(std::int64_t count);     // "N строк"
+std::string FileSizeMustBe(std::int64_t size, std::int64_t must);
+// "<what> N вне пределов lo..hi".
+std::string OutOfRange(const std::string& what, std::int64_t value, std::int64_t lo,
+                       std::int64_t hi);
+inline constexpr char kRowCount[] = "число строк";
+inline constexpr char kColumnCount[] = "число столбцов";
+inline constexpr char kObjectCount[] = "число объектов";
+inline constexpr char kIntervalCount[] = "число интервалов";
+inline constexpr char kFileReadError[] = "ошибка чтения файла";
+inline constexpr char kNoSnapshot[] = "нет снимка изображения";
+std::string FiguresDoNotFit(std::int64_t count);
+std::string FigureAt(std::int64_t number);  // "фигура N: ", before what is wrong with it
+inline constexpr char kFigureRecordCut[] = "файл короче записи фигуры";
+std::string PointsDoNotFit(std::int64_t count);
+inline constexpr char kBadRecord[] = "неверная запись";
+// What a read mended, each followed by its count.
+inline constexpr char kUnknownFiguresDropped[] = "фигур неизвестного типа пропущено: ";
+inline constexpr char kNonNumericSizesZeroed[] = "нечисловых размеров фигур заменено нулями: ";
+inline constexpr char kFarFiguresMoved[] =
+    "фигур с точками далеко за изображением придвинуто к нему: ";
+inline constexpr char kUnterminatedTextsCut[] = "текстов без конца строки обрезано: ";
+
 // ---- the codec layer's kinds of failure ----
 inline constexpr char kPictureIncomplete[] =
     "Файл изображения неполон или повреждён: недостающая часть изображения заполнена";

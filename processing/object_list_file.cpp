@@ -10,16 +10,16 @@ platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjR
                           std::optional<std::uint64_t> fileSize) {
     platform::ByteReader in(bytes);
     const std::int32_t count = in.I32();
-    if (!in.Ok()) return platform::Fail("файл короче 4 байт");
+    if (!in.Ok()) return platform::Fail(platform::msg::ShorterThan(4));
     if (count < 0 || count > kMaxObjects) {
-        return platform::Fail("число объектов " + std::to_string(count) + " вне пределов 0.." +
-                              std::to_string(kMaxObjects));
+        return platform::Fail(
+            platform::msg::OutOfRange(platform::msg::kObjectCount, count, 0, kMaxObjects));
     }
     const std::size_t expected = 4 + std::size_t{kObjRectSize} * static_cast<std::size_t>(count);
     if (bytes.size() != expected) {
-        return platform::Fail("для " + std::to_string(count) + " объектов нужно " +
-                              std::to_string(expected) + " байт, а в файле " +
-                              std::to_string(fileSize.value_or(bytes.size())));
+        return platform::Fail(platform::msg::BytesNeeded(
+            platform::msg::ForObjects(count), static_cast<std::int64_t>(expected),
+            static_cast<std::int64_t>(fileSize.value_or(bytes.size()))));
     }
     std::vector<CObjRect> records(static_cast<std::size_t>(count));
     for (std::size_t k = 0; k < records.size(); ++k) {

@@ -13,6 +13,7 @@
 #include "picture/draw/draw_picture.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"
+#include "platform/messages.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 
@@ -80,7 +81,7 @@ platform::Status CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPicture
     const std::int32_t w = pic.nWidth;
     const std::int32_t h = pic.nHeight;
     if (!platform::PictureSizeAllowed(24, w, h))
-        return CodecFail(CodecCode::kTooLarge, "размер изображения вне допустимых пределов");
+        return CodecFail(CodecCode::kTooLarge, platform::msg::kPictureSizeOutOfLimits);
     const std::int64_t stride = platform::DibStride(24, w);
     if (!rows.Borrow(static_cast<std::size_t>(stride * h))) return CodecFail(CodecCode::kNoMemory);
     if (bandRows <= 0) {

@@ -113,6 +113,69 @@ std::string UnknownFormat(const std::string& knownFormats) {
     return "Неизвестный формат файла (поддерживаются " + knownFormats + ")";
 }
 
+std::string FileChangedAfterHeader(const std::string& kind) {
+    return "файл " + kind + " изменился после чтения заголовка";
+}
+std::string PictureSizeIs(std::int64_t width, std::int64_t height) {
+    return "размер изображения " + N(width) + " x " + N(height);
+}
+std::string PictureDimensions(std::int64_t width, std::int64_t height, std::int64_t bits) {
+    return N(width) + " x " + N(height) + " x " + N(bits) + " бит";
+}
+std::string ClaimDoesNotFit(std::int64_t width, std::int64_t height, std::int64_t have,
+                            std::int64_t need) {
+    return "изображение " + N(width) + " x " + N(height) +
+           " не может поместиться в файле: данных в нём " + N(have) + " байт, а нужно не меньше " +
+           N(need);
+}
+std::string ColourIndexesPastTable(std::int64_t points, std::int64_t entries) {
+    return "у " + N(points) + " точек номер цвета за пределами таблицы цветов файла (в ней " +
+           N(entries) + "): эти точки чёрные";
+}
+std::string BitsPerPixelIs(std::int64_t bits) {
+    return "бит на точку: " + N(bits);
+}
+std::string SaveNameMustEnd(const std::string& extensions) {
+    return "имя файла должно оканчиваться на " + extensions;
+}
+std::string ArithmeticJpegTooDense(std::int64_t width, std::int64_t height) {
+    return "прогрессивный JPEG с арифметическим кодированием: изображение " + N(width) + " x " +
+           N(height) + " сжато сильнее, чем может проверить программа";
+}
+std::string JpegDataDamaged(std::int64_t width, std::int64_t height) {
+    return "данные изображения " + N(width) + " x " + N(height) +
+           " повреждены или обрываются раньше конца файла";
+}
+std::string BmpInfoHeaderSize(std::int64_t bytes) {
+    return "размер информационного заголовка BMP " + N(bytes);
+}
+std::string BmpBitsUnsupported(std::int64_t bits) {
+    return "BMP с " + N(bits) + " бит на точку";
+}
+std::string BmpBadBits(std::int64_t bits) {
+    return "BMP: бит на точку " + N(bits);
+}
+std::string BmpMasksAtBits(std::int64_t bits) {
+    return "BMP: цветовые маски при " + N(bits) + " бит";
+}
+std::string BmpCompression(std::int64_t code) {
+    return "BMP: сжатие " + N(code);
+}
+std::string BmpPictureSize(std::int64_t width, std::int64_t height) {
+    return "BMP: " + PictureSizeIs(width, height);
+}
+std::string BmpColourCount(std::int64_t count) {
+    return "BMP: число цветов " + N(count);
+}
+std::string BmpRowsRead(std::int64_t read, std::int64_t of) {
+    return "в файле BMP " + N(read) + " из " + N(of) + " строк";
+}
+std::string TiffDataBreaksOff(std::int64_t width, std::int64_t height, bool tiles,
+                              std::int64_t at) {
+    return "данные изображения " + N(width) + " x " + N(height) + " обрываются на " +
+           (tiles ? "плитке" : "строке") + " " + N(at);
+}
+
 std::string HelpNotFound(const std::string& path) {
     return "Файл справки не найден\n" + path;
 }
@@ -287,6 +350,49 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoFileName,
         kNoCompressor,
         kRecordingNotFinishedInTime,
+        kPixelBufferTooSmall,
+        kNoPixelBuffer,
+        kNoColourTable,
+        FileChangedAfterHeader("GIF"),
+        kFileOver2Gb,
+        kCannotReadLower,
+        PictureSizeIs(n, n),
+        PictureDimensions(n, n, n),
+        ClaimDoesNotFit(n, n, n, n),
+        ColourIndexesPastTable(n, n),
+        BitsPerPixelIs(n),
+        SaveNameMustEnd(".bmp"),
+        kPictureSizeOutOfLimits,
+        kNoGifImage,
+        ArithmeticJpegTooDense(n, n),
+        JpegDataDamaged(n, n),
+        kNoMemoryForJpeg,
+        kJpegCompressionStopped,
+        kJpegUnexpectedHeader,
+        kBmpHeaderCut,
+        kBmpOs2Header,
+        BmpInfoHeaderSize(n),
+        kBmpInfoHeaderCut,
+        BmpBitsUnsupported(n),
+        BmpBadBits(n),
+        BmpMasksAtBits(n),
+        kBmpMasksCut,
+        kBmpMasksNotBgr,
+        kBmpRle,
+        BmpCompression(n),
+        BmpPictureSize(n, n),
+        BmpColourCount(n),
+        kBmpColourTableCut,
+        kBmpColourTableOverPixels,
+        kBmpPixelsInsideHeader,
+        BmpRowsRead(n, n),
+        kPngNoUsablePalette,
+        kPngRowLayoutUnsupported,
+        TiffDataBreaksOff(n, n, true, n),
+        TiffDataBreaksOff(n, n, false, n),
+        kTiffNoPictureSize,
+        kTiffBadRowSize,
+        kTiffPaletteWithoutTable,
         ShorterThanHeader(n),
         ShorterThan(n),
         BadColourDepth(n),

@@ -103,6 +103,55 @@ inline constexpr char kBufferMismatch[] = "Размеры буфера не со
 inline constexpr char kCannotWriteFile[] = "Не удается записать файл";
 inline constexpr char kNoCodecLibrary[] = "Библиотека (Image.dll) не загружена";
 
+// ---- the codec layer's own reasons ----
+inline constexpr char kPixelBufferTooSmall[] = "буфер точек меньше изображения";
+inline constexpr char kNoPixelBuffer[] = "нет буфера точек";
+inline constexpr char kNoColourTable[] = "нет таблицы цветов";
+// "файл GIF изменился после чтения заголовка" for the kind named.
+std::string FileChangedAfterHeader(const std::string& kind);
+inline constexpr char kFileOver2Gb[] = "файл больше 2 Гбайт";
+inline constexpr char kCannotReadLower[] = "не удается прочитать";
+std::string PictureSizeIs(std::int64_t width, std::int64_t height);  // "размер изображения W x H"
+std::string PictureDimensions(std::int64_t width, std::int64_t height, std::int64_t bits);
+std::string ClaimDoesNotFit(std::int64_t width, std::int64_t height, std::int64_t have,
+                            std::int64_t need);
+std::string ColourIndexesPastTable(std::int64_t points, std::int64_t entries);
+std::string BitsPerPixelIs(std::int64_t bits);  // "бит на точку: N"
+std::string SaveNameMustEnd(const std::string& extensions);
+inline constexpr char kPictureSizeOutOfLimits[] = "размер изображения вне допустимых пределов";
+inline constexpr char kNoGifImage[] = "в файле GIF нет изображения";
+std::string ArithmeticJpegTooDense(std::int64_t width, std::int64_t height);
+std::string JpegDataDamaged(std::int64_t width, std::int64_t height);
+inline constexpr char kNoMemoryForJpeg[] = "нет памяти для сжатия JPEG";
+inline constexpr char kJpegCompressionStopped[] = "сжатие JPEG прервано";
+inline constexpr char kJpegUnexpectedHeader[] = "сжатие JPEG дало неожиданный заголовок";
+inline constexpr char kBmpHeaderCut[] = "заголовок BMP обрезан";
+inline constexpr char kBmpOs2Header[] = "заголовок BMP формата OS/2";
+std::string BmpInfoHeaderSize(std::int64_t bytes);
+inline constexpr char kBmpInfoHeaderCut[] = "информационный заголовок BMP обрезан";
+std::string BmpBitsUnsupported(std::int64_t bits);  // "BMP с N бит на точку"
+std::string BmpBadBits(std::int64_t bits);          // "BMP: бит на точку N"
+std::string BmpMasksAtBits(std::int64_t bits);
+inline constexpr char kBmpMasksCut[] = "цветовые маски BMP обрезаны";
+inline constexpr char kBmpMasksNotBgr[] = "цветовые маски BMP не по байтам синий, зелёный, красный";
+inline constexpr char kBmpRle[] = "BMP со сжатием RLE";
+std::string BmpCompression(std::int64_t code);
+std::string BmpPictureSize(std::int64_t width, std::int64_t height);
+std::string BmpColourCount(std::int64_t count);
+inline constexpr char kBmpColourTableCut[] = "таблица цветов BMP обрезана";
+inline constexpr char kBmpColourTableOverPixels[] =
+    "таблица цветов BMP заходит на точки изображения";
+inline constexpr char kBmpPixelsInsideHeader[] = "смещение точек BMP внутри заголовка";
+std::string BmpRowsRead(std::int64_t read, std::int64_t of);  // "в файле BMP N из M строк"
+inline constexpr char kPngNoUsablePalette[] = "в файле PNG нет пригодной таблицы цветов";
+inline constexpr char kPngRowLayoutUnsupported[] =
+    "PNG: такое расположение строк не поддерживается";
+// "данные изображения W x H обрываются на <строке|плитке> N".
+std::string TiffDataBreaksOff(std::int64_t width, std::int64_t height, bool tiles, std::int64_t at);
+inline constexpr char kTiffNoPictureSize[] = "в файле TIFF нет размера изображения";
+inline constexpr char kTiffBadRowSize[] = "TIFF: неверный размер строки";
+inline constexpr char kTiffPaletteWithoutTable[] = "TIFF с палитрой без таблицы цветов";
+
 // ---- the program, the help, the report, printing ----
 inline constexpr char kUnsavedWork[] =
     "Есть несохраненная работа: обработанные изображения, фигуры, найденные объекты или "

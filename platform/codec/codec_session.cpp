@@ -8,6 +8,7 @@
 #include "platform/byte_source.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -16,14 +17,14 @@ Status CodecSession::Load(const std::string& path) {
     InputFile in;
     const Status st = in.Open(path);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
-    if (in.Size() > kMaxPictureFileBytes)
-        return CodecFail(CodecCode::kTooLarge, "файл больше 2 Гбайт");
+    if (in.Size() > kMaxPictureFileBytes) return CodecFail(CodecCode::kTooLarge, msg::kFileOver2Gb);
     const auto size = static_cast<std::size_t>(in.Size());
     ByteBuffer bytes;
     if (!bytes.AllocateForOverwrite(size)) return CodecFail(CodecCode::kNoMemory);
     // A file that shrank meanwhile is taken as far as it goes.
     const std::size_t got = in.ReadAt(0, bytes.data(), size);
-    if (in.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "не удается прочитать " + path);
+    if (in.ReadFailed())
+        return CodecFail(CodecCode::kCannotOpen, msg::kCannotReadLower + (" " + path));
     return TakeFile(std::move(bytes), got);
 }
 
@@ -59,7 +60,7 @@ void CodecSession::Destroy() {
 Status CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!table || count < 0 || count > 256) return CodecFail(CodecCode::kBadArgument);
-    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
+    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, msg::kNoColourTable);
     std::copy(info_.palette, info_.palette + count, table);
     return CodecOk();
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/messages.h"
+
 namespace platform {
 
 namespace {
@@ -93,7 +95,7 @@ Status OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandl
             }
             continue;
         }
-        return CodecFail(CodecCode::kCorrupt, "в файле GIF нет изображения");
+        return CodecFail(CodecCode::kCorrupt, msg::kNoGifImage);
     }
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
         return CodecFail(CodecCode::kCorrupt, GifError(gif->Error));
@@ -158,14 +160,14 @@ Status ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 Status DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                  std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     GifMemory m{};
     GifHandle gif;
     ImageInfo again;
     GifFrame f;
     if (Status st = OpenFirstFrame(file, m, gif, again, f); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height)
-        return CodecFail(CodecCode::kBadArgument, "файл GIF изменился после чтения заголовка");
+        return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("GIF"));
 
     const std::int64_t stride = info.Stride();
     const std::int32_t h = info.height;

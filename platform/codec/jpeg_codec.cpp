@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codec/jpeg_strips.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -100,11 +101,9 @@ std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
 // to twice the bytes of the picture), and is refused.
 Status ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
                              bool progressive) {
-    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
     if (progressive)
         return CodecFail(CodecCode::kUnsupported,
-                         "прогрессивный JPEG с арифметическим кодированием: изображение " + size +
-                             " сжато сильнее, чем может проверить программа");
+                         msg::ArithmeticJpegTooDense(info.width, info.height));
     tjhandle h = Decompressor();
     const tjscalingfactor eighth{1, 8};
     const int width = TJSCALED(info.width, eighth), height = TJSCALED(info.height, eighth);
@@ -112,8 +111,7 @@ Status ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo
     if (tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), small.data(), width,
                       width, height, TJPF_GRAY, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0)
         return CodecOk();
-    return CodecFail(CodecCode::kCorrupt, "данные изображения " + size +
-                                              " повреждены или обрываются раньше конца файла");
+    return CodecFail(CodecCode::kCorrupt, msg::JpegDataDamaged(info.width, info.height));
 }
 
 }  // namespace
@@ -158,7 +156,7 @@ Status DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std
                   std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     tjhandle h = Decompressor();
     if (!h) return CodecFail(CodecCode::kNoMemory);
     const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/messages.h"
 #include "platform/parallel_tasks.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ tjhandle Compressor() {
 bool CompressStrip(const JpegJob& job, Strip& s) {
     tjhandle h = Compressor();
     if (!h) {
-        s.error = "нет памяти для сжатия JPEG";
+        s.error = msg::kNoMemoryForJpeg;
         return false;
     }
     // The strip's bottom row in memory is its lowest picture row.
@@ -226,7 +227,7 @@ Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out) {
     try {
         strips.resize(static_cast<std::size_t>(perStrip > 0 && count > 1 ? count : 1));
     } catch (const std::bad_alloc&) {
-        return CodecFail(CodecCode::kWriteFailed, "нет памяти для сжатия JPEG");
+        return CodecFail(CodecCode::kWriteFailed, msg::kNoMemoryForJpeg);
     }
     const std::int32_t stripRows =
         strips.size() == 1 ? job.height
@@ -239,7 +240,7 @@ Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out) {
     for (const Strip& s : strips) {
         if (!s.jpeg) {
             return CodecFail(CodecCode::kWriteFailed,
-                             s.error.empty() ? "сжатие JPEG прервано" : s.error);
+                             s.error.empty() ? msg::kJpegCompressionStopped : s.error);
         }
     }
     try {
@@ -253,14 +254,14 @@ Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out) {
         const std::size_t frame = FindSegment(p0, strips[0].size, 0xC0);
         const std::size_t scan = FindSegment(p0, strips[0].size, 0xDA);
         if (frame == 0 || scan == 0) {
-            return CodecFail(CodecCode::kWriteFailed, "сжатие JPEG дало неожиданный заголовок");
+            return CodecFail(CodecCode::kWriteFailed, msg::kJpegUnexpectedHeader);
         }
         std::vector<std::pair<std::size_t, std::size_t>> data;  // coded data of each strip
         for (const Strip& s : strips) {
             const unsigned char* p = s.jpeg.get();
             const std::size_t at = FindSegment(p, s.size, 0xDA);
             if (at == 0 || s.size < at + 4 + 2) {
-                return CodecFail(CodecCode::kWriteFailed, "сжатие JPEG дало неожиданный заголовок");
+                return CodecFail(CodecCode::kWriteFailed, msg::kJpegUnexpectedHeader);
             }
             const std::size_t begin = at + 2 + ((std::size_t{p[at + 2]} << 8) | p[at + 3]);
             data.emplace_back(begin, s.size - 2);  // up to the end-of-image marker
@@ -289,7 +290,7 @@ Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out) {
         out.push_back(0xD9);
     } catch (const std::bad_alloc&) {
         out.clear();
-        return CodecFail(CodecCode::kWriteFailed, "нет памяти для сжатия JPEG");
+        return CodecFail(CodecCode::kWriteFailed, msg::kNoMemoryForJpeg);
     }
     return CodecOk();
 }

@@ -117,7 +117,7 @@ const std::string& SaveNameText() {
         std::vector<std::string> names;
         for (const PictureFormatRow& row : kFormats)
             if (row.encode) names.push_back(std::string(".") + row.extensions[0]);
-        return "имя файла должно оканчиваться на " + ListOf(names, " или ");
+        return msg::SaveNameMustEnd(ListOf(names, " или "));
     }();
     return text;
 }

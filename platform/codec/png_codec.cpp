@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/messages.h"
+
 namespace platform {
 
 namespace {
@@ -206,12 +208,11 @@ Status ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t
             case Refusal::kSize:
                 return CheckImageSize(job.headerBits, job.headerWidth, job.headerHeight);
             case Refusal::kPalette:
-                return CodecFail(CodecCode::kCorrupt, "в файле PNG нет пригодной таблицы цветов");
+                return CodecFail(CodecCode::kCorrupt, msg::kPngNoUsablePalette);
             case Refusal::kRowLayout:
-                return CodecFail(CodecCode::kUnsupported,
-                                 "PNG: такое расположение строк не поддерживается");
+                return CodecFail(CodecCode::kUnsupported, msg::kPngRowLayoutUnsupported);
             case Refusal::kBufferSize:
-                return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+                return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
             case Refusal::kClaim:
                 return CheckClaimAgainstFile(info, job.dataHave, job.dataNeed);
         }
@@ -235,12 +236,12 @@ Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 
 Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                  std::size_t dstSize) {
-    if (!dst) return CodecFail(CodecCode::kBadArgument, "нет буфера точек");
+    if (!dst) return CodecFail(CodecCode::kBadArgument, msg::kNoPixelBuffer);
     ImageInfo again;
     Status st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&
         (again.width != info.width || again.height != info.height || again.bits != info.bits))
-        return CodecFail(CodecCode::kBadArgument, "файл PNG изменился после чтения заголовка");
+        return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("PNG"));
     return st;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/picture_limits.h"
 
 namespace platform {
@@ -192,10 +193,9 @@ std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
     }
 }
 
-Status BreaksOff(const Layout& lay, std::uint64_t at, const char* unit) {
-    return CodecFail(CodecCode::kCorrupt, "данные изображения " + std::to_string(lay.width) +
-                                              " x " + std::to_string(lay.height) +
-                                              " обрываются на " + unit + " " + std::to_string(at));
+Status BreaksOff(const Layout& lay, std::uint64_t at, bool tiles) {
+    return CodecFail(CodecCode::kCorrupt, msg::TiffDataBreaksOff(lay.width, lay.height, tiles,
+                                                                 static_cast<std::int64_t>(at)));
 }
 
 // At most this many bytes of each tile are decoded when a file is read through.
@@ -240,7 +240,7 @@ Status ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay, const I
                                     static_cast<tmsize_t>(part)) >= 0)
                 continue;
             if (i >= (tiles + 1) / 2) break;
-            return BreaksOff(lay, i, "плитке");
+            return BreaksOff(lay, i, true);
         }
         return CodecOk();
     }
@@ -252,7 +252,7 @@ Status ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay, const I
     for (std::uint32_t y = 0; y < lay.height; ++y) {
         if (TIFFReadScanline(t, buffer.data(), y, 0) >= 0) continue;
         if (y >= (lay.height + 1) / 2) break;
-        return BreaksOff(lay, y, "строке");
+        return BreaksOff(lay, y, false);
     }
     return CodecOk();
 }
@@ -261,7 +261,7 @@ Status ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
         !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &lay.height))
-        return CodecFail(CodecCode::kCorrupt, "в файле TIFF нет размера изображения");
+        return CodecFail(CodecCode::kCorrupt, msg::kTiffNoPictureSize);
     std::uint16_t planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
     std::uint16_t format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &lay.spp);
@@ -303,8 +303,7 @@ Status ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
         lay.scanline = TIFFScanlineSize64(t);
         const std::uint64_t expect =
             (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
-        if (lay.scanline != expect)
-            return CodecFail(CodecCode::kCorrupt, "TIFF: неверный размер строки");
+        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, msg::kTiffBadRowSize);
     }
 
     info.width = static_cast<std::int32_t>(lay.width);
@@ -316,7 +315,7 @@ Status ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     } else if (lay.mode == Mode::kPalette) {
         std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
         if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
-            return CodecFail(CodecCode::kCorrupt, "TIFF с палитрой без таблицы цветов");
+            return CodecFail(CodecCode::kCorrupt, msg::kTiffPaletteWithoutTable);
         const int entries = 1 << bps;
         // Some writers store 8-bit values in the 16-bit map.
         bool eightBit = true;
@@ -515,7 +514,7 @@ Status ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                   std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     TiffMemory m;
     m.data = file.data();
@@ -526,7 +525,7 @@ Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std
     ImageInfo again;
     if (Status st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
-        return CodecFail(CodecCode::kBadArgument, "файл TIFF изменился после чтения заголовка");
+        return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("TIFF"));
     if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
     return ReadRows(t.get(), m, lay, info, dst);
 }

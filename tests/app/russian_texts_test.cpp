@@ -31,8 +31,9 @@ namespace {
 // Latin letters left once the program's own English names are taken out.
 bool HasLatinLetters(QString text) {
     for (const char* own :
-         {"Open", "Print", "About", "RGB", "AVI", "X0", "Y0", "*.bmp", "*.avi", "*.idfx", "P1",
-          "P2", "BMP", "HTML", "Image.dll", "Windows-1251", "FPS", "Qframe", " x "})
+         {"Open",   "Print", "About", "RGB", "AVI",  "X0",        "Y0",           "*.bmp", "*.avi",
+          "*.idfx", "P1",    "P2",    "BMP", "HTML", "Image.dll", "Windows-1251", "FPS",   "Qframe",
+          " x ",    "OS",    "RLE",   "GIF", "JPEG", "PNG",       "TIFF",         ".bmp"})
         text.remove(QString::fromUtf8(own));
     for (QChar c : text)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||

@@ -45,14 +45,9 @@ platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& o
     const int mended = MendObjectiveTable(t);
     out = t;
     platform::Status st;
-    if (cleared > 0)
-        st.message =
-            "Значения, не являющиеся числами, заменены нулями: " + std::to_string(cleared) + ".";
+    if (cleared > 0) st.message = platform::msg::NonNumbersZeroed(cleared);
     if (mended > 0)
-        st.message +=
-            (st.message.empty() ? "" : "\n") +
-            std::string("Отрицательные w, h и тексты без завершающего нуля исправлены: ") +
-            std::to_string(mended) + ".";
+        st.message += (st.message.empty() ? "" : "\n") + platform::msg::ObjectiveRowsMended(mended);
     return st;
 }
 

@@ -17,8 +17,7 @@ platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& ou
                                                         1, kPseudoMaxIntervals));
     for (std::int32_t i = 0; i < p.nIntervals; ++i)
         if (p.nWidth[i] < 0)
-            return platform::Fail("ширина интервала " + std::to_string(i) + " меньше нуля (" +
-                                  std::to_string(p.nWidth[i]) + ")");
+            return platform::Fail(platform::msg::NegativeIntervalWidth(i, p.nWidth[i]));
     for (platform::ColorRef& c : p.clrInterval) c &= 0x00FFFFFFu;
     out = p;
     platform::Status st;

@@ -29,14 +29,8 @@ platform::Status ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScal
     out = std::move(rows);
     platform::Status st;
     std::vector<std::string> notes;
-    if (dropped > 0)
-        notes.push_back("Строки без пикселов или без числового значения пропущены: " +
-                        std::to_string(dropped) + ".");
-    if (mended > 0)
-        notes.push_back(
-            "Строки с отрицательными w, h или объективом либо с текстом без завершающего нуля "
-            "исправлены: " +
-            std::to_string(mended) + ".");
+    if (dropped > 0) notes.push_back(platform::msg::ScaleRowsDropped(dropped));
+    if (mended > 0) notes.push_back(platform::msg::ScaleRowsMended(mended));
     for (const std::string& note : notes) st.message += (st.message.empty() ? "" : "\n") + note;
     return st;
 }

@@ -95,6 +95,32 @@ std::string OutOfRange(const std::string& what, std::int64_t value, std::int64_t
                        std::int64_t hi) {
     return what + " " + N(value) + " вне пределов " + N(lo) + ".." + N(hi);
 }
+std::string ScaleRowsDropped(std::int64_t count) {
+    return "Строки без пикселов или без числового значения пропущены: " + N(count) + ".";
+}
+std::string ScaleRowsMended(std::int64_t count) {
+    return "Строки с отрицательными w, h или объективом либо с текстом без завершающего нуля "
+           "исправлены: " +
+           N(count) + ".";
+}
+std::string NonNumbersZeroed(std::int64_t count) {
+    return "Значения, не являющиеся числами, заменены нулями: " + N(count) + ".";
+}
+std::string ObjectiveRowsMended(std::int64_t count) {
+    return "Отрицательные w, h и тексты без завершающего нуля исправлены: " + N(count) + ".";
+}
+std::string NegativeIntervalWidth(std::int64_t interval, std::int64_t width) {
+    return "ширина интервала " + N(interval) + " меньше нуля (" + N(width) + ")";
+}
+std::string ObjectBoxInverted(std::int64_t number) {
+    return "объект " + N(number) + ": x2 < x1 или y2 < y1";
+}
+std::string ObjectAreaNegative(std::int64_t number) {
+    return "объект " + N(number) + ": S1 < 0 или S2 < 0";
+}
+std::string MoreObjectsThan(std::int64_t most) {
+    return "больше " + N(most) + " объектов";
+}
 std::string FiguresDoNotFit(std::int64_t count) {
     return "число фигур " + N(count) + " не помещается в файле";
 }
@@ -418,6 +444,14 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNonNumericSizesZeroed + N(n),
         kFarFiguresMoved + N(n),
         kUnterminatedTextsCut + N(n),
+        ScaleRowsDropped(n),
+        ScaleRowsMended(n),
+        NonNumbersZeroed(n),
+        ObjectiveRowsMended(n),
+        NegativeIntervalWidth(n, n),
+        ObjectBoxInverted(n),
+        ObjectAreaNegative(n),
+        MoreObjectsThan(n),
         kCannotRead,
         kReadError,
         kCannotFollowLink,

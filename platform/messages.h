@@ -87,6 +87,14 @@ inline constexpr char kNonNumericSizesZeroed[] = "нечисловых разм�
 inline constexpr char kFarFiguresMoved[] =
     "фигур с точками далеко за изображением придвинуто к нему: ";
 inline constexpr char kUnterminatedTextsCut[] = "текстов без конца строки обрезано: ";
+std::string ScaleRowsDropped(std::int64_t count);
+std::string ScaleRowsMended(std::int64_t count);
+std::string NonNumbersZeroed(std::int64_t count);
+std::string ObjectiveRowsMended(std::int64_t count);
+std::string NegativeIntervalWidth(std::int64_t interval, std::int64_t width);
+std::string ObjectBoxInverted(std::int64_t number);   // "объект N: x2 < x1 или y2 < y1"
+std::string ObjectAreaNegative(std::int64_t number);  // "объект N: S1 < 0 или S2 < 0"
+std::string MoreObjectsThan(std::int64_t most);
 
 // ---- the codec layer's kinds of failure ----
 inline constexpr char kPictureIncomplete[] =

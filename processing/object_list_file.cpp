@@ -27,10 +27,12 @@ platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjR
         platform::ReadRecord(in, r);
         // A box is its corners inclusive: a right edge left of the left one means nothing.
         if (r.x2 < r.x1 || r.y2 < r.y1)
-            return platform::Fail("объект " + std::to_string(k + 1) + ": x2 < x1 или y2 < y1");
+            return platform::Fail(
+                platform::msg::ObjectBoxInverted(static_cast<std::int64_t>(k) + 1));
         // Areas are pixel counts: the statistics and the fill-ratio filter divide by them.
         if (r.S1 < 0 || r.S2 < 0)
-            return platform::Fail("объект " + std::to_string(k + 1) + ": S1 < 0 или S2 < 0");
+            return platform::Fail(
+                platform::msg::ObjectAreaNegative(static_cast<std::int64_t>(k) + 1));
     }
     out = std::move(records);
     platform::Status ok;
@@ -56,7 +58,7 @@ platform::Status ReadRctFile(const std::string& path, std::vector<CObjRect>& out
 
 platform::Status WriteRctFile(const std::string& path, std::span<const CObjRect> records) {
     if (records.size() > static_cast<std::size_t>(kMaxObjects)) {
-        return platform::Fail("больше " + std::to_string(kMaxObjects) + " объектов");
+        return platform::Fail(platform::msg::MoreObjectsThan(kMaxObjects));
     }
     return platform::WriteFileAtomic(path, SerializeRct(records));
 }

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QWidget>
+#include <span>
 #include <string>
 
 #include "app_harness.h"
@@ -28,13 +29,19 @@
 
 namespace {
 
+// The program's own English names: the few words of its string table and format names.
+constexpr const char* kOwnNames[] = {"Open", "Print", "About", "RGB",    "AVI", "X0",
+                                     "Y0",   "*.bmp", "*.avi", "*.idfx", "P1",  "P2"};
+// Besides those, the catalogue's reasons name formats, libraries, the fields and parameters they
+// speak of, and sizes with the multiplication sign.
+constexpr const char* kCatalogueNames[] = {
+    "BMP", "HTML", "Image.dll", "Windows-1251", "FPS", "Qframe", " x ", "OS", "RLE", "GIF", "JPEG",
+    "PNG", "TIFF", ".bmp",      "w, h",         "x1",  "x2",     "y1",  "y2", "S1",  "S2"};
+
 // Latin letters left once the program's own English names are taken out.
-bool HasLatinLetters(QString text) {
-    for (const char* own :
-         {"Open",   "Print", "About", "RGB", "AVI",  "X0",        "Y0",           "*.bmp", "*.avi",
-          "*.idfx", "P1",    "P2",    "BMP", "HTML", "Image.dll", "Windows-1251", "FPS",   "Qframe",
-          " x ",    "OS",    "RLE",   "GIF", "JPEG", "PNG",       "TIFF",         ".bmp"})
-        text.remove(QString::fromUtf8(own));
+bool HasLatinLetters(QString text, std::span<const char* const> moreNames = {}) {
+    for (const char* own : moreNames) text.remove(QString::fromUtf8(own));
+    for (const char* own : kOwnNames) text.remove(QString::fromUtf8(own));
     for (QChar c : text)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
             (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
@@ -102,7 +109,7 @@ TEST(RussianTexts, EveryMessageOfTheCatalogueIsRussianAndNamesItsFileOnALineOfIt
     EXPECT_GT(messages.size(), 80u);
     for (const std::string& m : messages) {
         EXPECT_FALSE(m.empty());
-        EXPECT_FALSE(HasLatinLetters(WithoutPaths(m))) << m;
+        EXPECT_FALSE(HasLatinLetters(WithoutPaths(m), kCatalogueNames)) << m;
         // A path stands alone on its line.
         for (std::size_t at = m.find(path); at != std::string::npos; at = m.find(path, at + 1)) {
             const std::size_t end = at + path.size();

@@ -282,6 +282,18 @@ std::string CameraError(const std::string& why) {
     return "Ошибка камеры\n" + why;
 }
 
+std::string NoCodec(const std::string& name) {
+    return "Нет кодека " + name;
+}
+std::string CodecDoesNotOpen(const std::string& name, const std::string& why) {
+    return "Кодек " + name + " не открывается: " + why;
+}
+std::string FrameAlreadyWritten(std::int64_t frame) {
+    return "Кадр " + N(frame) + " уже записан";
+}
+std::string FileFrame(std::int64_t frame) {
+    return "кадр " + N(frame) + " файла: ";
+}
 std::string MissingVideoModule(const std::string& module) {
     return "Не установлен модуль видео " + module;
 }
@@ -503,6 +515,14 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kFileFormatUnsupported,
         kWriteFormatUnsupported,
         kFormatFeatureUnsupported,
+        NoCodec(N(n)),
+        CodecDoesNotOpen(N(n), why),
+        kBadCodecParameters,
+        kNoCodecConversion,
+        kFileAlreadyClosed,
+        FrameAlreadyWritten(n),
+        FileFrame(n) + why,
+        kBadFileParameters,
         MissingVideoModule(N(n)),
         VideoLibraryError(n),
     };

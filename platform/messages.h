@@ -274,6 +274,15 @@ inline constexpr char kFileEndedEarly[] = "файл закончился ран�
 inline constexpr char kFileFormatUnsupported[] = "формат файла не поддерживается";
 inline constexpr char kWriteFormatUnsupported[] = "формат записи не поддерживается";
 inline constexpr char kFormatFeatureUnsupported[] = "возможность формата не поддерживается";
+// The AVI writer's reasons.
+std::string NoCodec(const std::string& name);
+std::string CodecDoesNotOpen(const std::string& name, const std::string& why);
+inline constexpr char kBadCodecParameters[] = "Неверные параметры кодека";
+inline constexpr char kNoCodecConversion[] = "Нет преобразования в формат кодека";
+inline constexpr char kFileAlreadyClosed[] = "Файл уже закрыт";
+std::string FrameAlreadyWritten(std::int64_t frame);
+std::string FileFrame(std::int64_t frame);  // "кадр N файла: ", before what went wrong
+inline constexpr char kBadFileParameters[] = "Неверные параметры файла";
 // "Не установлен модуль видео" and the module's name.
 std::string MissingVideoModule(const std::string& module);
 std::string VideoLibraryError(std::int64_t code);

@@ -101,7 +101,7 @@ struct AviFileWriter::Impl {
     bool SetupEncoder(const std::string& name, std::string& why) {
         const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
         if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-            why = "Нет кодека " + name;
+            why = platform::msg::NoCodec(name);
             return false;
         }
         enc = avcodec_alloc_context3(codec);
@@ -126,11 +126,11 @@ struct AviFileWriter::Impl {
         if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         int r = avcodec_open2(enc, codec, nullptr);
         if (r < 0) {
-            why = "Кодек " + name + " не открывается: " + AvErrorText(r);
+            why = platform::msg::CodecDoesNotOpen(name, AvErrorText(r));
             return false;
         }
         if (avcodec_parameters_from_context(st->codecpar, enc) < 0) {
-            why = "Неверные параметры кодека";
+            why = platform::msg::kBadCodecParameters;
             return false;
         }
         const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(plain);
@@ -156,7 +156,7 @@ struct AviFileWriter::Impl {
             av_opt_set_int(sws, "dst_range", full ? 1 : 0, 0) < 0 ||
             av_opt_set_int(sws, "threads", threads, 0) < 0 ||
             sws_init_context(sws, nullptr, nullptr) < 0) {
-            why = "Нет преобразования в формат кодека";
+            why = platform::msg::kNoCodecConversion;
             return false;
         }
         for (AVFrame* f : frames) {
@@ -208,11 +208,11 @@ struct AviFileWriter::Impl {
 
     bool Write(const std::uint8_t* rows, std::int32_t index, std::string& why) {
         if (finished) {
-            why = "Файл уже закрыт";
+            why = platform::msg::kFileAlreadyClosed;
             return false;
         }
         if (index <= lastIndex) {
-            why = "Кадр " + std::to_string(index) + " уже записан";
+            why = platform::msg::FrameAlreadyWritten(index);
             return false;
         }
         if (!enc) {
@@ -308,11 +308,11 @@ struct AviFileWriter::Impl {
     bool Encode(AVFrame* frame, std::string& why) {
         const int r = avcodec_send_frame(enc, frame);
         if (r < 0) {
-            why = "кадр " + std::to_string(frame->pts + 1) + " файла: " + AvErrorText(r);
+            why = platform::msg::FileFrame(frame->pts + 1) + AvErrorText(r);
             return false;
         }
         if (!Drain(why)) {
-            why = "кадр " + std::to_string(frame->pts + 1) + " файла: " + why;
+            why = platform::msg::FileFrame(frame->pts + 1) + why;
             return false;
         }
         return true;
@@ -332,7 +332,7 @@ struct AviFileWriter::Impl {
             ok = false;
         }
         if (avio_closep(&fmt->pb) < 0 && ok) {
-            why = "Ошибка записи файла";
+            why = platform::msg::kWriteError;
             ok = false;
         }
         std::error_code ec;
@@ -357,7 +357,7 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
                                                      std::int32_t height, std::int32_t fps,
                                                      const std::string& encoder, std::string& why) {
     if (width <= 0 || height <= 0 || fps < 1) {
-        why = "Неверные параметры файла";
+        why = platform::msg::kBadFileParameters;
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

@@ -282,6 +282,9 @@ std::string CameraError(const std::string& why) {
     return "Ошибка камеры\n" + why;
 }
 
+std::string SystemError(std::int64_t code) {
+    return "системная ошибка " + N(code);
+}
 std::string NoCodec(const std::string& name) {
     return "Нет кодека " + name;
 }
@@ -362,6 +365,23 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kSmoothingWidth,
         kMedianWindow,
         kShiftTooLarge,
+        kMaskTableMissing,
+        kMaskEmpty,
+        kNoSuchFileOrFolder,
+        kReadOnlyDisk,
+        kDiskQuotaExceeded,
+        kIsAFolder,
+        kPathPartNotFolder,
+        kFileNameTooLong,
+        kFileExists,
+        kIoError,
+        kTooManyOpenFiles,
+        kFileTooLarge,
+        kTooManyLinks,
+        kFileBusy,
+        kOtherDisk,
+        kDeviceUnavailable,
+        SystemError(n),
         kObjectListFull,
         ObjectSearchStopped(n),
         ObjectsOutsideSkipped(n),

@@ -188,11 +188,31 @@ inline constexpr char kNoMeasuredLine[] = "Нет длины измеренно�
 inline constexpr char kScaleOutOfRange[] = "Масштаб вне пределов чисел.";
 std::string ScaleRowWithoutPixels(std::int64_t row);
 
+// ---- the system's causes (ErrorReason) ----
+inline constexpr char kNoSuchFileOrFolder[] = "файл или папка не найдены";
+inline constexpr char kReadOnlyDisk[] = "диск доступен только для чтения";
+inline constexpr char kDiskQuotaExceeded[] = "превышена квота диска";
+inline constexpr char kIsAFolder[] = "это папка, а не файл";
+inline constexpr char kPathPartNotFolder[] = "часть пути не является папкой";
+inline constexpr char kFileNameTooLong[] = "слишком длинное имя файла";
+inline constexpr char kFileExists[] = "файл уже существует";
+inline constexpr char kIoError[] = "ошибка ввода-вывода";
+inline constexpr char kTooManyOpenFiles[] = "открыто слишком много файлов";
+inline constexpr char kFileTooLarge[] = "файл слишком велик";
+inline constexpr char kTooManyLinks[] = "слишком много символических ссылок";
+inline constexpr char kFileBusy[] = "файл занят";
+inline constexpr char kOtherDisk[] = "файл на другом диске";
+inline constexpr char kDeviceUnavailable[] = "устройство недоступно";
+std::string SystemError(std::int64_t code);  // "системная ошибка N"
+
 // ---- the processing functions ----
 inline constexpr char kSmoothingWidth[] = "Ширина окна усреднения (P1) должна быть не меньше 1";
 inline constexpr char kMedianWindow[] =
     "Размер окна медианного фильтра (P1) должен быть не меньше 1";
 inline constexpr char kShiftTooLarge[] = "Смещение (P2) должно быть меньше размера изображения";
+inline constexpr char kMaskTableMissing[] = "Таблица масок фильтров не загружена";
+inline constexpr char kMaskEmpty[] =
+    "Маска фильтра пуста (все коэффициенты равны 0): проверьте файл маски";
 
 // ---- objects, pictures, frames ----
 inline constexpr char kObjectListFull[] = "Список объектов заполнен: не более 50000 объектов";

@@ -338,7 +338,7 @@ TEST_F(Page1Test, AnEmptyMaskRecordIsRefusedAndChangesNothing) {
     const Pixels before = PixelsOf(Pic(0));
     Run(73);
     ASSERT_EQ(h.Ui().messages.size(), 1u);
-    EXPECT_EQ(h.Ui().messages[0], kMaskEmptyText);
+    EXPECT_EQ(h.Ui().messages[0], platform::msg::kMaskEmpty);
     EXPECT_EQ(PixelsOf(Pic(0)), before);
     EXPECT_EQ(Pic(0).nUndo, 1);
     EXPECT_TRUE(Pic(0).bUndoValid[2]) << "the redo step stays";

@@ -87,7 +87,8 @@ TEST(FilterCodes, UnusableMaskRecordsAreRefusedWithAMessage) {
             const FunctionOutcome run =
                 RunFunction(*const_cast<CGlobalState*>(g), pic, code, FunctionParams{});
             EXPECT_EQ(run.status, FunctionStatus::kRejected) << code;
-            EXPECT_EQ(run.message, g == unloaded.get() ? kMaskTableMissingText : kMaskEmptyText);
+            EXPECT_EQ(run.message, g == unloaded.get() ? platform::msg::kMaskTableMissing
+                                                       : platform::msg::kMaskEmpty);
             EXPECT_EQ(PixelBytes(pic), before) << code;
         }
 }

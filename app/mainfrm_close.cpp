@@ -7,16 +7,8 @@
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
-
-namespace {
-
-constexpr const char* kUnsavedWork =
-    "Есть несохраненная работа: обработанные изображения, фигуры, найденные объекты или "
-    "гистограммы. При выходе из программы она будет потеряна.\n\n"
-    "Сохранить текущее изображение с фигурами в файл *.idfx?";
-
-}  // namespace
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!AskToKeepWork()) {
@@ -29,8 +21,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 bool CMainFrame::AskToKeepWork() {
     CVarnelDoc& doc = app_.Doc();
     if (!doc.HoldsUnsavedWork()) return true;
-    const int answer = platform::Ui().MessageBox(
-        kUnsavedWork, {}, platform::MsgButtons::SaveDiscardCancel, platform::MsgIcon::Question);
+    const int answer = platform::Ui().MessageBox(platform::msg::kUnsavedWork, {},
+                                                 platform::MsgButtons::SaveDiscardCancel,
+                                                 platform::MsgIcon::Question);
     if (answer == platform::kAnswerNo) return true;
     if (answer != platform::kAnswerYes) return false;
     // A save cancelled in its chooser, or one that failed (and said so), keeps the window open.

@@ -2,6 +2,7 @@
 
 #include "picture/global_state.h"
 #include "picture/startup_files.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/pseudo_palette_init.h"
@@ -9,11 +10,11 @@
 namespace {
 
 void ReportFileProblem(const char* systemText, const std::string& path,
-                       const platform::FileStatus& st) {
+                       const platform::Status& st) {
     std::string text = systemText;
     text += "\n" + path;
     if (!st.missing) text += "\n" + st.message;
-    platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    platform::Warn(text);
 }
 
 }  // namespace
@@ -23,20 +24,20 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
     platform::CopyFixed(g.szProgramDir, programDir);
 
     const std::string parPath = ParamFilePath(g);
-    const platform::FileStatus par = ReadParamFile(g.params, parPath);
-    out.paramsRead = par.ok;
+    const platform::Status par = ReadParamFile(g.params, parPath);
+    out.paramsRead = par.Ok();
     if (!par) {
         out.paramsUnreadable = !par.missing && platform::FileExists(parPath);
-        ReportFileProblem(kMsgNoParamFile, parPath, par);
+        ReportFileProblem(platform::msg::kNoParamFile, parPath, par);
     }
 
     if (!AllocMaskTable(g)) {
-        platform::Ui().MessageBox("Не хватает памяти");
+        platform::Warn(platform::msg::kNoMemory);
     } else {
         const std::string mskPath = MaskFilePath(g);
-        const platform::FileStatus msk = ReadMaskFile(g, mskPath);
-        out.maskRead = msk.ok;
-        if (!msk) ReportFileProblem(kMsgNoMaskFile, mskPath, msk);
+        const platform::Status msk = ReadMaskFile(g, mskPath);
+        out.maskRead = msk.Ok();
+        if (!msk) ReportFileProblem(platform::msg::kNoMaskFile, mskPath, msk);
     }
 
     ApplyStartupRules(g);
@@ -47,11 +48,10 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
 bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome) {
     if (outcome.paramsUnreadable) return false;
     const std::string path = ParamFilePath(g);
-    const platform::FileStatus st = WriteParamFile(g.params, path);
+    const platform::Status st = WriteParamFile(g.params, path);
     if (!st) {
-        platform::Ui().MessageBox(
-            "Не удалось записать файл параметров\n" + path + "\n" + st.message, {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotWriteParamFile(path, st.message),
+                       platform::MsgIcon::Error);
         return false;
     }
     return true;

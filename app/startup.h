@@ -20,7 +20,3 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir);
 // Writes the parameter record back to ParIm/param0.par, atomically; skipped when the file
 // existed but could not be read at start-up. Reports a failed write. Returns true when written.
 bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome);
-
-// Messages of the start-up files.
-inline constexpr const char* kMsgNoParamFile = "Отсутствует файл параметров";
-inline constexpr const char* kMsgNoMaskFile = "Отсутствует файл маски";

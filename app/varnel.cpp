@@ -17,6 +17,7 @@
 #include "picture/picture_files.h"
 #include "platform/codec/picture_formats.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/qt/qt_command_bridge.h"
 #include "platform/qt/qt_ui_services.h"
 #include "platform/text.h"
@@ -159,23 +160,16 @@ void CVarnelApp::OnHelpContents() {
     const std::string path =
         std::string(platform::FixedView(state_->szProgramDir)) + "/Varnel.html";
     const QFileInfo file(QString::fromStdString(path));
-    auto tell = [](const std::string& text) {
-        platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    };
     if (!file.isFile()) {
-        tell("Файл справки не найден\n" + path);
+        platform::Warn(platform::msg::HelpNotFound(path));
         return;
     }
     if (!file.isReadable()) {
-        tell("Файл справки не читается: нет прав доступа\n" + path);
+        platform::Warn(platform::msg::HelpNotReadable(path));
         return;
     }
     // The file is there: what failed is the desktop's viewer for it.
-    if (!platform::Ui().ShellOpen(path))
-        tell(
-            "Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
-            "а он не установлен или не назначен\n" +
-            path);
+    if (!platform::Ui().ShellOpen(path)) platform::Warn(platform::msg::NoHelpViewer(path));
 }
 
 void CVarnelApp::OnFileOpen() {
@@ -186,17 +180,10 @@ void CVarnelApp::OnFileOpen() {
 }
 
 bool CVarnelApp::OpenDocumentFile(const QString& path) {
-    std::string why;
-    bool ok = false;
-    if (Opener()) {
-        ok = Opener()(*doc_, path.toStdString(), why);
-    } else {
-        why = "Нет модуля чтения изображений";
-    }
-    if (!ok) {
-        platform::Ui().MessageBox("Не удается открыть файл\n" + path.toStdString() +
-                                      (why.empty() ? std::string() : "\n" + why),
-                                  {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    const platform::Status opened = Opener() ? Opener()(*doc_, path.toStdString())
+                                             : platform::Fail(platform::msg::kNoPictureReader);
+    if (!opened) {
+        platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), opened.message));
         return false;
     }
     recent_.Add(path);

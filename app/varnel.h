@@ -14,6 +14,7 @@
 #include "picture/state/global_state_fwd.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
+#include "platform/status.h"
 
 class CMainFrame;
 class IdlePump;
@@ -28,9 +29,9 @@ inline constexpr const char* kOpenFilterTitle = "Varnel Files";
 
 class CVarnelApp : public FrameHost {
   public:
-    // Opens a picture file into the document; on failure fills the reason and adds nothing.
-    using PictureOpener =
-        std::function<bool(CVarnelDoc&, const std::string& path, std::string& why)>;
+    // Opens a picture file into the document; a failure says why (the operator's text) and adds
+    // nothing.
+    using PictureOpener = std::function<platform::Status(CVarnelDoc&, const std::string& path)>;
 
     CVarnelApp();
     ~CVarnelApp();

@@ -61,13 +61,13 @@ class CVarnelView : public QWidget {
     // land where they land in one piece. The picture's zoom, position and display copies are
     // left as they were.
     static constexpr int kBandMargin = 1024;
-    platform::CodecStatus RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
-                                                   platform::WorkBlock& rows, int bandRows = 0,
-                                                   int marginRows = kBandMargin);
+    platform::Status RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
+                                              platform::WorkBlock& rows, int bandRows = 0,
+                                              int marginRows = kBandMargin);
     // Renders the current picture so and saves it to the path, the format by its extension;
     // its size goes into nReportImageWidth/Height. Nothing happens without a picture; a
     // failure to render or write is returned.
-    platform::CodecStatus SavePictureWithDrawing(CGlobalState& g, const std::string& path);
+    platform::Status SavePictureWithDrawing(CGlobalState& g, const std::string& path);
 
     // Commands of the view.
     void OnRedrawView();     // 32772

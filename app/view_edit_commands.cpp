@@ -13,6 +13,7 @@
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/qt/clipboard.h"
 #include "platform/ui_services.h"
 #include "processing/convert_to_8bit.h"
@@ -72,7 +73,7 @@ void CVarnelView::OnCropToRect() {
         platform::WaitCursor wait;
         // The figures and the history belong to the old size: they go once the crop is done.
         if (!CropPicture(*pic)) {
-            platform::Ui().MessageBox("Не хватает памяти");
+            platform::Warn(platform::msg::kNoMemory);
             return;
         }
         doc_.DeleteAllFigs(g_.nCurPicture);
@@ -92,15 +93,13 @@ bool CVarnelView::CanConvert24To8() const {
 void CVarnelView::OnConvert24To8() {
     if (!CanConvert24To8()) return;
     // The snapshot is what brings the colours back: without it the conversion is not run.
-    const platform::FileStatus saved = SaveCurrentPicture(g_);
+    const platform::Status saved = SaveCurrentPicture(g_);
     if (!saved) {
-        platform::Ui().MessageBox(
-            "Изображение не преобразовано: не удалось сохранить его копию\n" + saved.message, {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::NotConverted(saved.message));
         return;
     }
     CPicture0* pic = CurrentPicture();
-    if (!ConvertTo8Bit(*pic)) platform::Ui().MessageBox("Не хватает памяти");
+    if (!ConvertTo8Bit(*pic)) platform::Warn(platform::msg::kNoMemory);
     OnRedrawView();
     if (frame_) frame_->RefillVisibleTables(true);
 }

@@ -14,6 +14,7 @@
 #include "picture/global_state.h"
 #include "platform/codec/codec_library.h"
 #include "platform/dib.h"
+#include "platform/messages.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
 
@@ -75,13 +76,13 @@ class OneToOne {
 
 }  // namespace
 
-platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
-                                                            platform::WorkBlock& rows, int bandRows,
-                                                            int marginRows) {
+platform::Status CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPicture0& pic,
+                                                       platform::WorkBlock& rows, int bandRows,
+                                                       int marginRows) {
     const std::int32_t w = pic.nWidth;
     const std::int32_t h = pic.nHeight;
     if (!platform::PictureSizeAllowed(24, w, h))
-        return CodecFail(CodecCode::kTooLarge, "размер изображения вне допустимых пределов");
+        return CodecFail(CodecCode::kTooLarge, platform::msg::kPictureSizeOutOfLimits);
     const std::int64_t stride = platform::DibStride(24, w);
     if (!rows.Borrow(static_cast<std::size_t>(stride * h))) return CodecFail(CodecCode::kNoMemory);
     if (bandRows <= 0) {
@@ -141,8 +142,7 @@ platform::CodecStatus CVarnelView::RenderPictureWithDrawing(CGlobalState& g, CPi
     return platform::CodecOk();
 }
 
-platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
-                                                          const std::string& path) {
+platform::Status CVarnelView::SavePictureWithDrawing(CGlobalState& g, const std::string& path) {
     if (g.nPictures <= 0 || !g.pPictures) return platform::CodecOk();
     if (g.nCurPicture < 0 || g.nCurPicture >= g.nPictures) return platform::CodecOk();
     CPicture0& pic = g.pPictures[g.nCurPicture];
@@ -153,9 +153,9 @@ platform::CodecStatus CVarnelView::SavePictureWithDrawing(CGlobalState& g,
     g.nReportImageWidth = 0;
     g.nReportImageHeight = 0;
     platform::WorkBlock rows;
-    if (platform::CodecStatus st = RenderPictureWithDrawing(g, pic, rows); !st.Ok()) return st;
+    if (platform::Status st = RenderPictureWithDrawing(g, pic, rows); !st.Ok()) return st;
     g.nReportImageWidth = pic.nWidth;
     g.nReportImageHeight = pic.nHeight;
-    if (platform::CodecStatus st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok()) return st;
+    if (platform::Status st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok()) return st;
     return lib->SaveJPG24(path.c_str(), rows.data(), rows.size(), pic.nWidth, pic.nHeight);
 }

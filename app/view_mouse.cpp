@@ -24,6 +24,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/qt/device_context.h"
 #include "platform/ui_services.h"
 #include "processing/object_hit_test.h"
@@ -357,7 +358,7 @@ void CVarnelView::AddManualObject(CPicture0& pic) {
     const std::int64_t right = std::int64_t{pic.nWidth} - 1, top = std::int64_t{pic.nHeight} - 1;
     if (!AppendManualObject(pic, Clamp32(x1, 0, right), Clamp32(y1, 0, top), Clamp32(x2, 0, right),
                             Clamp32(y2, 0, top))) {
-        platform::Ui().MessageBox("Список объектов заполнен: не более 50000 объектов");
+        platform::Warn(platform::msg::kObjectListFull);
         return;
     }
     OnRedrawView();

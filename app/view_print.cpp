@@ -11,6 +11,7 @@
 #include "picture/global_state.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/qt/device_context.h"
 #include "platform/ui_services.h"
 
@@ -40,9 +41,7 @@ bool CVarnelView::PrintTo(QPrinter& printer) {
 void CVarnelView::OnFilePrint() {
     QPrinter& printer = SharedPrinter();
     if (!printerChooser_->Choose(printer, window())) return;
-    if (!PrintTo(printer))
-        platform::Ui().MessageBox("Не удается начать печать на выбранном принтере", {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (!PrintTo(printer)) platform::Warn(platform::msg::kCannotStartPrinting);
 }
 
 void CVarnelView::OnFilePrintPreview() {

@@ -34,8 +34,7 @@ std::string RecordingOf(const std::string& encoder) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / ((encoder.empty() ? "raw" : encoder) + ".avi")).string();
     if (!std::filesystem::exists(path)) {
-        std::string why;
-        if (!camera::RecordTestPattern(path, encoder, kW, kH, kFps, kFrames, &why)) {
+        if (!camera::RecordTestPattern(path, encoder, kW, kH, kFps, kFrames)) {
             std::filesystem::remove(path);
             return {};
         }

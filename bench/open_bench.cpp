@@ -113,9 +113,9 @@ void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
 void Open(benchmark::State& state, PictureFormat format, const char* ext) {
     const std::string& path = PictureFile(format, ext);
     Document d;
-    std::string why;
     auto ours = [&] {
-        if (!d.doc.Serialize(path, why)) state.SkipWithError(why.c_str());
+        const platform::Status st = d.doc.Serialize(path);
+        if (!st) state.SkipWithError(st.message.c_str());
     };
 #ifdef VARNEL_HAVE_OPENCV
     auto peer = [&] {
@@ -137,8 +137,8 @@ void Save(benchmark::State& state, PictureFormat format, const char* ext, int bi
     const std::string& source = PictureFile(PictureFormat::kBmp, "bmp", bits);
     Document d;
     platform::ScriptedUi ui;
-    std::string why;
-    if (!d.doc.Serialize(source, why)) return state.SkipWithError(why.c_str());
+    if (const platform::Status st = d.doc.Serialize(source); !st)
+        return state.SkipWithError(st.message.c_str());
     const std::string tail = std::to_string(bits) + "." + ext;
     const std::string path = (BenchFileDir() / ("saved" + tail)).string();
     const std::string peerPath = (BenchFileDir() / ("peer" + tail)).string();
@@ -174,8 +174,8 @@ void Save(benchmark::State& state, PictureFormat format, const char* ext, int bi
 void BM_RunsAfterOpen(benchmark::State& state) {
     const std::string& path = PictureFile(PictureFormat::kBmp, "bmp");
     Document d;
-    std::string why;
-    if (!d.doc.Serialize(path, why)) return state.SkipWithError(why.c_str());
+    if (const platform::Status st = d.doc.Serialize(path); !st)
+        return state.SkipWithError(st.message.c_str());
     CPicture0& pic = d.g->pPictures[0];
     pic.nRoiX2 = pic.nWidth;
     pic.nRoiY2 = pic.nHeight;
@@ -242,13 +242,12 @@ double ResidentMb() {
 void BM_ResidentSize(benchmark::State& state) {
     const std::string& path = PictureFile(PictureFormat::kPng, "png");
     Document d;
-    std::string why;
     double open = 0, runs = 0, again = 0, deleted = 0, start = 0;
     for (auto _ : state) {
         platform::ReleaseWorkMemory();  // blocks kept by earlier cases would hide the open
         ::malloc_trim(0);               // and so would the encoder's freed blocks
         start = ResidentMb();
-        d.doc.Serialize(path, why);
+        d.doc.Serialize(path);
         open = ResidentMb() - start;
         CPicture0& pic = d.g->pPictures[0];
         pic.nRoiX2 = pic.nWidth;

@@ -23,7 +23,7 @@ void BM_SavePictureWithDrawing(benchmark::State& state) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "varnel_bench_export.bmp";
     for (auto _ : state) {
-        const platform::CodecStatus st = view.SavePictureWithDrawing(*g, path.string());
+        const platform::Status st = view.SavePictureWithDrawing(*g, path.string());
         if (!st.Ok()) state.SkipWithError("the export failed");
     }
     std::filesystem::remove(path);

@@ -24,7 +24,7 @@ const char* const kFormats[] = {"BGR", "RGB", "BGRx", "GRAY8", "I420"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = camera::EnsureGstreamer();
+    static const bool ready = camera::EnsureGstreamer().Ok();
     if (!ready) std::abort();
     platform::ByteReader head(std::span<const std::uint8_t>(data, size));
     const int width = head.U16() % 512;

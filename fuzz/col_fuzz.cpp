@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PseudoPalette out;
     out.nIntervals = 999;
     out.nWidth[0] = -7;
-    const platform::FileStatus s = ParseCol(std::span<const std::uint8_t>(data, size), out);
+    const platform::Status s = ParseCol(std::span<const std::uint8_t>(data, size), out);
     if (s) {
         if (size != static_cast<std::size_t>(kPseudoPaletteFileSize)) std::abort();
         if (!PaletteCountUsable(out)) std::abort();

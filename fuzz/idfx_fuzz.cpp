@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::MemorySource src(std::span<const std::uint8_t>(data, size));
     IdfxContents c;
     c.nWidth = -77;
-    const platform::FileStatus st = ReadIdfx(src, c);
+    const platform::Status st = ReadIdfx(src, c);
     if (!st) {
         if (c.nWidth != -77 || !c.figs.empty() || st.message.empty()) std::abort();
         return 0;

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ParamRecord p;
     p.nThresholdStart = -77;
-    const platform::FileStatus st = ParseParamFile(std::span<const std::uint8_t>(data, size), p);
+    const platform::Status st = ParseParamFile(std::span<const std::uint8_t>(data, size), p);
     if (!st) {
         if (p.nThresholdStart != -77 || st.message.empty()) std::abort();
         return 0;

@@ -29,10 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BindCodecLibrary(*s.g);
     s.WriteInput(data, size);
     s.doc.DeleteAllPictures();
-    std::string why;
-    const bool opened = OpenPictureFile(s.doc, s.path, why);
+    const platform::Status opened = OpenPictureFile(s.doc, s.path);
     if (!opened) {
-        if (s.g->nPictures != 0 || why.empty()) std::abort();
+        if (s.g->nPictures != 0 || opened.message.empty()) std::abort();
         return 0;
     }
     if (s.g->nPictures < 1) std::abort();

@@ -92,7 +92,7 @@ void Consume(CGlobalState& g, CPicture0& pic, platform::ByteReader& knobs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<CObjRect> out(1);
-    const platform::FileStatus s = ParseRct(std::span<const std::uint8_t>(data, size), out);
+    const platform::Status s = ParseRct(std::span<const std::uint8_t>(data, size), out);
     if (s) {
         if (out.size() > static_cast<std::size_t>(kMaxObjects)) std::abort();
         if (4 + out.size() * kObjRectSize != size) std::abort();
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPicture0& pic = scratch.pic;
     pic.nObjects = 0;
     if (!AppendManualObject(pic, 1, 2, 3, 4)) std::abort();
-    const platform::FileStatus loaded = LoadObjectListFile(scratch.path, pic);
+    const platform::Status loaded = LoadObjectListFile(scratch.path, pic);
     if (static_cast<bool>(loaded) != static_cast<bool>(s)) std::abort();
     if (!loaded) {
         if (pic.nObjects != 1 || pic.pObjects[0].x2 != 3) std::abort();

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SnapshotHeader h;
     h.nWidth = -77;
     platform::ByteBuffer pixels;
-    const platform::FileStatus st = ReadSnapshot(src, h, pixels);
+    const platform::Status st = ReadSnapshot(src, h, pixels);
     if (!st) {
         if (h.nWidth != -77 || pixels.size() != 0 || st.message.empty()) std::abort();
     } else {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pic.nBpp = 8;
     pic.fZoom = 1.0f;
     if (!pic.pBits.Allocate(8)) std::abort();
-    const platform::FileStatus restored = LoadPictureFile(*s.g, pic, s.path);
+    const platform::Status restored = LoadPictureFile(*s.g, pic, s.path);
     if (static_cast<bool>(restored) != static_cast<bool>(st)) std::abort();
     if (!restored) {
         if (pic.nWidth != 3 || pic.nHeight != 2 || pic.pBits.size() != 8) std::abort();

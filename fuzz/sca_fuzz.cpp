@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ObjectiveTable out;
     out.nRows = 99;
-    const platform::FileStatus s = ParseSca(std::span<const std::uint8_t>(data, size), out);
+    const platform::Status s = ParseSca(std::span<const std::uint8_t>(data, size), out);
     if (s) {
         if (size != static_cast<std::size_t>(kObjectiveTableSize)) std::abort();
         if (out.nRows < 0 || out.nRows > kObjectiveRows) std::abort();
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool same = back == std::vector<std::uint8_t>(data, data + size);
         if (same != s.message.empty()) std::abort();
         ObjectiveTable again;
-        const platform::FileStatus t = ParseSca(back, again);
+        const platform::Status t = ParseSca(back, again);
         if (!t || !t.message.empty() || SerializeSca(again) != back) std::abort();
     } else if (out.nRows != 99 || s.message.empty()) {
         std::abort();

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<CScale0> out(1);
     out[0].nPixels = 77;
-    const platform::FileStatus s = ParseScl(std::span<const std::uint8_t>(data, size), out);
+    const platform::Status s = ParseScl(std::span<const std::uint8_t>(data, size), out);
     if (s) {
         if (out.size() > static_cast<std::size_t>(kSclMaxRows)) std::abort();
         if (size < 4 || (size - 4) % kScale0Size != 0 || 4 + out.size() * kScale0Size > size)
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool same = back == std::vector<std::uint8_t>(data, data + size);
         if (same != s.message.empty()) std::abort();
         std::vector<CScale0> again;
-        const platform::FileStatus t = ParseScl(back, again);
+        const platform::Status t = ParseScl(back, again);
         if (!t || !t.message.empty() || SerializeScl(again) != back) std::abort();
     } else if (out.size() != 1 || out[0].nPixels != 77 || s.message.empty()) {
         std::abort();

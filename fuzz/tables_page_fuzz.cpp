@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.ui.files.push_back(p.saved);
         p.colours.OnSavePalette();
         PseudoPalette back;
-        const platform::FileStatus st = ReadColFile(p.saved, back);
+        const platform::Status st = ReadColFile(p.saved, back);
         if (!st || !st.message.empty() || SerializeCol(back) != SerializeCol(s.g->pseudoPalette))
             std::abort();
     } else if (kind == 1) {
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p.calibration.OnSaveScaleTable();
         if (s.g->nScales > 0) {
             std::vector<CScale0> back;
-            const platform::FileStatus st = ReadSclFile(p.saved, back);
+            const platform::Status st = ReadSclFile(p.saved, back);
             if (!st || !st.message.empty() || SerializeScl(back) != Saved(p.saved)) std::abort();
         }
     } else {
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.ui.files.push_back(p.saved);
         p.calibration.OnSaveObjectiveTable();
         ObjectiveTable back;
-        const platform::FileStatus st = ReadScaFile(p.saved, back);
+        const platform::Status st = ReadScaFile(p.saved, back);
         if (!st || !st.message.empty() || SerializeSca(back) != Saved(p.saved)) std::abort();
     }
     CheckScale(*s.g);

@@ -114,7 +114,7 @@ void CPage1::OnButtonRun() {
     const FunctionOutcome check = CheckFunction(g_, pic, code, params);
     if (check.status == FunctionStatus::kNoFunction) return;
     if (check.status != FunctionStatus::kDone) {
-        platform::Ui().MessageBox(check.message);
+        platform::Warn(check.message);
         return;
     }
 
@@ -127,7 +127,7 @@ void CPage1::OnButtonRun() {
                         : QString::fromUtf8(kUnchangedText));
     router_.Send(platform::kCmdRedraw);
     if (run.outcome.status != FunctionStatus::kDone && !run.outcome.message.empty())
-        platform::Ui().MessageBox(run.outcome.message);
+        platform::Warn(run.outcome.message);
 }
 
 void CPage1::OnKeyDownTree(int key) {

@@ -9,6 +9,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
 #include "processing/brightness_histogram.h"
 #include "processing/iterative_threshold.h"
@@ -59,13 +60,13 @@ void CPage1b::OnHistogram() {
         const platform::WaitCursor wait;
         g_.gistWork = CGist{};
         if (!g_.gistWork.pBins.Allocate(kGistBins)) {
-            platform::Ui().MessageBox("Не хватает памяти");
+            platform::Warn(platform::msg::kNoMemory);
             return;
         }
         SetProcessingRect(g_, *pic, g_.bMarkedArea);
         if (!ComputeHistogram(g_, *pic, true)) {
             g_.gistWork = CGist{};
-            platform::Ui().MessageBox("Не хватает памяти");
+            platform::Warn(platform::msg::kNoMemory);
             return;
         }
         IterativeThreshold(g_.gistWork.pBins.data(), kThresholdStart, kThresholdSteps,

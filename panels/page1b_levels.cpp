@@ -14,6 +14,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
 #include "processing/display_source.h"
 #include "processing/iterative_threshold.h"
@@ -220,7 +221,7 @@ void CPage1b::OnToggleAdjust() {
                 pic->bAdjusted = 0;
                 g_.bLevelsPreview = 0;
                 m_bLevelsPreview = 0;
-                platform::Ui().MessageBox("Не хватает памяти");
+                platform::Warn(platform::msg::kNoMemory);
             }
         } else {
             g_.bLevelsPreview = 0;

@@ -22,6 +22,7 @@
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/multi_resolution_log.h"
@@ -188,7 +189,7 @@ void CPage2::ShowMembers() {
 bool CPage2::ReadInt(int id, std::int32_t& member) {
     QLineEdit* edit = Edit(id);
     if (ParseDialogInt(edit->text(), member)) return true;
-    Tell("Введите целое число.");
+    platform::Warn(platform::msg::kEnterInteger);
     edit->setFocus();
     edit->selectAll();
     return false;
@@ -245,10 +246,6 @@ void CPage2::Redraw() {
     router_.Send(platform::kCmdRedraw);
 }
 
-void CPage2::Tell(const std::string& text) {
-    platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-}
-
 // ---- the folder ----
 
 void CPage2::OnLoadFolder() {
@@ -280,7 +277,7 @@ void CPage2::OnLoadFolder() {
     list_->addItems(rows);
     m_strInfo = QStringLiteral("N: %1").arg(names_.size());
     info_->setText(m_strInfo);
-    if (!why.empty()) Tell("Не удается прочитать папку\n" + folder_ + "\n" + why);
+    if (!why.empty()) platform::Warn(platform::msg::CannotReadFolder(folder_, why));
 }
 
 // ---- loading marked files ----
@@ -297,7 +294,7 @@ void CPage2::OnLoadMarkedFiles() {
     {
         const platform::WaitCursor wait;
         for (const std::string& name : names) {
-            const platform::CodecStatus st = LoadFrameFile(doc_, PathOf(name), name);
+            const platform::Status st = LoadFrameFile(doc_, PathOf(name), name);
             if (!st.Usable()) failed.push_back(name + ": " + platform::CodecStatusText(st));
         }
     }
@@ -305,10 +302,10 @@ void CPage2::OnLoadMarkedFiles() {
     doc_.RefillPictureTable();
     Redraw();
     if (failed.empty()) return;
-    std::string text = "Не удалось загрузить файлов: " + std::to_string(failed.size());
+    std::string text = platform::msg::FilesNotLoaded(static_cast<std::int64_t>(failed.size()));
     for (std::size_t k = 0; k < failed.size() && k < kNamesInMessage; ++k) text += "\n" + failed[k];
     if (failed.size() > kNamesInMessage) text += "\n...";
-    Tell(text);
+    platform::Warn(text);
 }
 
 void CPage2::OnDblClkFileList() {
@@ -317,10 +314,10 @@ void CPage2::OnDblClkFileList() {
     ResetModesAndRefreshPages();
     const std::string& name = names_[static_cast<std::size_t>(m_nListIndex)];
     const std::int32_t before = g_.nPictures;
-    const platform::CodecStatus st = LoadFrameFile(doc_, PathOf(name), name);
+    const platform::Status st = LoadFrameFile(doc_, PathOf(name), name);
     if (!st.Usable() || g_.nPictures != before + 1) {
         // The pictures stay as they were.
-        Tell("Не удается загрузить файл\n" + PathOf(name) + "\n" + platform::CodecStatusText(st));
+        platform::Warn(platform::msg::CannotLoadFile(PathOf(name), platform::CodecStatusText(st)));
         return;
     }
     // The new picture is the last: the others go.
@@ -346,13 +343,13 @@ void CPage2::StartFrameList(const std::vector<std::string>& names) {
     const std::string shortfall = FrameListShortfallText(outcome);
     if (outcome.stored == 0) {
         StopRun();
-        if (!shortfall.empty()) Tell(shortfall);
+        if (!shortfall.empty()) platform::Warn(shortfall);
         return;
     }
     g_.nCurFrame = 0;
     g_.bFrameList = 1;
     g_.bAviFromFrames = 0;
-    if (!shortfall.empty()) Tell(shortfall);
+    if (!shortfall.empty()) platform::Warn(shortfall);
 }
 
 void CPage2::OnPlayMarkedFiles() {
@@ -368,7 +365,7 @@ void CPage2::OnCopyFigures() {
     if (g_.nCurPicture < 0 || g_.nCurPicture >= g_.nPictures) return;
     const CPicture0& pic = g_.pPictures[g_.nCurPicture];
     if (pic.figs.empty()) return;
-    if (!FlattenFigures(g_, pic)) Tell("Не хватает памяти");
+    if (!FlattenFigures(g_, pic)) platform::Warn(platform::msg::kNoMemory);
 }
 
 // ---- the AVI file ----
@@ -379,9 +376,9 @@ CPicture0* CPage2::PictureForAvi() {
     // No picture to take the size from: the list's first frame gives it.
     const std::string name = platform::FixedUtf8(g_.szFrameNames[0]);
     const std::string path = FramePath(g_, 0);
-    const platform::CodecStatus st = LoadFrameFile(doc_, path, name);
+    const platform::Status st = LoadFrameFile(doc_, path, name);
     if (!st.Usable() || g_.nPictures != 1) {
-        Tell("Не удается загрузить первый кадр\n" + path + "\n" + platform::CodecStatusText(st));
+        platform::Warn(platform::msg::CannotLoadFirstFrame(path, platform::CodecStatusText(st)));
         return nullptr;
     }
     g_.nCurPicture = 0;
@@ -398,9 +395,7 @@ void CPage2::OnCreateAvi() {
     StopRun();
     ReleaseAviFile();
     if (g_.nFrames <= 0) {
-        Tell(
-            "Список кадров пуст: отметьте файлы и нажмите «Отмеченные» или «Все файлы» в группе "
-            "«Режим видео».");
+        platform::Warn(platform::msg::kFrameListEmpty);
         return;
     }
     const CPicture0* pic = PictureForAvi();
@@ -424,17 +419,16 @@ void CPage2::OnNewPicture() {
     const std::int32_t bits = m_nBits == 1 ? 24 : 8;
     if (m_nWidth < 1 || m_nWidth > kMaxPictureSide || m_nHeight < 1 ||
         m_nHeight > kMaxPictureSide) {
-        Tell("Ширина и высота нового изображения: целые числа от 1 до " +
-             std::to_string(kMaxPictureSide) + ".");
+        platform::Warn(platform::msg::NewPictureSides(kMaxPictureSide));
         Edit(m_nWidth < 1 || m_nWidth > kMaxPictureSide ? kCtlWidth : kCtlHeight)->setFocus();
         return;
     }
     if (!PictureSizeAllowed(bits, m_nWidth, m_nHeight)) {
-        Tell("Изображение " + std::to_string(m_nWidth) + " x " + std::to_string(m_nHeight) +
-             " слишком велико: больше " + std::to_string(kMaxPictureBytes >> 20) + " Мб.");
+        platform::Warn(
+            platform::msg::NewPictureTooLarge(m_nWidth, m_nHeight, kMaxPictureBytes >> 20));
         return;
     }
-    if (!doc_.AddNewPicture(bits, m_nWidth, m_nHeight)) Tell("Не хватает памяти");
+    if (!doc_.AddNewPicture(bits, m_nWidth, m_nHeight)) platform::Warn(platform::msg::kNoMemory);
 }
 
 void CPage2::OnMultiResolution() {
@@ -446,8 +440,8 @@ void CPage2::OnMultiResolution() {
         const platform::WaitCursor wait;
         result = MultiResolutionLog(g_, g_.pPictures[0], g_.pPictures[1], m_nLevels);
     }
-    if (result == LogSegmentation::kNotGrey) Tell(kLogNeedsGreyText);
-    if (result == LogSegmentation::kNoMemory) Tell("Не хватает памяти");
+    if (result == LogSegmentation::kNotGrey) platform::Warn(platform::msg::kLogNeedsGrey);
+    if (result == LogSegmentation::kNoMemory) platform::Warn(platform::msg::kNoMemory);
     if (result != LogSegmentation::kDone) return;
     doc_.RefillPictureTable();
     Redraw();

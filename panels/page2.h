@@ -122,7 +122,6 @@ class CPage2 : public QWidget {
     // The current picture, loading frame 0 of the list when there is none; null when neither.
     CPicture0* PictureForAvi();
     void Redraw();
-    void Tell(const std::string& text);
 
     CGlobalState& g_;
     CVarnelDoc& doc_;

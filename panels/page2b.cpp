@@ -25,6 +25,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/qt/cursor_images.h"
 #include "platform/qt/device_context.h"
 #include "platform/text.h"
@@ -35,13 +36,6 @@
 #include "processing/pseudo_palette_init.h"
 
 namespace {
-
-const char* const kNoMemory = "Не хватает памяти";
-
-void Tell(const QString& text) {
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
 
 // The four sliders: control, label, range, label format.
 struct SliderSpec {
@@ -243,7 +237,7 @@ void CPage2b::ShowCount() {
 bool CPage2b::ReadCount(std::int32_t& count) {
     std::int64_t v = 0;
     if (!ParseDialogInt(count_->text(), v) || v < 1 || v > kPseudoMaxIntervals) {
-        Tell(QStringLiteral("Введите целое число от 1 до %1.").arg(kPseudoMaxIntervals));
+        platform::Warn(platform::msg::EnterIntegerUpTo(kPseudoMaxIntervals));
         count_->setFocus();
         count_->selectAll();
         return false;
@@ -399,10 +393,9 @@ void CPage2b::OnOpenPalette() {
     const std::optional<std::string> path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     // Nothing changes unless the whole file is sound; its widths are kept.
-    const platform::FileStatus st = ReadColFile(*path, g_.pseudoPalette);
+    const platform::Status st = ReadColFile(*path, g_.pseudoPalette);
     if (!st) {
-        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
-             QString::fromStdString(*path));
+        platform::Warn(st.message + "\n" + *path);
         return;
     }
     UpdateData(true);
@@ -419,10 +412,9 @@ void CPage2b::OnSavePalette() {
     const std::optional<std::string> chosen = platform::Ui().ChooseSaveFile(spec);
     if (!chosen) return;
     const std::string path = ColSavePath(*chosen);
-    const platform::FileStatus st = WriteColFile(path, g_.pseudoPalette);
+    const platform::Status st = WriteColFile(path, g_.pseudoPalette);
     if (!st) {
-        Tell(QStringLiteral("Не удалось записать файл палитры\n") + QString::fromStdString(path) +
-             QStringLiteral("\n") + QString::fromStdString(st.message));
+        platform::Warn(platform::msg::CannotWritePaletteFile(path, st.message));
     }
 }
 
@@ -439,7 +431,7 @@ bool CPage2b::Colour(bool snapshot) {
     SetProcessingRect(g_, source, g_.bMarkedArea);
     // The second picture may be the operator's own: it is never overwritten without a way back.
     if (snapshot && !PushUndo(target)) {
-        Tell(QString::fromUtf8(kNoMemory));
+        platform::Warn(platform::msg::kNoMemory);
         return false;
     }
     ApplyPseudoColour(g_, source, target);
@@ -453,7 +445,7 @@ void CPage2b::OnApplyPseudoColour() {
     if (g_.nPictures == 1 && g_.pPictures && g_.pPictures[0].nBpp == 8) {
         const CPicture0& only = g_.pPictures[0];
         if (!doc_.AddNewPicture(24, only.nWidth, only.nHeight)) {
-            Tell(QString::fromUtf8(kNoMemory));
+            platform::Warn(platform::msg::kNoMemory);
             return;
         }
         made = true;
@@ -471,7 +463,7 @@ void CPage2b::OnToggleAdjust() {
     if (m_bAdjust) {
         // Until the first slider move the adjusted view shows the picture as it is.
         if (!AllocAdjustedBuffer(*pic) || !PreviewUnchanged(*pic)) {
-            Tell(QString::fromUtf8(kNoMemory));
+            platform::Warn(platform::msg::kNoMemory);
             m_bAdjust = 0;
             UpdateData(false);
             return;
@@ -528,7 +520,7 @@ void CPage2b::OnHScroll(int sliderId) {
     }
     UpdateData(false);
     Redraw();
-    if (!ok) Tell(QString::fromUtf8(kNoMemory));
+    if (!ok) platform::Warn(platform::msg::kNoMemory);
 }
 
 // ---- showing and hiding ----

@@ -21,6 +21,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/object_filters.h"
@@ -70,21 +71,13 @@ constexpr FlagField kFlags[] = {
     {CPage3::kCtlManual, &CPage3::m_bObjManual},
 };
 
-// The wait cursor for the life of a search.
-void Tell(const QString& text) {
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
-
-const char* const kNoMemory = "Не хватает памяти";
-
 // Whether a field the operator typed keeps a parameter file's limits; if not, says so and puts
 // the caret on it.
 bool WithinLimits(CPage3& page, const ParamField& f) {
     for (const ParamLimit& limit : kParamLimits) {
         const std::int32_t v = page.*f.member;
         if (limit.field != f.field || (v >= limit.lo && v <= limit.hi)) continue;
-        Tell(QStringLiteral("Введите целое число от %1 до %2.").arg(limit.lo).arg(limit.hi));
+        platform::Warn(platform::msg::EnterIntegerBetween(limit.lo, limit.hi));
         page.Edit(f.id)->setFocus();
         page.Edit(f.id)->selectAll();
         return false;
@@ -268,7 +261,7 @@ bool CPage3::UpdateData(bool saveAndValidate) {
     for (const ParamField& f : kFields) {
         QLineEdit* edit = Edit(f.id);
         if (!ParseDialogInt(edit->text(), this->*f.member)) {
-            Tell(QStringLiteral("Введите целое число."));
+            platform::Warn(platform::msg::kEnterInteger);
             edit->setFocus();
             edit->selectAll();
             return false;
@@ -333,7 +326,7 @@ void CPage3::Search(bool series) {
     if (!DialogToParams(g_, series)) return;
     SetProcessingRect(g_, *pic, g_.bMarkedArea);
     if (!EnsureObjectBlock(*pic)) {
-        Tell(QString::fromUtf8(kNoMemory));
+        platform::Warn(platform::msg::kNoMemory);
         return;
     }
     FindResult result;
@@ -349,10 +342,9 @@ void CPage3::Search(bool series) {
     UpdateData(false);
     Redraw();
     if (result == FindResult::kListFull) {
-        Tell(QStringLiteral("Список объектов заполнен: в нём %1 объектов. Поиск остановлен.")
-                 .arg(kMaxObjects));
+        platform::Warn(platform::msg::ObjectSearchStopped(kMaxObjects));
     } else if (result == FindResult::kNoMemory) {
-        Tell(QString::fromUtf8(kNoMemory));
+        platform::Warn(platform::msg::kNoMemory);
     }
 }
 
@@ -380,7 +372,7 @@ void CPage3::OnButtonRun() {
     if (code < kFnFilterArea || code > kFnKeepByCount) return;
     // The list as it was, for "Отменить".
     if (!SaveObjectList(g_, *pic)) {
-        Tell(QString::fromUtf8(kNoMemory));
+        platform::Warn(platform::msg::kNoMemory);
         return;
     }
     const ParamRecord& p = g_.params;
@@ -466,10 +458,8 @@ void CPage3::OnLoadObjects() {
     CPicture0* pic = CurrentPicture();
     if (!pic) return;
     // Nothing changes unless the whole file is sound.
-    const platform::FileStatus st = LoadObjectListFile(*path, *pic);
-    if (!st.message.empty())
-        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
-             QString::fromStdString(*path));
+    const platform::Status st = LoadObjectListFile(*path, *pic);
+    if (!st.message.empty()) platform::Warn(st.message + "\n" + *path);
     if (!st) return;
     ShowCount(QStringLiteral("Qrect: %1"), *pic);
     Redraw();
@@ -489,9 +479,8 @@ void CPage3::OnSaveObjects() {
     const std::span<const CObjRect> list = ObjectList(*pic);
     std::vector<CObjRect> records(list.begin(), list.end());
     for (CObjRect& r : records) r.bMarked = 0;
-    const platform::FileStatus st = WriteRctFile(path, records);
+    const platform::Status st = WriteRctFile(path, records);
     if (!st) {
-        Tell(QStringLiteral("Не удалось записать файл объектов\n") + QString::fromStdString(path) +
-             QStringLiteral("\n") + QString::fromStdString(st.message));
+        platform::Warn(platform::msg::CannotWriteObjectFile(path, st.message));
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
 #include "processing/object_statistics.h"
 
@@ -234,9 +235,7 @@ bool CPage3b::UpdateData(bool saveAndValidate) {
     bool ok = false;
     const qlonglong n = intervals_->text().trimmed().toLongLong(&ok, 10);
     if (!ok || n < 1 || n > kMaxIntervals) {
-        platform::Ui().MessageBox(
-            platform::FormatC("Введите целое число от 1 до %d.", static_cast<int>(kMaxIntervals)),
-            {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::EnterIntegerUpTo(kMaxIntervals));
         intervals_->setFocus();
         intervals_->selectAll();
         return false;
@@ -272,8 +271,7 @@ void CPage3b::BuildSizeHistogram(CGlobalState& g, CPicture0* pic) {
     work.nKind = m_nKind;
     work.nIntervals = m_nIntervals;
     if (!work.pPercent.Allocate(static_cast<std::size_t>(m_nIntervals))) {
-        platform::Ui().MessageBox("Не хватает памяти", {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Error);
+        platform::Warn(platform::msg::kNoMemory, platform::MsgIcon::Error);
         return;
     }
     work.nObjects = pic->nObjects;

@@ -94,7 +94,7 @@ class CPage3b : public QWidget {
 
     // Renders the current picture with its drawing into an image file (the main window gives
     // the view's renderer); its size goes into nReportImageWidth/Height.
-    using PictureExport = std::function<platform::CodecStatus(CGlobalState&, const std::string&)>;
+    using PictureExport = std::function<platform::Status(CGlobalState&, const std::string&)>;
 
     CPage3b(CGlobalState& g, CVarnelDoc& doc, platform::CommandRouter& router,
             QWidget* parent = nullptr);
@@ -115,7 +115,7 @@ class CPage3b : public QWidget {
     // of 4. False without histograms (nothing written, status OK) or when the image could not
     // be written (status says why).
     bool SaveChartImage(CGlobalState& g, const std::string& path,
-                        platform::CodecStatus* status = nullptr);
+                        platform::Status* status = nullptr);
     // A histogram of the picture's objects by the kind and interval count of the controls:
     // replaces the current histogram, or is appended when "Новая гистогр." is checked or
     // there is none.

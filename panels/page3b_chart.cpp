@@ -62,10 +62,9 @@ void CPage3b::paintEvent(QPaintEvent*) {
     DrawChart(dc);
 }
 
-bool CPage3b::SaveChartImage(CGlobalState& g, const std::string& path,
-                             platform::CodecStatus* status) {
-    platform::CodecStatus st;
-    auto fail = [&](platform::CodecStatus s) {
+bool CPage3b::SaveChartImage(CGlobalState& g, const std::string& path, platform::Status* status) {
+    platform::Status st;
+    auto fail = [&](platform::Status s) {
         if (status) *status = std::move(s);
         return false;
     };

@@ -11,14 +11,14 @@
 #include "panels/report_text.h"
 #include "picture/global_state.h"
 #include "platform/binio.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
 namespace {
 
 void TellSaveFailure(const std::string& path, const std::string& reason) {
-    platform::Ui().MessageBox("Не удается сохранить файл\n" + path + "\n" + reason, {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    platform::Warn(platform::msg::CannotSaveFile(path, reason), platform::MsgIcon::Error);
 }
 
 // The table's cells as the report shows them (CP1251).
@@ -62,7 +62,7 @@ void CPage3b::OnReport() {
     const std::string name1 = title + "_01.bmp";
     const std::string image1 = (folder / name1).string();
     platform::SetFixedUtf8(g_.szReportImage1, image1);
-    const platform::CodecStatus st1 =
+    const platform::Status st1 =
         export_ ? export_(g_, image1) : platform::CodecFail(platform::CodecCode::kNoLibrary);
     if (!st1.Ok()) return TellSaveFailure(image1, platform::CodecStatusText(st1));
     ReportParts parts;
@@ -71,7 +71,7 @@ void CPage3b::OnReport() {
     const std::string name2 = title + "_02.bmp";
     const std::string image2 = (folder / name2).string();
     platform::SetFixedUtf8(g_.szReportImage2, image2);
-    platform::CodecStatus st2;
+    platform::Status st2;
     if (SaveChartImage(g_, image2, &st2))
         parts.chart =
             ReportImage{RelativeFileUrl(name2), g_.nReportImageWidth, g_.nReportImageHeight};
@@ -87,14 +87,10 @@ void CPage3b::OnReport() {
     parts.pictureName = platform::FixedView(pic->szName);
     parts.table = ReportTable(*grid_, ColumnWidths(), std::max(g_.nGists2, 0) + 1);
     const std::string text = BuildReportText(parts);
-    const platform::FileStatus written = platform::WriteFileAtomic(
+    const platform::Status written = platform::WriteFileAtomic(
         document, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     if (!written) return TellSaveFailure(document, written.message);
 
     if (!platform::Ui().ShellOpen(document))
-        platform::Ui().MessageBox(
-            "Отчет записан, но показать его не удается: нет программы, которая открывает такие "
-            "файлы, или она не запустилась. Файл отчета:\n" +
-                document,
-            {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::ReportNotShown(document));
 }

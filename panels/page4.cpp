@@ -18,6 +18,7 @@
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -209,8 +210,7 @@ void CPage4::OnSetPrintScale() {
     const double v = QLocale::c().toDouble(printScale_->text().trimmed(), &ok);
     // A scale of 0, below 0 or not a number would print nothing or fail the page layout.
     if (!ok || !std::isfinite(v) || !(v > 0.0) || v > 3.0e38) {
-        platform::Ui().MessageBox("Масштаб печати должен быть числом больше 0", {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::kPrintScalePositive);
         printScale_->setText(QLocale::c().toString(static_cast<double>(m_fPrintScale), 'g', 6));
         return;
     }

@@ -24,6 +24,7 @@
 #include "platform/c_number.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -40,11 +41,6 @@ constexpr int kScaleGridStartRows = 20;
 constexpr int kObjectiveGridRows = kObjectiveRows + 1;
 constexpr int kObjectiveColumns = 7;
 constexpr std::size_t kEyepieceChars = 255;
-
-void Tell(const QString& text) {
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
 
 // A cell's leading number as the C library's atoi takes it: blanks, an optional sign, digits;
 // anything else ends it, no number gives 0. Values beyond 32 bits stop at the limits.
@@ -207,7 +203,7 @@ bool CPage5::UpdateData(bool saveAndValidate) {
         return true;
     }
     auto refuse = [this](int id, const char* text) {
-        Tell(QString::fromUtf8(text));
+        platform::Warn(text);
         Edit(id)->setFocus();
         Edit(id)->selectAll();
         return false;
@@ -216,11 +212,11 @@ bool CPage5::UpdateData(bool saveAndValidate) {
     std::int32_t pixels = 0;
     float value = 0, value2 = 0;
     if (!ParseDialogInt(Edit(kCtlPixels)->text(), pixels))
-        return refuse(kCtlPixels, "Введите целое число.");
+        return refuse(kCtlPixels, platform::msg::kEnterInteger);
     if (!ParseDialogFloat(Edit(kCtlValue)->text(), value))
-        return refuse(kCtlValue, "Введите число.");
+        return refuse(kCtlValue, platform::msg::kEnterNumber);
     if (!ParseDialogFloat(Edit(kCtlValue2)->text(), value2))
-        return refuse(kCtlValue2, "Введите число.");
+        return refuse(kCtlValue2, platform::msg::kEnterNumber);
     m_nPixels = pixels;
     m_strUnit = Edit(kCtlUnit)->text();
     m_fValue = value;
@@ -259,7 +255,7 @@ void CPage5::OnSetCurrentScale() {
     if (!UpdateData(true)) return;
     // Every calibrated measurement divides by the pixels.
     if (m_nPixels < 1) {
-        Tell(QStringLiteral("Число пикселов масштаба должно быть больше 0."));
+        platform::Warn(platform::msg::kScalePixelsPositive);
         Edit(kCtlPixels)->setFocus();
         Edit(kCtlPixels)->selectAll();
         return;
@@ -267,7 +263,7 @@ void CPage5::OnSetCurrentScale() {
     // A value of 0 or below makes every calibrated measure 0 or negative, and a parameter file
     // written with it could not be read back.
     if (!(m_fValue > 0) || !std::isfinite(m_fValue)) {
-        Tell(QStringLiteral("Значение масштаба должно быть больше 0."));
+        platform::Warn(platform::msg::kScaleValuePositive);
         Edit(kCtlValue)->setFocus();
         Edit(kCtlValue)->selectAll();
         return;
@@ -359,10 +355,8 @@ void CPage5::OnLoadScaleTable() {
     if (!path) return;
     // Nothing changes unless the whole file is sound.
     std::vector<CScale0> rows;
-    const platform::FileStatus st = ReadSclFile(*path, rows);
-    if (!st.message.empty())
-        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
-             QString::fromStdString(*path));
+    const platform::Status st = ReadSclFile(*path, rows);
+    if (!st.message.empty()) platform::Warn(st.message + "\n" + *path);
     if (!st) return;
     doc_.DeleteAllScales();
     for (const CScale0& row : rows) {
@@ -378,8 +372,7 @@ void CPage5::OnSaveScaleTable() {
     // A row the file reader would leave out is not written: the operator mends it first.
     for (int r = 0; r < g_.nScales; ++r) {
         if (UsableScaleRow(g_.pScales[r])) continue;
-        Tell(QStringLiteral("Строка %1: число пикселов должно быть больше 0. Таблица не сохранена.")
-                 .arg(r + 1));
+        platform::Warn(platform::msg::ScaleRowWithoutPixels(r + 1));
         return;
     }
     platform::FileDialogSpec spec;
@@ -389,10 +382,9 @@ void CPage5::OnSaveScaleTable() {
     if (!chosen) return;
     const std::string path = SavePath(*chosen, ".scl");
     const std::span<const CScale0> rows(g_.pScales, static_cast<std::size_t>(g_.nScales));
-    const platform::FileStatus st = WriteSclFile(path, rows);
+    const platform::Status st = WriteSclFile(path, rows);
     if (!st) {
-        Tell(QStringLiteral("Не удалось записать файл масштабов\n") + QString::fromStdString(path) +
-             QStringLiteral("\n") + QString::fromStdString(st.message));
+        platform::Warn(platform::msg::CannotWriteScaleFile(path, st.message));
     }
 }
 
@@ -488,12 +480,12 @@ void CPage5::PutScaleInCell() {
     if (!UpdateData(true)) return;
     const float length = g_.fLineLength;
     if (!(length > 0) || !std::isfinite(length)) {
-        Tell(QStringLiteral("Нет длины измеренной линии: проведите линию по эталону."));
+        platform::Warn(platform::msg::kNoMeasuredLine);
         return;
     }
     const float k = m_fValue2 / length;
     if (!std::isfinite(k)) {
-        Tell(QStringLiteral("Масштаб вне пределов чисел."));
+        platform::Warn(platform::msg::kScaleOutOfRange);
         return;
     }
     StoreInSelectedCell(k);
@@ -506,7 +498,7 @@ void CPage5::OnPutScaleInCell() {
 void CPage5::OnCurrentToObjectiveCell() {
     if (!UpdateData(true)) return;
     if (m_nPixels == 0) {
-        Tell(QStringLiteral("Число пикселов масштаба должно быть больше 0."));
+        platform::Warn(platform::msg::kScalePixelsPositive);
         return;
     }
     StoreInSelectedCell(m_fValue / static_cast<float>(m_nPixels));
@@ -526,10 +518,8 @@ void CPage5::OnLoadObjectiveTable() {
     const std::optional<std::string> path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     ObjectiveTable table;
-    const platform::FileStatus st = ReadScaFile(*path, table);
-    if (!st.message.empty())
-        Tell(QString::fromStdString(st.message) + QStringLiteral("\n") +
-             QString::fromStdString(*path));
+    const platform::Status st = ReadScaFile(*path, table);
+    if (!st.message.empty()) platform::Warn(st.message + "\n" + *path);
     if (!st) return;
     OnClearObjectiveTable();
     g_.objectiveTable = table;
@@ -552,10 +542,8 @@ void CPage5::OnSaveObjectiveTable() {
     const std::string eyepiece = platform::Utf8ToCp1251(m_strEyepiece.toStdString());
     platform::CopyFixed(t.szEyepiece, std::string_view(eyepiece).substr(0, kEyepieceChars));
     platform::SetFixedUtf8(t.szUnit, m_strUnit2.toStdString());
-    const platform::FileStatus st = WriteScaFile(path, t);
+    const platform::Status st = WriteScaFile(path, t);
     if (!st) {
-        Tell(QStringLiteral("Не удалось записать файл таблицы объективов\n") +
-             QString::fromStdString(path) + QStringLiteral("\n") +
-             QString::fromStdString(st.message));
+        platform::Warn(platform::msg::CannotWriteObjectiveFile(path, st.message));
     }
 }

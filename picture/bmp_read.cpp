@@ -9,14 +9,14 @@
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
-platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file) {
+platform::Status ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file) {
     using platform::CodecCode;
     g.picWork = CPicture0{};
     CPicture0& pic = g.picWork;
     pic.fZoom = 1.0f;
 
     platform::BmpInfo info;
-    platform::CodecStatus st = platform::ReadBmpInfo(file, info);
+    platform::Status st = platform::ReadBmpInfo(file, info);
     if (!st.Ok()) return st;
 
     if (!pic.pHeaderBlock.Allocate(1)) return platform::CodecFail(CodecCode::kNoMemory);
@@ -52,14 +52,10 @@ platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& fil
     return st;
 }
 
-bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file,
-                 std::string& why, platform::CodecStatus& st) {
+platform::Status ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file) {
     CGlobalState& g = doc.State();
-    st = ReadBmpIntoWork(g, file);
-    if (!st.Usable()) {
-        why = platform::CodecStatusText(st);
-        return false;
-    }
+    const platform::Status st = ReadBmpIntoWork(g, file);
+    if (!st.Usable()) return st;
     CPicture0& pic = g.picWork;
     pic.clrFigure = g.params.clrFigure;
     pic.clrFigureText = g.params.clrFigureText;
@@ -76,12 +72,11 @@ bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource&
     doc.RefillPictureTable();
     doc.SendCommand(platform::kCmdRedraw);
     doc.SendCommand(platform::kCmdSyncScrollBars);
-    return true;
+    return st;
 }
 
-void ReportIncompletePicture(const std::string& path, const platform::CodecStatus& status) {
-    platform::Ui().MessageBox(platform::CodecStatusText(status) + "\n" + path, {},
-                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+void ReportIncompletePicture(const std::string& path, const platform::Status& status) {
+    platform::Warn(platform::CodecStatusText(status) + "\n" + path);
 }
 
 std::string FileTitle(const std::string& path) {

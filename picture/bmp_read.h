@@ -14,16 +14,15 @@ class CVarnelDoc;
 // 32-bit files 24-bit), completed by NormalizeLoadedDib. Every header field is checked against
 // the file first. A usable result (kOk, or kIncomplete when the file ends early: the missing
 // rows are zero) leaves the picture in picWork; any other leaves picWork empty.
-platform::CodecStatus ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file);
+platform::Status ReadBmpIntoWork(CGlobalState& g, platform::ByteSource& file);
 
 // The BMP road of the document's open: reads the open file and appends it as the current
-// picture. False (with the reason in why) when it is refused; nothing is appended then. st is
-// the reader's status: kIncomplete for a cut file, which the caller reports.
-bool ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file,
-                 std::string& why, platform::CodecStatus& st);
+// picture. The reader's status: usable when appended (kIncomplete for a cut file, which the
+// caller reports); otherwise nothing is appended.
+platform::Status ReadBmpFile(CVarnelDoc& doc, const std::string& path, platform::ByteSource& file);
 
 // Tells the operator that a picture was loaded from an incomplete or damaged file.
-void ReportIncompletePicture(const std::string& path, const platform::CodecStatus& status);
+void ReportIncompletePicture(const std::string& path, const platform::Status& status);
 
 // The file name part of a path (what the picture table shows).
 std::string FileTitle(const std::string& path);

@@ -15,19 +15,19 @@ void BindCodecLibrary(CGlobalState& g) {
     g.pfnImageDll->InitImage0();
 }
 
-platform::CodecStatus LoadCodecIntoWork(CGlobalState& g, const std::string& path) {
+platform::Status LoadCodecIntoWork(CGlobalState& g, const std::string& path) {
     using platform::CodecCode;
     using platform::CodecFail;
     g.picWork = CPicture0{};
     const platform::CodecLibrary* lib = g.pfnImageDll;
     if (!lib) return CodecFail(CodecCode::kNoLibrary);
-    const auto fail = [&](platform::CodecStatus st) {
+    const auto fail = [&](platform::Status st) {
         lib->DestroyImage();
         g.picWork = CPicture0{};
         return st;
     };
 
-    if (platform::CodecStatus st = lib->LoadJPG(path.c_str()); !st.Ok()) return fail(st);
+    if (platform::Status st = lib->LoadJPG(path.c_str()); !st.Ok()) return fail(st);
     std::int32_t width = 0, height = 0, bits = 0;
     lib->GetWidth0(width);
     lib->GetHeight0(height);
@@ -40,14 +40,14 @@ platform::CodecStatus LoadCodecIntoWork(CGlobalState& g, const std::string& path
 
     platform::RgbQuad table[256] = {};
     if (bits == 8) {
-        if (platform::CodecStatus st = lib->GetColorTab(256, table); !st.Ok()) return fail(st);
+        if (platform::Status st = lib->GetColorTab(256, table); !st.Ok()) return fail(st);
     }
     CPicture0& pic = g.picWork;
     const std::int64_t size = platform::DibStride(bits, width) * height;
     // Left unset: the decoder sets every byte (rows a damaged file lacks and row padding to 0).
     if (!pic.pBits.AllocateForOverwrite(static_cast<std::size_t>(size)))
         return fail(CodecFail(CodecCode::kNoMemory));
-    const platform::CodecStatus pixels =
+    const platform::Status pixels =
         lib->GetBitsRGB(pic.pBits.data(), pic.pBits.size(), width, height);
     if (!pixels.Usable()) return fail(pixels);
     lib->DestroyImage();

@@ -14,4 +14,4 @@ void BindCodecLibrary(CGlobalState& g);
 // clears the custom palette) and the adjusted buffer. A usable result (kOk, or kIncomplete for a
 // damaged file whose missing part is filled) leaves the picture in picWork; on any other the
 // work picture is empty and the custom palette is as it was.
-platform::CodecStatus LoadCodecIntoWork(CGlobalState& g, const std::string& path);
+platform::Status LoadCodecIntoWork(CGlobalState& g, const std::string& path);

@@ -1,5 +1,6 @@
 #include "picture/frame_list.h"
 
+#include "platform/messages.h"
 #include "platform/text.h"
 
 bool FitsCp1251Field(const std::string& utf8, std::size_t size) {
@@ -31,19 +32,13 @@ FrameListOutcome FillFrameList(FiltersFramesState& g, const std::string& folder,
 }
 
 std::string FrameListShortfallText(const FrameListOutcome& outcome) {
-    if (!outcome.folderFits)
-        return "Список кадров не составлен: путь к папке длиннее 255 байт или содержит символы "
-               "вне кодировки Windows-1251.";
+    if (!outcome.folderFits) return platform::msg::kFrameListFolderUnfit;
     std::string text;
     if (outcome.beyondLimit > 0)
-        text += "В список кадров вошли первые " + std::to_string(kMaxFrames) + " файлов; " +
-                std::to_string(outcome.beyondLimit) + " не вошли.";
+        text += platform::msg::FrameListCut(kMaxFrames, outcome.beyondLimit);
     if (outcome.unstorable > 0) {
         if (!text.empty()) text += "\n";
-        text +=
-            "Не вошли в список кадров (имя длиннее 63 байт или с символами вне кодировки "
-            "Windows-1251): " +
-            std::to_string(outcome.unstorable) + ".";
+        text += platform::msg::FrameNamesUnfit(outcome.unstorable);
     }
     return text;
 }

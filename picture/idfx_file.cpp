@@ -8,6 +8,7 @@
 #include <string>
 
 #include "picture/fig_io.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace {
@@ -30,10 +31,10 @@ struct Repairs {
             if (!note.empty()) note += "; ";
             note += what + std::to_string(n);
         };
-        add(unknownType, "фигур неизвестного типа пропущено: ");
-        add(nonFinite, "нечисловых размеров фигур заменено нулями: ");
-        add(farFigures, "фигур с точками далеко за изображением придвинуто к нему: ");
-        add(unterminated, "текстов без конца строки обрезано: ");
+        add(unknownType, platform::msg::kUnknownFiguresDropped);
+        add(nonFinite, platform::msg::kNonNumericSizesZeroed);
+        add(farFigures, platform::msg::kFarFiguresMoved);
+        add(unterminated, platform::msg::kUnterminatedTextsCut);
         return note;
     }
 };
@@ -102,68 +103,62 @@ bool SerializeIdfx(const CPicture0& pic, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
+platform::Status ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
     const std::uint64_t size = file.Size();
     std::array<std::uint8_t, kIdfxHeaderSize> head{};
     if (size < kIdfxHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
-        return platform::FileFault("файл короче заголовка (172 байт)");
+        return platform::Fail(platform::msg::ShorterThanHeader(kIdfxHeaderSize));
     platform::ByteReader h(head);
     IdfxContents c;
     platform::ReadRecord(h, static_cast<IdfxHeader&>(c));
     const std::int32_t count = c.nFigs;
-    if (c.nBpp != 8 && c.nBpp != 24)
-        return platform::FileFault("глубина цвета " + std::to_string(c.nBpp) +
-                                   " бит, а должна быть 8 или 24");
+    if (c.nBpp != 8 && c.nBpp != 24) return platform::Fail(platform::msg::BadColourDepth(c.nBpp));
     if (!PictureSizeAllowed(c.nBpp, c.nWidth, c.nHeight))
-        return platform::FileFault("недопустимый размер изображения " + std::to_string(c.nWidth) +
-                                   " x " + std::to_string(c.nHeight));
+        return platform::Fail(platform::msg::BadPictureSize(c.nWidth, c.nHeight));
     const std::uint64_t pixels = PixelBytes(c.nBpp, c.nWidth, c.nHeight);
     if (size - kIdfxHeaderSize < pixels)
-        return platform::FileFault("для изображения нужно " +
-                                   std::to_string(kIdfxHeaderSize + pixels) + " байт, а в файле " +
-                                   std::to_string(size));
+        return platform::Fail(platform::msg::BytesNeeded(
+            platform::msg::kForPicture, static_cast<std::int64_t>(kIdfxHeaderSize + pixels),
+            static_cast<std::int64_t>(size)));
     std::uint64_t pos = kIdfxHeaderSize + pixels;
     if (count < 0 || static_cast<std::uint64_t>(count) > (size - pos) / kFigRecordSize)
-        return platform::FileFault("число фигур " + std::to_string(count) +
-                                   " не помещается в файле");
+        return platform::Fail(platform::msg::FiguresDoNotFit(count));
 
     if (!c.pixels.AllocateForOverwrite(static_cast<std::size_t>(pixels)))
-        return platform::FileFault("не хватает памяти");
+        return platform::Fail(platform::msg::kNoMemoryLower);
     if (file.ReadAt(kIdfxHeaderSize, c.pixels.data(), c.pixels.size()) != c.pixels.size())
-        return platform::FileFault("ошибка чтения файла");
+        return platform::Fail(platform::msg::kFileReadError);
 
     c.figs.reserve(static_cast<std::size_t>(count));
     Repairs repairs;
     std::vector<std::uint8_t> entry;
     for (std::int32_t k = 0; k < count; ++k) {
-        const std::string which = "фигура " + std::to_string(k + 1) + ": ";
+        const std::string which = platform::msg::FigureAt(k + 1);
         entry.resize(kFigRecordSize);
         if (size - pos < kFigRecordSize ||
             file.ReadAt(pos, entry.data(), kFigRecordSize) != kFigRecordSize)
-            return platform::FileFault(which + "файл короче записи фигуры");
+            return platform::Fail(which + platform::msg::kFigureRecordCut);
         platform::ByteReader countField(
             std::span<const std::uint8_t>(entry).subspan(kFigPointCountOffset, 4));
         const std::int32_t points = countField.I32();
         const std::uint64_t left = size - pos - kFigRecordSize;
         if (points < 0 || static_cast<std::uint64_t>(points) > left / kFigPointSize)
-            return platform::FileFault(which + "число точек " + std::to_string(points) +
-                                       " не помещается в файле");
+            return platform::Fail(which + platform::msg::PointsDoNotFit(points));
         const std::size_t pointBytes = static_cast<std::size_t>(points) * kFigPointSize;
         entry.resize(kFigRecordSize + pointBytes);
         if (file.ReadAt(pos + kFigRecordSize, entry.data() + kFigRecordSize, pointBytes) !=
             pointBytes)
-            return platform::FileFault(which + "ошибка чтения файла");
+            return platform::Fail(which + platform::msg::kFileReadError);
         platform::ByteReader r(entry);
         CFig fig;
-        if (!ReadFig(r, fig)) return platform::FileFault(which + "неверная запись");
+        if (!ReadFig(r, fig)) return platform::Fail(which + platform::msg::kBadRecord);
         if (RepairFig(fig, c.nWidth, c.nHeight, repairs)) c.figs.push_back(std::move(fig));
         pos += entry.size();
     }
-    if (file.ReadFailed()) return platform::FileFault("ошибка чтения файла");
+    if (file.ReadFailed()) return platform::Fail(platform::msg::kFileReadError);
     c.nFigs = static_cast<std::int32_t>(c.figs.size());
     out = std::move(c);
-    platform::FileStatus ok;
-    ok.ok = true;
+    platform::Status ok;
     ok.message = repairs.Note();
     return ok;
 }

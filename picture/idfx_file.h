@@ -61,7 +61,7 @@ bool SerializeIdfx(const CPicture0& pic, std::vector<std::uint8_t>& out);
 // not a finite number becomes 0, a text without its terminating zero is cut to 259 characters,
 // and box corners and points more than one picture size outside the picture are moved to that
 // distance.
-platform::FileStatus ReadIdfx(platform::ByteSource& file, IdfxContents& out);
+platform::Status ReadIdfx(platform::ByteSource& file, IdfxContents& out);
 
 // The save command's name rule: ".idfx" is appended unless the fifth character from the end is
 // a dot (so "pic.jpeg" is kept and "pic.bmp" becomes "pic.bmp.idfx").

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/messages.h"
+
 namespace {
 
 // Columns of objectives the table has names for: 2x, 4x, 10x, 20x, 40x, 60x, 80x.
@@ -13,28 +15,24 @@ void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table)
     platform::WriteRecord(out, table);
 }
 
-platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
-                              std::optional<std::uint64_t> fileSize) {
-    platform::FileStatus st;
+platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
+                          std::optional<std::uint64_t> fileSize) {
     const std::uint64_t size = fileSize.value_or(bytes.size());
     if (bytes.size() != static_cast<std::size_t>(kObjectiveTableSize) ||
         size != static_cast<std::uint64_t>(kObjectiveTableSize)) {
-        st.message = "размер файла " + std::to_string(size) + " байт, а должен быть " +
-                     std::to_string(kObjectiveTableSize);
-        return st;
+        return platform::Fail(
+            platform::msg::FileSizeMustBe(static_cast<std::int64_t>(size), kObjectiveTableSize));
     }
     ObjectiveTable t;
     platform::ByteReader in(bytes);
     platform::ReadRecord(in, t);
     if (t.nRows < 0 || t.nRows > kObjectiveRows) {
-        st.message = "число строк " + std::to_string(t.nRows) + " вне пределов 0.." +
-                     std::to_string(kObjectiveRows);
-        return st;
+        return platform::Fail(
+            platform::msg::OutOfRange(platform::msg::kRowCount, t.nRows, 0, kObjectiveRows));
     }
     if (t.nColumns < 0 || t.nColumns > kObjectiveColumns) {
-        st.message = "число столбцов " + std::to_string(t.nColumns) + " вне пределов 0.." +
-                     std::to_string(kObjectiveColumns);
-        return st;
+        return platform::Fail(platform::msg::OutOfRange(platform::msg::kColumnCount, t.nColumns, 0,
+                                                        kObjectiveColumns));
     }
     // A cell that is not a number is taken for an empty one.
     int cleared = 0;
@@ -46,15 +44,10 @@ platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTabl
             }
     const int mended = MendObjectiveTable(t);
     out = t;
-    st.ok = true;
-    if (cleared > 0)
-        st.message =
-            "Значения, не являющиеся числами, заменены нулями: " + std::to_string(cleared) + ".";
+    platform::Status st;
+    if (cleared > 0) st.message = platform::msg::NonNumbersZeroed(cleared);
     if (mended > 0)
-        st.message +=
-            (st.message.empty() ? "" : "\n") +
-            std::string("Отрицательные w, h и тексты без завершающего нуля исправлены: ") +
-            std::to_string(mended) + ".";
+        st.message += (st.message.empty() ? "" : "\n") + platform::msg::ObjectiveRowsMended(mended);
     return st;
 }
 
@@ -84,15 +77,15 @@ std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
     return w.Take();
 }
 
-platform::FileStatus ReadScaFile(const std::string& path, ObjectiveTable& out) {
+platform::Status ReadScaFile(const std::string& path, ObjectiveTable& out) {
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
-    if (!st) return platform::FileFault(kCannotOpenFile);
+    platform::Status st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
+    if (!st) return platform::Fail(platform::msg::kCannotOpen);
     st = ParseSca(bytes, out, st.fileSize);
-    if (!st) st.message = "Неверный файл таблицы объективов: " + st.message + ".";
+    if (!st) st.message = platform::msg::BadObjectiveFile(st.message);
     return st;
 }
 
-platform::FileStatus WriteScaFile(const std::string& path, const ObjectiveTable& table) {
+platform::Status WriteScaFile(const std::string& path, const ObjectiveTable& table) {
     return platform::WriteFileAtomic(path, SerializeSca(table));
 }

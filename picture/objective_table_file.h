@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/objective_table.h"
 #include "platform/binio.h"
 
@@ -18,8 +17,8 @@ void WriteObjectiveTable(platform::ByteWriter& out, const ObjectiveTable& table)
 // `fileSize` is the whole file's size when only its start was read) and `out` is left as it
 // was. Values that are not finite numbers become 0, the table is mended (MendObjectiveTable),
 // and the successful status says what was replaced.
-platform::FileStatus ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
-                              std::optional<std::uint64_t> fileSize = std::nullopt);
+platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& out,
+                          std::optional<std::uint64_t> fileSize = std::nullopt);
 
 // Mends what a table may hold but the panel cannot show or keep: a negative w or h of a row
 // becomes 0, and the eyepiece and unit texts that fill their fields lose their last byte to the
@@ -30,9 +29,9 @@ int MendObjectiveTable(ObjectiveTable& table);
 std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table);
 
 // Reads and parses the file (at most 1973 bytes are read). The message is the operator's text
-// without the path: kCannotOpenFile, "Неверный файл таблицы объективов: <reason>." or the note
+// without the path: msg::kCannotOpen, msg::BadObjectiveFile or the note
 // on replaced values.
-platform::FileStatus ReadScaFile(const std::string& path, ObjectiveTable& out);
+platform::Status ReadScaFile(const std::string& path, ObjectiveTable& out);
 
 // Writes the table atomically (a failed write leaves any old file as it was).
-platform::FileStatus WriteScaFile(const std::string& path, const ObjectiveTable& table);
+platform::Status WriteScaFile(const std::string& path, const ObjectiveTable& table);

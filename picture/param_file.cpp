@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace {
@@ -12,27 +13,24 @@ bool UsablePositive(float v) {
 
 }  // namespace
 
-platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out) {
+platform::Status ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out) {
     if (bytes.size() < static_cast<std::size_t>(kParamRecordSize))
-        return platform::FileFault("размер файла " + std::to_string(bytes.size()) +
-                                   " байт, а должен быть " + std::to_string(kParamRecordSize));
+        return platform::Fail(platform::msg::FileSizeMustBe(static_cast<std::int64_t>(bytes.size()),
+                                                            kParamRecordSize));
     ParamRecord p;
     OverlayParamRecord(p, bytes.first(kParamRecordSize));
     // Calibrated values are divided by the scale: a file that would divide by zero is refused.
     if (p.nScalePixels < 1 || !UsablePositive(p.fScaleValue))
-        return platform::FileFault("недопустимый масштаб");
-    if (!UsablePositive(p.fPrintScale)) return platform::FileFault("недопустимый масштаб печати");
+        return platform::Fail(platform::msg::kBadScale);
+    if (!UsablePositive(p.fPrintScale)) return platform::Fail(platform::msg::kBadPrintScale);
     for (const ParamLimit& limit : kParamLimits) {
         const std::int32_t v = p.*limit.field;
         if (v < limit.lo || v > limit.hi)
-            return platform::FileFault(std::string(limit.name) + " " + std::to_string(v) +
-                                       " вне пределов " + std::to_string(limit.lo) + ".." +
-                                       std::to_string(limit.hi));
+            return platform::Fail(platform::msg::OutOfRange(limit.name, v, limit.lo, limit.hi));
     }
     p.szScaleUnit[sizeof p.szScaleUnit - 1] = 0;
     out = p;
-    platform::FileStatus ok;
-    ok.ok = true;
+    platform::Status ok;
     return ok;
 }
 

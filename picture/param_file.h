@@ -36,7 +36,7 @@ inline constexpr const char* kParFilter = "PAR Files (*.par)|*.par|All Files (*.
 // above 0), a finite print scale above 0 and the finder's fields within kParamLimits. The unit name
 // is kept zero-terminated. On failure `out` is unchanged and the message holds the operator's
 // reason (Russian).
-platform::FileStatus ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out);
+platform::Status ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out);
 
 // The save command's name rule: ".par" is appended unless the fourth character from the end is
 // a dot ("set" becomes "set.par", "set.txt" is kept).

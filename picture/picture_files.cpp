@@ -4,16 +4,15 @@
 #include "platform/command_router.h"
 #include "platform/commands.h"
 
-bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why) {
-    return doc.Serialize(path, why);
+platform::Status OpenPictureFile(CVarnelDoc& doc, const std::string& path) {
+    return doc.Serialize(path);
 }
 
 bool IsBmpFrameName(std::string_view name) {
     return name.size() >= 3 && name[name.size() - 3] == 'b';
 }
 
-platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
-                                    const std::string& name) {
+platform::Status LoadFrameFile(CVarnelDoc& doc, const std::string& path, const std::string& name) {
     return IsBmpFrameName(name) ? doc.LoadBmpFrame(path, name) : doc.LoadImageFrame(path, name);
 }
 

@@ -12,19 +12,15 @@ namespace platform {
 class CommandRouter;
 }
 
-inline constexpr const char* kMsgSaveWithDrawingUnavailable =
-    "Сохранение изображения с рисунком пока недоступно";
-
 // The program's picture opener (CVarnelApp::PictureOpener): File/Open, the recent-file list and
 // the command line.
-bool OpenPictureFile(CVarnelDoc& doc, const std::string& path, std::string& why);
+platform::Status OpenPictureFile(CVarnelDoc& doc, const std::string& path);
 
 // Frame files (sequences, written AVI frames, the file-list panel) whose name has a lower-case
 // 'b' third from the end go to the BMP frame loader; any other name (a name shorter than three
 // characters included) to the codec frame loader.
 bool IsBmpFrameName(std::string_view name);
-platform::CodecStatus LoadFrameFile(CVarnelDoc& doc, const std::string& path,
-                                    const std::string& name);
+platform::Status LoadFrameFile(CVarnelDoc& doc, const std::string& path, const std::string& name);
 
 // Registers the document's file commands 57603, 32811, 34520, the *.idfx commands 32910 and
 // 32911 and the parameter-file commands 33910 and 33911, and their update handlers (the picture

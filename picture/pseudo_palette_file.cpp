@@ -1,27 +1,26 @@
 #include "picture/pseudo_palette_file.h"
 
-platform::FileStatus ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& out,
-                              std::optional<std::uint64_t> fileSize) {
+#include "platform/messages.h"
+
+platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& out,
+                          std::optional<std::uint64_t> fileSize) {
     const std::uint64_t size = fileSize.value_or(bytes.size());
     if (bytes.size() != static_cast<std::size_t>(kPseudoPaletteFileSize) ||
         size != static_cast<std::uint64_t>(kPseudoPaletteFileSize))
-        return platform::FileFault("размер файла " + std::to_string(size) +
-                                   " байт, а должен быть " +
-                                   std::to_string(kPseudoPaletteFileSize));
+        return platform::Fail(
+            platform::msg::FileSizeMustBe(static_cast<std::int64_t>(size), kPseudoPaletteFileSize));
     PseudoPalette p;
     platform::ByteReader in(bytes);
     platform::ReadRecord(in, p);
     if (!PaletteCountUsable(p))
-        return platform::FileFault("число интервалов " + std::to_string(p.nIntervals) +
-                                   " вне пределов 1.." + std::to_string(kPseudoMaxIntervals));
+        return platform::Fail(platform::msg::OutOfRange(platform::msg::kIntervalCount, p.nIntervals,
+                                                        1, kPseudoMaxIntervals));
     for (std::int32_t i = 0; i < p.nIntervals; ++i)
         if (p.nWidth[i] < 0)
-            return platform::FileFault("ширина интервала " + std::to_string(i) + " меньше нуля (" +
-                                       std::to_string(p.nWidth[i]) + ")");
+            return platform::Fail(platform::msg::NegativeIntervalWidth(i, p.nWidth[i]));
     for (platform::ColorRef& c : p.clrInterval) c &= 0x00FFFFFFu;
     out = p;
-    platform::FileStatus st;
-    st.ok = true;
+    platform::Status st;
     return st;
 }
 
@@ -34,15 +33,15 @@ std::vector<std::uint8_t> SerializeCol(const PseudoPalette& palette) {
     return w.Take();
 }
 
-platform::FileStatus ReadColFile(const std::string& path, PseudoPalette& out) {
+platform::Status ReadColFile(const std::string& path, PseudoPalette& out) {
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st = platform::ReadFileBytes(path, bytes, kPseudoPaletteFileSize + 1);
-    if (!st) return platform::FileFault(kCannotOpenFile);
+    platform::Status st = platform::ReadFileBytes(path, bytes, kPseudoPaletteFileSize + 1);
+    if (!st) return platform::Fail(platform::msg::kCannotOpen);
     st = ParseCol(bytes, out, st.fileSize);
-    if (!st) st.message = "Неверный файл палитры: " + st.message + ".";
+    if (!st) st.message = platform::msg::BadPaletteFile(st.message);
     return st;
 }
 
-platform::FileStatus WriteColFile(const std::string& path, const PseudoPalette& palette) {
+platform::Status WriteColFile(const std::string& path, const PseudoPalette& palette) {
     return platform::WriteFileAtomic(path, SerializeCol(palette));
 }

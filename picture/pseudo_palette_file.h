@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/pseudo_palette.h"
 #include "platform/binio.h"
 #include "platform/record_layout.h"
@@ -26,14 +25,14 @@ static_assert(platform::RecordSize<PseudoPalette>() == kPseudoPaletteFileSize);
 // (Russian; `fileSize` is the whole file's size when only its start was read) and `out` is left
 // as it was. The fourth byte of a colour is reserved: it is read as 0. Widths and colours of
 // the entries beyond the count are kept as the file holds them.
-platform::FileStatus ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& out,
-                              std::optional<std::uint64_t> fileSize = std::nullopt);
+platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& out,
+                          std::optional<std::uint64_t> fileSize = std::nullopt);
 
 std::vector<std::uint8_t> SerializeCol(const PseudoPalette& palette);
 
 // Reads and parses the file (at most 2053 bytes are read). The message is the operator's text
-// without the path: kCannotOpenFile or "Неверный файл палитры: <reason>.".
-platform::FileStatus ReadColFile(const std::string& path, PseudoPalette& out);
+// without the path: msg::kCannotOpen or msg::BadPaletteFile.
+platform::Status ReadColFile(const std::string& path, PseudoPalette& out);
 
 // Writes the palette atomically (a failed write leaves any old file as it was).
-platform::FileStatus WriteColFile(const std::string& path, const PseudoPalette& palette);
+platform::Status WriteColFile(const std::string& path, const PseudoPalette& palette);

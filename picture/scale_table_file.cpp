@@ -2,40 +2,35 @@
 
 #include <cmath>
 
+#include "platform/messages.h"
+
 bool UsableScaleRow(const CScale0& row) {
     return row.nPixels >= 1 && std::isfinite(row.fValue);
 }
 
-platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
-                              std::optional<std::uint64_t> fileSize) {
+platform::Status ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
+                          std::optional<std::uint64_t> fileSize) {
     platform::ByteReader in(bytes);
     const std::int32_t n = in.I32();
-    if (!in.Ok()) return platform::FileFault("файл короче 4 байт");
+    if (!in.Ok()) return platform::Fail(platform::msg::ShorterThan(4));
     if (n < 0 || n > kSclMaxRows)
-        return platform::FileFault("число строк " + std::to_string(n) + " вне пределов 0.." +
-                                   std::to_string(kSclMaxRows));
+        return platform::Fail(
+            platform::msg::OutOfRange(platform::msg::kRowCount, n, 0, kSclMaxRows));
     const std::size_t need = 4 + std::size_t{kScale0Size} * static_cast<std::size_t>(n);
     if (bytes.size() != need)
-        return platform::FileFault("для " + std::to_string(n) + " строк нужно " +
-                                   std::to_string(need) + " байт, а в файле " +
-                                   std::to_string(fileSize.value_or(bytes.size())));
+        return platform::Fail(
+            platform::msg::BytesNeeded(platform::msg::ForRows(n), static_cast<std::int64_t>(need),
+                                       static_cast<std::int64_t>(fileSize.value_or(bytes.size()))));
     std::vector<CScale0> rows(static_cast<std::size_t>(n));
     for (CScale0& row : rows) platform::ReadRecord(in, row);
     const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableScaleRow(r); });
     int mended = 0;
     for (CScale0& row : rows) mended += MendScaleRow(row) ? 1 : 0;
     out = std::move(rows);
-    platform::FileStatus st;
-    st.ok = true;
+    platform::Status st;
     std::vector<std::string> notes;
-    if (dropped > 0)
-        notes.push_back("Строки без пикселов или без числового значения пропущены: " +
-                        std::to_string(dropped) + ".");
-    if (mended > 0)
-        notes.push_back(
-            "Строки с отрицательными w, h или объективом либо с текстом без завершающего нуля "
-            "исправлены: " +
-            std::to_string(mended) + ".");
+    if (dropped > 0) notes.push_back(platform::msg::ScaleRowsDropped(dropped));
+    if (mended > 0) notes.push_back(platform::msg::ScaleRowsMended(mended));
     for (const std::string& note : notes) st.message += (st.message.empty() ? "" : "\n") + note;
     return st;
 }
@@ -63,15 +58,15 @@ std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows) {
     return w.Take();
 }
 
-platform::FileStatus ReadSclFile(const std::string& path, std::vector<CScale0>& out) {
+platform::Status ReadSclFile(const std::string& path, std::vector<CScale0>& out) {
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st = platform::ReadFileBytes(path, bytes, kSclMaxFileSize + 1);
-    if (!st) return platform::FileFault(kCannotOpenFile);
+    platform::Status st = platform::ReadFileBytes(path, bytes, kSclMaxFileSize + 1);
+    if (!st) return platform::Fail(platform::msg::kCannotOpen);
     st = ParseScl(bytes, out, st.fileSize);
-    if (!st) st.message = "Неверный файл масштабов: " + st.message + ".";
+    if (!st) st.message = platform::msg::BadScaleFile(st.message);
     return st;
 }
 
-platform::FileStatus WriteSclFile(const std::string& path, std::span<const CScale0> rows) {
+platform::Status WriteSclFile(const std::string& path, std::span<const CScale0> rows) {
     return platform::WriteFileAtomic(path, SerializeScl(rows));
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/scale0.h"
 #include "platform/binio.h"
 
@@ -23,8 +22,8 @@ constexpr std::size_t kSclMaxFileSize = 4 + std::size_t{kScale0Size} * kSclMaxRo
 // with fewer than 1 pixel or a value that is not a finite number are dropped, the other rows
 // are mended (MendScaleRow), and the message of the successful status says how many rows went
 // and how many were mended.
-platform::FileStatus ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
-                              std::optional<std::uint64_t> fileSize = std::nullopt);
+platform::Status ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScale0>& out,
+                          std::optional<std::uint64_t> fileSize = std::nullopt);
 
 // Whether a calibrated measure can use the row: every one divides by its pixels (at least 1)
 // and multiplies by its value (a finite number). The reader leaves other rows out.
@@ -40,9 +39,9 @@ bool MendScaleRow(CScale0& row);
 std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows);
 
 // Reads and parses the file (at most kSclMaxFileSize + 1 bytes are read). The message is the
-// operator's text without the path: kCannotOpenFile, "Неверный файл масштабов: <reason>." or
+// operator's text without the path: msg::kCannotOpen, msg::BadScaleFile or
 // the note on dropped rows.
-platform::FileStatus ReadSclFile(const std::string& path, std::vector<CScale0>& out);
+platform::Status ReadSclFile(const std::string& path, std::vector<CScale0>& out);
 
 // Writes the rows atomically (a failed write leaves any old file as it was).
-platform::FileStatus WriteSclFile(const std::string& path, std::span<const CScale0> rows);
+platform::Status WriteSclFile(const std::string& path, std::span<const CScale0> rows);

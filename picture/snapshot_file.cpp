@@ -10,14 +10,14 @@
 #include "picture/load_hooks.h"
 #include "picture/zoom_index.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
 namespace {
 
-platform::FileStatus Ok() {
-    platform::FileStatus st;
-    st.ok = true;
+platform::Status Ok() {
+    platform::Status st;
     return st;
 }
 
@@ -59,34 +59,31 @@ bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-platform::FileStatus ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
-                                  platform::ByteBuffer& pixels) {
+platform::Status ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
+                              platform::ByteBuffer& pixels) {
     const std::uint64_t size = file.Size();
     std::array<std::uint8_t, kSnapshotHeaderSize> head{};
     if (size < kSnapshotHeaderSize || file.ReadAt(0, head.data(), head.size()) != head.size())
-        return platform::FileFault("файл короче заголовка (24 байт)");
+        return platform::Fail(platform::msg::ShorterThanHeader(kSnapshotHeaderSize));
     platform::ByteReader r(head);
     SnapshotHeader h;
     platform::ReadRecord(r, h);
-    if (h.nBpp != 8 && h.nBpp != 24)
-        return platform::FileFault("глубина цвета " + std::to_string(h.nBpp) +
-                                   " бит, а должна быть 8 или 24");
+    if (h.nBpp != 8 && h.nBpp != 24) return platform::Fail(platform::msg::BadColourDepth(h.nBpp));
     if (!PictureSizeAllowed(h.nBpp, h.nWidth, h.nHeight))
-        return platform::FileFault("недопустимый размер изображения " + std::to_string(h.nWidth) +
-                                   " x " + std::to_string(h.nHeight));
+        return platform::Fail(platform::msg::BadPictureSize(h.nWidth, h.nHeight));
     // The display divides by the zoom and sizes its copies by it: only the view's steps pass.
-    if (!IsZoomStep(h.fZoom)) return platform::FileFault("недопустимый масштаб просмотра");
+    if (!IsZoomStep(h.fZoom)) return platform::Fail(platform::msg::kBadViewZoom);
     const std::uint64_t need = PixelBytes(h.nBpp, h.nWidth, h.nHeight);
     if (size - kSnapshotHeaderSize < need)
-        return platform::FileFault("для изображения нужно " +
-                                   std::to_string(kSnapshotHeaderSize + need) +
-                                   " байт, а в файле " + std::to_string(size));
+        return platform::Fail(platform::msg::BytesNeeded(
+            platform::msg::kForPicture, static_cast<std::int64_t>(kSnapshotHeaderSize + need),
+            static_cast<std::int64_t>(size)));
     platform::ByteBuffer bits;
     if (!bits.AllocateForOverwrite(static_cast<std::size_t>(need)))
-        return platform::FileFault("не хватает памяти");
+        return platform::Fail(platform::msg::kNoMemoryLower);
     if (file.ReadAt(kSnapshotHeaderSize, bits.data(), bits.size()) != bits.size() ||
         file.ReadFailed())
-        return platform::FileFault("ошибка чтения файла");
+        return platform::Fail(platform::msg::kFileReadError);
     header = h;
     pixels = std::move(bits);
     return Ok();
@@ -100,29 +97,29 @@ std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index) {
     return dir + name;
 }
 
-platform::FileStatus SavePictureFile(const CPicture0& pic, const std::string& path) {
+platform::Status SavePictureFile(const CPicture0& pic, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!SerializeSnapshot(pic, bytes)) return platform::FileFault("нет изображения");
+    if (!SerializeSnapshot(pic, bytes)) return platform::Fail(platform::msg::kNoFramePicture);
     return platform::WriteFileAtomic(path, bytes);
 }
 
-platform::FileStatus SaveCurrentPicture(CGlobalState& g) {
+platform::Status SaveCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return platform::FileFault("нет изображения");
+    if (!pic) return platform::Fail(platform::msg::kNoFramePicture);
     const std::int32_t index = g.nCurPicture;
     const std::string path = SnapshotFilePath(g, index);
     platform::WaitCursor wait;
-    platform::FileStatus st = SavePictureFile(*pic, path);
+    platform::Status st = SavePictureFile(*pic, path);
     if (st) pic->nSnapshotMark = index + 100;
     return st;
 }
 
-platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path) {
+platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path) {
     platform::InputFile file;
-    if (platform::FileStatus opened = file.Open(path); !opened) return opened;
+    if (platform::Status opened = file.Open(path); !opened) return opened;
     SnapshotHeader h;
     platform::ByteBuffer bits;
-    if (platform::FileStatus st = ReadSnapshot(file, h, bits); !st) return st;
+    if (platform::Status st = ReadSnapshot(file, h, bits); !st) return st;
 
     CPicture0 fresh;
     fresh.nWidth = h.nWidth;
@@ -132,7 +129,7 @@ platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std:
     fresh.fZoom = h.fZoom;
     fresh.pBits = std::move(bits);
     if (!BuildDibHeader(g, fresh) || !AllocAdjustedBuffer(fresh))
-        return platform::FileFault("не хватает памяти");
+        return platform::Fail(platform::msg::kNoMemoryLower);
     UpdateDisplayCopy(fresh);
     ComputeLoadedVisibleRect(g, fresh);
     fresh.bAdjusted = g.bLevelsPreview;
@@ -141,11 +138,11 @@ platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std:
     return Ok();
 }
 
-platform::FileStatus RestoreCurrentPicture(CGlobalState& g) {
+platform::Status RestoreCurrentPicture(CGlobalState& g) {
     CPicture0* pic = CurrentPicture(g);
-    if (!pic) return platform::FileFault("нет изображения");
+    if (!pic) return platform::Fail(platform::msg::kNoFramePicture);
     if (pic->nSnapshotMark != g.nCurPicture + 100)
-        return platform::FileFault("нет снимка изображения");
+        return platform::Fail(platform::msg::kNoSnapshot);
     platform::WaitCursor wait;
     return LoadPictureFile(g, *pic, SnapshotFilePath(g, g.nCurPicture));
 }

@@ -42,29 +42,29 @@ bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out);
 // Reads the header and the pixel rows. The header is checked first (8 or 24 bits, a size within
 // the picture caps, one of the view's zoom steps, all rows present); on failure nothing is
 // returned and the message holds the operator's reason (Russian).
-platform::FileStatus ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
-                                  platform::ByteBuffer& pixels);
+platform::Status ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
+                              platform::ByteBuffer& pixels);
 
 // <program folder>/Par/pic%.2d.sav for a picture index (pic00.sav, pic01.sav, ..., pic100.sav).
 std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index);
 
 // Writes the snapshot atomically; fails when the picture has no pixels or the file cannot be
 // written (the Par folder is not created).
-platform::FileStatus SavePictureFile(const CPicture0& pic, const std::string& path);
+platform::Status SavePictureFile(const CPicture0& pic, const std::string& path);
 
 // The snapshot of the current picture, under the wait cursor. The picture is marked (index +
 // 100) only when the file was written, so a failed write can never bring back an older file.
-platform::FileStatus SaveCurrentPicture(CGlobalState& g);
+platform::Status SaveCurrentPicture(CGlobalState& g);
 
 // Reads a snapshot into the picture. The whole file is checked and the new picture built aside
 // first; only then is the picture replaced by a fresh record (its figures, undo slots and object
 // list go with the old one): width, height, bits and zoom from the file, at (0, 0), with its
 // header, display copy, visible rectangle and adjusted buffer, and the levels preview applied
 // when it is on. On failure the picture is unchanged.
-platform::FileStatus LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path);
+platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path);
 
 // Reads the current picture's snapshot back when the picture carries the mark of its own index.
-platform::FileStatus RestoreCurrentPicture(CGlobalState& g);
+platform::Status RestoreCurrentPicture(CGlobalState& g);
 
 // The levels preview step of LoadPictureFile (the image operations install it at start-up).
 void SetSnapshotLevelsStep(std::function<void(CPicture0&, const LevelsParams&)> step);

@@ -41,14 +41,14 @@ std::string MaskFilePath(const CGlobalState& g) {
     return Below(g, "ParIm/maska1.msk");
 }
 
-platform::FileStatus ReadParamFile(ParamRecord& params, const std::string& path) {
+platform::Status ReadParamFile(ParamRecord& params, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st = platform::ReadFileBytes(path, bytes, kParamRecordSize);
+    platform::Status st = platform::ReadFileBytes(path, bytes, kParamRecordSize);
     if (st) OverlayParamRecord(params, bytes);
     return st;
 }
 
-platform::FileStatus WriteParamFile(const ParamRecord& params, const std::string& path) {
+platform::Status WriteParamFile(const ParamRecord& params, const std::string& path) {
     const std::vector<std::uint8_t> bytes = SerializeParamRecord(params);
     return platform::WriteFileAtomic(path, bytes);
 }
@@ -71,9 +71,9 @@ bool AllocMaskTable(CGlobalState& g) {
     return g.pMaskFilters.Allocate(kMaskFilterCount);
 }
 
-platform::FileStatus ReadMaskFile(CGlobalState& g, const std::string& path) {
+platform::Status ReadMaskFile(CGlobalState& g, const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st = platform::ReadFileBytes(path, bytes, kMaskFileSize);
+    platform::Status st = platform::ReadFileBytes(path, bytes, kMaskFileSize);
     if (st && g.pMaskFilters.size() == kMaskFilterCount)
         ParseMaskTable(bytes, g.pMaskFilters.data());
     return st;

@@ -14,15 +14,15 @@ std::string MaskFilePath(const CGlobalState& g);   // <program folder>/ParIm/mas
 
 // Reads at most 140 bytes over the record (a shorter file fills only its leading fields).
 // The record is untouched when the file cannot be read.
-platform::FileStatus ReadParamFile(ParamRecord& params, const std::string& path);
+platform::Status ReadParamFile(ParamRecord& params, const std::string& path);
 // Writes the 140 bytes atomically.
-platform::FileStatus WriteParamFile(const ParamRecord& params, const std::string& path);
+platform::Status WriteParamFile(const ParamRecord& params, const std::string& path);
 
 // Allocates the 100-record table zero-filled, then fills it with the file's first 20,000 bytes
 // (a shorter file leaves the remaining records or their tails zero). The table exists even when
 // the file cannot be read; false only when the memory cannot be had.
 bool AllocMaskTable(CGlobalState& g);
-platform::FileStatus ReadMaskFile(CGlobalState& g, const std::string& path);
+platform::Status ReadMaskFile(CGlobalState& g, const std::string& path);
 
 // Parses 20,000 bytes (zero-padded when shorter) into 100 records, field by field.
 void ParseMaskTable(std::span<const std::uint8_t> bytes, MaskFilter* table);

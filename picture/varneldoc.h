@@ -98,20 +98,21 @@ class CVarnelDoc {
     // Picture files.
     // Loading (File/Open, the recent-file list and the command line): appends the file as the
     // current picture, through the own BMP reader when the file starts with "BM", else through
-    // the codec layer. False, with the reason in why, when the file is refused; nothing is
-    // appended then and the state block is unchanged.
+    // the codec layer. A failure, with the operator's text of the reason as its message, when the
+    // file is refused; nothing is appended then and the state block is unchanged. A damaged file
+    // that is loaded is reported here and counts as success.
     // The wait cursor is shown while the file is read.
-    bool Serialize(const std::string& path, std::string& why);
+    platform::Status Serialize(const std::string& path);
     // Frame loaders of image sequences and the file-list panel: no redraw and no table refill.
     // The BMP one appends a hidden picture; a file that cannot be opened is skipped (kCannotOpen).
-    platform::CodecStatus LoadBmpFrame(const std::string& path, const std::string& name);
-    platform::CodecStatus LoadImageFrame(const std::string& path, const std::string& name);
+    platform::Status LoadBmpFrame(const std::string& path, const std::string& name);
+    platform::Status LoadImageFrame(const std::string& path, const std::string& name);
     // 57603 "Сохранить как ...": the current picture through the codec layer.
     void OnFileSave();
     // 32811 "Сохранить с рисунком ...": the view's renderer, once one is set; a file that
     // cannot be written is reported.
     void OnSaveWithDrawing();
-    void SetSaveWithDrawing(std::function<platform::CodecStatus(const std::string& path)> render) {
+    void SetSaveWithDrawing(std::function<platform::Status(const std::string& path)> render) {
         saveWithDrawing_ = std::move(render);
     }
     // 34520: the work picture (a grabbed camera or video frame) becomes the only picture.
@@ -143,8 +144,8 @@ class CVarnelDoc {
     std::uint64_t SavesMade() const { return savesMade_; }
 
   private:
-    // Serialize's reading and appending, without its report of a damaged file (st says).
-    bool LoadPictureFile(const std::string& path, std::string& why, platform::CodecStatus& st);
+    // Serialize's reading and appending, without its report of a damaged file (kIncomplete).
+    platform::Status LoadPictureFile(const std::string& path);
     void MirrorPictures();
     void MirrorGists();
     void MirrorGists2();
@@ -160,7 +161,7 @@ class CVarnelDoc {
     CGlobalState& g_;
     Shell shell_;
     std::string title_;
-    std::function<platform::CodecStatus(const std::string&)> saveWithDrawing_;
+    std::function<platform::Status(const std::string&)> saveWithDrawing_;
     FigureBuilder* figureBuilder_ = &FigureBuilder::Real();
     std::vector<CPicture0> pictures_;
     std::vector<CGist> gists_;

@@ -15,6 +15,7 @@
 #include "platform/codec/picture_formats.h"
 #include "platform/commands.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -30,24 +31,21 @@ void TakeCalibration(const CGlobalState& g, CPicture0& pic) {
     pic.fScaleValue = g.params.fScaleValue;
 }
 
-platform::CodecStatus OpenFailure(const platform::FileStatus& st) {
+platform::Status OpenFailure(const platform::Status& st) {
     return platform::CodecFail(platform::CodecCode::kCannotOpen, st.message);
 }
 
-platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
-                                  const std::string& path) {
+platform::Status SavePicture(const CGlobalState& g, const CPicture0& pic, const std::string& path) {
     using platform::CodecCode;
     const platform::CodecLibrary* lib = g.pfnImageDll;
     if (!lib) return platform::CodecFail(CodecCode::kNoLibrary);
     if (pic.nBitCount == 24) {
-        if (platform::CodecStatus st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok())
-            return st;
+        if (platform::Status st = lib->CreateImage0(pic.nWidth, pic.nHeight); !st.Ok()) return st;
         return lib->SaveJPG24(path.c_str(), pic.pBits.data(), pic.pBits.size(), pic.nWidth,
                               pic.nHeight);
     }
     if (pic.nBitCount == 8) {
-        if (platform::CodecStatus st = lib->CreateImage08(pic.nWidth, pic.nHeight); !st.Ok())
-            return st;
+        if (platform::Status st = lib->CreateImage08(pic.nWidth, pic.nHeight); !st.Ok()) return st;
         // The picture's own colour table goes into the file.
         platform::RgbQuad grey[256];
         platform::FillGreyRamp(grey);
@@ -61,64 +59,57 @@ platform::CodecStatus SavePicture(const CGlobalState& g, const CPicture0& pic,
 // A save of a large picture takes seconds: the wait cursor is shown while it runs, and gone
 // before any message about it.
 template <typename Save>
-platform::CodecStatus SaveWaiting(Save save) {
+platform::Status SaveWaiting(Save save) {
     const platform::WaitCursor wait;
     return save();
 }
 
-void ReportSaveFailure(const std::string& path, const platform::CodecStatus& st) {
+void ReportSaveFailure(const std::string& path, const platform::Status& st) {
     if (st.Ok()) return;
-    platform::Ui().MessageBox(
-        "Не удается сохранить файл\n" + path + "\n" + platform::CodecStatusText(st), {},
-        platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    platform::Warn(platform::msg::CannotSaveFile(path, platform::CodecStatusText(st)),
+                   platform::MsgIcon::Error);
 }
 
 }  // namespace
 
-bool CVarnelDoc::Serialize(const std::string& path, std::string& why) {
-    platform::CodecStatus st = platform::CodecOk();
-    bool opened = false;
+platform::Status CVarnelDoc::Serialize(const std::string& path) {
+    platform::Status st;
     {
         // Reading and decoding a large picture takes seconds; the report of a damaged file
         // below comes with the normal cursor again.
         const platform::WaitCursor wait;
-        opened = LoadPictureFile(path, why, st);
+        st = LoadPictureFile(path);
     }
+    if (!st.Usable()) return platform::Fail(platform::CodecStatusText(st), st.code);
     // The first run on the picture finds its undo block ready.
-    if (opened && !pictures_.empty()) PrepareNextSnapshot(pictures_.back());
-    if (opened && st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
-    return opened;
+    if (!pictures_.empty()) PrepareNextSnapshot(pictures_.back());
+    if (st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
+    return {};
 }
 
-bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why,
-                                 platform::CodecStatus& st) {
+platform::Status CVarnelDoc::LoadPictureFile(const std::string& path) {
     // An AVI file being written is closed first.
     CloseAviFile(g_);
     if (shell_.beforePictureLoad) shell_.beforePictureLoad();
     {
         // The own BMP road is chosen by the file's signature, whatever its name.
         platform::InputFile file;
-        const platform::FileStatus opened = file.Open(path);
-        if (!opened) {
-            why = platform::CodecStatusText(OpenFailure(opened));
-            return false;
-        }
+        const platform::Status opened = file.Open(path);
+        if (!opened) return OpenFailure(opened);
         std::uint8_t head[2] = {};
         const std::size_t got = file.ReadAt(0, head, sizeof head);
         if (platform::HasBmpSignature(std::span<const std::uint8_t>(head, got))) {
-            if (!ReadBmpFile(*this, path, file, why, st)) return false;
+            const platform::Status st = ReadBmpFile(*this, path, file);
+            if (!st.Usable()) return st;
             // The last zoom command is applied to the new picture as well.
             if (g_.nZoomIndex != 0) Send(platform::kCmdZoom1to1 + g_.nZoomIndex);
             title_ = FileTitle(path);
-            return true;
+            return st;
         }
     }
 
-    st = LoadCodecIntoWork(g_, path);
-    if (!st.Usable()) {
-        why = platform::CodecStatusText(st);
-        return false;
-    }
+    const platform::Status st = LoadCodecIntoWork(g_, path);
+    if (!st.Usable()) return st;
     CPicture0& pic = g_.picWork;
     platform::SetFixedUtf8(pic.szPath, path);
     platform::SetFixedUtf8(pic.szName, FileTitle(path));
@@ -132,17 +123,16 @@ bool CVarnelDoc::LoadPictureFile(const std::string& path, std::string& why,
     g_.nCurPicture = g_.nPictures - 1;
     RefillPictureTable();
     title_ = FileTitle(path);
-    return true;
+    return st;
 }
 
-platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const std::string& name) {
+platform::Status CVarnelDoc::LoadBmpFrame(const std::string& path, const std::string& name) {
     platform::InputFile file;
-    const platform::FileStatus opened = file.Open(path);
+    const platform::Status opened = file.Open(path);
     if (!opened) return OpenFailure(opened);
-    const platform::CodecStatus st = ReadBmpIntoWork(g_, file);
+    const platform::Status st = ReadBmpIntoWork(g_, file);
     if (!st.Usable()) {
-        if (st.code == platform::CodecCode::kNoMemory)
-            platform::Ui().MessageBox("Не хватает памяти");
+        if (st.code == platform::CodecCode::kNoMemory) platform::Warn(platform::msg::kNoMemory);
         return st;
     }
     CPicture0& pic = g_.picWork;
@@ -158,8 +148,8 @@ platform::CodecStatus CVarnelDoc::LoadBmpFrame(const std::string& path, const st
     return st;
 }
 
-platform::CodecStatus CVarnelDoc::LoadImageFrame(const std::string& path, const std::string& name) {
-    const platform::CodecStatus st = LoadCodecIntoWork(g_, path);
+platform::Status CVarnelDoc::LoadImageFrame(const std::string& path, const std::string& name) {
+    const platform::Status st = LoadCodecIntoWork(g_, path);
     if (!st.Usable()) return st;
     CPicture0& pic = g_.picWork;
     platform::SetFixedUtf8(pic.szPath, path);
@@ -177,7 +167,7 @@ void CVarnelDoc::OnFileSave() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st =
+    const platform::Status st =
         SaveWaiting([&] { return SavePicture(g_, pictures_[g_.nCurPicture], *path); });
     ReportSaveFailure(*path, st);
     if (st.Ok()) MarkCurrentSaved();
@@ -186,8 +176,7 @@ void CVarnelDoc::OnFileSave() {
 void CVarnelDoc::OnSaveWithDrawing() {
     if (pictures_.empty()) return;
     if (!saveWithDrawing_) {
-        platform::Ui().MessageBox(kMsgSaveWithDrawingUnavailable, {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Information);
+        platform::Warn(platform::msg::kSaveWithDrawingUnavailable, platform::MsgIcon::Information);
         return;
     }
     platform::FileDialogSpec spec;
@@ -196,7 +185,7 @@ void CVarnelDoc::OnSaveWithDrawing() {
     spec.overwritePrompt = true;
     const auto path = platform::Ui().ChooseSaveFile(spec);
     if (!path) return;
-    const platform::CodecStatus st = SaveWaiting([&] { return saveWithDrawing_(*path); });
+    const platform::Status st = SaveWaiting([&] { return saveWithDrawing_(*path); });
     ReportSaveFailure(*path, st);
     if (st.Ok()) MarkCurrentSaved();
 }
@@ -211,7 +200,7 @@ bool CVarnelDoc::AddAviFramePicture() {
     work.fZoom = 1.0f;
     TakeFigureColours(g_, work);
     if (!BuildWorkDibHeader(g_) || !AllocAdjustedBuffer(work)) {
-        platform::Ui().MessageBox("Не хватает памяти");
+        platform::Warn(platform::msg::kNoMemory);
         return false;
     }
     // A frame that replaces one of its size leaves its memory in place: the rows replaced stay in

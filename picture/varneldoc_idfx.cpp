@@ -9,6 +9,7 @@
 #include "picture/varneldoc.h"
 #include "platform/commands.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -20,20 +21,18 @@ void CVarnelDoc::OnOpenIdfx() {
     if (!path) return;
     platform::InputFile file;
     if (!file.Open(*path)) {
-        platform::Ui().MessageBox("Не удается открыть файл\n" + *path, {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::CannotOpenFile(*path));
         return;
     }
     // The whole file is read and checked before the document changes.
     IdfxContents c;
-    platform::FileStatus read;
+    platform::Status read;
     {
         const platform::WaitCursor wait;  // a large picture's file takes its time
         read = ReadIdfx(file, c);
     }
     if (!read) {
-        platform::Ui().MessageBox("Неверный файл *.idfx: " + read.message + ".\n" + *path, {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::BadIdfxFileAt(read.message, *path));
         return;
     }
     file.Close();
@@ -51,7 +50,7 @@ void CVarnelDoc::OnOpenIdfx() {
     pic.pBits = std::move(c.pixels);
     if (!BuildWorkDibHeader(g_) || !AllocAdjustedBuffer(pic)) {
         g_.picWork = CPicture0{};
-        platform::Ui().MessageBox("Не хватает памяти");
+        platform::Warn(platform::msg::kNoMemory);
         return;
     }
     // The current scale and figure colours replace the file's; its calibrated flag stays.
@@ -77,10 +76,7 @@ void CVarnelDoc::OnOpenIdfx() {
     Send(platform::kCmdRedraw);
     CheckRadio(platform::kCmdZoom1to1, platform::kCmdZoom4to1, platform::kCmdZoom1to1);
     SetChecked(platform::kCmdDrawMode, false);
-    if (!read.message.empty())
-        platform::Ui().MessageBox(
-            "Файл *.idfx прочитан с исправлениями: " + read.message + ".\n" + *path, {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (!read.message.empty()) platform::Warn(platform::msg::IdfxRepairedAt(read.message, *path));
 }
 
 void CVarnelDoc::OnSaveIdfx() {
@@ -94,17 +90,16 @@ void CVarnelDoc::OnSaveIdfx() {
     // The picture may have gone while the chooser was open.
     if (g_.nCurPicture < 0 || static_cast<std::size_t>(g_.nCurPicture) >= pictures_.size()) return;
     std::vector<std::uint8_t> bytes;
-    platform::FileStatus st;
+    platform::Status st;
     {
         const platform::WaitCursor wait;
         if (!SerializeIdfx(pictures_[g_.nCurPicture], bytes))
-            st.message = "у изображения нет точек";
+            st = platform::Fail(platform::msg::kNoPicturePoints);
         else
             st = platform::WriteFileAtomic(path, bytes);
     }
     if (!st) {
-        platform::Ui().MessageBox("Не удается сохранить файл\n" + path + "\n" + st.message, {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotSaveFile(path, st.message), platform::MsgIcon::Error);
         return;
     }
     MarkCurrentSaved();

@@ -3,6 +3,7 @@
 #include "picture/param_file.h"
 #include "picture/startup_files.h"
 #include "picture/varneldoc.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
 
 void CVarnelDoc::OnOpenParams() {
@@ -14,14 +15,12 @@ void CVarnelDoc::OnOpenParams() {
     if (!path) return;
     std::vector<std::uint8_t> bytes;
     if (!platform::ReadFileBytes(*path, bytes, kParamRecordSize)) {
-        platform::Ui().MessageBox("Не удается открыть файл\n" + *path, {}, platform::MsgButtons::Ok,
-                                  platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::CannotOpenFile(*path));
         return;
     }
     // Nothing changes unless the whole record is there and usable.
-    if (const platform::FileStatus st = ParseParamFile(bytes, g_.params); !st) {
-        platform::Ui().MessageBox("Неверный файл параметров: " + st.message + ".\n" + *path, {},
-                                  platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (const platform::Status st = ParseParamFile(bytes, g_.params); !st) {
+        platform::Warn(platform::msg::BadParamFileAt(st.message, *path));
         return;
     }
     if (shell_.paramsToDialogs) shell_.paramsToDialogs();
@@ -35,8 +34,7 @@ void CVarnelDoc::OnSaveParams() {
     const auto chosen = platform::Ui().ChooseSaveFile(spec);
     if (!chosen) return;
     const std::string path = WithParExtension(*chosen);
-    if (const platform::FileStatus st = WriteParamFile(g_.params, path); !st)
-        platform::Ui().MessageBox(
-            "Не удалось записать файл параметров\n" + path + "\n" + st.message, {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    if (const platform::Status st = WriteParamFile(g_.params, path); !st)
+        platform::Warn(platform::msg::CannotWriteParamFile(path, st.message),
+                       platform::MsgIcon::Error);
 }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/error_text.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -100,26 +101,25 @@ void ByteWriter::Bytes(const void* src, std::size_t n) {
 }
 
 namespace {
-FileStatus Fail(const std::string& what, const std::string& path, int err) {
-    FileStatus s;
+Status SystemFail(const char* what, const std::string& path, int err) {
+    Status s = Fail(what + (" " + path) + ": " + ErrorReason(err));
     s.missing = err == ENOENT;
-    s.message = what + " " + path + ": " + ErrorReason(err);
     return s;
 }
 }  // namespace
 
-FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
-                         std::size_t maxBytes) {
+Status ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                     std::size_t maxBytes) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("Не удается открыть файл", path, errno);
+    if (fd < 0) return SystemFail(msg::kCannotOpen, path, errno);
     struct stat st {};
     const bool statOk = ::fstat(fd, &st) == 0;
     if (!statOk || !S_ISREG(st.st_mode)) {
         // errno is only meaningful when fstat failed; a stale value must not say "missing".
         const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return Fail("Не удается прочитать", path, err);
+        return SystemFail(msg::kCannotRead, path, err);
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     const std::size_t want = size < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
@@ -132,15 +132,14 @@ FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out
             const int err = errno;
             ::close(fd);
             out.clear();
-            return Fail("Ошибка чтения файла", path, err);
+            return SystemFail(msg::kReadError, path, err);
         }
         if (n == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
     }
     out.resize(got);
     ::close(fd);
-    FileStatus ok;
-    ok.ok = true;
+    Status ok;
     ok.fileSize = size;
     return ok;
 }
@@ -192,20 +191,20 @@ int CreateTemporaryBeside(const std::string& target, std::string& tmp) {
 
 }  // namespace
 
-FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
+Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> whole[] = {bytes};
     return WriteFileAtomicParts(path, whole);
 }
 
-FileStatus WriteFileAtomicParts(const std::string& path,
-                                std::span<const std::span<const std::uint8_t>> parts) {
+Status WriteFileAtomicParts(const std::string& path,
+                            std::span<const std::span<const std::uint8_t>> parts) {
     std::string target;
     int resolveErr = 0;
     if (!ResolveSaveTarget(path, target, resolveErr))
-        return Fail("Не удается найти файл по ссылке", path, resolveErr);
+        return SystemFail(msg::kCannotFollowLink, path, resolveErr);
     std::string tmp;
     const int fd = CreateTemporaryBeside(target, tmp);
-    if (fd < 0) return Fail("Не удается создать временный файл рядом с", target, errno);
+    if (fd < 0) return SystemFail(msg::kCannotCreateTemporary, target, errno);
     // An existing file keeps its permission bits; a new one gets the usual 0666 less the umask.
     struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
@@ -213,7 +212,7 @@ FileStatus WriteFileAtomicParts(const std::string& path,
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
-        return Fail("Не удается установить права доступа файла", tmp, err);
+        return SystemFail(msg::kCannotSetPermissions, tmp, err);
     }
     for (const std::span<const std::uint8_t> bytes : parts) {
         std::size_t put = 0;
@@ -224,7 +223,7 @@ FileStatus WriteFileAtomicParts(const std::string& path,
                 const int err = errno;
                 ::close(fd);
                 ::unlink(tmp.c_str());
-                return Fail("Ошибка записи файла", tmp, err);
+                return SystemFail(msg::kWriteError, tmp, err);
             }
             put += static_cast<std::size_t>(n);
         }
@@ -234,16 +233,14 @@ FileStatus WriteFileAtomicParts(const std::string& path,
     if (::close(fd) != 0 && synced) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
-        return Fail("Ошибка записи файла на диск", tmp, err);
+        return SystemFail(msg::kDiskWriteError, tmp, err);
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(tmp.c_str());
-        return Fail("Не удается заменить файл", target, err);
+        return SystemFail(msg::kCannotReplace, target, err);
     }
-    FileStatus ok;
-    ok.ok = true;
-    return ok;
+    return {};
 }
 
 bool FileExists(const std::string& path) {

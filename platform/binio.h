@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
 
 class ByteReader {
@@ -64,36 +66,19 @@ class ByteWriter {
     std::vector<std::uint8_t> out_;
 };
 
-// Result of a file operation; message says in Russian what failed on which path and the
-// system's cause (the UI shows its own text and may add this).
-struct FileStatus {
-    bool ok = false;
-    bool missing = false;        // the file does not exist
-    std::uint64_t fileSize = 0;  // ReadFileBytes: the whole file's size, however much was read
-    std::string message;
-    explicit operator bool() const { return ok; }
-};
-
-// A failed status with its reason, as every reader returns one.
-inline FileStatus FileFault(std::string why) {
-    FileStatus st;
-    st.message = std::move(why);
-    return st;
-}
-
 // Reads at most maxBytes from the start of the file. Fails when it cannot be opened or read.
-FileStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
-                         std::size_t maxBytes = SIZE_MAX);
+Status ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                     std::size_t maxBytes = SIZE_MAX);
 
 // Writes the bytes to a temporary file beside the target, flushes it and renames it over the
 // target, so a failed write never leaves a half-written file in its place. The temporary has a
 // short name of its own; a symbolic link is followed and its target replaced; an existing file
 // keeps its permission bits. Every file the program writes goes through here.
-FileStatus WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
+Status WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 // The same for a file whose bytes are parts held apart (a header and the pixel rows), written one
 // after the other with no joined copy.
-FileStatus WriteFileAtomicParts(const std::string& path,
-                                std::span<const std::span<const std::uint8_t>> parts);
+Status WriteFileAtomicParts(const std::string& path,
+                            std::span<const std::span<const std::uint8_t>> parts);
 
 bool FileExists(const std::string& path);
 

@@ -2,52 +2,54 @@
 
 #include <cerrno>
 
+#include "platform/messages.h"
+
 namespace platform {
 
 std::string ErrorReason(int err) {
     switch (err) {
         case ENOENT:
-            return "файл или папка не найдены";
+            return msg::kNoSuchFileOrFolder;
         case EACCES:
         case EPERM:
-            return "нет прав доступа";
+            return msg::kNoAccess;
         case EROFS:
-            return "диск доступен только для чтения";
+            return msg::kReadOnlyDisk;
         case ENOSPC:
-            return "нет места на диске";
+            return msg::kDiskFull;
         case EDQUOT:
-            return "превышена квота диска";
+            return msg::kDiskQuotaExceeded;
         case EISDIR:
-            return "это папка, а не файл";
+            return msg::kIsAFolder;
         case ENOTDIR:
-            return "часть пути не является папкой";
+            return msg::kPathPartNotFolder;
         case ENAMETOOLONG:
-            return "слишком длинное имя файла";
+            return msg::kFileNameTooLong;
         case EEXIST:
-            return "файл уже существует";
+            return msg::kFileExists;
         case EIO:
-            return "ошибка ввода-вывода";
+            return msg::kIoError;
         case ENOMEM:
-            return "не хватает памяти";
+            return msg::kNoMemoryLower;
         case EMFILE:
         case ENFILE:
-            return "открыто слишком много файлов";
+            return msg::kTooManyOpenFiles;
         case EFBIG:
-            return "файл слишком велик";
+            return msg::kFileTooLarge;
         case ELOOP:
-            return "слишком много символических ссылок";
+            return msg::kTooManyLinks;
         case EBUSY:
         case ETXTBSY:
-            return "файл занят";
+            return msg::kFileBusy;
         case EXDEV:
-            return "файл на другом диске";
+            return msg::kOtherDisk;
         case EINVAL:
-            return "это не обычный файл";
+            return msg::kNotRegularFile;
         case ENXIO:
         case ENODEV:
-            return "устройство недоступно";
+            return msg::kDeviceUnavailable;
         default:
-            return "системная ошибка " + std::to_string(err);
+            return msg::SystemError(err);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/error_text.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -21,25 +22,22 @@ void InputFile::Close() {
     readFailed_ = false;
 }
 
-FileStatus InputFile::Open(const std::string& path) {
+Status InputFile::Open(const std::string& path) {
     Close();
-    FileStatus st;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        Status st = Fail(msg::kCannotOpen + (" " + path) + ": " + ErrorReason(errno));
         st.missing = errno == ENOENT;
-        st.message = "Не удается открыть файл " + path + ": " + ErrorReason(errno);
         return st;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        st.message = "Не удается прочитать " + path + ": это не обычный файл";
         ::close(fd);
-        return st;
+        return Fail(msg::kCannotRead + (" " + path) + ": " + msg::kNotRegularFile);
     }
     fd_ = fd;
     size_ = static_cast<std::uint64_t>(info.st_size);
-    st.ok = true;
-    return st;
+    return {};
 }
 
 std::size_t InputFile::ReadAt(std::uint64_t offset, void* dst, std::size_t n) {

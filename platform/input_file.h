@@ -16,7 +16,7 @@ class InputFile final : public ByteSource {
     InputFile& operator=(const InputFile&) = delete;
 
     // Fails (with missing set when the file does not exist) unless it is a regular file.
-    FileStatus Open(const std::string& path);
+    Status Open(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     void Close();
 

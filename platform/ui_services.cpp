@@ -29,6 +29,10 @@ void SetUi(UiServices* services) {
     g_ui = services ? services : &g_silent;
 }
 
+void Warn(std::string_view text, MsgIcon icon) {
+    g_ui->MessageBox(text, {}, MsgButtons::Ok, icon);
+}
+
 std::string DialogFilterToQt(std::string_view filter) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;

@@ -42,6 +42,10 @@ class UiServices {
 UiServices& Ui();
 void SetUi(UiServices* services);
 
+// The one way to warn the operator: a message box with one OK button (texts from
+// platform/messages.h), the warning sign unless the caller names another.
+void Warn(std::string_view text, MsgIcon icon = MsgIcon::Warning);
+
 // The wait cursor for the life of a scope.
 class WaitCursor {
   public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/messages.h"
 #include "platform/simd_dispatch.h"
 #include "processing/neighbour_rows.h"
 #include "processing/pixel_block.h"
@@ -119,11 +120,11 @@ VARNEL_VECTOR_INLINE void SmallMaskRowImpl(const unsigned char* const* rows, uns
 }  // namespace
 
 const char* MaskRecordRefusal(const FiltersFramesState& g, std::int32_t k) {
-    if (g.pMaskFilters.size() != kMaskFilterCount) return kMaskTableMissingText;
-    if (k < 0 || k >= kMaskFilterCount) return kMaskTableMissingText;
+    if (g.pMaskFilters.size() != kMaskFilterCount) return platform::msg::kMaskTableMissing;
+    if (k < 0 || k >= kMaskFilterCount) return platform::msg::kMaskTableMissing;
     for (float v : g.pMaskFilters[static_cast<std::size_t>(k)].fKernel)
         if (v != 0.0f) return nullptr;
-    return kMaskEmptyText;
+    return platform::msg::kMaskEmpty;
 }
 
 MaskFilterResult ApplyMaskFilter(const FiltersFramesState& g, CPicture0& pic, std::int32_t k) {

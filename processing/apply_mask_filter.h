@@ -16,10 +16,6 @@
 #include "picture/picture0.h"
 #include "picture/state/filters_frames_state.h"
 
-inline constexpr char kMaskTableMissingText[] = "Таблица масок фильтров не загружена";
-inline constexpr char kMaskEmptyText[] =
-    "Маска фильтра пуста (все коэффициенты равны 0): проверьте файл маски";
-
 // Why record k cannot filter, or nullptr when it can: the table is not loaded, k is not a record
 // of it, or every kernel element is 0 (an unfilled record, which would only blacken the
 // rectangle).

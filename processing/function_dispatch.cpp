@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/messages.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -75,6 +77,6 @@ FunctionOutcome RunFunction(CGlobalState& g, CPicture0& pic, std::int32_t code,
     ProcessingFunction::Routine run = nullptr;
     if (pic.nBpp == 8) run = f->run8;
     if (pic.nBpp == 24) run = f->run24;
-    if (run && !run(g, pic, p)) return {FunctionStatus::kNoMemory, kNoMemoryText};
+    if (run && !run(g, pic, p)) return {FunctionStatus::kNoMemory, platform::msg::kNoMemory};
     return outcome;
 }

@@ -50,10 +50,3 @@ struct BoxSmoothingChoice {
     bool operator==(const BoxSmoothingChoice&) const = default;
 };
 BoxSmoothingChoice ChooseBoxSmoothing(std::int32_t p1);
-
-// The texts the panel shows.
-inline constexpr char kNoMemoryText[] = "Не хватает памяти";
-inline constexpr char kSmoothingWidthText[] = "Ширина окна усреднения (P1) должна быть не меньше 1";
-inline constexpr char kMedianWindowText[] =
-    "Размер окна медианного фильтра (P1) должен быть не меньше 1";
-inline constexpr char kShiftTooLargeText[] = "Смещение (P2) должно быть меньше размера изображения";

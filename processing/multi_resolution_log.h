@@ -21,9 +21,6 @@ enum class LogSegmentation {
     kNoMemory,  // nothing changed
 };
 
-inline constexpr char kLogNeedsGreyText[] =
-    "Сегментация выполняется только для 8-битного изображения";
-
 // levels 1 .. 10 run that many scales from the coarsest (1 runs sigma 6.0 alone); any other value
 // runs all ten and then sigma 1.5 once more. The result is written into dst: 0 (black) or 255
 // (white) per pixel. A dst that is not an 8-bit picture of the source's size becomes one (grey

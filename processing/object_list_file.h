@@ -8,32 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "picture/file_messages.h"
 #include "picture/obj_rect.h"
 #include "picture/picture0.h"
 #include "platform/binio.h"
 
 constexpr std::size_t kRctMaxFileSize = 4 + std::size_t{kObjRectSize} * kMaxObjects;
 
-// The operator's message for a refused file (ReadRctFile; the panel adds the path).
-inline constexpr const char* kRctBadFile = "Неверный файл объектов: ";
-
 // Parses the bytes of a .rct file. The count must lie in 0..kMaxObjects, the size must be
 // exactly 4 + 44 x count, no box may have x2 < x1 or y2 < y1 and no area S1 or S2 may be
 // negative; otherwise it fails with the operator's reason (Russian; `fileSize` is the whole
 // file's size when only its start was read) and `out` is left as it was.
-platform::FileStatus ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
-                              std::optional<std::uint64_t> fileSize = std::nullopt);
+platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
+                          std::optional<std::uint64_t> fileSize = std::nullopt);
 
 // The bytes of a .rct file holding the records.
 std::vector<std::uint8_t> SerializeRct(std::span<const CObjRect> records);
 
 // Reads and parses the file. On failure the message is the operator's whole text without the
-// path: kCannotOpenFile or "Неверный файл объектов: <reason>.".
-platform::FileStatus ReadRctFile(const std::string& path, std::vector<CObjRect>& out);
+// path: msg::kCannotOpen or msg::BadObjectFile.
+platform::Status ReadRctFile(const std::string& path, std::vector<CObjRect>& out);
 
 // Writes the records atomically (a failed write leaves any old file as it was).
-platform::FileStatus WriteRctFile(const std::string& path, std::span<const CObjRect> records);
+platform::Status WriteRctFile(const std::string& path, std::span<const CObjRect> records);
 
 // Whether the box lies inside the picture, as found and hand-placed objects do.
 bool ObjectInsidePicture(const CObjRect& r, const CPicture0& pic);
@@ -41,4 +37,4 @@ bool ObjectInsidePicture(const CObjRect& r, const CPicture0& pic);
 // Reads the file and, only when it is sound, replaces the picture's list by its records, marks
 // included, allocating the object block when missing. Objects outside the picture are dropped;
 // the status's message then says how many (once). On failure the list is unchanged.
-platform::FileStatus LoadObjectListFile(const std::string& path, CPicture0& pic);
+platform::Status LoadObjectListFile(const std::string& path, CPicture0& pic);

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "platform/messages.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
 #include "processing/contour.h"
@@ -27,11 +28,11 @@ namespace {
 const char* CheckSmoothingWidth(const CPicture0&, const FunctionParams& p) {
     const BoxSmoothingChoice c = ChooseBoxSmoothing(p.p1i);
     // A box needs n >= 1, running means n >= 2; below that there is no window to average.
-    return c.n < (c.box ? 1 : 2) ? kSmoothingWidthText : nullptr;
+    return c.n < (c.box ? 1 : 2) ? platform::msg::kSmoothingWidth : nullptr;
 }
 
 const char* CheckMedianWindow(const CPicture0&, const FunctionParams& p) {
-    return p.p1i < 1 ? kMedianWindowText : nullptr;
+    return p.p1i < 1 ? platform::msg::kMedianWindow : nullptr;
 }
 
 // A shift as large as the picture along a shifted axis leaves no pixel to compute.
@@ -39,7 +40,7 @@ template <int dxSign, int dySign>
 const char* CheckShift(const CPicture0& pic, const FunctionParams& p) {
     const std::int64_t s = p.p2i < 0 ? -std::int64_t{p.p2i} : p.p2i;
     if ((dxSign != 0 && s >= pic.nWidth) || (dySign != 0 && s >= pic.nHeight))
-        return kShiftTooLargeText;
+        return platform::msg::kShiftTooLarge;
     return nullptr;
 }
 

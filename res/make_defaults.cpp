@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    platform::FileStatus st = WriteParamFile(DefaultParams(), dir + "/param0.par");
+    platform::Status st = WriteParamFile(DefaultParams(), dir + "/param0.par");
     if (st) {
         const std::vector<std::uint8_t> masks = SerializeMaskTable(DefaultMasks().data());
         st = platform::WriteFileAtomic(dir + "/maska1.msk", masks);

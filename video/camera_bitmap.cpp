@@ -3,17 +3,16 @@
 #include <limits>
 
 #include "platform/bmp_headers.h"
+#include "platform/messages.h"
 
 namespace camera {
 
-platform::FileStatus WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> header,
-                                     std::span<const std::uint8_t> pixels) {
+platform::Status WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> header,
+                                 std::span<const std::uint8_t> pixels) {
     constexpr std::uint64_t kFileHeader = platform::kBitmapFileHeaderSize;
     const std::uint64_t total = kFileHeader + header.size() + pixels.size();
     if (total > std::numeric_limits<std::uint32_t>::max()) {
-        platform::FileStatus s;
-        s.message = "изображение слишком велико для файла BMP";
-        return s;
+        return platform::Fail(platform::msg::kTooLargeForBmp);
     }
     platform::BitmapFileHeader file;
     file.bfSize = static_cast<std::uint32_t>(total);

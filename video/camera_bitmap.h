@@ -11,7 +11,7 @@
 
 namespace camera {
 
-platform::FileStatus WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> header,
-                                     std::span<const std::uint8_t> pixels);
+platform::Status WriteBitmapFile(const std::string& path, std::span<const std::uint8_t> header,
+                                 std::span<const std::uint8_t> pixels);
 
 }  // namespace camera

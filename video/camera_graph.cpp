@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/error_text.h"
+#include "platform/messages.h"
 #include "video/camera_balance_controls.h"
 #include "video/camera_gst.h"
 #include "video/camera_record_branch.h"
@@ -34,54 +35,54 @@ std::string ErrorText(GstMessage* msg) {
     GError* error = nullptr;
     gchar* debug = nullptr;
     gst_message_parse_error(msg, &error, &debug);
-    std::string text = "ошибка видеозахвата";
+    std::string text = platform::msg::kCaptureError;
     if (error && error->domain == GST_RESOURCE_ERROR) {
         switch (error->code) {
             case GST_RESOURCE_ERROR_NOT_FOUND:
-                text = "устройство или файл не найдены";
+                text = platform::msg::kDeviceOrFileNotFound;
                 break;
             case GST_RESOURCE_ERROR_BUSY:
-                text = "устройство занято другой программой";
+                text = platform::msg::kDeviceBusy;
                 break;
             case GST_RESOURCE_ERROR_OPEN_READ:
             case GST_RESOURCE_ERROR_READ:
-                text = "устройство не отдает кадры";
+                text = platform::msg::kDeviceGivesNoFrames;
                 break;
             case GST_RESOURCE_ERROR_OPEN_WRITE:
             case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
             case GST_RESOURCE_ERROR_WRITE:
             case GST_RESOURCE_ERROR_CLOSE:
-                text = "ошибка записи файла";
+                text = platform::msg::kFileWriteError;
                 break;
             case GST_RESOURCE_ERROR_NO_SPACE_LEFT:
-                text = "нет места на диске";
+                text = platform::msg::kDiskFull;
                 break;
             case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
-                text = "нет прав доступа";
+                text = platform::msg::kNoAccess;
                 break;
             case GST_RESOURCE_ERROR_SETTINGS:
-                text = "устройство не принимает выбранный формат";
+                text = platform::msg::kFormatRefused;
                 break;
             default:
-                text = "ошибка устройства";
+                text = platform::msg::kDeviceError;
                 break;
         }
     } else if (error && error->domain == GST_STREAM_ERROR) {
         switch (error->code) {
             case GST_STREAM_ERROR_DECODE:
-                text = "ошибка декодирования кадра";
+                text = platform::msg::kFrameDecodeError;
                 break;
             case GST_STREAM_ERROR_ENCODE:
-                text = "ошибка сжатия кадра";
+                text = platform::msg::kFrameEncodeError;
                 break;
             case GST_STREAM_ERROR_FORMAT:
             case GST_STREAM_ERROR_WRONG_TYPE:
             case GST_STREAM_ERROR_CODEC_NOT_FOUND:
             case GST_STREAM_ERROR_NOT_IMPLEMENTED:
-                text = "формат видеопотока не поддерживается";
+                text = platform::msg::kStreamFormatUnsupported;
                 break;
             default:
-                text = "ошибка видеопотока";
+                text = platform::msg::kStreamError;
                 break;
         }
     }
@@ -205,7 +206,7 @@ struct CameraGraph::Impl {
                 }
                 break;
             case GST_MESSAGE_EOS:
-                CameraFailed("камера прекратила передачу кадров");
+                CameraFailed(platform::msg::kCameraStoppedFrames);
                 break;
             default:
                 break;
@@ -261,7 +262,7 @@ struct CameraGraph::Impl {
             std::unique_lock lock(eosMutex);
             seen = eosCv.wait_for(lock, kCloseRecordingWait, [this] { return eosSeen; });
         }
-        FinishBranch(seen, seen ? std::string() : "файл не был завершен");
+        FinishBranch(seen, seen ? std::string() : platform::msg::kRecordingNotFinished);
     }
 
     bool StopBranch() {
@@ -300,25 +301,25 @@ CameraGraph::~CameraGraph() {
     impl_->Close();
 }
 
-bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format,
-                          std::string* why) {
+platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format) {
+    std::string why;
     Disconnect();
-    if (!EnsureGstreamer(why)) return false;
+    if (platform::Status st = EnsureGstreamer(); !st) return st;
     Impl& d = *impl_;
     ++d.generation;
-    GstElement* source = CreateCameraSource(device, format, why);
-    if (!source) return false;
+    GstElement* source = CreateCameraSource(device, format, &why);
+    if (!source) return platform::Fail(why);
     GstElement* pipeline = gst_pipeline_new("camera");
     g_object_set(pipeline, "message-forward", TRUE, nullptr);
     gst_bin_add(GST_BIN(pipeline), source);
 
-    GstElement* filter = MakeElement("capsfilter", why);
-    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", why) : nullptr;
-    GstElement* tee = MakeElement("tee", why);
-    GstElement* queue = MakeElement("queue", why);
-    GstElement* convert = MakeElement("videoconvert", why);
-    GstElement* bgr = MakeElement("capsfilter", why);
-    GstElement* sink = MakeElement("appsink", why);
+    GstElement* filter = MakeElement("capsfilter", &why);
+    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", &why) : nullptr;
+    GstElement* tee = MakeElement("tee", &why);
+    GstElement* queue = MakeElement("queue", &why);
+    GstElement* convert = MakeElement("videoconvert", &why);
+    GstElement* bgr = MakeElement("capsfilter", &why);
+    GstElement* sink = MakeElement("appsink", &why);
     std::vector<GstElement*> chain = {filter};
     if (format.jpeg) chain.push_back(decoder);
     for (GstElement* e : {tee, queue, convert, bgr, sink}) chain.push_back(e);
@@ -328,7 +329,7 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
         for (GstElement* e : chain)
             if (e) gst_object_unref(gst_object_ref_sink(e));
         gst_object_unref(pipeline);
-        return false;
+        return platform::Fail(why);
     }
     CapsRef formatCaps(CameraFormatCaps(format));
     g_object_set(filter, "caps", formatCaps.get(), nullptr);
@@ -347,9 +348,9 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
     for (std::size_t i = 1; i < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i - 1], chain[i]);
     if (!linked) {
-        if (why) *why = "формат камеры не удается подключить";
+        why = platform::msg::kCameraFormatNotLinked;
         gst_object_unref(pipeline);
-        return false;
+        return platform::Fail(why);
     }
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, &Impl::OnBusSync, &d, nullptr);
@@ -360,7 +361,7 @@ bool CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format
     d.format = format;
     if (device.synthetic && GST_IS_BIN(source))
         d.balance = gst_bin_get_by_name(GST_BIN(source), kTestCameraBalance);
-    return true;
+    return {};
 }
 
 void CameraGraph::Disconnect() {
@@ -376,17 +377,15 @@ const CameraFormat& CameraGraph::Format() const {
     return impl_->format;
 }
 
-bool CameraGraph::Run(std::string* why) {
+platform::Status CameraGraph::Run() {
     if (!impl_->pipeline) {
-        if (why) *why = "камера не подключена";
-        return false;
+        return platform::Fail(platform::msg::kCameraNotConnected);
     }
     if (gst_element_set_state(impl_->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        if (why) *why = "камера не запускается";
         gst_element_set_state(impl_->pipeline, GST_STATE_NULL);
-        return false;
+        return platform::Fail(platform::msg::kCameraDoesNotStart);
     }
-    return true;
+    return {};
 }
 
 void CameraGraph::Stop() {
@@ -450,16 +449,13 @@ bool FrameFromSample(GstSample* sample, CameraFrame& out) {
     return true;
 }
 
-bool CameraGraph::StartRecording(const std::string& path, const std::string& encoder,
-                                 std::string* why) {
+platform::Status CameraGraph::StartRecording(const std::string& path, const std::string& encoder) {
     Impl& d = *impl_;
     if (!d.pipeline) {
-        if (why) *why = "камера не подключена";
-        return false;
+        return platform::Fail(platform::msg::kCameraNotConnected);
     }
     if (d.branch) {
-        if (why) *why = "запись уже идет";
-        return false;
+        return platform::Fail(platform::msg::kAlreadyRecording);
     }
     auto b = std::make_unique<Impl::Branch>();
     b->path = path;
@@ -468,13 +464,13 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
     if (FILE* f = std::fopen(b->tempPath.c_str(), "wb")) {
         std::fclose(f);
     } else {
-        if (why) *why = platform::ErrorReason(errno);
-        return false;
+        return platform::Fail(platform::ErrorReason(errno));
     }
-    if (!MakeRecordBranch(encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath,
-                          b->elements, why)) {
+    if (platform::Status made = MakeRecordBranch(
+            encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath, b->elements);
+        !made) {
         std::remove(b->tempPath.c_str());
-        return false;
+        return made;
     }
     GstElement* queue = b->elements.front();
     b->sink = b->elements.back();
@@ -496,15 +492,11 @@ bool CameraGraph::StartRecording(const std::string& path, const std::string& enc
     bool started = linked;
     for (auto it = d.branch->elements.rbegin(); started && it != d.branch->elements.rend(); ++it)
         started = gst_element_sync_state_with_parent(*it) != FALSE;
-    if (started)
-        started = Run(why);
-    else if (why)
-        *why = linked ? "запись не запускается" : "запись не удается подключить";
-    if (!started) {
-        d.FinishBranch(false, {}, false);
-        return false;
-    }
-    return true;
+    platform::Status st = started ? Run()
+                                  : platform::Fail(linked ? platform::msg::kRecordingDoesNotStart
+                                                          : platform::msg::kRecordingNotLinked);
+    if (!st) d.FinishBranch(false, {}, false);
+    return st;
 }
 
 bool CameraGraph::StopRecording() {

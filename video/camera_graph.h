@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
 #include "video/camera_devices.h"
 #include "video/camera_format.h"
 
@@ -56,12 +57,12 @@ class CameraGraph {
     CameraGraph& operator=(const CameraGraph&) = delete;
 
     // Builds the preview graph for the device in the format (stopped). Replaces an earlier one.
-    bool Connect(const CameraDevice& device, const CameraFormat& format, std::string* why);
+    platform::Status Connect(const CameraDevice& device, const CameraFormat& format);
     void Disconnect();
     bool Connected() const;
     const CameraFormat& Format() const;
 
-    bool Run(std::string* why);
+    platform::Status Run();
     void Stop();
     bool Running() const;
 
@@ -70,7 +71,7 @@ class CameraGraph {
 
     // Adds the recording branch writing an AVI to path (through a temporary file beside it), with
     // the encoder factory or uncompressed when empty. The graph runs afterwards.
-    bool StartRecording(const std::string& path, const std::string& encoder, std::string* why);
+    platform::Status StartRecording(const std::string& path, const std::string& encoder);
     // Asks the branch to finish its file; recordingFinished follows. False when none records.
     bool StopRecording();
     // Takes the branch out at once without finishing the file (a stop that never completed).

@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "platform/messages.h"
+
 namespace camera {
 
-bool EnsureGstreamer(std::string* why) {
+platform::Status EnsureGstreamer() {
     static std::once_flag once;
     static bool ok = false;
     static std::string reason;
@@ -12,16 +14,15 @@ bool EnsureGstreamer(std::string* why) {
         GError* error = nullptr;
         ok = gst_init_check(nullptr, nullptr, &error) != FALSE;
         // The library's own text is English: the operator reads why in Russian.
-        if (!ok) reason = "Не запускается библиотека видеозахвата";
+        if (!ok) reason = platform::msg::kCaptureLibraryDoesNotStart;
         if (error) g_error_free(error);
     });
-    if (!ok && why) *why = reason;
-    return ok;
+    return ok ? platform::Status{} : platform::Fail(reason);
 }
 
 GstElement* MakeElement(const char* factory, std::string* why) {
     GstElement* e = gst_element_factory_make(factory, nullptr);
-    if (!e && why) *why = std::string("Не установлен модуль видео ") + factory;
+    if (!e && why) *why = platform::msg::MissingVideoModule(factory);
     return e;
 }
 

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/status.h"
+
 namespace camera {
 
-// Initialises GStreamer on first use; false (with the reason) when it cannot start.
-bool EnsureGstreamer(std::string* why = nullptr);
+// Initialises GStreamer on first use; a failure (with the reason) when it cannot start.
+platform::Status EnsureGstreamer();
 
 struct GstObjectUnref {
     void operator()(gpointer p) const {

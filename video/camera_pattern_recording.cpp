@@ -4,21 +4,25 @@
 
 #include <vector>
 
+#include "platform/messages.h"
 #include "video/camera_gst.h"
 #include "video/camera_record_branch.h"
 
 namespace camera {
 
-bool RecordTestPattern(const std::string& path, const std::string& encoder, int width, int height,
-                       int framesPerSecond, int frames, std::string* why) {
-    if (!EnsureGstreamer(why)) return false;
-    GstElement* source = MakeElement("videotestsrc", why);
-    GstElement* filter = source ? MakeElement("capsfilter", why) : nullptr;
+platform::Status RecordTestPattern(const std::string& path, const std::string& encoder, int width,
+                                   int height, int framesPerSecond, int frames) {
+    if (platform::Status st = EnsureGstreamer(); !st) return st;
+    std::string why;
+    GstElement* source = MakeElement("videotestsrc", &why);
+    GstElement* filter = source ? MakeElement("capsfilter", &why) : nullptr;
     std::vector<GstElement*> branch;
-    if (!filter || !MakeRecordBranch(encoder, framesPerSecond, path, branch, why)) {
+    platform::Status made =
+        filter ? MakeRecordBranch(encoder, framesPerSecond, path, branch) : platform::Fail(why);
+    if (!made) {
         if (source) gst_object_unref(gst_object_ref_sink(source));
         if (filter) gst_object_unref(gst_object_ref_sink(filter));
-        return false;
+        return made;
     }
     // A ball moving over the picture: inter codecs have a difference to code in every frame.
     gst_util_set_object_arg(G_OBJECT(source), "pattern", "ball");
@@ -37,18 +41,16 @@ bool RecordTestPattern(const std::string& path, const std::string& encoder, int 
     }
     if (!linked ||
         gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        if (why) *why = "Не удается начать запись";
         gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-        return false;
+        return platform::Fail(platform::msg::kCannotStartRecording);
     }
     GstRef<GstBus> bus(gst_element_get_bus(pipeline.get()));
     MessageRef msg(gst_bus_timed_pop_filtered(
         bus.get(), GST_CLOCK_TIME_NONE,
         static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     const bool ok = msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_EOS;
-    if (!ok && why) *why = "Запись прервана ошибкой кодирования";
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-    return ok;
+    return ok ? platform::Status{} : platform::Fail(platform::msg::kRecordingEncodingFailed);
 }
 
 }  // namespace camera

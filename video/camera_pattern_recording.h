@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace camera {
 
 // Writes frames of width x height at framesPerSecond into path with the encoder factory (empty:
-// uncompressed). False with the reason when the recording cannot be made.
-bool RecordTestPattern(const std::string& path, const std::string& encoder, int width, int height,
-                       int framesPerSecond, int frames, std::string* why);
+// uncompressed). A failure with the reason when the recording cannot be made.
+platform::Status RecordTestPattern(const std::string& path, const std::string& encoder, int width,
+                                   int height, int framesPerSecond, int frames);
 
 }  // namespace camera

@@ -86,18 +86,19 @@ void WatchKeyFrames(GstElement* encoder, int framesPerSecond) {
 }
 }  // namespace
 
-bool MakeRecordBranch(const std::string& encoder, int framesPerSecond, const std::string& location,
-                      std::vector<GstElement*>& elements, std::string* why) {
+platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
+                                  const std::string& location, std::vector<GstElement*>& elements) {
     std::vector<const char*> factories = {"queue", "videoconvert"};
     if (!encoder.empty()) factories.push_back(encoder.c_str());
     factories.push_back("avimux");
     factories.push_back("filesink");
     std::vector<GstElement*> made;
     for (const char* f : factories) {
-        GstElement* e = MakeElement(f, why);
+        std::string why;
+        GstElement* e = MakeElement(f, &why);
         if (!e) {
             for (GstElement* m : made) gst_object_unref(gst_object_ref_sink(m));
-            return false;
+            return platform::Fail(why);
         }
         made.push_back(e);
     }
@@ -106,7 +107,7 @@ bool MakeRecordBranch(const std::string& encoder, int framesPerSecond, const std
     g_object_set(made.back(), "location", location.c_str(), "async", FALSE, nullptr);
     if (!encoder.empty()) WatchKeyFrames(made[2], framesPerSecond);
     elements = std::move(made);
-    return true;
+    return {};
 }
 
 }  // namespace camera

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace camera {
 
 // Makes the elements (floating references, in their order, not yet in a bin or linked) writing
-// to location. encoder: an element factory, or empty for uncompressed frames. False with the
+// to location. encoder: an element factory, or empty for uncompressed frames. A failure with the
 // reason when one cannot be made; nothing is kept then.
-bool MakeRecordBranch(const std::string& encoder, int framesPerSecond, const std::string& location,
-                      std::vector<GstElement*>& elements, std::string* why);
+platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
+                                  const std::string& location, std::vector<GstElement*>& elements);
 
 }  // namespace camera

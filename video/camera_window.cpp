@@ -15,6 +15,7 @@
 #include "picture/global_state.h"
 #include "picture/stopwatch.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "video/camera_bitmap.h"
@@ -196,12 +197,6 @@ void CVideo::Enable(std::initializer_list<int> ids, bool on) {
     }
 }
 
-void CVideo::Tell(const QString& text) const {
-    if (closing_) return;
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
-
 const camera::CameraDevice* CVideo::Device() const {
     return device_ >= 0 && device_ < static_cast<int>(devices_.size()) ? &devices_[device_]
                                                                        : nullptr;
@@ -282,14 +277,13 @@ bool CVideo::ApplyFormat(int index) {
     formatsCombo_->setCurrentIndex(index);
     if (!graph_->Connected()) return true;
     const bool wasRunning = graph_->Running();
-    std::string why;
-    if (!graph_->Connect(*d, d->formats[index], &why)) {
-        OnCameraError(why);
+    if (const platform::Status st = graph_->Connect(*d, d->formats[index]); !st) {
+        OnCameraError(st.message);
         return false;
     }
     if (property_) property_->SetControls(OpenControls());
-    if (wasRunning && !graph_->Run(&why)) {
-        OnCameraError(why);
+    if (const platform::Status st = wasRunning ? graph_->Run() : platform::Status{}; !st) {
+        OnCameraError(st.message);
         return false;
     }
     return true;
@@ -298,14 +292,12 @@ bool CVideo::ApplyFormat(int index) {
 void CVideo::OnConnect() {
     const camera::CameraDevice* d = Device();
     if (!d || d->formats.empty()) {
-        Tell(QStringLiteral(
-            "Не удается подключиться к камере\nустройство не предлагает ни одного формата"));
+        platform::Warn(platform::msg::kCameraHasNoFormats);
         return;
     }
-    std::string why;
     const int format = std::clamp(format_, 0, static_cast<int>(d->formats.size()) - 1);
-    if (!graph_->Connect(*d, d->formats[format], &why)) {
-        Tell(QStringLiteral("Не удается подключиться к камере\n") + Q(why));
+    if (const platform::Status st = graph_->Connect(*d, d->formats[format]); !st) {
+        platform::Warn(platform::msg::CannotConnectCamera(st.message));
         return;
     }
     // A new graph is stopped.
@@ -321,9 +313,8 @@ void CVideo::OnConnect() {
 // ---- start, stop, frames ----
 
 void CVideo::OnStart() {
-    std::string why;
-    if (!graph_->Run(&why)) {
-        Tell(QStringLiteral("Не удается запустить камеру\n") + Q(why));
+    if (const platform::Status st = graph_->Run(); !st) {
+        platform::Warn(platform::msg::CannotStartCamera(st.message));
         return;
     }
     Enable({kCtlStart, kCtlFormats, kCtlConnect}, false);
@@ -353,9 +344,9 @@ void CVideo::OnSaveFrame() {
     const std::vector<std::uint8_t> pixels = camera::FrameDibRows(frame);
     if (pixels.empty()) return;
     const std::string path = ProgramFile("1.bmp");
-    const platform::FileStatus s = camera::WriteBitmapFile(
+    const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
-    if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));
+    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
 }
 
 // ---- settings ----
@@ -421,13 +412,12 @@ bool CVideo::BeginRecording(bool timed) {
     const std::string path = ProgramFile(name);
     std::string encoder;
     if (compress_->isChecked()) encoder = compressorsCombo_->currentData().toString().toStdString();
-    std::string why;
-    if (name.empty())
-        why = "не задано имя файла";
-    else if (compress_->isChecked() && encoder.empty())
-        why = "не выбран компрессор";
-    if (!why.empty() || !graph_->StartRecording(path, encoder, &why)) {
-        Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(why));
+    const platform::Status st = name.empty() ? platform::Fail(platform::msg::kNoFileName)
+                                : compress_->isChecked() && encoder.empty()
+                                    ? platform::Fail(platform::msg::kNoCompressor)
+                                    : graph_->StartRecording(path, encoder);
+    if (!st) {
+        platform::Warn(platform::msg::CannotSaveFile(path, st.message));
         return false;
     }
     recordingPath_ = path;
@@ -462,7 +452,7 @@ void CVideo::CheckRecording() {
             OnStopRecording();
             break;
         case camera::CameraRecording::Due::Abort:
-            graph_->AbortRecording("файл не был завершен вовремя");
+            graph_->AbortRecording(platform::msg::kRecordingNotFinishedInTime);
             break;
         case camera::CameraRecording::Due::Nothing:
             break;
@@ -477,8 +467,8 @@ void CVideo::OnRecordingFinished(bool ok, const std::string& why) {
     SetRecordingControls(false);
     if (ok && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
     timedStopDue_ = false;
-    if (!ok)
-        Tell(QStringLiteral("Не удается сохранить файл\n") + Q(recordingPath_) + "\n" + Q(why));
+    // A recording the closing window finishes is not reported.
+    if (!ok && !closing_) platform::Warn(platform::msg::CannotSaveFile(recordingPath_, why));
 }
 
 void CVideo::SetRecordingControls(bool recording) {
@@ -507,5 +497,5 @@ void CVideo::OnCameraError(const std::string& why) {
     const bool connected = graph_->Connected();
     Enable({kCtlStart, kCtlFormats}, connected);
     Enable({kCtlStop}, false);
-    Tell(QStringLiteral("Ошибка камеры\n") + Q(why));
+    if (!closing_) platform::Warn(platform::msg::CameraError(why));
 }

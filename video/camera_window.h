@@ -112,7 +112,6 @@ class CVideo : public QDialog {
     std::shared_ptr<camera::CameraControls> OpenControls();
     std::string RecordingPath() const;
     std::string ProgramFile(const std::string& name) const;
-    void Tell(const QString& text) const;
     const camera::CameraDevice* Device() const;
 
     CGlobalState& g_;

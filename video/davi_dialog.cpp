@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "picture/global_state.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
 
 namespace {
@@ -90,7 +91,7 @@ bool CDavi::DoDataExchange(bool save) {
             continue;
         }
         if (!ReadInt(edit, *member)) {
-            platform::Ui().MessageBox("Введите целое число.");
+            platform::Warn(platform::msg::kEnterInteger);
             edit->setFocus();
             edit->selectAll();
             return false;
@@ -115,13 +116,13 @@ void CDavi::OnOK() {
     if (!DoDataExchange(true)) return;
     // A rate below one frame a second and a count beyond the list cannot be written.
     if (m_nFps < 1) {
-        platform::Ui().MessageBox("FPS: введите число не меньше 1.");
+        platform::Warn(platform::msg::kEnterFpsAtLeastOne);
         fps_->setFocus();
         return;
     }
     const std::int32_t most = listLength_ > 0 ? listLength_ : kMaxFrames;
     if (m_nFrames < 1 || m_nFrames > most) {
-        platform::Ui().MessageBox("Qframe: введите число от 1 до " + std::to_string(most) + ".");
+        platform::Warn(platform::msg::EnterFramesUpTo(most));
         frames_->setFocus();
         return;
     }

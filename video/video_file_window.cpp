@@ -9,6 +9,7 @@
 #include "picture/global_state.h"
 #include "platform/c_number.h"
 #include "platform/clock.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "video/camera_bitmap.h"
@@ -139,11 +140,6 @@ void CVideoFile::PlacePicture() {
     picture_->setGeometry(videoBox_->rect().adjusted(kBoxInset, kBoxInset, -kBoxInset, -kBoxInset));
 }
 
-void CVideoFile::Tell(const QString& text) const {
-    platform::Ui().MessageBox(text.toStdString(), {}, platform::MsgButtons::Ok,
-                              platform::MsgIcon::Warning);
-}
-
 // ---- the file ----
 
 void CVideoFile::OnOpenFile() {
@@ -152,9 +148,8 @@ void CVideoFile::OnOpenFile() {
     const auto path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     playTimeTimer_.stop();
-    std::string why;
     // The file open before stays open, and plays on, until another has opened.
-    if (playback_.Open(*path, why)) {
+    if (const platform::Status opened = playback_.Open(*path); opened) {
         FollowState();
         dragging_ = false;
         frame_->clear();
@@ -163,8 +158,7 @@ void CVideoFile::OnOpenFile() {
         duration_->setText(Q(PlaybackTimeText(kDurationLabel, playback_.DurationUnits())));
         OnPlayTimeTimer();
     } else {
-        Tell(QStringLiteral("Не удается открыть файл\n") + Q(*path) +
-             (why.empty() ? QString() : QStringLiteral("\n") + Q(why)));
+        platform::Warn(platform::msg::CannotOpenFile(*path, opened.message));
     }
     playTimeTimer_.start();
 }
@@ -275,10 +269,10 @@ void CVideoFile::OnSaveFrame() {
     const VideoReader* r = playback_.Reader();
     if (!r || r->CurrentIndex() < 0) return;
     const std::string path = std::string(platform::FixedView(g_.szProgramDir)) + "/1.bmp";
-    const platform::FileStatus s = camera::WriteBitmapFile(
+    const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(r->Width(), r->Height())),
         r->Rows());
-    if (!s) Tell(QStringLiteral("Не удается сохранить файл\n") + Q(path) + "\n" + Q(s.message));
+    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
 }
 
 int CVideoFile::GrabFrame(CGlobalState& g) {

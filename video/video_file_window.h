@@ -93,7 +93,6 @@ class CVideoFile : public QDialog {
     void ShowCurrentFrame();
     // The frame timer runs exactly while the playback runs.
     void FollowState();
-    void Tell(const QString& text) const;
 
     CGlobalState& g_;
     VideoPlayback playback_;

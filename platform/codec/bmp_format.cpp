@@ -6,6 +6,7 @@
 
 #include "platform/binio.h"
 #include "platform/bmp_headers.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -18,10 +19,10 @@ constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 
-CodecStatus Corrupt(std::string what) {
+Status Corrupt(std::string what) {
     return CodecFail(CodecCode::kCorrupt, std::move(what));
 }
-CodecStatus Unsupported(std::string what) {
+Status Unsupported(std::string what) {
     return CodecFail(CodecCode::kUnsupported, std::move(what));
 }
 
@@ -58,14 +59,14 @@ bool HasBmpSignature(std::span<const std::uint8_t> head) {
     return head.size() >= 2 && head[0] == 'B' && head[1] == 'M';
 }
 
-CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
+Status ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     info = BmpInfo{};
     const std::uint64_t fileSize = src.Size();
     std::uint8_t head[kFileHeaderSize + 124 + 12] = {};
     const std::size_t got = src.ReadAt(0, head, sizeof head);
-    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "ошибка чтения файла");
+    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, msg::kFileReadError);
     if (!HasBmpSignature(std::span(head, got))) return CodecFail(CodecCode::kUnknownFormat);
-    if (got < kFileHeaderSize + 4) return Corrupt("заголовок BMP обрезан");
+    if (got < kFileHeaderSize + 4) return Corrupt(msg::kBmpHeaderCut);
 
     ByteReader r(std::span<const std::uint8_t>(head, got));
     BitmapFileHeader fileHeader;
@@ -73,44 +74,41 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     const std::uint32_t offBits = fileHeader.bfOffBits;
     // The info header's own size comes first: it says what follows.
     const std::uint32_t biSize = ByteReader(std::span(head + kFileHeaderSize, 4)).U32();
-    if (biSize == 12 || biSize == 64) return Unsupported("заголовок BMP формата OS/2");
-    if (!KnownInfoHeaderSize(biSize))
-        return Corrupt("размер информационного заголовка BMP " + std::to_string(biSize));
-    if (got < kFileHeaderSize + biSize) return Corrupt("информационный заголовок BMP обрезан");
+    if (biSize == 12 || biSize == 64) return Unsupported(msg::kBmpOs2Header);
+    if (!KnownInfoHeaderSize(biSize)) return Corrupt(msg::BmpInfoHeaderSize(biSize));
+    if (got < kFileHeaderSize + biSize) return Corrupt(msg::kBmpInfoHeaderCut);
 
     BitmapInfoHeader& h = info.header;
     ReadRecord(r, h);
 
     const int bits = h.biBitCount;
     if (bits == 0 || bits == 2 || bits == 16 || bits == 48 || bits == 64)
-        return Unsupported("BMP с " + std::to_string(bits) + " бит на точку");
+        return Unsupported(msg::BmpBitsUnsupported(bits));
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-        return Corrupt("BMP: бит на точку " + std::to_string(bits));
+        return Corrupt(msg::BmpBadBits(bits));
 
     // Colour masks: inside the longer headers, or 12 bytes after the 40-byte one.
     std::uint32_t headerEnd = kFileHeaderSize + biSize;
     if (h.biCompression == kBiBitfields || h.biCompression == kBiAlphaBitfields) {
-        if (bits != 32)
-            return Unsupported("BMP: цветовые маски при " + std::to_string(bits) + " бит");
+        if (bits != 32) return Unsupported(msg::BmpMasksAtBits(bits));
         if (biSize == 40) {
-            if (got < headerEnd + 12) return Corrupt("цветовые маски BMP обрезаны");
+            if (got < headerEnd + 12) return Corrupt(msg::kBmpMasksCut);
             headerEnd += 12;
         }
         const std::uint32_t red = r.U32(), green = r.U32(), blue = r.U32();
         if (red != 0x00FF0000u || green != 0x0000FF00u || blue != 0x000000FFu)
-            return Unsupported("цветовые маски BMP не по байтам синий, зелёный, красный");
+            return Unsupported(msg::kBmpMasksNotBgr);
     } else if (h.biCompression == kBiRle8 || h.biCompression == kBiRle4) {
-        return Unsupported("BMP со сжатием RLE");
+        return Unsupported(msg::kBmpRle);
     } else if (h.biCompression != kBiRgb) {
-        return Unsupported("BMP: сжатие " + std::to_string(h.biCompression));
+        return Unsupported(msg::BmpCompression(h.biCompression));
     }
 
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
-        return Corrupt("BMP: размер изображения " + std::to_string(h.biWidth) + " x " +
-                       std::to_string(h.biHeight));
+        return Corrupt(msg::BmpPictureSize(h.biWidth, h.biHeight));
     const std::int32_t height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
     const int outBits = bits <= 8 ? 8 : 24;
-    if (CodecStatus st = CheckImageSize(outBits, h.biWidth, height); !st.Ok()) return st;
+    if (Status st = CheckImageSize(outBits, h.biWidth, height); !st.Ok()) return st;
 
     ImageInfo& img = info.image;
     img.width = h.biWidth;
@@ -120,20 +118,20 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
     std::uint64_t tableEnd = headerEnd;
     if (bits <= 8) {
         const std::uint32_t maxEntries = 1u << bits;
-        if (h.biClrUsed > 256) return Corrupt("BMP: число цветов " + std::to_string(h.biClrUsed));
+        if (h.biClrUsed > 256) return Corrupt(msg::BmpColourCount(h.biClrUsed));
         const std::uint32_t entries =
             h.biClrUsed == 0 || h.biClrUsed > maxEntries ? maxEntries : h.biClrUsed;
         tableEnd = headerEnd + 4ull * entries;
-        if (tableEnd > fileSize) return Corrupt("таблица цветов BMP обрезана");
-        if (tableEnd > offBits) return Corrupt("таблица цветов BMP заходит на точки изображения");
+        if (tableEnd > fileSize) return Corrupt(msg::kBmpColourTableCut);
+        if (tableEnd > offBits) return Corrupt(msg::kBmpColourTableOverPixels);
         std::uint8_t table[1024];
         if (src.ReadAt(headerEnd, table, 4 * entries) != 4 * entries)
-            return Corrupt("таблица цветов BMP обрезана");
+            return Corrupt(msg::kBmpColourTableCut);
         ByteReader entryReader(std::span<const std::uint8_t>(table, 4 * entries));
         for (std::uint32_t i = 0; i < entries; ++i) ReadRecord(entryReader, img.palette[i]);
         img.paletteEntries = static_cast<std::int32_t>(entries);
     }
-    if (offBits < tableEnd) return Corrupt("смещение точек BMP внутри заголовка");
+    if (offBits < tableEnd) return Corrupt(msg::kBmpPixelsInsideHeader);
 
     info.fileBits = bits;
     info.topDown = h.biHeight < 0;
@@ -149,13 +147,12 @@ CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info) {
 namespace {
 
 // ReadBmpPixels without the colour-index check.
-CodecStatus ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
-                        std::size_t dstSize) {
+Status ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, std::size_t dstSize) {
     const ImageInfo& img = info.image;
     const std::int64_t stride = img.Stride();
     const std::int32_t h = img.height;
     if (!dst || img.width <= 0 || h <= 0 || dstSize < static_cast<std::uint64_t>(stride * h))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     const std::size_t rowBytes = static_cast<std::size_t>(img.width) * (img.bits / 8);
     const auto padRow = [&](std::int32_t row) {
         if (stride > static_cast<std::int64_t>(rowBytes))
@@ -204,45 +201,42 @@ CodecStatus ReadBmpRows(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
             ++rowsRead;
         }
     }
-    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "ошибка чтения файла");
-    return rowsRead >= h
-               ? CodecOk()
-               : CodecFail(CodecCode::kIncomplete, "в файле BMP " + std::to_string(rowsRead) +
-                                                       " из " + std::to_string(h) + " строк");
+    if (src.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, msg::kFileReadError);
+    return rowsRead >= h ? CodecOk()
+                         : CodecFail(CodecCode::kIncomplete, msg::BmpRowsRead(rowsRead, h));
 }
 
 }  // namespace
 
-CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
-                          std::size_t dstSize) {
-    CodecStatus st = ReadBmpRows(src, info, dst, dstSize);
+Status ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, std::size_t dstSize) {
+    Status st = ReadBmpRows(src, info, dst, dstSize);
     CheckColourIndexes(info.image, dst, st);
     return st;
 }
 
-CodecStatus ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     MemorySource src(file);
     BmpInfo bmp;
-    const CodecStatus st = ReadBmpInfo(src, bmp);
+    const Status st = ReadBmpInfo(src, bmp);
     info = bmp.image;
     return st;
 }
 
-CodecStatus DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize) {
+Status DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize) {
     // The header is read again for where the rows are and how they are stored: it is a few
     // bytes of memory.
     MemorySource src(file);
     BmpInfo bmp;
-    if (CodecStatus st = ReadBmpInfo(src, bmp); !st.Ok()) return st;
+    if (Status st = ReadBmpInfo(src, bmp); !st.Ok()) return st;
     if (bmp.image.width != info.width || bmp.image.height != info.height)
         return CodecFail(CodecCode::kBadArgument);
     return ReadBmpRows(src, bmp, dst, dstSize);
 }
 
-CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+Status EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
     const std::int64_t stride = in.Stride();
     const std::uint32_t imageSize = static_cast<std::uint32_t>(stride * in.height);
     const std::uint32_t tableBytes = in.bits == 8 ? 1024 : 0;
@@ -275,8 +269,8 @@ bool BmpRowsAsStored(const EncodeInput& in) {
     return true;
 }
 
-CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
-    if (CodecStatus st = EncodeBmpHeader(in, out); !st.Ok()) return st;
+Status EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+    if (Status st = EncodeBmpHeader(in, out); !st.Ok()) return st;
     const std::int64_t stride = in.Stride();
     // Rows appended into reserved room: no zero fill of the image that the copy overwrites.
     out.reserve(out.size() + static_cast<std::size_t>(stride * in.height));

@@ -27,24 +27,23 @@ struct BmpInfo {
 bool HasBmpSignature(std::span<const std::uint8_t> head);
 
 // Reads and checks the file header, the info header and the colour table.
-CodecStatus ReadBmpInfo(ByteSource& src, BmpInfo& info);
+Status ReadBmpInfo(ByteSource& src, BmpInfo& info);
 
 // Reads the rows into dst (at least image.PixelBytes() bytes). Rows the file does not hold are
 // zero and the result is kIncomplete; row padding is zero.
-CodecStatus ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst,
-                          std::size_t dstSize);
+Status ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, std::size_t dstSize);
 
 // The same reader for a file held in memory, as the other formats' decoders take it. DecodeBmp
 // leaves the colour-index check to its caller, as they do.
-CodecStatus ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-CodecStatus DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize);
+Status ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+Status DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize);
 
 // A BMP file of 8 bits (with the 256-entry colour table given) or 24 bits, uncompressed.
-CodecStatus EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out);
+Status EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out);
 
 // The bytes of that file before its pixel rows: the headers and the colour table.
-CodecStatus EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out);
+Status EncodeBmpHeader(const EncodeInput& in, std::vector<std::uint8_t>& out);
 // True when the caller's rows (checked by EncodeBmpHeader) are the file's rows as they stand:
 // every row's padding bytes are zero.
 bool BmpRowsAsStored(const EncodeInput& in);

@@ -11,61 +11,61 @@ CodecSession& Current() {
     return session;
 }
 
-CodecStatus InitImage0() {
+Status InitImage0() {
     return CodecOk();
 }
 
-CodecStatus LoadJPG(const char* path) {
+Status LoadJPG(const char* path) {
     if (!path) return CodecFail(CodecCode::kBadArgument);
     return Current().Load(path);
 }
 
-CodecStatus GetWidth0(std::int32_t& width) {
+Status GetWidth0(std::int32_t& width) {
     width = Current().Info().width;
     return Current().HasImage() ? CodecOk() : CodecFail(CodecCode::kNoImage);
 }
 
-CodecStatus GetHeight0(std::int32_t& height) {
+Status GetHeight0(std::int32_t& height) {
     height = Current().Info().height;
     return Current().HasImage() ? CodecOk() : CodecFail(CodecCode::kNoImage);
 }
 
-CodecStatus GetBit24(std::int32_t& bits) {
+Status GetBit24(std::int32_t& bits) {
     bits = Current().Info().bits;
     return Current().HasImage() ? CodecOk() : CodecFail(CodecCode::kNoImage);
 }
 
-CodecStatus GetColorTab(std::int32_t count, RgbQuad* table) {
+Status GetColorTab(std::int32_t count, RgbQuad* table) {
     return Current().ColourTable(count, table);
 }
 
-CodecStatus GetBitsRGB(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
-                       std::int32_t height) {
+Status GetBitsRGB(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
+                  std::int32_t height) {
     return Current().Pixels(buffer, bufferSize, width, height);
 }
 
-CodecStatus DestroyImage() {
+Status DestroyImage() {
     Current().Destroy();
     return CodecOk();
 }
 
-CodecStatus CreateImage0(std::int32_t width, std::int32_t height) {
+Status CreateImage0(std::int32_t width, std::int32_t height) {
     return Current().Create(24, width, height);
 }
 
-CodecStatus CreateImage08(std::int32_t width, std::int32_t height) {
+Status CreateImage08(std::int32_t width, std::int32_t height) {
     return Current().Create(8, width, height);
 }
 
-CodecStatus SaveJPG24(const char* path, const std::uint8_t* pixels, std::size_t size,
-                      std::int32_t width, std::int32_t height) {
+Status SaveJPG24(const char* path, const std::uint8_t* pixels, std::size_t size, std::int32_t width,
+                 std::int32_t height) {
     if (!path) return CodecFail(CodecCode::kBadArgument);
     EncodeInput in{pixels, size, width, height, 24, nullptr};
     return Current().Save(path, in);
 }
 
-CodecStatus SaveBMP8(const char* path, const std::uint8_t* pixels, std::size_t size,
-                     std::int32_t width, std::int32_t height, const RgbQuad* palette) {
+Status SaveBMP8(const char* path, const std::uint8_t* pixels, std::size_t size, std::int32_t width,
+                std::int32_t height, const RgbQuad* palette) {
     if (!path) return CodecFail(CodecCode::kBadArgument);
     EncodeInput in{pixels, size, width, height, 8, palette};
     return Current().Save(path, in);

@@ -13,28 +13,28 @@
 namespace platform {
 
 struct CodecLibrary {
-    CodecStatus (*InitImage0)();
+    Status (*InitImage0)();
     // Loads a picture file of any format of picture_formats.h (known by its first bytes) as the
     // current image.
-    CodecStatus (*LoadJPG)(const char* path);
-    CodecStatus (*GetWidth0)(std::int32_t& width);  // 0 without a current image
-    CodecStatus (*GetHeight0)(std::int32_t& height);
-    CodecStatus (*GetBit24)(std::int32_t& bits);  // 8 or 24
-    CodecStatus (*GetColorTab)(std::int32_t count, RgbQuad* table);
+    Status (*LoadJPG)(const char* path);
+    Status (*GetWidth0)(std::int32_t& width);  // 0 without a current image
+    Status (*GetHeight0)(std::int32_t& height);
+    Status (*GetBit24)(std::int32_t& bits);  // 8 or 24
+    Status (*GetColorTab)(std::int32_t count, RgbQuad* table);
     // Bottom-up rows of ((bits x width + 31) / 32) x 4 bytes; missing parts of a damaged file are
     // filled and reported as kIncomplete.
-    CodecStatus (*GetBitsRGB)(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
-                              std::int32_t height);
-    CodecStatus (*DestroyImage)();
-    CodecStatus (*CreateImage0)(std::int32_t width, std::int32_t height);
+    Status (*GetBitsRGB)(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
+                         std::int32_t height);
+    Status (*DestroyImage)();
+    Status (*CreateImage0)(std::int32_t width, std::int32_t height);
     // Writes 24-bit rows to the path in the format its extension names (a format with an
     // encoder in picture_formats.h).
-    CodecStatus (*SaveJPG24)(const char* path, const std::uint8_t* pixels, std::size_t size,
-                             std::int32_t width, std::int32_t height);
-    CodecStatus (*CreateImage08)(std::int32_t width, std::int32_t height);
+    Status (*SaveJPG24)(const char* path, const std::uint8_t* pixels, std::size_t size,
+                        std::int32_t width, std::int32_t height);
+    Status (*CreateImage08)(std::int32_t width, std::int32_t height);
     // Writes 8-bit rows with the 256-entry colour table, the format by the extension.
-    CodecStatus (*SaveBMP8)(const char* path, const std::uint8_t* pixels, std::size_t size,
-                            std::int32_t width, std::int32_t height, const RgbQuad* palette);
+    Status (*SaveBMP8)(const char* path, const std::uint8_t* pixels, std::size_t size,
+                       std::int32_t width, std::int32_t height, const RgbQuad* palette);
 };
 
 // The entry points of this program's codec layer.

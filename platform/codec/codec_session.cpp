@@ -8,26 +8,27 @@
 #include "platform/byte_source.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/input_file.h"
+#include "platform/messages.h"
 
 namespace platform {
 
-CodecStatus CodecSession::Load(const std::string& path) {
+Status CodecSession::Load(const std::string& path) {
     Destroy();
     InputFile in;
-    const FileStatus st = in.Open(path);
+    const Status st = in.Open(path);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
-    if (in.Size() > kMaxPictureFileBytes)
-        return CodecFail(CodecCode::kTooLarge, "файл больше 2 Гбайт");
+    if (in.Size() > kMaxPictureFileBytes) return CodecFail(CodecCode::kTooLarge, msg::kFileOver2Gb);
     const auto size = static_cast<std::size_t>(in.Size());
     ByteBuffer bytes;
     if (!bytes.AllocateForOverwrite(size)) return CodecFail(CodecCode::kNoMemory);
     // A file that shrank meanwhile is taken as far as it goes.
     const std::size_t got = in.ReadAt(0, bytes.data(), size);
-    if (in.ReadFailed()) return CodecFail(CodecCode::kCannotOpen, "не удается прочитать " + path);
+    if (in.ReadFailed())
+        return CodecFail(CodecCode::kCannotOpen, msg::kCannotReadLower + (" " + path));
     return TakeFile(std::move(bytes), got);
 }
 
-CodecStatus CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {
+Status CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {
     Destroy();
     ByteBuffer copy;
     if (!copy.AllocateForOverwrite(bytes.size())) return CodecFail(CodecCode::kNoMemory);
@@ -35,12 +36,12 @@ CodecStatus CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {
     return TakeFile(std::move(copy), bytes.size());
 }
 
-CodecStatus CodecSession::TakeFile(ByteBuffer bytes, std::size_t size) {
+Status CodecSession::TakeFile(ByteBuffer bytes, std::size_t size) {
     const std::span<const std::uint8_t> file(bytes.data(), size);
     const PictureFormatRow* row = FindPictureFormat(DetectFormat(file));
     if (!row) return CodecFail(CodecCode::kUnknownFormat);
     ImageInfo info;
-    const CodecStatus st = row->readInfo(file, info);
+    const Status st = row->readInfo(file, info);
     if (!st.Ok()) return st;
     file_ = std::move(bytes);
     fileSize_ = size;
@@ -56,47 +57,47 @@ void CodecSession::Destroy() {
     info_ = ImageInfo{};
 }
 
-CodecStatus CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
+Status CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!table || count < 0 || count > 256) return CodecFail(CodecCode::kBadArgument);
-    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
+    if (info_.bits != 8) return CodecFail(CodecCode::kBadArgument, msg::kNoColourTable);
     std::copy(info_.palette, info_.palette + count, table);
     return CodecOk();
 }
 
-CodecStatus CodecSession::Pixels(std::uint8_t* dst, std::size_t size, std::int32_t width,
-                                 std::int32_t height) const {
+Status CodecSession::Pixels(std::uint8_t* dst, std::size_t size, std::int32_t width,
+                            std::int32_t height) const {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!dst || width != info_.width || height != info_.height ||
         size < static_cast<std::uint64_t>(info_.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument);
-    CodecStatus st = FindPictureFormat(format_)->decode(File(), info_, dst, size);
+    Status st = FindPictureFormat(format_)->decode(File(), info_, dst, size);
     CheckColourIndexes(info_, dst, st);
     return st;
 }
 
-CodecStatus CodecSession::Create(std::int32_t bits, std::int32_t width, std::int32_t height) {
+Status CodecSession::Create(std::int32_t bits, std::int32_t width, std::int32_t height) {
     if (bits != 8 && bits != 24) return CodecFail(CodecCode::kBadArgument);
-    CodecStatus st = CheckImageSize(bits, width, height);
+    Status st = CheckImageSize(bits, width, height);
     if (st.code == CodecCode::kCorrupt) st.code = CodecCode::kBadArgument;
     return st;
 }
 
-CodecStatus CodecSession::Save(const std::string& path, const EncodeInput& in) const {
+Status CodecSession::Save(const std::string& path, const EncodeInput& in) const {
     const PictureFormat format = FormatFromExtension(path);
     std::vector<std::uint8_t> bytes;
     // BMP rows the caller holds as the file stores them go out from where they are.
     std::span<const std::uint8_t> rows;
     if (format == PictureFormat::kBmp) {
-        if (CodecStatus st = EncodeBmpHeader(in, bytes); !st.Ok()) return st;
+        if (Status st = EncodeBmpHeader(in, bytes); !st.Ok()) return st;
         if (BmpRowsAsStored(in))
             rows = {in.pixels, static_cast<std::size_t>(in.Stride() * in.height)};
     }
     if (rows.empty()) {
-        if (CodecStatus st = EncodePicture(format, in, bytes); !st.Ok()) return st;
+        if (Status st = EncodePicture(format, in, bytes); !st.Ok()) return st;
     }
     const std::span<const std::uint8_t> parts[] = {bytes, rows};
-    const FileStatus written = WriteFileAtomicParts(path, parts);
+    const Status written = WriteFileAtomicParts(path, parts);
     if (!written) return CodecFail(CodecCode::kWriteFailed, written.message);
     return CodecOk();
 }

@@ -21,8 +21,8 @@ class CodecSession {
   public:
     // Reads the file and checks its header; on failure there is no current image. The file's
     // bytes are held until Destroy (or the next load).
-    CodecStatus Load(const std::string& path);
-    CodecStatus LoadBytes(std::span<const std::uint8_t> bytes);
+    Status Load(const std::string& path);
+    Status LoadBytes(std::span<const std::uint8_t> bytes);
     void Destroy();
 
     bool HasImage() const { return format_ != PictureFormat::kNone; }
@@ -30,20 +30,20 @@ class CodecSession {
     const ImageInfo& Info() const { return info_; }
 
     // The first count (at most 256) entries of an 8-bit image's colour table.
-    CodecStatus ColourTable(std::int32_t count, RgbQuad* table) const;
+    Status ColourTable(std::int32_t count, RgbQuad* table) const;
     // Decodes into dst: bottom-up rows of the image's stride; width and height must be the
     // image's, size at least stride x height.
-    CodecStatus Pixels(std::uint8_t* dst, std::size_t size, std::int32_t width,
-                       std::int32_t height) const;
+    Status Pixels(std::uint8_t* dst, std::size_t size, std::int32_t width,
+                  std::int32_t height) const;
 
     // Checks a picture about to be saved.
-    CodecStatus Create(std::int32_t bits, std::int32_t width, std::int32_t height);
+    Status Create(std::int32_t bits, std::int32_t width, std::int32_t height);
     // Encodes to the format the path's extension names and writes the file atomically.
-    CodecStatus Save(const std::string& path, const EncodeInput& in) const;
+    Status Save(const std::string& path, const EncodeInput& in) const;
 
   private:
     // Takes the first `size` bytes of `bytes` as the file and checks its header.
-    CodecStatus TakeFile(ByteBuffer bytes, std::size_t size);
+    Status TakeFile(ByteBuffer bytes, std::size_t size);
     std::span<const std::uint8_t> File() const { return {file_.data(), fileSize_}; }
 
     ByteBuffer file_;  // read straight in, never zero-filled first

@@ -1,6 +1,7 @@
 #include "platform/codec/codec_status.h"
 
 #include "platform/codec/picture_formats.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -11,29 +12,29 @@ const char* BaseText(CodecCode code) {
         case CodecCode::kOk:
             return "";
         case CodecCode::kIncomplete:
-            return "Файл изображения неполон или повреждён: недостающая часть изображения "
-                   "заполнена";
+            return msg::kPictureIncomplete;
         case CodecCode::kCannotOpen:
-            return "Файл не найден или не читается";
+            return msg::kPictureFileUnreadable;
         case CodecCode::kUnknownFormat:
             return UnknownFormatText().c_str();
         case CodecCode::kCorrupt:
-            return "Файл изображения повреждён";
+            return msg::kPictureCorrupt;
         case CodecCode::kUnsupported:
-            return "Этот вид изображения не поддерживается";
+            return msg::kPictureKindUnsupported;
         case CodecCode::kTooLarge:
-            return "Изображение слишком велико: допускается не более 30000 x 30000 точек и "
-                   "1 Гбайт данных";
+            return msg::kPictureTooLarge;
         case CodecCode::kNoMemory:
-            return "Не хватает памяти";
+            return msg::kNoMemory;
         case CodecCode::kNoImage:
-            return "Нет загруженного изображения";
+            return msg::kNoPicture;
         case CodecCode::kBadArgument:
-            return "Размеры буфера не совпадают с изображением";
+            return msg::kBufferMismatch;
         case CodecCode::kWriteFailed:
-            return "Не удается записать файл";
+            return msg::kCannotWriteFile;
         case CodecCode::kNoLibrary:
-            return "Библиотека (Image.dll) не загружена";
+            return msg::kNoCodecLibrary;
+        case CodecCode::kFailed:
+            return "";
     }
     return "";
 }
@@ -47,11 +48,11 @@ bool InOperatorsLanguage(const std::string& detail) {
     return false;
 }
 
-std::string CodecStatusText(const CodecStatus& status) {
+std::string CodecStatusText(const Status& status) {
     std::string text = BaseText(status.code);
-    if (InOperatorsLanguage(status.detail)) {
+    if (InOperatorsLanguage(status.message)) {
         if (!text.empty()) text += "\n";
-        text += status.detail;
+        text += status.message;
     }
     return text;
 }

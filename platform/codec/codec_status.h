@@ -1,40 +1,20 @@
 #pragma once
-// The outcome of every call of the codec layer.
+// The outcome of every call of the codec layer is a platform::Status.
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace platform {
 
-enum class CodecCode {
-    kOk,
-    kIncomplete,     // decoded, but the file ends early or is damaged: what is missing is filled
-    kCannotOpen,     // the file cannot be opened or read
-    kUnknownFormat,  // not a picture file the layer knows
-    kCorrupt,        // a header field or the data contradicts the file
-    kUnsupported,    // a valid file of a kind the layer does not decode or encode
-    kTooLarge,       // above the picture size caps
-    kNoMemory,
-    kNoImage,      // no current image
-    kBadArgument,  // sizes or buffers that do not match the image
-    kWriteFailed,
-    kNoLibrary,  // the codec layer is not bound
-};
+// The codec layer's names for the common status and its codes.
+using CodecCode = StatusCode;
 
-struct CodecStatus {
-    CodecCode code = CodecCode::kOk;
-    // The layer's own reason in Russian, or a library's English diagnostic; may be empty.
-    std::string detail;
-
-    // Pixels are usable: complete, or incomplete with the missing part filled.
-    bool Usable() const { return code == CodecCode::kOk || code == CodecCode::kIncomplete; }
-    bool Ok() const { return code == CodecCode::kOk; }
-};
-
-inline CodecStatus CodecOk() {
+inline Status CodecOk() {
     return {};
 }
-inline CodecStatus CodecFail(CodecCode code, std::string detail = {}) {
-    return CodecStatus{code, std::move(detail)};
+inline Status CodecFail(CodecCode code, std::string detail = {}) {
+    return Fail(std::move(detail), code);
 }
 
 // The layer's own reasons are Russian; the libraries' diagnostics are English and stay out of
@@ -43,6 +23,6 @@ bool InOperatorsLanguage(const std::string& detail);
 
 // The operator's text for a status (UTF-8), with the layer's own reason on a second line when
 // there is one; a library's English diagnostic is left out.
-std::string CodecStatusText(const CodecStatus& status);
+std::string CodecStatusText(const Status& status);
 
 }  // namespace platform

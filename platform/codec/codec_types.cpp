@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/messages.h"
 #include "platform/picture_limits.h"
 
 namespace platform {
@@ -10,14 +11,11 @@ bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height
     return PictureSizeAllowed(bits, width, height);
 }
 
-CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
+Status CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
-        return CodecFail(CodecCode::kCorrupt, "размер изображения " + std::to_string(width) +
-                                                  " x " + std::to_string(height));
+        return CodecFail(CodecCode::kCorrupt, msg::PictureSizeIs(width, height));
     if (!PictureSizeAllowed(bits, width, height))
-        return CodecFail(CodecCode::kTooLarge, std::to_string(width) + " x " +
-                                                   std::to_string(height) + " x " +
-                                                   std::to_string(bits) + " бит");
+        return CodecFail(CodecCode::kTooLarge, msg::PictureDimensions(width, height, bits));
     return CodecOk();
 }
 
@@ -25,15 +23,14 @@ bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need
     return info.PixelBytes() <= kSmallPictureBytes || have >= need;
 }
 
-CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
+Status CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need) {
     if (ClaimFitsFile(info, have, need)) return CodecOk();
-    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
     return CodecFail(CodecCode::kCorrupt,
-                     "изображение " + size + " не может поместиться в файле: данных в нём " +
-                         std::to_string(have) + " байт, а нужно не меньше " + std::to_string(need));
+                     msg::ClaimDoesNotFit(info.width, info.height, static_cast<std::int64_t>(have),
+                                          static_cast<std::int64_t>(need)));
 }
 
-void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecStatus& status) {
+void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, Status& status) {
     if (!status.Usable() || info.bits != 8 || info.paletteEntries <= 0 ||
         info.paletteEntries >= 256)
         return;
@@ -44,24 +41,22 @@ void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecSt
         for (std::int32_t x = 0; x < info.width; ++x) past += row[x] >= info.paletteEntries;
     }
     if (past == 0) return;
-    std::string why = "у " + std::to_string(past) + " точек номер цвета за пределами таблицы " +
-                      "цветов файла (в ней " + std::to_string(info.paletteEntries) +
-                      "): эти точки чёрные";
+    const std::string why =
+        msg::ColourIndexesPastTable(static_cast<std::int64_t>(past), info.paletteEntries);
     // A library's English reason would not be shown; the layer's own is kept.
-    if (!InOperatorsLanguage(status.detail)) status.detail.clear();
+    if (!InOperatorsLanguage(status.message)) status.message.clear();
     status.code = CodecCode::kIncomplete;
-    status.detail = status.detail.empty() ? why : status.detail + "\n" + why;
+    status.message = status.message.empty() ? why : status.message + "\n" + why;
 }
 
-CodecStatus CheckEncodeInput(const EncodeInput& in) {
+Status CheckEncodeInput(const EncodeInput& in) {
     if (in.bits != 8 && in.bits != 24)
-        return CodecFail(CodecCode::kBadArgument, "бит на точку: " + std::to_string(in.bits));
-    CodecStatus st = CheckImageSize(in.bits, in.width, in.height);
+        return CodecFail(CodecCode::kBadArgument, msg::BitsPerPixelIs(in.bits));
+    Status st = CheckImageSize(in.bits, in.width, in.height);
     if (!st.Ok()) return st.code == CodecCode::kCorrupt ? CodecFail(CodecCode::kBadArgument) : st;
     if (!in.pixels || in.size < static_cast<std::uint64_t>(in.Stride() * in.height))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
-    if (in.bits == 8 && !in.palette)
-        return CodecFail(CodecCode::kBadArgument, "нет таблицы цветов");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
+    if (in.bits == 8 && !in.palette) return CodecFail(CodecCode::kBadArgument, msg::kNoColourTable);
     return CodecOk();
 }
 

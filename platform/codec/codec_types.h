@@ -36,7 +36,7 @@ struct EncodeInput {
 // True when the size is positive and within the picture caps.
 bool ImageSizeAllowed(std::int64_t bits, std::int64_t width, std::int64_t height);
 // Refuses sizes that are not positive or exceed the picture caps, before anything is allocated.
-CodecStatus CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height);
+Status CheckImageSize(std::int64_t bits, std::int64_t width, std::int64_t height);
 
 // Pictures of at most this many bytes are decoded whatever their file holds (a damaged one is
 // filled): refusing them saves nothing.
@@ -45,17 +45,17 @@ inline constexpr std::int64_t kSmallPictureBytes = std::int64_t{1} << 20;
 // Refuses a picture whose header claims more than its file can hold, before anything is
 // allocated: `have` is the bytes of picture data the file holds, `need` the fewest bytes such a
 // picture takes in its format (by the format's own limits). Small pictures pass.
-CodecStatus CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need);
+Status CheckClaimAgainstFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need);
 // The same test without the message (for code that runs under setjmp).
 bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need);
 
 // Pixels of an 8-bit picture that name a colour past the file's own table are damage: they
 // show the table's zero entries (black), and a usable status becomes kIncomplete saying how
 // many there are. rows are the decoded picture (bottom-up, the picture's stride).
-void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, CodecStatus& status);
+void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, Status& status);
 
 // Checks an encoder's input: depth, size caps, buffer size and the palette of an 8-bit image.
-CodecStatus CheckEncodeInput(const EncodeInput& in);
+Status CheckEncodeInput(const EncodeInput& in);
 
 // True when the table is the grey ramp (entry i = i, i, i).
 bool IsGreyRamp(const RgbQuad* palette);

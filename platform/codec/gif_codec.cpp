@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/messages.h"
+
 namespace platform {
 
 namespace {
@@ -68,8 +70,8 @@ constexpr std::int64_t kMaxCanvasMargin = std::int64_t{16} << 20;
 
 // Opens the file and stops at the first frame's descriptor; fills info (the picture: the
 // canvas with the frame on it) and the frame's place.
-CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandle& gif,
-                           ImageInfo& info, GifFrame& frame) {
+Status OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandle& gif,
+                      ImageInfo& info, GifFrame& frame) {
     info = ImageInfo{};
     frame = GifFrame{};
     if (!HasGifSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
@@ -93,12 +95,12 @@ CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, Gif
             }
             continue;
         }
-        return CodecFail(CodecCode::kCorrupt, "в файле GIF нет изображения");
+        return CodecFail(CodecCode::kCorrupt, msg::kNoGifImage);
     }
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
         return CodecFail(CodecCode::kCorrupt, GifError(gif->Error));
     const GifImageDesc& d = gif->Image;
-    if (CodecStatus st = CheckImageSize(8, d.Width, d.Height); !st.Ok()) return st;
+    if (Status st = CheckImageSize(8, d.Width, d.Height); !st.Ok()) return st;
     frame.width = d.Width;
     frame.height = d.Height;
 
@@ -110,7 +112,7 @@ CodecStatus OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, Gif
                           std::int64_t{d.Left} + d.Width <= gif->SWidth &&
                           std::int64_t{d.Top} + d.Height <= gif->SHeight;
     if (onScreen && screen - area <= std::max(area, kMaxCanvasMargin)) {
-        if (CodecStatus st = CheckImageSize(8, gif->SWidth, gif->SHeight); !st.Ok()) return st;
+        if (Status st = CheckImageSize(8, gif->SWidth, gif->SHeight); !st.Ok()) return st;
         info.width = gif->SWidth;
         info.height = gif->SHeight;
         frame.left = d.Left;
@@ -148,24 +150,24 @@ bool HasGifSignature(std::span<const std::uint8_t> head) {
            (head[4] == '7' || head[4] == '9') && head[5] == 'a';
 }
 
-CodecStatus ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     GifMemory m{};
     GifHandle gif;
     GifFrame frame;
     return OpenFirstFrame(file, m, gif, info, frame);
 }
 
-CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize) {
+Status DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     GifMemory m{};
     GifHandle gif;
     ImageInfo again;
     GifFrame f;
-    if (CodecStatus st = OpenFirstFrame(file, m, gif, again, f); !st.Ok()) return st;
+    if (Status st = OpenFirstFrame(file, m, gif, again, f); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height)
-        return CodecFail(CodecCode::kBadArgument, "файл GIF изменился после чтения заголовка");
+        return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("GIF"));
 
     const std::int64_t stride = info.Stride();
     const std::int32_t h = info.height;

@@ -10,8 +10,8 @@
 namespace platform {
 
 bool HasGifSignature(std::span<const std::uint8_t> head);
-CodecStatus ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-CodecStatus DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize);
+Status ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+Status DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/codec/jpeg_strips.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -98,13 +99,11 @@ std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
 // and refused at the decoder's first complaint (the file ending before its end marker, data
 // that is damaged). A progressive one would need its whole picture's coefficients for that (up
 // to twice the bytes of the picture), and is refused.
-CodecStatus ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
-                                  bool progressive) {
-    const std::string size = std::to_string(info.width) + " x " + std::to_string(info.height);
+Status ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
+                             bool progressive) {
     if (progressive)
         return CodecFail(CodecCode::kUnsupported,
-                         "прогрессивный JPEG с арифметическим кодированием: изображение " + size +
-                             " сжато сильнее, чем может проверить программа");
+                         msg::ArithmeticJpegTooDense(info.width, info.height));
     tjhandle h = Decompressor();
     const tjscalingfactor eighth{1, 8};
     const int width = TJSCALED(info.width, eighth), height = TJSCALED(info.height, eighth);
@@ -112,8 +111,7 @@ CodecStatus ReadThroughArithmetic(std::span<const std::uint8_t> file, const Imag
     if (tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), small.data(), width,
                       width, height, TJPF_GRAY, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0)
         return CodecOk();
-    return CodecFail(CodecCode::kCorrupt, "данные изображения " + size +
-                                              " повреждены или обрываются раньше конца файла");
+    return CodecFail(CodecCode::kCorrupt, msg::JpegDataDamaged(info.width, info.height));
 }
 
 }  // namespace
@@ -122,7 +120,7 @@ bool HasJpegSignature(std::span<const std::uint8_t> head) {
     return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     info = ImageInfo{};
     tjhandle h = Decompressor();
     if (!h) return CodecFail(CodecCode::kNoMemory);
@@ -133,7 +131,7 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return CodecFail(CodecCode::kUnsupported, "CMYK JPEG");
     const int bits = colorspace == TJCS_GRAY ? 8 : 24;
-    if (CodecStatus st = CheckImageSize(bits, width, height); !st.Ok()) return st;
+    if (Status st = CheckImageSize(bits, width, height); !st.Ok()) return st;
     info.width = width;
     info.height = height;
     info.bits = bits;
@@ -144,7 +142,7 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     std::uint64_t blocks = 0;
     bool arithmetic = false, progressive = false;
     if (CountJpegBlocks(file, blocks, arithmetic, progressive)) {
-        if (CodecStatus st =
+        if (Status st =
                 CheckClaimAgainstFile(info, file.size(), LeastJpegBytes(blocks, arithmetic));
             !st.Ok())
             return st;
@@ -154,11 +152,11 @@ CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return CodecOk();
 }
 
-CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                       std::size_t dstSize) {
+Status DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                  std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     tjhandle h = Decompressor();
     if (!h) return CodecFail(CodecCode::kNoMemory);
     const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;
@@ -180,9 +178,9 @@ CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info
     return CodecFail(CodecCode::kCorrupt, TjError(h));
 }
 
-CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+Status EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
     const std::uint8_t* src = in.pixels;
     std::int64_t stride = in.Stride();
     int format = TJPF_BGR;
@@ -209,11 +207,8 @@ CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {
         src = expanded.data();
     }
 
-    std::string error;
-    if (!CompressJpegStrips(
-            JpegJob{src, in.width, in.height, stride, format, subsamp, kJpegQuality}, out, error))
-        return CodecFail(CodecCode::kWriteFailed, error);
-    return CodecOk();
+    return CompressJpegStrips(
+        JpegJob{src, in.width, in.height, stride, format, subsamp, kJpegQuality}, out);
 }
 
 }  // namespace platform

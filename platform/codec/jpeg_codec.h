@@ -11,11 +11,11 @@
 namespace platform {
 
 bool HasJpegSignature(std::span<const std::uint8_t> head);
-CodecStatus ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-CodecStatus DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                       std::size_t dstSize);
+Status ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+Status DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                  std::size_t dstSize);
 // 24 bits, or 8 bits: grey when the colour table is the grey ramp, else through the table.
-CodecStatus EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out);
+Status EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out);
 
 inline constexpr int kJpegQuality = 95;
 

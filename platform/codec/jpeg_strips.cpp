@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/messages.h"
 #include "platform/parallel_tasks.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ tjhandle Compressor() {
 bool CompressStrip(const JpegJob& job, Strip& s) {
     tjhandle h = Compressor();
     if (!h) {
-        s.error = "нет памяти для сжатия JPEG";
+        s.error = msg::kNoMemoryForJpeg;
         return false;
     }
     // The strip's bottom row in memory is its lowest picture row.
@@ -209,7 +210,7 @@ bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, st
     });
 }
 
-bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std::string& error) {
+Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out) {
     out.clear();
     const std::int64_t mcuRows =
         (job.height + McuHeight(job.subsampling) - 1) / McuHeight(job.subsampling);
@@ -226,8 +227,7 @@ bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std:
     try {
         strips.resize(static_cast<std::size_t>(perStrip > 0 && count > 1 ? count : 1));
     } catch (const std::bad_alloc&) {
-        error = "нет памяти для сжатия JPEG";
-        return false;
+        return CodecFail(CodecCode::kWriteFailed, msg::kNoMemoryForJpeg);
     }
     const std::int32_t stripRows =
         strips.size() == 1 ? job.height
@@ -239,14 +239,14 @@ bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std:
     RunTasks(strips.size(), [&](std::size_t i) { return CompressStrip(job, strips[i]); });
     for (const Strip& s : strips) {
         if (!s.jpeg) {
-            error = s.error.empty() ? "сжатие JPEG прервано" : s.error;
-            return false;
+            return CodecFail(CodecCode::kWriteFailed,
+                             s.error.empty() ? msg::kJpegCompressionStopped : s.error);
         }
     }
     try {
         if (strips.size() == 1) {
             out.assign(strips[0].jpeg.get(), strips[0].jpeg.get() + strips[0].size);
-            return true;
+            return CodecOk();
         }
         // The first strip's segments, with the whole height in its frame header and the
         // restart interval before its scan header; then every strip's coded data.
@@ -254,16 +254,14 @@ bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std:
         const std::size_t frame = FindSegment(p0, strips[0].size, 0xC0);
         const std::size_t scan = FindSegment(p0, strips[0].size, 0xDA);
         if (frame == 0 || scan == 0) {
-            error = "сжатие JPEG дало неожиданный заголовок";
-            return false;
+            return CodecFail(CodecCode::kWriteFailed, msg::kJpegUnexpectedHeader);
         }
         std::vector<std::pair<std::size_t, std::size_t>> data;  // coded data of each strip
         for (const Strip& s : strips) {
             const unsigned char* p = s.jpeg.get();
             const std::size_t at = FindSegment(p, s.size, 0xDA);
             if (at == 0 || s.size < at + 4 + 2) {
-                error = "сжатие JPEG дало неожиданный заголовок";
-                return false;
+                return CodecFail(CodecCode::kWriteFailed, msg::kJpegUnexpectedHeader);
             }
             const std::size_t begin = at + 2 + ((std::size_t{p[at + 2]} << 8) | p[at + 3]);
             data.emplace_back(begin, s.size - 2);  // up to the end-of-image marker
@@ -292,10 +290,9 @@ bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std:
         out.push_back(0xD9);
     } catch (const std::bad_alloc&) {
         out.clear();
-        error = "нет памяти для сжатия JPEG";
-        return false;
+        return CodecFail(CodecCode::kWriteFailed, msg::kNoMemoryForJpeg);
     }
-    return true;
+    return CodecOk();
 }
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codec/codec_status.h"
+
 namespace platform {
 
 struct JpegJob {
@@ -22,8 +24,8 @@ struct JpegJob {
     int quality = 0;
 };
 
-// False with the library's reason when a strip cannot be compressed.
-bool CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out, std::string& error);
+// A kWriteFailed status with the library's reason when a strip cannot be compressed.
+Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out);
 
 // Decodes a baseline Huffman-coded file whose restart intervals are whole MCU rows (as the
 // writer above makes them) in strips on several threads, into bottom-up rows. True only when

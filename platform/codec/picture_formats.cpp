@@ -5,6 +5,7 @@
 #include "platform/codec/jpeg_codec.h"
 #include "platform/codec/png_codec.h"
 #include "platform/codec/tiff_codec.h"
+#include "platform/messages.h"
 
 namespace platform {
 
@@ -96,8 +97,7 @@ PictureFormat FormatFromExtension(const std::string& path) {
     return PictureFormat::kNone;
 }
 
-CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
-                          std::vector<std::uint8_t>& out) {
+Status EncodePicture(PictureFormat format, const EncodeInput& in, std::vector<std::uint8_t>& out) {
     const PictureFormatRow* row = FindPictureFormat(format);
     if (!row || !row->encode) return CodecFail(CodecCode::kUnsupported, SaveNameText());
     return row->encode(in, out);
@@ -107,7 +107,7 @@ const std::string& UnknownFormatText() {
     static const std::string text = [] {
         std::vector<std::string> names;
         for (const PictureFormatRow& row : kFormats) names.emplace_back(row.name);
-        return "Неизвестный формат файла (поддерживаются " + ListOf(names, ", ") + ")";
+        return msg::UnknownFormat(ListOf(names, ", "));
     }();
     return text;
 }
@@ -117,7 +117,7 @@ const std::string& SaveNameText() {
         std::vector<std::string> names;
         for (const PictureFormatRow& row : kFormats)
             if (row.encode) names.push_back(std::string(".") + row.extensions[0]);
-        return "имя файла должно оканчиваться на " + ListOf(names, " или ");
+        return msg::SaveNameMustEnd(ListOf(names, " или "));
     }();
     return text;
 }

@@ -25,12 +25,12 @@ struct PictureFormatRow {
     std::array<const char*, 2> extensions;
     bool (*hasSignature)(std::span<const std::uint8_t> head);
     // Reads and checks the header, before anything is allocated.
-    CodecStatus (*readInfo)(std::span<const std::uint8_t> file, ImageInfo& info);
+    Status (*readInfo)(std::span<const std::uint8_t> file, ImageInfo& info);
     // Bottom-up rows into dst; the caller checks the colour indexes of 8-bit pictures.
-    CodecStatus (*decode)(std::span<const std::uint8_t> file, const ImageInfo& info,
-                          std::uint8_t* dst, std::size_t dstSize);
+    Status (*decode)(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                     std::size_t dstSize);
     // Null for a format the program only reads.
-    CodecStatus (*encode)(const EncodeInput& in, std::vector<std::uint8_t>& out);
+    Status (*encode)(const EncodeInput& in, std::vector<std::uint8_t>& out);
 };
 
 // Every format, in the order the operator sees them listed.
@@ -46,8 +46,7 @@ PictureFormat FormatFromExtension(const std::string& path);
 
 // Encodes to memory in the given format; a format without an encoder is refused with
 // SaveNameText().
-CodecStatus EncodePicture(PictureFormat format, const EncodeInput& in,
-                          std::vector<std::uint8_t>& out);
+Status EncodePicture(PictureFormat format, const EncodeInput& in, std::vector<std::uint8_t>& out);
 
 // "Неизвестный формат файла (поддерживаются BMP, JPG, ...)".
 const std::string& UnknownFormatText();

@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/messages.h"
+
 namespace platform {
 
 namespace {
@@ -186,8 +188,8 @@ bool RunPngRead(PngReadJob& job, png_structp png, png_infop pinfo) {
 }
 
 // Decodes the header and, when dst is given, the rows.
-CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t* dst,
-                    std::size_t dstSize) {
+Status ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t* dst,
+               std::size_t dstSize) {
     if (!HasPngSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     PngReadJob job;
     job.info = &info;
@@ -206,12 +208,11 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
             case Refusal::kSize:
                 return CheckImageSize(job.headerBits, job.headerWidth, job.headerHeight);
             case Refusal::kPalette:
-                return CodecFail(CodecCode::kCorrupt, "в файле PNG нет пригодной таблицы цветов");
+                return CodecFail(CodecCode::kCorrupt, msg::kPngNoUsablePalette);
             case Refusal::kRowLayout:
-                return CodecFail(CodecCode::kUnsupported,
-                                 "PNG: такое расположение строк не поддерживается");
+                return CodecFail(CodecCode::kUnsupported, msg::kPngRowLayoutUnsupported);
             case Refusal::kBufferSize:
-                return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+                return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
             case Refusal::kClaim:
                 return CheckClaimAgainstFile(info, job.dataHave, job.dataNeed);
         }
@@ -229,18 +230,18 @@ CodecStatus ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::ui
 
 }  // namespace
 
-CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     return ReadPng(file, info, nullptr, 0);
 }
 
-CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize) {
-    if (!dst) return CodecFail(CodecCode::kBadArgument, "нет буфера точек");
+Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize) {
+    if (!dst) return CodecFail(CodecCode::kBadArgument, msg::kNoPixelBuffer);
     ImageInfo again;
-    CodecStatus st = ReadPng(file, again, dst, dstSize);
+    Status st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&
         (again.width != info.width || again.height != info.height || again.bits != info.bits))
-        return CodecFail(CodecCode::kBadArgument, "файл PNG изменился после чтения заголовка");
+        return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("PNG"));
     return st;
 }
 

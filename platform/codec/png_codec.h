@@ -13,10 +13,10 @@
 namespace platform {
 
 bool HasPngSignature(std::span<const std::uint8_t> head);
-CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                      std::size_t dstSize);
+Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                 std::size_t dstSize);
 // 24 bits, or 8 bits: grey when the colour table is the grey ramp, else with the table.
-CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out);
+Status EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out);
 
 }  // namespace platform

@@ -118,9 +118,9 @@ void FilterRow(const std::uint8_t* cur, const std::uint8_t* prev, std::int32_t n
 
 }  // namespace
 
-CodecStatus EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+Status EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
     std::uint8_t colour = 2;  // RGB
     if (in.bits == 8) colour = IsGreyRamp(in.palette) ? 0 : 3;
     const int bpp = in.bits / 8;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/messages.h"
 #include "platform/picture_limits.h"
 
 namespace platform {
@@ -192,10 +193,9 @@ std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
     }
 }
 
-CodecStatus BreaksOff(const Layout& lay, std::uint64_t at, const char* unit) {
-    return CodecFail(CodecCode::kCorrupt, "данные изображения " + std::to_string(lay.width) +
-                                              " x " + std::to_string(lay.height) +
-                                              " обрываются на " + unit + " " + std::to_string(at));
+Status BreaksOff(const Layout& lay, std::uint64_t at, bool tiles) {
+    return CodecFail(CodecCode::kCorrupt, msg::TiffDataBreaksOff(lay.width, lay.height, tiles,
+                                                                 static_cast<std::int64_t>(at)));
 }
 
 // At most this many bytes of each tile are decoded when a file is read through.
@@ -206,8 +206,7 @@ constexpr std::uint64_t kReadThroughTileBytes = std::uint64_t{4} << 20;
 // once before a picture of its size is made, whatever road its pixels take later: strips a row
 // at a time (it must hold at least half of its rows), tiles one at a time (at least half of
 // them must decode).
-CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
-                                   const ImageInfo& info) {
+Status ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info) {
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
     switch (compression) {
@@ -241,7 +240,7 @@ CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
                                     static_cast<tmsize_t>(part)) >= 0)
                 continue;
             if (i >= (tiles + 1) / 2) break;
-            return BreaksOff(lay, i, "плитке");
+            return BreaksOff(lay, i, true);
         }
         return CodecOk();
     }
@@ -253,16 +252,16 @@ CodecStatus ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay,
     for (std::uint32_t y = 0; y < lay.height; ++y) {
         if (TIFFReadScanline(t, buffer.data(), y, 0) >= 0) continue;
         if (y >= (lay.height + 1) / 2) break;
-        return BreaksOff(lay, y, "строке");
+        return BreaksOff(lay, y, false);
     }
     return CodecOk();
 }
 
-CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
+Status ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
         !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &lay.height))
-        return CodecFail(CodecCode::kCorrupt, "в файле TIFF нет размера изображения");
+        return CodecFail(CodecCode::kCorrupt, msg::kTiffNoPictureSize);
     std::uint16_t planar = PLANARCONFIG_CONTIG, orientation = ORIENTATION_TOPLEFT;
     std::uint16_t format = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &lay.spp);
@@ -296,16 +295,15 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     }
 
     const int bits = lay.mode == Mode::kGrey || lay.mode == Mode::kPalette ? 8 : 24;
-    if (CodecStatus st = CheckImageSize(bits, lay.width, lay.height); !st.Ok()) return st;
+    if (Status st = CheckImageSize(bits, lay.width, lay.height); !st.Ok()) return st;
     // The RGBA reader needs a 32-bit copy of the whole picture: it is capped as well.
     if (lay.mode == Mode::kRgba) {
-        if (CodecStatus st = CheckImageSize(32, lay.width, lay.height); !st.Ok()) return st;
+        if (Status st = CheckImageSize(32, lay.width, lay.height); !st.Ok()) return st;
     } else {
         lay.scanline = TIFFScanlineSize64(t);
         const std::uint64_t expect =
             (static_cast<std::uint64_t>(lay.width) * lay.spp * bps + 7) / 8;
-        if (lay.scanline != expect)
-            return CodecFail(CodecCode::kCorrupt, "TIFF: неверный размер строки");
+        if (lay.scanline != expect) return CodecFail(CodecCode::kCorrupt, msg::kTiffBadRowSize);
     }
 
     info.width = static_cast<std::int32_t>(lay.width);
@@ -317,7 +315,7 @@ CodecStatus ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     } else if (lay.mode == Mode::kPalette) {
         std::uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
         if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
-            return CodecFail(CodecCode::kCorrupt, "TIFF с палитрой без таблицы цветов");
+            return CodecFail(CodecCode::kCorrupt, msg::kTiffPaletteWithoutTable);
         const int entries = 1 << bps;
         // Some writers store 8-bit values in the 16-bit map.
         bool eightBit = true;
@@ -385,8 +383,8 @@ void FixLineInPlace(const Layout& lay, std::uint8_t* row) {
     }
 }
 
-CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info,
-                     std::uint8_t* dst) {
+Status ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info,
+                std::uint8_t* dst) {
     const std::int64_t stride = info.Stride();
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
     // 8-bit samples laid out as delivered are read straight into the row and fixed in place.
@@ -420,7 +418,7 @@ CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo&
 // third larger than the picture itself); it stops at the first strip or tile it cannot read.
 constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{4} << 20;
 
-CodecStatus ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst) {
+Status ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst) {
     char why[1024] = {};
     TIFFRGBAImage img;
     if (!TIFFRGBAImageBegin(&img, t, 1, why))
@@ -500,7 +498,7 @@ bool HasTiffSignature(std::span<const std::uint8_t> head) {
     return intel || motorola;
 }
 
-CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     info = ImageInfo{};
     if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     TiffMemory m;
@@ -509,14 +507,14 @@ CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     TiffHandle t = Open(m, "r");
     if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
     Layout lay;
-    if (CodecStatus st = ReadLayout(t.get(), m, lay, info); !st.Ok()) return st;
+    if (Status st = ReadLayout(t.get(), m, lay, info); !st.Ok()) return st;
     return ReadThroughLooseCoding(t.get(), m, lay, info);
 }
 
-CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                       std::size_t dstSize) {
+Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                  std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
-        return CodecFail(CodecCode::kBadArgument, "буфер точек меньше изображения");
+        return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
     if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
     TiffMemory m;
     m.data = file.data();
@@ -525,16 +523,16 @@ CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info
     if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
     Layout lay;
     ImageInfo again;
-    if (CodecStatus st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
+    if (Status st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
-        return CodecFail(CodecCode::kBadArgument, "файл TIFF изменился после чтения заголовка");
+        return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("TIFF"));
     if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
     return ReadRows(t.get(), m, lay, info, dst);
 }
 
-CodecStatus EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {
+Status EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
-    if (CodecStatus st = CheckEncodeInput(in); !st.Ok()) return st;
+    if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
     TiffMemory m;
     m.out = &out;
     TiffHandle t = Open(m, "w");

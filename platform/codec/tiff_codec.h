@@ -14,10 +14,10 @@
 namespace platform {
 
 bool HasTiffSignature(std::span<const std::uint8_t> head);
-CodecStatus ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-CodecStatus DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                       std::size_t dstSize);
+Status ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info);
+Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                  std::size_t dstSize);
 // 24 bits, or 8 bits: min-is-black when the colour table is the grey ramp, else a palette file.
-CodecStatus EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out);
+Status EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out);
 
 }  // namespace platform

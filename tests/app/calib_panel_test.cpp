@@ -307,7 +307,7 @@ TEST_F(CalibPanelTest, WhatThePanelSavesReadsBackWithoutANote) {
     EXPECT_EQ((std::vector<int>{G().pScales[0].w, G().pScales[0].h, G().pScales[0].nObjective}),
               (std::vector<int>{0, 0, 0}));
     std::vector<CScale0> scales;
-    const platform::FileStatus scl = ReadSclFile(File("typed.scl"), scales);
+    const platform::Status scl = ReadSclFile(File("typed.scl"), scales);
     ASSERT_TRUE(scl);
     EXPECT_EQ(scl.message, "");
     ASSERT_EQ(scales.size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(CalibPanelTest, WhatThePanelSavesReadsBackWithoutANote) {
     h.Ui().files.push_back(File("typed.sca"));
     Click(CPage5::kCtlSaveObjectives);
     ObjectiveTable table;
-    const platform::FileStatus sca = ReadScaFile(File("typed.sca"), table);
+    const platform::Status sca = ReadScaFile(File("typed.sca"), table);
     ASSERT_TRUE(sca);
     EXPECT_EQ(sca.message, "");
     EXPECT_TRUE(h.Ui().messages.empty());

@@ -18,6 +18,7 @@
 #include "panels/page2.h"
 #include "picture/global_state.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "processing/multi_resolution_log.h"
 #include "support/figure_maker.h"
@@ -519,7 +520,7 @@ TEST_F(FileListPanelTest, MultyResolTellsWhenTheSourceIsNotGrey) {
     redraws = 0;
     Click(CPage2::kCtlMultiResolution);
     ASSERT_EQ(h.Ui().messages.size(), 1u);
-    EXPECT_EQ(h.Ui().messages[0], kLogNeedsGreyText);
+    EXPECT_EQ(h.Ui().messages[0], platform::msg::kLogNeedsGrey);
     EXPECT_EQ(redraws, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "picture/startup_files.h"
 #include "platform/binio.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
@@ -294,10 +295,10 @@ TEST_F(Page1Test, RefusalsSaySoAndChangeNothing) {
         const char* p2;
         const char* message;
     } cases[] = {
-        {65, "-3", "", kSmoothingWidthText},
-        {65, "-2", "", kSmoothingWidthText},
-        {65, "0", "", kSmoothingWidthText},
-        {65, "", "", kSmoothingWidthText},
+        {65, "-3", "", platform::msg::kSmoothingWidth},
+        {65, "-2", "", platform::msg::kSmoothingWidth},
+        {65, "0", "", platform::msg::kSmoothingWidth},
+        {65, "", "", platform::msg::kSmoothingWidth},
     };
     AddTwins(8);
     SetParams("100", "");
@@ -338,7 +339,7 @@ TEST_F(Page1Test, AnEmptyMaskRecordIsRefusedAndChangesNothing) {
     const Pixels before = PixelsOf(Pic(0));
     Run(73);
     ASSERT_EQ(h.Ui().messages.size(), 1u);
-    EXPECT_EQ(h.Ui().messages[0], kMaskEmptyText);
+    EXPECT_EQ(h.Ui().messages[0], platform::msg::kMaskEmpty);
     EXPECT_EQ(PixelsOf(Pic(0)), before);
     EXPECT_EQ(Pic(0).nUndo, 1);
     EXPECT_TRUE(Pic(0).bUndoValid[2]) << "the redo step stays";

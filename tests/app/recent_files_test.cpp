@@ -33,13 +33,10 @@ TEST(OpenRoad, OnlyFilesThatOpenEnterTheRecentList) {
     QDir::setCurrent(QString::fromStdString(dir.Str()));
     platform::ScriptedUi ui;
     std::vector<std::string> asked;
-    CVarnelApp::SetPictureOpener([&](CVarnelDoc&, const std::string& path, std::string& why) {
+    CVarnelApp::SetPictureOpener([&](CVarnelDoc&, const std::string& path) {
         asked.push_back(path);
-        if (path.find("bad") != std::string::npos) {
-            why = "truncated";
-            return false;
-        }
-        return true;
+        if (path.find("bad") != std::string::npos) return platform::Fail("truncated");
+        return platform::Status{};
     });
     {
         CVarnelApp app;

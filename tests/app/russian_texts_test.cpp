@@ -1,7 +1,8 @@
 // The operator reads Russian: Qt's own dialogs and buttons are translated, every prompt and
 // tooltip the program writes is Russian, except the few English ones its string table has and
-// format names such as AVI, and so is every message of the camera window, the AVI player and the
-// AVI writer (naming the file where there is one).
+// format names such as AVI, and so is every message of the catalogue (the camera window's, the
+// AVI player's and the AVI writer's among them) and every one those windows show (naming the
+// file where there is one).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,12 +15,14 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QWidget>
+#include <span>
 #include <string>
 
 #include "app_harness.h"
 #include "picture/state/avi_writing_state.h"
 #include "picture/state/global_state_fwd.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "video/camera_rig.h"
 #include "video/file/avi_writer.h"
 #include "video/file/avi_writing.h"
@@ -27,11 +30,19 @@
 
 namespace {
 
+// The program's own English names: the few words of its string table and format names.
+constexpr const char* kOwnNames[] = {"Open", "Print", "About", "RGB",    "AVI", "X0",
+                                     "Y0",   "*.bmp", "*.avi", "*.idfx", "P1",  "P2"};
+// Besides those, the catalogue's reasons name formats, libraries, the fields and parameters they
+// speak of, and sizes with the multiplication sign.
+constexpr const char* kCatalogueNames[] = {
+    "BMP", "HTML", "Image.dll", "Windows-1251", "FPS", "Qframe", " x ", "OS", "RLE", "GIF", "JPEG",
+    "PNG", "TIFF", ".bmp",      "w, h",         "x1",  "x2",     "y1",  "y2", "S1",  "S2"};
+
 // Latin letters left once the program's own English names are taken out.
-bool HasLatinLetters(QString text) {
-    for (const char* own : {"Open", "Print", "About", "RGB", "AVI", "X0", "Y0", "*.bmp", "*.avi",
-                            "*.idfx", "P1", "P2"})
-        text.remove(QString::fromUtf8(own));
+bool HasLatinLetters(QString text, std::span<const char* const> moreNames = {}) {
+    for (const char* own : moreNames) text.remove(QString::fromUtf8(own));
+    for (const char* own : kOwnNames) text.remove(QString::fromUtf8(own));
     for (QChar c : text)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
             (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
@@ -91,6 +102,22 @@ TEST(RussianTexts, EveryPromptAndTooltipOfTheMainWindowIsRussian) {
         if (!w->toolTip().isEmpty())
             EXPECT_FALSE(HasLatinLetters(w->toolTip())) << w->toolTip().toStdString();
     EXPECT_GT(checked, 80);
+}
+
+TEST(RussianTexts, EveryMessageOfTheCatalogueIsRussianAndNamesItsFileOnALineOfItsOwn) {
+    const std::string path = "/home/operator/film.avi";
+    const std::vector<std::string> messages = platform::msg::EveryMessage(path, 42);
+    EXPECT_GT(messages.size(), 80u);
+    for (const std::string& m : messages) {
+        EXPECT_FALSE(m.empty());
+        EXPECT_FALSE(HasLatinLetters(WithoutPaths(m), kCatalogueNames)) << m;
+        // A path stands alone on its line.
+        for (std::size_t at = m.find(path); at != std::string::npos; at = m.find(path, at + 1)) {
+            const std::size_t end = at + path.size();
+            EXPECT_TRUE(at == 0 || m[at - 1] == '\n') << m;
+            EXPECT_TRUE(end == m.size() || m[end] == '\n') << m;
+        }
+    }
 }
 
 TEST(RussianTexts, TheCameraWindowsMessagesAreRussianAndNameTheFile) {

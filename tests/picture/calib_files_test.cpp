@@ -84,7 +84,7 @@ TEST(SclFile, RefusesACountThatDoesNotFitTheFile) {
     };
     for (const Case& c : cases) {
         std::vector<CScale0> out(1, ScaleRow(9, 9, "x", 9, 9, 9));
-        const platform::FileStatus st = ParseScl(c.bytes, out);
+        const platform::Status st = ParseScl(c.bytes, out);
         EXPECT_FALSE(st) << c.name;
         EXPECT_FALSE(st.message.empty()) << c.name;
         ASSERT_EQ(out.size(), 1u) << c.name;
@@ -190,7 +190,7 @@ TEST(SclFile, UnusableRowsAreDroppedWithANote) {
         ScaleRow(-3, 1.0f, "c", 0, 0, 0), ScaleRow(5, nan, "d", 0, 0, 0),
         ScaleRow(5, inf, "e", 0, 0, 0),   ScaleRow(7, 2.0f, "f", 0, 0, 0)};
     std::vector<CScale0> out;
-    const platform::FileStatus st = ParseScl(SerializeScl(rows), out);
+    const platform::Status st = ParseScl(SerializeScl(rows), out);
     ASSERT_TRUE(st);
     EXPECT_EQ(st.message, "Строки без пикселов или без числового значения пропущены: 4.");
     ASSERT_EQ(out.size(), 2u);
@@ -225,7 +225,7 @@ TEST(ScaFile, ValuesThatAreNotNumbersBecomeZeroWithANote) {
     t.rows[0].fUnitsPerPixel[1] = std::numeric_limits<float>::quiet_NaN();
     t.rows[3].fUnitsPerPixel[15] = -std::numeric_limits<float>::infinity();
     ObjectiveTable out;
-    const platform::FileStatus st = ParseSca(SerializeSca(t), out);
+    const platform::Status st = ParseSca(SerializeSca(t), out);
     ASSERT_TRUE(st);
     EXPECT_EQ(st.message, "Значения, не являющиеся числами, заменены нулями: 2.");
     EXPECT_EQ(out.rows[0].fUnitsPerPixel[1], 0.0f);

@@ -62,8 +62,9 @@ TEST(DamagedOpen, FewKilobyteFilesAreRefusedOrFilledAtTheCostOfTheFile) {
         ResetPeakResident();
         const long before = StatusKb("VmRSS");
         const auto start = std::chrono::steady_clock::now();
-        std::string why;
-        const bool opened = OpenPictureFile(doc, path, why);
+        const platform::Status st = OpenPictureFile(doc, path);
+        const bool opened = st.Ok();
+        const std::string& why = st.message;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long growth = StatusKb("VmHWM") - before;

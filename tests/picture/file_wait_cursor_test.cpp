@@ -60,14 +60,15 @@ TEST_F(FileWaitCursor, OpenWaitsWhileReadingAndTellsOfADamagedFileAfter) {
     s.width = 5;
     s.height = 4;
     std::vector<std::uint8_t> file = testing_support::BuildBmp(s);
-    std::string why;
     std::size_t from = ui_.log.size();
-    ASSERT_TRUE(OpenPictureFile(doc_, Write("whole.bmp", file), why)) << why;
+    platform::Status st = OpenPictureFile(doc_, Write("whole.bmp", file));
+    ASSERT_TRUE(st) << st.message;
     EXPECT_EQ(After(from), (Log{"wait: on", "wait: off"}));
 
     file.erase(file.end() - 2 * 16, file.end());  // the top two rows
     from = ui_.log.size();
-    ASSERT_TRUE(OpenPictureFile(doc_, Write("cut.bmp", file), why)) << why;
+    st = OpenPictureFile(doc_, Write("cut.bmp", file));
+    ASSERT_TRUE(st) << st.message;
     const Log log = After(from);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0], "wait: on");
@@ -76,7 +77,7 @@ TEST_F(FileWaitCursor, OpenWaitsWhileReadingAndTellsOfADamagedFileAfter) {
 
     // A refused file: the reason goes to the caller, the cursor is back.
     from = ui_.log.size();
-    EXPECT_FALSE(OpenPictureFile(doc_, Write("junk.png", {1, 2, 3}), why));
+    EXPECT_FALSE(OpenPictureFile(doc_, Write("junk.png", {1, 2, 3})));
     EXPECT_EQ(After(from), (Log{"wait: on", "wait: off"}));
     EXPECT_EQ(ui_.waitDepth, 0);
 }
@@ -85,8 +86,7 @@ TEST_F(FileWaitCursor, SavesWaitWhileWritingAndReportAFailureAfter) {
     testing_support::BmpSpec s;
     s.width = 7;
     s.height = 3;
-    std::string why;
-    ASSERT_TRUE(OpenPictureFile(doc_, Write("src.bmp", testing_support::BuildBmp(s)), why));
+    ASSERT_TRUE(OpenPictureFile(doc_, Write("src.bmp", testing_support::BuildBmp(s))));
     doc_.SetSaveWithDrawing([](const std::string& path) {
         return path.find("/no/") == std::string::npos
                    ? platform::CodecOk()

@@ -143,7 +143,7 @@ TEST(IdfxFile, NonsenseFiguresAreMendedOrDroppedAndSaidOnce) {
     const std::vector<std::uint8_t> b = Bytes(pic);
     platform::MemorySource src(b);
     IdfxContents c;
-    const platform::FileStatus st = ReadIdfx(src, c);
+    const platform::Status st = ReadIdfx(src, c);
     ASSERT_TRUE(st);
     EXPECT_EQ(st.message,
               "фигур неизвестного типа пропущено: 2; нечисловых размеров фигур заменено нулями: "
@@ -208,7 +208,7 @@ TEST(IdfxFile, RefusesDamagedFilesAndKeepsWhatItHad) {
         IdfxContents c;
         c.nWidth = 77;
         c.figs.resize(1);
-        const platform::FileStatus st = ReadIdfx(src, c);
+        const platform::Status st = ReadIdfx(src, c);
         EXPECT_FALSE(st) << bad.what;
         EXPECT_FALSE(st.message.empty()) << bad.what;
         EXPECT_EQ(c.nWidth, 77) << bad.what;

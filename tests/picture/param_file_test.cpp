@@ -153,7 +153,7 @@ TEST(ParamCommandFile, TakesAWholeRecordAndRefusesOneThatCannotBeUsed) {
     for (const auto& [what, bytes] : bad) {
         ParamRecord r = Sample();
         r.nThresholdStart = 4242;
-        const platform::FileStatus st = ParseParamFile(bytes, r);
+        const platform::Status st = ParseParamFile(bytes, r);
         EXPECT_FALSE(st) << what;
         EXPECT_FALSE(st.message.empty()) << what;
         EXPECT_EQ(r.nThresholdStart, 4242) << what;
@@ -186,7 +186,7 @@ TEST(ParamCommandFile, RefusesFinderFieldsOutsideTheirLimits) {
         bad.*c.field = c.value;
         ParamRecord r = Sample();
         r.nThresholdStart = 4242;
-        const platform::FileStatus st = ParseParamFile(SerializeParamRecord(bad), r);
+        const platform::Status st = ParseParamFile(SerializeParamRecord(bad), r);
         EXPECT_EQ(static_cast<bool>(st), *c.why == 0) << c.why;
         if (*c.why) {
             EXPECT_EQ(st.message, c.why);

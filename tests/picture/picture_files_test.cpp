@@ -16,6 +16,7 @@
 #include "platform/codec/picture_formats.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
 #include "support/bmp_builder.h"
@@ -58,17 +59,18 @@ class PictureFiles : public testing::Test {
                               const platform::RgbQuad* table) {
         const std::string path = dir_.Str() + "/" + name;
         const platform::CodecLibrary& lib = platform::CodecEntryPoints();
-        const platform::CodecStatus st =
+        const platform::Status st =
             bits == 8 ? lib.SaveBMP8(path.c_str(), rows.data(), rows.size(), width, height, table)
                       : lib.SaveJPG24(path.c_str(), rows.data(), rows.size(), width, height);
-        EXPECT_TRUE(st.Ok()) << st.detail;
+        EXPECT_TRUE(st.Ok()) << st.message;
         return path;
     }
 
     const CPicture0& Pic(int i) const { return g_->pPictures[i]; }
     bool Open(const std::string& path) {
-        why_.clear();
-        return OpenPictureFile(doc_, path, why_);
+        const platform::Status st = OpenPictureFile(doc_, path);
+        why_ = st.message;
+        return st.Ok();
     }
 
     platform::ScriptedUi ui_;
@@ -363,7 +365,7 @@ TEST_F(PictureFiles, SaveWithDrawingSaysItIsNotAvailableYet) {
     EXPECT_TRUE(router_.Query(platform::kCmdSaveWithDrawing).enabled);
     router_.Send(platform::kCmdSaveWithDrawing);
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0], kMsgSaveWithDrawingUnavailable);
+    EXPECT_EQ(ui_.messages[0], platform::msg::kSaveWithDrawingUnavailable);
     EXPECT_TRUE(ui_.dialogs.empty());
 
     std::string rendered;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/messages.h"
 #include "support/test_support.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(ColFile, WrittenFieldByFieldAndReadBackByteForByte) {
     ASSERT_TRUE(WriteColFile(path, Uneven()));
     EXPECT_EQ(testing_support::ReadBytes(path), bytes);
     PseudoPalette back;
-    const platform::FileStatus st = ReadColFile(path, back);
+    const platform::Status st = ReadColFile(path, back);
     ASSERT_TRUE(st) << st.message;
     EXPECT_TRUE(st.message.empty());
     EXPECT_EQ(SerializeCol(back), bytes);
@@ -87,7 +88,7 @@ TEST_P(ColFileRefused, LeavesThePaletteAsItWasAndSaysWhy) {
     PseudoPalette p;
     p.nIntervals = 16;
     p.nWidth[0] = 32;
-    const platform::FileStatus st = ReadColFile(path, p);
+    const platform::Status st = ReadColFile(path, p);
     EXPECT_FALSE(st);
     EXPECT_EQ(st.message, c.message);
     EXPECT_EQ(p.nIntervals, 16);
@@ -120,15 +121,14 @@ TEST(ColFile, ABigFileIsMeasuredNotReadAndAMissingOneCannotBeOpened) {
     EXPECT_EQ(ReadColFile(big, p).message,
               "Неверный файл палитры: размер файла 1048576 байт, а должен быть 2052.");
     EXPECT_EQ(ReadColFile((dir.Path() / "none.col").string(), p).message,
-              std::string(kCannotOpenFile));
+              std::string(platform::msg::kCannotOpen));
 }
 
 TEST(ColFile, AFailedWriteIsReportedAndLeavesTheOldFile) {
     testing_support::TempDir dir;
     const std::string path = (dir.Path() / "pal.col").string();
     ASSERT_TRUE(WriteColFile(path, Uneven()));
-    const platform::FileStatus st =
-        WriteColFile((dir.Path() / "no" / "pal.col").string(), Uneven());
+    const platform::Status st = WriteColFile((dir.Path() / "no" / "pal.col").string(), Uneven());
     EXPECT_FALSE(st);
     EXPECT_FALSE(st.message.empty());
     // A path that is a folder cannot be replaced by a file; the old file stays whole.

@@ -66,16 +66,17 @@ TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
     auto g = std::make_unique<CGlobalState>();
     CVarnelDoc doc(*g);
     BindCodecLibrary(*g);
-    std::string why;
     // One round first: the libraries' own lasting allocations are not the pictures'.
-    ASSERT_TRUE(doc.Serialize(files[0], why)) << why;
+    const platform::Status first = doc.Serialize(files[0]);
+    ASSERT_TRUE(first) << first.message;
     doc.DeleteAllPictures();
 
     const long start = ResidentBytes();
     ASSERT_GT(start, 0);
     for (int round = 0; round < 4; ++round)
         for (const std::string& path : files) {
-            ASSERT_TRUE(doc.Serialize(path, why)) << why;
+            const platform::Status st = doc.Serialize(path);
+            ASSERT_TRUE(st) << st.message;
             CPicture0& pic = g->pPictures[g->nPictures - 1];
             for (int k = 0; k < 3; ++k) ASSERT_TRUE(PushUndo(pic));
         }

@@ -153,7 +153,7 @@ TEST_F(Snapshots, DamagedFilesLeaveThePictureAsItWas) {
         damage(b);
         const std::string path = dir_.Str() + "/bad.sav";
         testing_support::WriteBytes(path, b);
-        const platform::FileStatus st = LoadPictureFile(*g_, pic, path);
+        const platform::Status st = LoadPictureFile(*g_, pic, path);
         EXPECT_FALSE(st) << what;
         EXPECT_FALSE(st.message.empty()) << what;
         EXPECT_EQ(pic.nWidth, 2) << what;

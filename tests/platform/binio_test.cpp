@@ -117,22 +117,21 @@ TEST(Files, AtomicWriteKeepsThePermissionBits) {
 TEST(Files, FailuresAreReportedWithTheirCause) {
     testing_support::TempDir dir;
     std::vector<std::uint8_t> out;
-    const platform::FileStatus missing =
-        platform::ReadFileBytes((dir.Path() / "none").string(), out);
-    EXPECT_FALSE(missing.ok);
+    const platform::Status missing = platform::ReadFileBytes((dir.Path() / "none").string(), out);
+    EXPECT_FALSE(missing.Ok());
     EXPECT_TRUE(missing.missing);
     const std::string none = (dir.Path() / "none").string();
     EXPECT_EQ(missing.message, "Не удается открыть файл " + none + ": файл или папка не найдены");
 
-    const platform::FileStatus folder = platform::ReadFileBytes(dir.Str(), out);
-    EXPECT_FALSE(folder.ok);
+    const platform::Status folder = platform::ReadFileBytes(dir.Str(), out);
+    EXPECT_FALSE(folder.Ok());
     EXPECT_FALSE(folder.missing);
 
-    const platform::FileStatus badDir =
+    const platform::Status badDir =
         platform::WriteFileAtomic((dir.Path() / "no" / "such" / "x").string(), out);
-    EXPECT_FALSE(badDir.ok);
+    EXPECT_FALSE(badDir.Ok());
     // The operator reads every reason in Russian: no Latin letters outside the paths.
-    for (const platform::FileStatus* st : {&missing, &folder, &badDir}) {
+    for (const platform::Status* st : {&missing, &folder, &badDir}) {
         std::string text = st->message;
         for (const std::string& path : {dir.Str()}) {
             for (std::size_t at; (at = text.find(path)) != std::string::npos;) {

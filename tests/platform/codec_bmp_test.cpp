@@ -16,7 +16,7 @@ using testing_support::BuildBmp;
 using testing_support::ExpectedBmpRows;
 
 struct Decoded {
-    platform::CodecStatus status;
+    platform::Status status;
     platform::ImageInfo info;
     std::vector<std::uint8_t> rows;
 };
@@ -45,7 +45,7 @@ TEST(BmpReader, DeliversExactRowsAndColourTables) {
                 SCOPED_TRACE(testing::Message()
                              << bits << " bits, width " << width << (sign < 0 ? " top-down" : ""));
                 const Decoded d = DecodeBmp(BuildBmp(s));
-                ASSERT_EQ(d.status.code, CodecCode::kOk) << d.status.detail;
+                ASSERT_EQ(d.status.code, CodecCode::kOk) << d.status.message;
                 EXPECT_EQ(d.info.width, width);
                 EXPECT_EQ(d.info.height, 3);
                 EXPECT_EQ(d.info.bits, bits <= 8 ? 8 : 24);
@@ -84,7 +84,7 @@ TEST(BmpReader, ReadsLongerHeadersAndStandardMasks) {
     masks.compression = 3;
     masks.masks = true;
     const Decoded d = DecodeBmp(BuildBmp(masks));
-    ASSERT_EQ(d.status.code, CodecCode::kOk) << d.status.detail;
+    ASSERT_EQ(d.status.code, CodecCode::kOk) << d.status.message;
     EXPECT_EQ(d.rows, ExpectedBmpRows(masks));
 }
 
@@ -114,8 +114,9 @@ TEST(BmpReader, ShortColourTableLeavesTheRestZero) {
     const auto past = std::count_if(want.begin(), want.end(), [](auto v) { return v >= 20; });
     ASSERT_EQ(past, 4);  // indexes 22, 29, 25 and 32 of the fixture
     ASSERT_EQ(d.status.code, CodecCode::kIncomplete);
-    EXPECT_NE(d.status.detail.find("у 4 точек номер цвета за пределами таблицы"), std::string::npos)
-        << d.status.detail;
+    EXPECT_NE(d.status.message.find("у 4 точек номер цвета за пределами таблицы"),
+              std::string::npos)
+        << d.status.message;
     EXPECT_EQ(d.info.paletteEntries, 20);
     EXPECT_EQ(d.info.palette[19].rgbGreen, 255 - 19);
     EXPECT_EQ(d.info.palette[20].rgbGreen, 0);
@@ -176,7 +177,7 @@ TEST(BmpReader, RefusesHostileHeadersBeforeAllocating) {
         if (c.cutTo) file.resize(c.cutTo);
         platform::MemorySource src(file);
         platform::BmpInfo info;
-        const platform::CodecStatus st = platform::ReadBmpInfo(src, info);
+        const platform::Status st = platform::ReadBmpInfo(src, info);
         EXPECT_EQ(st.code, c.want) << c.name;
         // The operator reads the reason in Russian; only format names stay Latin.
         std::string text = platform::CodecStatusText(st);

@@ -22,10 +22,10 @@ TEST(PictureClaims, TinyDamagedFilesAreRefusedWhenLoaded) {
         SCOPED_TRACE(p.name);
         ASSERT_LT(p.bytes.size(), 32u * 1024);
         platform::CodecSession session;
-        const platform::CodecStatus st = session.LoadBytes(p.bytes);
-        EXPECT_EQ(st.code, CodecCode::kCorrupt) << st.detail;
+        const platform::Status st = session.LoadBytes(p.bytes);
+        EXPECT_EQ(st.code, CodecCode::kCorrupt) << st.message;
         EXPECT_FALSE(session.HasImage());
-        EXPECT_NE(st.detail.find("не может поместиться"), std::string::npos) << st.detail;
+        EXPECT_NE(st.message.find("не может поместиться"), std::string::npos) << st.message;
     }
 }
 
@@ -33,10 +33,10 @@ TEST(PictureClaims, TinyDamagedFilesAreRefusedWhenLoaded) {
 // at a time before the picture is made, and refused when its data breaks off early.
 TEST(PictureClaims, FaxCodedJunkIsReadThroughBeforeThePictureIsMade) {
     platform::CodecSession session;
-    const platform::CodecStatus st =
+    const platform::Status st =
         session.LoadBytes(testing_support::DamagedTiff(COMPRESSION_CCITTFAX4, 1, 0, 4000));
     EXPECT_EQ(st.code, CodecCode::kCorrupt);
-    EXPECT_NE(st.detail.find("обрываются на строке"), std::string::npos) << st.detail;
+    EXPECT_NE(st.message.find("обрываются на строке"), std::string::npos) << st.message;
     EXPECT_FALSE(session.HasImage());
 }
 
@@ -62,9 +62,9 @@ TEST(PictureClaims, ArithmeticJpegBeyondHuffmanIsReadThroughWhenLoaded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::CodecSession session;
-        const platform::CodecStatus st = session.LoadBytes(c.file);
-        EXPECT_EQ(st.code, c.code) << st.detail;
-        EXPECT_NE(st.detail.find(c.reason), std::string::npos) << st.detail;
+        const platform::Status st = session.LoadBytes(c.file);
+        EXPECT_EQ(st.code, c.code) << st.message;
+        EXPECT_NE(st.message.find(c.reason), std::string::npos) << st.message;
         EXPECT_FALSE(session.HasImage());
     }
 }
@@ -178,8 +178,8 @@ TEST(PictureClaims, HighlyCompressedLargePicturesStillLoadExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", " << c.file.size() << " bytes");
         const codec_test::Decoded d = codec_test::DecodeBytes(c.file);
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
         EXPECT_EQ(d.info.width, w);
         EXPECT_EQ(d.info.height, h);
         EXPECT_EQ(d.info.bits, c.bits);

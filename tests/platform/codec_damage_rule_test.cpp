@@ -126,8 +126,8 @@ TEST(DamageRule, CutFilesOpenFilledHoweverLittleArrived) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const codec_test::Decoded d = codec_test::DecodeBytes(c.file);
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete) << d.pixels.message;
         // The decode buffer starts as 0x55: the filled picture is all zero.
         if (c.nothingArrived)
             EXPECT_TRUE(std::all_of(d.rows.begin(), d.rows.end(), [](auto v) { return v == 0; }));
@@ -166,9 +166,9 @@ TEST(DamageRule, ColourNumbersPastTheTableAreReported) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const codec_test::Decoded d = codec_test::DecodeBytes(c.file);
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        EXPECT_EQ(d.pixels.code, c.code) << d.pixels.detail;
-        EXPECT_NE(d.pixels.detail.find(c.detail), std::string::npos) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        EXPECT_EQ(d.pixels.code, c.code) << d.pixels.message;
+        EXPECT_NE(d.pixels.message.find(c.detail), std::string::npos) << d.pixels.message;
         // The numbers stay as the file gives them; the entries past the table are zero (black).
         EXPECT_TRUE(std::equal(numbers.begin(), numbers.end(), d.rows.begin()));
         for (int i = d.info.paletteEntries; i < 256; ++i)

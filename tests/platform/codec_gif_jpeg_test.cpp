@@ -98,8 +98,8 @@ TEST(GifDecoder, FirstFrameWithItsColourTable) {
                                                 << localTable << ", width " << width);
                 const codec_test::Decoded d =
                     DecodeBytes(MakeGif(width, 11, interlaced, localTable));
-                ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-                ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+                ASSERT_TRUE(d.load.Ok()) << d.load.message;
+                ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
                 EXPECT_EQ(d.info.bits, 8);
                 const int colours = localTable ? 8 : 4;
                 EXPECT_EQ(d.rows, ExpectedGif(width, 11, colours));
@@ -120,7 +120,7 @@ TEST(GifDecoder, CutFileKeepsTheLinesThatArrived) {
     std::vector<std::uint8_t> file = MakeGif(200, 200, false, false);
     file.resize(file.size() / 4);
     const codec_test::Decoded d = DecodeBytes(file);
-    ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+    ASSERT_TRUE(d.load.Ok()) << d.load.message;
     ASSERT_EQ(d.pixels.code, CodecCode::kIncomplete);
     const std::vector<std::uint8_t> want = ExpectedGif(200, 200, 4);
     EXPECT_TRUE(std::equal(d.rows.end() - 200, d.rows.end(), want.end() - 200));  // top line
@@ -158,8 +158,8 @@ TEST(GifDecoder, FrameIsPlacedOnItsCanvas) {
                                         << p.width << " x " << p.height << " at " << p.left << ", "
                                         << p.top << (p.interlaced ? " interlaced" : ""));
         const codec_test::Decoded d = DecodeBytes(MakePlacedGif(p));
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
         ASSERT_EQ(d.info.width, p.canvasWidth);
         ASSERT_EQ(d.info.height, p.canvasHeight);
         PlacedGif want = p;
@@ -178,8 +178,8 @@ TEST(GifDecoder, DamagedScreenSizeGivesTheFrameAlone) {
     };
     for (const PlacedGif& p : cases) {
         const codec_test::Decoded d = DecodeBytes(MakePlacedGif(p));
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
         EXPECT_EQ(d.info.width, p.width);
         EXPECT_EQ(d.info.height, p.height);
         EXPECT_EQ(d.rows, ExpectedGif(p.width, p.height, 4));
@@ -191,8 +191,8 @@ TEST(GifDecoder, CutPlacedFrameKeepsItsBackground) {
     std::vector<std::uint8_t> file = MakePlacedGif(p);
     file.resize(file.size() / 2);  // giflib reads whole data sub-blocks of 255 bytes
     const codec_test::Decoded d = DecodeBytes(file);
-    ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-    ASSERT_EQ(d.pixels.code, CodecCode::kIncomplete) << d.pixels.detail;
+    ASSERT_TRUE(d.load.Ok()) << d.load.message;
+    ASSERT_EQ(d.pixels.code, CodecCode::kIncomplete) << d.pixels.message;
     ASSERT_EQ(d.info.width, 300);
     ASSERT_EQ(d.info.height, 260);
     const std::vector<std::uint8_t> want = ExpectedPlacedGif(p);
@@ -250,8 +250,8 @@ TEST(JpegDecoder, GivesTheLibraryPixelsBottomUp) {
             SCOPED_TRACE(testing::Message() << (grey ? "grey" : "colour") << ", width " << width);
             const JpegFixture f = MakeJpeg(width, 7, grey);
             const codec_test::Decoded d = DecodeBytes(f.file);
-            ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+            ASSERT_TRUE(d.load.Ok()) << d.load.message;
+            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
             EXPECT_EQ(d.info.bits, grey ? 8 : 24);
             EXPECT_EQ(d.rows, f.rows);
             if (grey) {

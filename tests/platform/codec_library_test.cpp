@@ -48,7 +48,7 @@ Picture MakePicture(int bits, int width, int height, bool greyTable) {
     return p;
 }
 
-platform::CodecStatus Save(const Picture& p, const std::string& path) {
+platform::Status Save(const Picture& p, const std::string& path) {
     if (p.bits == 24) {
         EXPECT_TRUE(Lib().CreateImage0(p.width, p.height).Ok());
         return Lib().SaveJPG24(path.c_str(), p.rows.data(), p.rows.size(), p.width, p.height);
@@ -58,7 +58,7 @@ platform::CodecStatus Save(const Picture& p, const std::string& path) {
 }
 
 // Loads through the entry points, as the document does.
-Picture Load(const std::string& path, platform::CodecStatus& pixels) {
+Picture Load(const std::string& path, platform::Status& pixels) {
     Picture p;
     EXPECT_TRUE(Lib().LoadJPG(path.c_str()).Ok()) << path;
     EXPECT_TRUE(Lib().GetWidth0(p.width).Ok());
@@ -90,9 +90,9 @@ TEST(CodecLibrary, LosslessFormatsRoundTripExactly) {
                 const Picture p = MakePicture(kind == 2 ? 24 : 8, width, 4, kind == 0);
                 const std::string path = dir.Str() + "/p." + ext;
                 ASSERT_TRUE(Save(p, path).Ok());
-                platform::CodecStatus pixels;
+                platform::Status pixels;
                 const Picture q = Load(path, pixels);
-                ASSERT_TRUE(pixels.Ok()) << pixels.detail;
+                ASSERT_TRUE(pixels.Ok()) << pixels.message;
                 EXPECT_EQ(q.width, p.width);
                 EXPECT_EQ(q.height, p.height);
                 EXPECT_EQ(q.bits, p.bits);
@@ -116,7 +116,7 @@ TEST(CodecLibrary, JpegRoundTripIsClose) {
             for (int x = 0; x < 32 * p.bits / 8; ++x)
                 p.rows[y * stride + x] = static_cast<std::uint8_t>(100 + y);
         ASSERT_TRUE(Save(p, path).Ok());
-        platform::CodecStatus pixels;
+        platform::Status pixels;
         const Picture q = Load(path, pixels);
         ASSERT_TRUE(pixels.Ok());
         EXPECT_EQ(q.width, 32);
@@ -180,7 +180,7 @@ TEST(CodecLibrary, FormatComesFromTheBytesWhenLoadingAndTheNameWhenSaving) {
     const std::string png = dir.Str() + "/p.png";
     ASSERT_TRUE(Save(p, png).Ok());
     std::filesystem::rename(png, dir.Path() / "p.bmp");
-    platform::CodecStatus pixels;
+    platform::Status pixels;
     const Picture q = Load(dir.Str() + "/p.bmp", pixels);
     EXPECT_TRUE(pixels.Ok());
     EXPECT_EQ(q.rows, p.rows);

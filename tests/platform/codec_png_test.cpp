@@ -153,8 +153,8 @@ TEST(PngDecoder, EveryColourTypeAndDepthGivesExactPixels) {
         for (int width : {1, 2, 3, 5}) {
             SCOPED_TRACE(testing::Message() << c.name << ", width " << width);
             const codec_test::Decoded d = DecodeBytes(MakePng(c, width, 9));
-            ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+            ASSERT_TRUE(d.load.Ok()) << d.load.message;
+            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
             EXPECT_EQ(d.rows, Expected(c, width, 9));
             if (c.colour == PNG_COLOR_TYPE_PALETTE) {
                 EXPECT_EQ(d.info.paletteEntries, c.paletteEntries);

@@ -9,8 +9,8 @@
 namespace codec_test {
 
 struct Decoded {
-    platform::CodecStatus load;
-    platform::CodecStatus pixels;
+    platform::Status load;
+    platform::Status pixels;
     platform::ImageInfo info;
     std::vector<std::uint8_t> rows;  // bottom-up DIB rows
 };

@@ -141,8 +141,8 @@ TEST(TiffDecoder, EveryLayoutGivesExactPixels) {
         for (int width : {1, 2, 3, 5}) {
             SCOPED_TRACE(testing::Message() << c.name << ", width " << width);
             const codec_test::Decoded d = DecodeBytes(MakeTiff(c, width, 3));
-            ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+            ASSERT_TRUE(d.load.Ok()) << d.load.message;
+            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
             EXPECT_EQ(d.rows, Expected(c, width, 3));
             if (c.photometric == PHOTOMETRIC_PALETTE) {
                 const int n = 1 << c.bps;
@@ -191,7 +191,7 @@ TEST(TiffDecoder, MissingStripsGiveZeroRowsAndSaySo) {
     std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
     BreakStrips(file, 10, 20);
     const codec_test::Decoded d = DecodeBytes(file);
-    ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+    ASSERT_TRUE(d.load.Ok()) << d.load.message;
     EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
     std::vector<std::uint8_t> want = Expected(c, 5, 20);
     std::fill_n(want.begin(), 10 * codec_test::Stride(8, 5), 0);  // the bottom ten rows
@@ -208,8 +208,8 @@ TEST(TiffDecoder, RgbaReaderBandsKeepEveryRowInPlace) {
     for (const TiffCase& c : {bottomUp, planes}) {
         SCOPED_TRACE(c.name);
         const codec_test::Decoded d = DecodeBytes(MakeTiff(c, width, height, 100));
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
         const std::vector<std::uint8_t> want = Expected(c, width, height);
         const bool flipped = c.orientation == ORIENTATION_BOTLEFT;
         EXPECT_TRUE(d.rows == (flipped ? Flipped(want, codec_test::Stride(24, width)) : want));
@@ -227,7 +227,7 @@ TEST(TiffDecoder, RgbaReaderStopsAtTheFirstStripItCannotRead) {
         std::vector<std::uint8_t> file = MakeTiff(c, 5, 20, 1);
         BreakStrips(file, firstBroken, 20);
         const codec_test::Decoded d = DecodeBytes(file);
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
         EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
         // The file's first rows are the picture's bottom ones.
         std::vector<std::uint8_t> want = Flipped(Expected(c, 5, 20), stride);

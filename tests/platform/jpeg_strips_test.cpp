@@ -121,8 +121,8 @@ TEST(JpegStrips, LayerDecodesAsOnePassDoes) {
             const Bytes expected = DecodeOnePass(file, s, rc);
             ASSERT_EQ(rc, 0);
             const codec_test::Decoded d = codec_test::DecodeBytes(file);
-            ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-            EXPECT_TRUE(d.pixels.Ok()) << d.pixels.detail;
+            ASSERT_TRUE(d.load.Ok()) << d.load.message;
+            EXPECT_TRUE(d.pixels.Ok()) << d.pixels.message;
             EXPECT_TRUE(d.rows == expected);
             // Split files are decoded in strips, not handed back to one pass.
             const bool split = std::string(restart) == "1"
@@ -163,8 +163,8 @@ TEST(JpegStrips, DamagedFilesGetOnePassAnswer) {
         const Bytes expected = DecodeOnePass(*file, s, rc);
         EXPECT_NE(rc, 0);
         const codec_test::Decoded d = codec_test::DecodeBytes(*file);
-        ASSERT_TRUE(d.load.Ok()) << d.load.detail;
-        EXPECT_EQ(d.pixels.code, platform::CodecCode::kIncomplete) << d.pixels.detail;
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        EXPECT_EQ(d.pixels.code, platform::CodecCode::kIncomplete) << d.pixels.message;
         EXPECT_TRUE(d.rows == expected);
     }
 }

@@ -25,10 +25,10 @@ TEST(PictureFormats, FiltersAndMessagesAreTheProgramsTexts) {
     EXPECT_EQ(platform::CodecStatusText(platform::CodecFail(platform::CodecCode::kUnknownFormat)),
               "Неизвестный формат файла (поддерживаются BMP, JPG, GIF, TIF, PNG)");
     std::vector<std::uint8_t> out;
-    const platform::CodecStatus refused =
+    const platform::Status refused =
         platform::EncodePicture(PictureFormat::kGif, platform::EncodeInput{}, out);
     EXPECT_EQ(refused.code, platform::CodecCode::kUnsupported);
-    EXPECT_EQ(refused.detail, "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
+    EXPECT_EQ(refused.message, "имя файла должно оканчиваться на .bmp, .jpg, .tif или .png");
 }
 
 Bytes Encoded(PictureFormat format) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "picture/global_state.h"
+#include "platform/messages.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/contour.h"
 #include "processing/function_dispatch.h"
@@ -86,7 +87,8 @@ TEST(FilterCodes, UnusableMaskRecordsAreRefusedWithAMessage) {
             const FunctionOutcome run =
                 RunFunction(*const_cast<CGlobalState*>(g), pic, code, FunctionParams{});
             EXPECT_EQ(run.status, FunctionStatus::kRejected) << code;
-            EXPECT_EQ(run.message, g == unloaded.get() ? kMaskTableMissingText : kMaskEmptyText);
+            EXPECT_EQ(run.message, g == unloaded.get() ? platform::msg::kMaskTableMissing
+                                                       : platform::msg::kMaskEmpty);
             EXPECT_EQ(PixelBytes(pic), before) << code;
         }
 }
@@ -99,17 +101,17 @@ TEST(FilterCodes, MedianWindowsBelowOneAndOversizedShiftsAreRefused) {
         const char* p2;
         const char* refusal;
     } cases[] = {
-        {90, "0", "", kMedianWindowText},
-        {90, "-7", "", kMedianWindowText},
-        {90, "-2147483648", "", kMedianWindowText},
-        {90, "", "", kMedianWindowText},
-        {110, "", "29", kShiftTooLargeText},
-        {111, "", "-29", kShiftTooLargeText},
-        {112, "", "23", kShiftTooLargeText},
-        {113, "", "99999999999", kShiftTooLargeText},
-        {115, "", "-2147483648", kShiftTooLargeText},
-        {116, "", "23", kShiftTooLargeText},
-        {117, "", "-2147483648", kShiftTooLargeText},
+        {90, "0", "", platform::msg::kMedianWindow},
+        {90, "-7", "", platform::msg::kMedianWindow},
+        {90, "-2147483648", "", platform::msg::kMedianWindow},
+        {90, "", "", platform::msg::kMedianWindow},
+        {110, "", "29", platform::msg::kShiftTooLarge},
+        {111, "", "-29", platform::msg::kShiftTooLarge},
+        {112, "", "23", platform::msg::kShiftTooLarge},
+        {113, "", "99999999999", platform::msg::kShiftTooLarge},
+        {115, "", "-2147483648", platform::msg::kShiftTooLarge},
+        {116, "", "23", platform::msg::kShiftTooLarge},
+        {117, "", "-2147483648", platform::msg::kShiftTooLarge},
     };
     for (const Case& c : cases) {
         CPicture0 pic = Sample(24);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "picture/global_state.h"
+#include "platform/messages.h"
 #include "processing/box_smooth.h"
 #include "processing/differentiate.h"
 #include "processing/invert_picture.h"
@@ -84,7 +85,7 @@ TEST(RunFunction, SmoothingWidthBelowOneIsRefusedAndChangesNothing) {
             EXPECT_EQ(CheckFunction(pic, 65, params).status, FunctionStatus::kRejected);
             const FunctionOutcome outcome = RunFunction(*state, pic, 65, params);
             EXPECT_EQ(outcome.status, FunctionStatus::kRejected) << "P1 " << p1;
-            EXPECT_EQ(outcome.message, kSmoothingWidthText);
+            EXPECT_EQ(outcome.message, platform::msg::kSmoothingWidth);
             EXPECT_EQ(PixelBytes(pic), before) << "P1 " << p1;
         }
     }
@@ -153,17 +154,17 @@ TEST(ProcessingFunctions, ChecksRefuseParametersTheirRoutinesCannotUse) {
         const char* p2;
         const char* refusal;
     } cases[] = {
-        {90, "0", "", kMedianWindowText},
-        {90, "-3", "", kMedianWindowText},
+        {90, "0", "", platform::msg::kMedianWindow},
+        {90, "-3", "", platform::msg::kMedianWindow},
         {90, "1", "", nullptr},
-        {110, "", "20", kShiftTooLargeText},
+        {110, "", "20", platform::msg::kShiftTooLarge},
         {110, "", "19", nullptr},
-        {111, "", "-20", kShiftTooLargeText},
-        {112, "", "10", kShiftTooLargeText},
+        {111, "", "-20", platform::msg::kShiftTooLarge},
+        {112, "", "10", platform::msg::kShiftTooLarge},
         {112, "", "9", nullptr},
         {113, "", "0", nullptr},
-        {114, "", "10", kShiftTooLargeText},
-        {117, "", "-2147483648", kShiftTooLargeText},
+        {114, "", "10", platform::msg::kShiftTooLarge},
+        {117, "", "-2147483648", platform::msg::kShiftTooLarge},
     };
     for (const Case& c : cases) {
         const char* got =

@@ -147,8 +147,8 @@ const Case kCases[] = {
 
 // Reads the file as its command does; on success writes what was read as the program would
 // save it, into `saved`.
-platform::FileStatus ReadAndSave(char kind, const std::string& path, Bytes& saved) {
-    platform::FileStatus st;
+platform::Status ReadAndSave(char kind, const std::string& path, Bytes& saved) {
+    platform::Status st;
     switch (kind) {
         case 'p': {
             ParamRecord p;
@@ -190,7 +190,7 @@ TEST(HostileOwnFiles, RefusedOrMendedWithOneNoteAndWhatIsSavedReadsBack) {
         c.damage(bytes);
         testing_support::WriteBytes(path, bytes);
         Bytes saved;
-        const platform::FileStatus st = ReadAndSave(c.kind, path, saved);
+        const platform::Status st = ReadAndSave(c.kind, path, saved);
         EXPECT_EQ(static_cast<bool>(st), c.accepted);
         EXPECT_EQ(st.message, c.message);
         if (!st) continue;
@@ -198,7 +198,7 @@ TEST(HostileOwnFiles, RefusedOrMendedWithOneNoteAndWhatIsSavedReadsBack) {
         EXPECT_EQ(saved == bytes, *c.message == 0);
         testing_support::WriteBytes(path, saved);
         Bytes again;
-        const platform::FileStatus back = ReadAndSave(c.kind, path, again);
+        const platform::Status back = ReadAndSave(c.kind, path, again);
         EXPECT_TRUE(back);
         EXPECT_EQ(back.message, "");
         EXPECT_EQ(again, saved);

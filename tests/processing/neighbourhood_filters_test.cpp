@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "picture/state/filters_frames_state.h"
+#include "platform/messages.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/capped_root.h"
 #include "processing/edge_operators.h"
@@ -106,13 +107,13 @@ TEST(MaskFilter, UnloadedOrEmptyRecordsAreRefusedAndChangeNothing) {
     testing_support::FillRandom(pic, 3);
     const auto before = PixelBytes(pic);
     auto unloaded = std::make_unique<FiltersFramesState>();
-    EXPECT_STREQ(MaskRecordRefusal(*unloaded, 0), kMaskTableMissingText);
+    EXPECT_STREQ(MaskRecordRefusal(*unloaded, 0), platform::msg::kMaskTableMissing);
     EXPECT_EQ(ApplyMaskFilter(*unloaded, pic, 0), MaskFilterResult::kRefused);
     auto empty = StateWithMask(9, {0, 0, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_STREQ(MaskRecordRefusal(*empty, 0), kMaskEmptyText);
+    EXPECT_STREQ(MaskRecordRefusal(*empty, 0), platform::msg::kMaskEmpty);
     EXPECT_EQ(ApplyMaskFilter(*empty, pic, 0), MaskFilterResult::kRefused);
-    EXPECT_STREQ(MaskRecordRefusal(*empty, 100), kMaskTableMissingText);
-    EXPECT_STREQ(MaskRecordRefusal(*empty, -1), kMaskTableMissingText);
+    EXPECT_STREQ(MaskRecordRefusal(*empty, 100), platform::msg::kMaskTableMissing);
+    EXPECT_STREQ(MaskRecordRefusal(*empty, -1), platform::msg::kMaskTableMissing);
     EXPECT_EQ(PixelBytes(pic), before);
     auto usable = StateWithMask(0, {0, 0, 0, 0, 0, 0, 0, 0, -1}, 7);
     EXPECT_EQ(MaskRecordRefusal(*usable, 7), nullptr);

@@ -61,7 +61,7 @@ TEST(RctFile, RejectsBadCountsAndSizesBeforeAnythingChanges) {
     TempDir dir;
     for (const auto& c : cases) {
         std::vector<CObjRect> out(3);
-        const platform::FileStatus s = ParseRct(c.bytes, out);
+        const platform::Status s = ParseRct(c.bytes, out);
         EXPECT_FALSE(s) << c.name;
         EXPECT_FALSE(s.message.empty()) << c.name;
         EXPECT_EQ(out.size(), 3u) << c.name;
@@ -125,7 +125,7 @@ TEST(RctFile, InvertedBoxesAreRefusedAndBoxesOutsideThePictureDropped) {
         std::vector<CObjRect> recs = InsideRecords(2);
         (yAxis ? recs[1].y2 : recs[1].x2) = (yAxis ? recs[1].y1 : recs[1].x1) - 1;
         std::vector<CObjRect> out(1);
-        const platform::FileStatus st = ParseRct(SerializeRct(recs), out);
+        const platform::Status st = ParseRct(SerializeRct(recs), out);
         EXPECT_FALSE(st);
         EXPECT_EQ(st.message, "объект 2: x2 < x1 или y2 < y1");
         EXPECT_EQ(out.size(), 1u);
@@ -142,7 +142,7 @@ TEST(RctFile, InvertedBoxesAreRefusedAndBoxesOutsideThePictureDropped) {
     recs[2].x2 = 100;  // one column past a picture 100 wide
     WriteBytes(path, SerializeRct(recs));
     CPicture0 pic = SizedPicture(100, 50);
-    const platform::FileStatus st = LoadObjectListFile(path.string(), pic);
+    const platform::Status st = LoadObjectListFile(path.string(), pic);
     ASSERT_TRUE(st);
     EXPECT_EQ(st.message, "Объекты вне изображения пропущены: 2.");
     ASSERT_EQ(pic.nObjects, 2);
@@ -194,7 +194,7 @@ TEST(RctFile, WriteFailureIsReportedAndLeavesTheOldFile) {
     std::filesystem::permissions(
         dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     const std::vector<CObjRect> recs(2);
-    const platform::FileStatus s = WriteRctFile(path.string(), recs);
+    const platform::Status s = WriteRctFile(path.string(), recs);
     std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     if (!s) {  // root may write anyway
         EXPECT_EQ(ReadBytes(path), RctBytes(1, 1));

@@ -32,13 +32,14 @@ void PrintMessage(const std::string& message, std::ostream* os) {
 constexpr const char* kFunctionStatusNames[] = {"kDone", "kNoFunction", "kRejected", "kNoMemory"};
 constexpr const char* kMaskFilterResultNames[] = {"kDone", "kRefused", "kNoMemory"};
 constexpr const char* kFindResultNames[] = {"kDone", "kListFull", "kNoMemory"};
-constexpr const char* kCodecCodeNames[] = {
-    "kOk",       "kIncomplete", "kCannotOpen", "kUnknownFormat", "kCorrupt",     "kUnsupported",
-    "kTooLarge", "kNoMemory",   "kNoImage",    "kBadArgument",   "kWriteFailed", "kNoLibrary"};
+constexpr const char* kStatusCodeNames[] = {
+    "kOk",          "kIncomplete", "kCannotOpen", "kUnknownFormat", "kCorrupt",
+    "kUnsupported", "kTooLarge",   "kNoMemory",   "kNoImage",       "kBadArgument",
+    "kWriteFailed", "kNoLibrary",  "kFailed"};
 static_assert(std::size(kFunctionStatusNames) == std::size_t(FunctionStatus::kNoMemory) + 1);
 static_assert(std::size(kMaskFilterResultNames) == std::size_t(MaskFilterResult::kNoMemory) + 1);
 static_assert(std::size(kFindResultNames) == std::size_t(FindResult::kNoMemory) + 1);
-static_assert(std::size(kCodecCodeNames) == std::size_t(platform::CodecCode::kNoLibrary) + 1);
+static_assert(std::size(kStatusCodeNames) == std::size_t(platform::StatusCode::kFailed) + 1);
 
 }  // namespace
 
@@ -104,18 +105,14 @@ void PrintTo(const Font& font, std::ostream* os) {
         << "\"}";
 }
 
-void PrintTo(const FileStatus& status, std::ostream* os) {
-    *os << (status.ok ? "ok" : status.missing ? "missing" : "failed");
-    PrintMessage(status.message, os);
+void PrintTo(StatusCode code, std::ostream* os) {
+    PrintName(code, kStatusCodeNames, os);
 }
 
-void PrintTo(CodecCode code, std::ostream* os) {
-    PrintName(code, kCodecCodeNames, os);
-}
-
-void PrintTo(const CodecStatus& status, std::ostream* os) {
+void PrintTo(const Status& status, std::ostream* os) {
     PrintTo(status.code, os);
-    PrintMessage(status.detail, os);
+    if (status.missing) *os << " missing";
+    PrintMessage(status.message, os);
 }
 
 }  // namespace platform

@@ -39,10 +39,8 @@ void PrintTo(const Pen& pen, std::ostream* os);
 void PrintTo(const Brush& brush, std::ostream* os);
 void PrintTo(const Font& font, std::ostream* os);
 
-struct FileStatus;
-enum class CodecCode;
-struct CodecStatus;
-void PrintTo(const FileStatus& status, std::ostream* os);
-void PrintTo(CodecCode code, std::ostream* os);
-void PrintTo(const CodecStatus& status, std::ostream* os);
+enum class StatusCode;
+struct Status;
+void PrintTo(StatusCode code, std::ostream* os);
+void PrintTo(const Status& status, std::ostream* os);
 }  // namespace platform

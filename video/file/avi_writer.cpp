@@ -10,6 +10,7 @@
 
 #include "platform/dib.h"
 #include "platform/error_text.h"
+#include "platform/messages.h"
 #include "video/file/avi_writer_jpeg.h"
 #include "video/file/avi_writer_thread.h"
 #include "video/file/ffmpeg_util.h"
@@ -67,12 +68,12 @@ struct AviFileWriter::Impl {
         pkt = av_packet_alloc();
         if (!pkt || avformat_alloc_output_context2(&fmt, nullptr, "avi", temp.c_str()) < 0 ||
             !fmt) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         st = avformat_new_stream(fmt, nullptr);
         if (!st) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         st->time_base = AVRational{1, fps};
@@ -147,13 +148,13 @@ struct AviFileWriter::Impl {
     bool SetupEncoder(const std::string& name, std::string& why) {
         const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
         if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-            why = "Нет кодека " + name;
+            why = platform::msg::NoCodec(name);
             return false;
         }
         enc = avcodec_alloc_context3(codec);
         for (AVFrame*& f : frames) f = av_frame_alloc();
         if (!enc || !frames[0] || !frames[1]) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         enc->width = width;
@@ -172,11 +173,11 @@ struct AviFileWriter::Impl {
         if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         int r = avcodec_open2(enc, codec, nullptr);
         if (r < 0) {
-            why = "Кодек " + name + " не открывается: " + AvErrorText(r);
+            why = platform::msg::CodecDoesNotOpen(name, AvErrorText(r));
             return false;
         }
         if (avcodec_parameters_from_context(st->codecpar, enc) < 0) {
-            why = "Неверные параметры кодека";
+            why = platform::msg::kBadCodecParameters;
             return false;
         }
         const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(plain);
@@ -202,7 +203,7 @@ struct AviFileWriter::Impl {
             av_opt_set_int(sws, "dst_range", full ? 1 : 0, 0) < 0 ||
             av_opt_set_int(sws, "threads", threads, 0) < 0 ||
             sws_init_context(sws, nullptr, nullptr) < 0) {
-            why = "Нет преобразования в формат кодека";
+            why = platform::msg::kNoCodecConversion;
             return false;
         }
         for (AVFrame* f : frames) {
@@ -210,7 +211,7 @@ struct AviFileWriter::Impl {
             f->width = convertWidth;
             f->height = height;
             if (av_frame_get_buffer(f, 0) < 0) {
-                why = "Не хватает памяти";
+                why = platform::msg::kNoMemory;
                 return false;
             }
             // The planes hold the padding; the encoder takes the picture's width.
@@ -254,11 +255,11 @@ struct AviFileWriter::Impl {
 
     bool Write(const std::uint8_t* rows, std::int32_t index, std::string& why) {
         if (finished) {
-            why = "Файл уже закрыт";
+            why = platform::msg::kFileAlreadyClosed;
             return false;
         }
         if (index <= lastIndex) {
-            why = "Кадр " + std::to_string(index) + " уже записан";
+            why = platform::msg::FrameAlreadyWritten(index);
             return false;
         }
         if (jpeg) {
@@ -269,7 +270,7 @@ struct AviFileWriter::Impl {
         if (!enc) {
             const std::size_t bytes = static_cast<std::size_t>(stride * height);
             if (av_new_packet(pkt, static_cast<int>(bytes)) < 0) {
-                why = "Не хватает памяти";
+                why = platform::msg::kNoMemory;
                 return false;
             }
             std::memcpy(pkt->data, rows, bytes);
@@ -308,14 +309,14 @@ struct AviFileWriter::Impl {
         const int writable = av_frame_make_writable(frame);
         if (writable < 0) {
             frame->width = width;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         // The top row of the picture is the last of the bottom-up block.
         AVFrame* src = av_frame_alloc();
         if (!src) {
             frame->width = width;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         src->format = AV_PIX_FMT_BGR24;
@@ -337,7 +338,7 @@ struct AviFileWriter::Impl {
         if (!src->buf[0]) {
             av_frame_free(&src);
             frame->width = width;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         // sws_scale_frame wants the plain twin of a full-range format; the range is set apart.
@@ -359,11 +360,11 @@ struct AviFileWriter::Impl {
     bool Encode(AVFrame* frame, std::string& why) {
         const int r = avcodec_send_frame(enc, frame);
         if (r < 0) {
-            why = "кадр " + std::to_string(frame->pts + 1) + " файла: " + AvErrorText(r);
+            why = platform::msg::FileFrame(frame->pts + 1) + AvErrorText(r);
             return false;
         }
         if (!Drain(why)) {
-            why = "кадр " + std::to_string(frame->pts + 1) + " файла: " + why;
+            why = platform::msg::FileFrame(frame->pts + 1) + why;
             return false;
         }
         return true;
@@ -385,7 +386,7 @@ struct AviFileWriter::Impl {
             ok = false;
         }
         if (avio_closep(&fmt->pb) < 0 && ok) {
-            why = "Ошибка записи файла";
+            why = platform::msg::kWriteError;
             ok = false;
         }
         std::error_code ec;
@@ -411,7 +412,7 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
                                                      const std::string& encoder, std::string& why,
                                                      int threads) {
     if (width <= 0 || height <= 0 || fps < 1) {
-        why = "Неверные параметры файла";
+        why = platform::msg::kBadFileParameters;
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

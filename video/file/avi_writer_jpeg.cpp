@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dib.h"
+#include "platform/messages.h"
 #include "platform/picture_limits.h"
 
 namespace {
@@ -98,7 +99,7 @@ struct AviJpegFrames::Impl {
         stride = platform::DibStride(24, width);
         if (threads == 1) {
             if (!inline_.handle) {
-                why = "Не хватает памяти";
+                why = platform::msg::kNoMemory;
                 return false;
             }
             return true;
@@ -110,11 +111,11 @@ struct AviJpegFrames::Impl {
                 slots[i].rows.resize(static_cast<std::size_t>(stride * height));
             for (int t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
         } catch (const std::bad_alloc&) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         } catch (const std::system_error&) {
             if (workers.empty()) {
-                why = "Не хватает памяти";
+                why = platform::msg::kNoMemory;
                 return false;
             }
         }
@@ -140,7 +141,7 @@ struct AviJpegFrames::Impl {
     }
 
     static std::string FrameFailure(std::int64_t index) {
-        return "кадр " + std::to_string(index + 1) + " файла не сжат";
+        return platform::msg::FrameNotCompressed(index + 1);
     }
 
     // Hands the oldest frame to the sink, waiting for it when wait is set. False when it
@@ -217,7 +218,7 @@ AviJpegFrames::~AviJpegFrames() = default;
 std::unique_ptr<AviJpegFrames> AviJpegFrames::Create(std::int32_t width, std::int32_t height,
                                                      int threads, Sink sink, std::string& why) {
     if (width <= 0 || height <= 0) {
-        why = "Неверные параметры файла";
+        why = platform::msg::kBadFileParameters;
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();

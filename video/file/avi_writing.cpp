@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "picture/global_state.h"
+#include "platform/messages.h"
 #include "platform/ui_services.h"
 #include "video/file/avi_writer.h"
 
@@ -40,17 +41,9 @@ AviFileWriter* Writer(CGlobalState& g) {
     return static_cast<AviFileWriter*>(g.pAviFile.get());
 }
 
-void Report(const std::string& text) {
-    platform::Ui().MessageBox(text, {}, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-}
-
-std::string CannotSave(const std::string& path, const std::string& why) {
-    return "Не удается сохранить файл\n" + path + "\n" + why;
-}
-
 std::string FramePrefix(CGlobalState& g, std::int32_t i) {
     const AviStreamInfo* info = StreamInfo(g);
-    return "Кадр " + std::to_string(i) + " не записан в файл\n" + (info ? info->path : "") + "\n";
+    return platform::msg::FrameNotWrittenTo(i, info ? info->path : "");
 }
 
 // Releases the streams and the file; the writer finishes the file as it goes.
@@ -147,13 +140,13 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
         ReleaseAll(g);
         g.hrAvi = -1;
         Disarm(g);
-        Report(CannotSave(path, why));
+        platform::Warn(platform::msg::CannotSaveFile(path, why));
     };
-    if (PixelBytesToWrite(pic) < 0) return fail("нет изображения для первого кадра");
+    if (PixelBytesToWrite(pic) < 0) return fail(platform::msg::kNoFirstFrame);
     std::string why;
     // Found out before the operator chooses a compression for a file that cannot be written.
     if (!AviFileWriter::CheckWritable(path, why)) return fail(why);
-    if (!PrepareFrameBuffer(g, pic)) return fail("не хватает памяти");
+    if (!PrepareFrameBuffer(g, pic)) return fail(platform::msg::kNoMemoryLower);
     ReleaseAll(g);
 
     std::string encoder;
@@ -189,21 +182,21 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
     AviFileWriter* writer = Writer(g);
     if (!writer || !g.pAviStreamCompressed || !g.pAviFrameHeader) {
         g.hrAvi = -1;
-        Report("Кадр " + std::to_string(i) + " не записан: файл видео не открыт");
+        platform::Warn(platform::msg::FrameNotWritten(i));
         return;
     }
     if (PixelBytesToWrite(pic) < 0) {
         g.hrAvi = -1;
-        Report(FramePrefix(g, i) + "нет изображения");
+        platform::Warn(FramePrefix(g, i) + platform::msg::kNoFramePicture);
         return;
     }
     if (pic.nWidth != writer->Width() || pic.nHeight != writer->Height()) {
         g.hrAvi = -1;
         AviStreamInfo* info = StreamInfo(g);
         if (info && info->refusedFrames++ > 0) return;
-        Report(FramePrefix(g, i) + "размер " + std::to_string(pic.nWidth) + " на " +
-               std::to_string(pic.nHeight) + " не совпадает с размером файла " +
-               std::to_string(writer->Width()) + " на " + std::to_string(writer->Height()));
+        platform::Warn(FramePrefix(g, i) + platform::msg::FrameSizeMismatch(pic.nWidth, pic.nHeight,
+                                                                            writer->Width(),
+                                                                            writer->Height()));
         return;
     }
     std::uint8_t* rows = g.pAviFrameBuffer.data() + platform::kBitmapInfoHeaderSize;
@@ -218,7 +211,7 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
         return;
     }
     g.hrAvi = -1;
-    Report(FramePrefix(g, i) + why);
+    platform::Warn(FramePrefix(g, i) + why);
 }
 
 bool FinishAviFile(CGlobalState& g) {
@@ -237,9 +230,9 @@ bool FinishAviFile(CGlobalState& g) {
     g.bAviFromFrames = 0;
     if (!ok) {
         g.hrAvi = -1;
-        Report(CannotSave(path, why));
+        platform::Warn(platform::msg::CannotSaveFile(path, why));
     } else if (refused > 1) {
-        Report("Кадров другого размера пропущено: " + std::to_string(refused) + "\n" + path);
+        platform::Warn(platform::msg::OtherSizeFramesSkipped(refused, path));
     }
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "video/file/ffmpeg_util.h"
 
 #include "platform/error_text.h"
+#include "platform/messages.h"
 
 extern "C" {
 #include <libavutil/error.h>
@@ -12,19 +13,19 @@ std::string AvErrorText(int code) {
     if (code < 0 && code > -4096) return platform::ErrorReason(-code);
     switch (code) {
         case AVERROR_INVALIDDATA:
-            return "неверные данные в файле";
+            return platform::msg::kBadFileData;
         case AVERROR_EOF:
-            return "файл закончился раньше времени";
+            return platform::msg::kFileEndedEarly;
         case AVERROR_DECODER_NOT_FOUND:
         case AVERROR_DEMUXER_NOT_FOUND:
-            return "формат файла не поддерживается";
+            return platform::msg::kFileFormatUnsupported;
         case AVERROR_ENCODER_NOT_FOUND:
         case AVERROR_MUXER_NOT_FOUND:
-            return "формат записи не поддерживается";
+            return platform::msg::kWriteFormatUnsupported;
         case AVERROR_PATCHWELCOME:
-            return "возможность формата не поддерживается";
+            return platform::msg::kFormatFeatureUnsupported;
         default:
-            return "ошибка видеобиблиотеки (код " + std::to_string(code) + ")";
+            return platform::msg::VideoLibraryError(code);
     }
 }
 

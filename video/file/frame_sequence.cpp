@@ -11,6 +11,7 @@
 #include "platform/binio.h"
 #include "platform/command_router.h"
 #include "platform/commands.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 #include "processing/convert_to_8bit.h"
@@ -51,7 +52,7 @@ bool LoadOnlyFrame(CVarnelDoc& doc, std::int32_t i) {
     if (i < 0 || i >= ListLength(g)) return false;
     const std::int32_t before = g.nPictures;
     const std::string name = platform::FixedUtf8(g.szFrameNames[i]);
-    const platform::CodecStatus st = LoadFrameFile(doc, FramePath(g, i), name);
+    const platform::Status st = LoadFrameFile(doc, FramePath(g, i), name);
     if (!st.Usable() || g.nPictures != before + 1) return false;
     for (std::int32_t k = 0; k < before; ++k) doc.DeletePicture(0);
     g.nCurPicture = 0;
@@ -216,15 +217,13 @@ void OnOpenAvi(CVarnelDoc& doc, const SequenceShell& shell) {
     std::string why;
     const int r = OpenVideoFile(g, *path, seconds, frames, &why);
     if (r == kVideoFailed) {
-        platform::Ui().MessageBox(
-            "Не удается открыть файл\n" + *path + (why.empty() ? "" : "\n" + why), {},
-            platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::Warn(platform::msg::CannotOpenFile(*path, why));
         Redraw(shell);
         return;
     }
     if (r == 1) {
         g.nVideoSeconds = seconds;
-        platform::Ui().MessageBox("Отсутствует формат отдельных кадров");
+        platform::Warn(platform::msg::kNoFrameFormat);
         Redraw(shell);
         return;
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "picture/global_state.h"
+#include "platform/messages.h"
 #include "video/file/video_reader.h"
 #include "video/file/video_reader_frame.h"
 
@@ -41,7 +42,7 @@ bool PrepareOpen(CGlobalState& g, std::string* why) {
     ClearFilterGraph(g);
     g.bVideoOpen = 0;
     if (!Engine(g)) {
-        if (why) *why = "Видеомодуль не запущен";
+        if (why) *why = platform::msg::kVideoModuleNotStarted;
         return false;
     }
     SetGrabberRgb24(g);
@@ -91,7 +92,7 @@ int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& second
 int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::string& container,
                    std::int32_t& seconds, std::int32_t& frames, std::string* why) {
     if (!PrepareOpen(g, why)) return kVideoFailed;
-    std::string reason = "Файл не является файлом AVI";
+    std::string reason = platform::msg::kNotAvi;
     auto reader = container == "avi" ? VideoReader::OpenMemory(std::move(bytes), reason) : nullptr;
     return Adopt(g, std::move(reader), reason, seconds, frames, why);
 }

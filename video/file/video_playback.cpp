@@ -17,15 +17,16 @@ constexpr std::int64_t kUnitsPerMs = VideoPlayback::kUnitsPerSecond / 1000;
 VideoPlayback::VideoPlayback() = default;
 VideoPlayback::~VideoPlayback() = default;
 
-bool VideoPlayback::Open(const std::string& path, std::string& why) {
+platform::Status VideoPlayback::Open(const std::string& path) {
+    std::string why;
     std::unique_ptr<VideoReader> reader = VideoReader::OpenFile(path, why);
-    if (!reader) return false;
+    if (!reader) return platform::Fail(why);
     reader_ = std::move(reader);
     asked_ = 0;  // the reader opens on frame 0
     state_ = State::Stopped;
     positionUnits_ = 0;
     atEnd_ = false;
-    return true;
+    return {};
 }
 
 bool VideoPlayback::CanSeek() const {

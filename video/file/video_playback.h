@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/status.h"
+
 class VideoReader;
 
 class VideoPlayback {
@@ -24,8 +26,8 @@ class VideoPlayback {
     VideoPlayback& operator=(const VideoPlayback&) = delete;
 
     // Opens a file (UTF-8 path), stopped on frame 0. On failure the file open before stays
-    // open as it was, and why says what was wrong.
-    bool Open(const std::string& path, std::string& why);
+    // open as it was, and the status says what was wrong.
+    platform::Status Open(const std::string& path);
     bool IsOpen() const { return reader_ != nullptr; }
     State GetState() const { return state_; }
     // The reader, holding the frame shown; null before a file is open.

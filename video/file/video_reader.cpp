@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "picture/picture0.h"
+#include "platform/messages.h"
 #include "processing/row_parallel.h"
 #include "video/file/ffmpeg_util.h"
 
@@ -198,7 +199,7 @@ struct VideoReader::Impl {
             av_free(buffer);
             avformat_free_context(fmt);
             fmt = nullptr;
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         source.Rewind();
@@ -212,7 +213,7 @@ struct VideoReader::Impl {
         const int r = avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr);
         if (r < 0) {
             fmt = nullptr;  // freed by avformat_open_input
-            why = "Не удается прочитать файл AVI";
+            why = platform::msg::kCannotReadAvi;
             return false;
         }
         return true;
@@ -221,25 +222,25 @@ struct VideoReader::Impl {
     // The stream, its decoder, frame 0 and the frame count. False with why when unusable.
     bool Start(std::string& why) {
         if (!source.LooksLikeAvi()) {
-            why = "Файл не является файлом AVI";
+            why = platform::msg::kNotAvi;
             return false;
         }
         FfmpegQuietLogs();
         if (!OpenDemuxer(why)) return false;
         if (avformat_find_stream_info(fmt, nullptr) < 0) {
-            why = "Не удается прочитать потоки файла";
+            why = platform::msg::kCannotReadStreams;
             return false;
         }
         const AVCodec* codec = nullptr;
         stream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (stream < 0 || !codec) {
-            why = "В файле нет видеопотока, который можно декодировать";
+            why = platform::msg::kNoDecodableStream;
             return false;
         }
         AVStream* st = fmt->streams[stream];
         const AVCodecParameters* par = st->codecpar;
         if (!PictureSizeAllowed(24, par->width, par->height)) {
-            why = "Недопустимый размер кадра";
+            why = platform::msg::kBadFrameSize;
             return false;
         }
         dec = avcodec_alloc_context3(codec);
@@ -248,11 +249,11 @@ struct VideoReader::Impl {
         held = av_frame_alloc();
         ahead = av_frame_alloc();
         if (!dec || !pkt || !scratch || !held || !ahead) {
-            why = "Не хватает памяти";
+            why = platform::msg::kNoMemory;
             return false;
         }
         if (avcodec_parameters_to_context(dec, par) < 0) {
-            why = "Неверные параметры видеопотока";
+            why = platform::msg::kBadStreamParameters;
             return false;
         }
         // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
@@ -262,7 +263,7 @@ struct VideoReader::Impl {
         // The decoder allocates no picture beyond the program's caps, whatever a header says.
         dec->max_pixels = kMaxPictureBytes / 3;
         if (avcodec_open2(dec, codec, nullptr) < 0) {
-            why = "Не удается открыть декодер видео";
+            why = platform::msg::kCannotOpenDecoder;
             return false;
         }
         tb = st->time_base;
@@ -271,7 +272,7 @@ struct VideoReader::Impl {
 
         const std::int64_t frames = CountSlots(st);
         if (frames < 0 || !RewindToStart()) {
-            why = "Не удается перейти к началу файла";
+            why = platform::msg::kCannotSeekToStart;
             return false;
         }
         count = static_cast<std::int32_t>(std::min<std::int64_t>(frames, INT32_MAX));
@@ -281,14 +282,14 @@ struct VideoReader::Impl {
         awaitingLanding = false;
         lastDecoded = -1;
         if (!DecodeFrame(held, true)) {
-            why = "Не удается декодировать первый кадр";
+            why = platform::msg::kCannotDecodeFirstFrame;
             return false;
         }
         const std::int64_t t = held->best_effort_timestamp;
         ts0 = t == AV_NOPTS_VALUE ? 0 : t;
         heldIndex = lastDecoded = 0;
         if (!PrepareConversion(held)) {
-            why = "Недопустимый формат кадра";
+            why = platform::msg::kBadFrameFormat;
             return false;
         }
         current = 0;
@@ -726,7 +727,7 @@ std::unique_ptr<VideoReader> VideoReader::OpenFile(const std::string& path, std:
     impl->path = path;
     impl->source.file = std::fopen(path.c_str(), "rb");
     if (!impl->source.file) {
-        why = "Не удается открыть файл";
+        why = platform::msg::kCannotOpen;
         return nullptr;
     }
     if (fseeko(impl->source.file, 0, SEEK_END) == 0)

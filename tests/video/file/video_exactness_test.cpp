@@ -197,8 +197,8 @@ TEST_P(ExactFrames, TheEngineCountsEverySlotAndGivesEachExactly) {
 TEST_P(ExactFrames, ThePlayerStepsThroughEverySlot) {
     const AviSpec& s = GetParam().spec;
     VideoPlayback p;
-    std::string why;
-    ASSERT_TRUE(p.Open(path_, why)) << why;
+    const platform::Status st = p.Open(path_);
+    ASSERT_TRUE(st) << st.message;
     ASSERT_EQ(p.FrameCount(), s.frames);
     EXPECT_EQ(p.FrameIndex(), 0);
     for (int k = 1; k < s.frames; ++k) {
@@ -275,8 +275,9 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         EXPECT_FALSE(why.empty()) << f.name;
         if (f.text.rfind("RIFF", 0) != 0) EXPECT_EQ(why, "Файл не является файлом AVI") << f.name;
         VideoPlayback p;
-        EXPECT_FALSE(p.Open(path, why)) << f.name;
-        EXPECT_FALSE(why.empty()) << f.name;
+        const platform::Status st = p.Open(path);
+        EXPECT_FALSE(st) << f.name;
+        EXPECT_FALSE(st.message.empty()) << f.name;
         // The same bytes from memory.
         std::vector<std::uint8_t> bytes(f.text.begin(), f.text.end());
         EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames), kVideoFailed) << f.name;

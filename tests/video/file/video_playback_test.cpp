@@ -25,8 +25,8 @@ class PlaybackTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(testing_video::WriteCodedAvi(path_, 30, 25));
-        std::string why;
-        ASSERT_TRUE(p_.Open(path_, why)) << why;
+        const platform::Status st = p_.Open(path_);
+        ASSERT_TRUE(st) << st.message;
     }
     testing_support::TempDir dir_;
     std::string path_ = testing_video::FileIn(dir_, "a.avi");
@@ -126,9 +126,9 @@ TEST_F(PlaybackTest, AFileThatCannotBeOpenedLeavesTheOpenOneAsItWas) {
     p_.Step(7, 0);
     const std::string bad = testing_video::FileIn(dir_, "bad.avi");
     testing_support::WriteBytes(bad, std::vector<unsigned char>(4096, 'x'));
-    std::string why;
-    EXPECT_FALSE(p_.Open(bad, why));
-    EXPECT_FALSE(why.empty());
+    const platform::Status st = p_.Open(bad);
+    EXPECT_FALSE(st);
+    EXPECT_FALSE(st.message.empty());
     EXPECT_TRUE(p_.IsOpen());
     EXPECT_EQ(p_.FrameIndex(), 7);
     EXPECT_EQ(p_.FrameCount(), 30);
@@ -153,8 +153,8 @@ TEST(Playback, AnHourLongFileSeeksInTimeWithoutOverflow) {
     const std::string path = testing_video::FileIn(dir, "long.avi");
     ASSERT_TRUE(testing_video::WriteCodedAvi(path, 3725, 1, 16, 16));
     VideoPlayback p;
-    std::string why;
-    ASSERT_TRUE(p.Open(path, why)) << why;
+    const platform::Status st = p.Open(path);
+    ASSERT_TRUE(st) << st.message;
     EXPECT_EQ(p.DurationUnits(), 3725 * kSecond);
     EXPECT_EQ(p.TimeAtPercent(50), 18625 * kSecond / 10);
     EXPECT_EQ(p.TimeAtPercent(33), 3725 * kSecond * 33 / 100);

@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/codec/png_plain_read.h"
+
 namespace platform {
 
 namespace {
@@ -236,6 +238,7 @@ CodecStatus ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 CodecStatus DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                       std::size_t dstSize) {
     if (!dst) return CodecFail(CodecCode::kBadArgument, "нет буфера точек");
+    if (DecodePlainPng(file, info, dst, dstSize)) return CodecOk();
     ImageInfo again;
     CodecStatus st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&

@@ -1,0 +1,262 @@
+#include "platform/codec/png_plain_read.h"
+
+#include <libdeflate.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/parallel_tasks.h"
+#include "platform/work_memory.h"
+
+namespace platform {
+
+namespace {
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           p[3];
+}
+
+bool IsLetter(std::uint8_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// libpng refuses chunks other than IDAT longer than this (its default chunk allocation cap is
+// 8,000,000 bytes); a smaller bound keeps well inside it.
+constexpr std::uint32_t kMaxOtherChunk = 1u << 20;
+
+struct PlainLayout {
+    std::uint32_t width = 0, height = 0;
+    int colour = 0;
+    int channels = 0;
+    std::vector<std::span<const std::uint8_t>> idat;  // the run of IDAT chunks' data
+    std::uint64_t idatBytes = 0;
+};
+
+int ChannelsOf(int colour) {
+    switch (colour) {
+        case 0:
+        case 3:
+            return 1;
+        case 4:
+            return 2;
+        case 2:
+            return 3;
+        case 6:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// Walks the chunks up to the end of the first IDAT run (libpng reads no further for the rows):
+// true when every one is whole, has its CRC right and stands where libpng takes it quietly.
+bool ReadLayout(std::span<const std::uint8_t> file, PlainLayout& lay) {
+    const std::uint8_t* data = file.data();
+    const std::size_t size = file.size();
+    std::size_t pos = 8;
+    bool palette = false, inIdat = false;
+    while (pos + 12 <= size) {
+        const std::uint32_t length = Be32(data + pos);
+        const std::uint8_t* type = data + pos + 4;
+        if (length > 0x7FFFFFFFu || size - pos - 12 < length) return false;
+        if (!IsLetter(type[0]) || !IsLetter(type[1]) || !IsLetter(type[2]) || !IsLetter(type[3]))
+            return false;
+        const bool isIdat = std::memcmp(type, "IDAT", 4) == 0;
+        if (inIdat && !isIdat) return true;  // the run ended
+        if (libdeflate_crc32(0, type, 4 + std::size_t{length}) != Be32(type + 4 + length))
+            return false;
+        const std::uint8_t* body = type + 4;
+        if (pos == 8) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return false;
+            lay.width = Be32(body);
+            lay.height = Be32(body + 4);
+            lay.colour = body[9];
+            lay.channels = ChannelsOf(lay.colour);
+            // 8 bits, deflate, adaptive filters, no interlacing; sizes within libpng's limits.
+            if (body[8] != 8 || lay.channels == 0 || body[10] != 0 || body[11] != 0 ||
+                body[12] != 0 || lay.width == 0 || lay.height == 0 || lay.width > 1000000 ||
+                lay.height > 1000000)
+                return false;
+        } else if (isIdat) {
+            if (lay.colour == 3 && !palette) return false;
+            inIdat = true;
+            lay.idat.emplace_back(body, length);
+            lay.idatBytes += length;
+        } else if (std::memcmp(type, "PLTE", 4) == 0) {
+            if (lay.colour != 3 || palette || length == 0 || length > 768 || length % 3 != 0)
+                return false;
+            palette = true;
+        } else if (!(type[0] & 0x20) || length > kMaxOtherChunk) {
+            return false;  // IEND before the pixels, an unknown critical chunk, a huge one
+        }
+        pos += 12 + std::size_t{length};
+    }
+    return inIdat;  // the file may end right after its pixels
+}
+
+// The byte to the left of each channel is kept in a register, so the chain from one pixel to
+// the next runs through no memory; rows hold whole pixels.
+template <int kBpp>
+void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n) {
+    std::uint8_t a[kBpp] = {}, c[kBpp] = {};
+    switch (filter) {
+        case 1:
+            for (std::size_t i = 0; i < n; i += kBpp) {
+#pragma GCC unroll 4
+                for (int k = 0; k < kBpp; ++k)
+                    row[i + k] = a[k] = static_cast<std::uint8_t>(row[i + k] + a[k]);
+            }
+            break;
+        case 2:
+            for (std::size_t i = 0; i < n; ++i)
+                row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < n; i += kBpp) {
+#pragma GCC unroll 4
+                for (int k = 0; k < kBpp; ++k)
+                    row[i + k] = a[k] =
+                        static_cast<std::uint8_t>(row[i + k] + ((a[k] + prev[i + k]) >> 1));
+            }
+            break;
+        case 4:
+            for (std::size_t i = 0; i < n; i += kBpp) {
+#pragma GCC unroll 4
+                for (int k = 0; k < kBpp; ++k) {
+                    const int b = prev[i + k];
+                    const int pa = std::abs(b - c[k]), pb = std::abs(a[k] - c[k]);
+                    const int pc = std::abs(a[k] + b - 2 * c[k]);
+                    const int pred = pa <= pb && pa <= pc ? a[k] : pb <= pc ? b : c[k];
+                    row[i + k] = a[k] = static_cast<std::uint8_t>(row[i + k] + pred);
+                    c[k] = static_cast<std::uint8_t>(b);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// One unfiltered file row into its DIB row: colour as blue, green, red, alpha dropped.
+void LayOutRow(int colour, const std::uint8_t* in, std::uint8_t* out, std::uint32_t width) {
+    switch (colour) {
+        case 2:
+            for (std::uint32_t x = 0; x < width; ++x) {
+                out[3 * x] = in[3 * x + 2];
+                out[3 * x + 1] = in[3 * x + 1];
+                out[3 * x + 2] = in[3 * x];
+            }
+            break;
+        case 6:
+            for (std::uint32_t x = 0; x < width; ++x) {
+                out[3 * x] = in[4 * x + 2];
+                out[3 * x + 1] = in[4 * x + 1];
+                out[3 * x + 2] = in[4 * x];
+            }
+            break;
+        case 4:
+            for (std::uint32_t x = 0; x < width; ++x) out[x] = in[2 * x];
+            break;
+        default:
+            std::memcpy(out, in, width);
+            break;
+    }
+}
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// Undoes one row's filter in place (prev: the row above, unfiltered); false for a filter type
+// PNG does not define.
+bool UnfilterPngRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t bytes,
+                    int bpp) {
+    if (filter < 0 || filter > 4) return false;
+    switch (bpp) {
+        case 1:
+            UnfilterRow<1>(filter, row, prev, bytes);
+            break;
+        case 2:
+            UnfilterRow<2>(filter, row, prev, bytes);
+            break;
+        case 3:
+            UnfilterRow<3>(filter, row, prev, bytes);
+            break;
+        case 4:
+            UnfilterRow<4>(filter, row, prev, bytes);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+                    std::size_t dstSize) {
+    PlainLayout lay;
+    if (file.size() < 8 || !ReadLayout(file, lay)) return false;
+    const int bits = lay.colour == 2 || lay.colour == 6 ? 24 : 8;
+    if (static_cast<std::int64_t>(lay.width) != info.width ||
+        static_cast<std::int64_t>(lay.height) != info.height || bits != info.bits ||
+        !ImageSizeAllowed(bits, lay.width, lay.height))
+        return false;
+    const std::int64_t stride = info.Stride();
+    if (!dst || dstSize < static_cast<std::uint64_t>(stride * info.height)) return false;
+    const std::size_t rowBytes = std::size_t{lay.width} * static_cast<std::size_t>(lay.channels);
+    if (!ClaimFitsFile(info, lay.idatBytes, rowBytes * lay.height / 1032)) return false;
+
+    // The stream in one piece: the chunk's own bytes when there is one chunk.
+    std::span<const std::uint8_t> stream = lay.idat.front();
+    WorkBlock gathered;
+    if (lay.idat.size() > 1) {
+        if (!gathered.Borrow(static_cast<std::size_t>(lay.idatBytes))) return false;
+        std::size_t at = 0;
+        for (const auto& part : lay.idat) {
+            std::memcpy(gathered.data() + at, part.data(), part.size());
+            at += part.size();
+        }
+        stream = {gathered.data(), at};
+    }
+    const std::size_t lineBytes = rowBytes + 1;
+    const std::size_t rawBytes = lineBytes * lay.height;
+    // zlib, which libpng runs with the window the stream's header names, refuses matches from
+    // farther back; libdeflate takes any within the output. They agree when the window is the
+    // largest (32 KiB) or holds the whole output (writers name smaller ones for small pictures).
+    if (stream.size() < 2 || (stream[0] & 0x0F) != 8) return false;
+    const int windowBits = (stream[0] >> 4) + 8;
+    if (windowBits > 15 || (windowBits < 15 && (std::size_t{1} << windowBits) < rawBytes))
+        return false;
+    WorkBlock raw;
+    if (!raw.Borrow(rawBytes)) return false;
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+        libdeflate_alloc_decompressor());
+    if (!inflater) return false;
+    std::size_t used = 0;
+    if (libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), raw.data(),
+                                      rawBytes, &used, nullptr) != LIBDEFLATE_SUCCESS ||
+        used != stream.size())
+        return false;
+    gathered.Reset();
+
+    // Filters chain each row to the one above, so they are undone in order; each row is laid
+    // out while it is still in the cache.
+    const std::vector<std::uint8_t> zeros(rowBytes, 0);
+    const std::uint8_t* prev = zeros.data();
+    const std::size_t pad = static_cast<std::size_t>(stride) - (bits / 8) * std::size_t{lay.width};
+    for (std::uint32_t r = 0; r < lay.height; ++r) {
+        std::uint8_t* line = raw.data() + r * lineBytes;
+        if (!UnfilterPngRow(line[0], line + 1, prev, rowBytes, lay.channels)) return false;
+        std::uint8_t* out = dst + (std::int64_t{lay.height} - 1 - r) * stride;
+        LayOutRow(lay.colour, line + 1, out, lay.width);
+        if (pad) std::memset(out + (stride - static_cast<std::int64_t>(pad)), 0, pad);
+        prev = line + 1;
+    }
+    return true;
+}
+
+}  // namespace platform

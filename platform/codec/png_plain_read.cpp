@@ -166,6 +166,16 @@ void LayOutRow(int colour, const std::uint8_t* in, std::uint8_t* out, std::uint3
     }
 }
 
+// Writes a zero into every page of the range, so its faults are taken here.
+constexpr std::size_t kTouchPiece = std::size_t{2} << 20;
+constexpr std::size_t kThreadedBytes = std::size_t{4} << 20;
+
+void TouchPages(std::uint8_t* p, std::size_t n) {
+    constexpr std::size_t kPage = 4096;
+    for (std::size_t i = 0; i < n; i += kPage) p[i] = 0;
+    if (n) p[n - 1] = 0;
+}
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -210,20 +220,35 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     const std::size_t rowBytes = std::size_t{lay.width} * static_cast<std::size_t>(lay.channels);
     if (!ClaimFitsFile(info, lay.idatBytes, rowBytes * lay.height / 1032)) return false;
 
-    // The stream in one piece: the chunk's own bytes when there is one chunk.
-    std::span<const std::uint8_t> stream = lay.idat.front();
-    WorkBlock gathered;
-    if (lay.idat.size() > 1) {
-        if (!gathered.Borrow(static_cast<std::size_t>(lay.idatBytes))) return false;
-        std::size_t at = 0;
-        for (const auto& part : lay.idat) {
-            std::memcpy(gathered.data() + at, part.data(), part.size());
-            at += part.size();
-        }
-        stream = {gathered.data(), at};
-    }
     const std::size_t lineBytes = rowBytes + 1;
     const std::size_t rawBytes = lineBytes * lay.height;
+    WorkBlock raw, gathered;
+    if (!raw.Borrow(rawBytes) || (lay.idat.size() > 1 && !gathered.Borrow(lay.idatBytes)))
+        return false;
+    // Fresh pages cost a fault and a clearing each, which outweighs inflating into them: the
+    // chunks are gathered and the rows' pages touched on several threads, and the picture's
+    // pages while the stream inflates.
+    std::vector<std::size_t> at(lay.idat.size() + 1, 0);
+    for (std::size_t i = 0; i < lay.idat.size(); ++i) at[i + 1] = at[i] + lay.idat[i].size();
+    const std::size_t gatherTasks = lay.idat.size() > 1 ? lay.idat.size() : 0;
+    const std::size_t rawTasks = (rawBytes + kTouchPiece - 1) / kTouchPiece;
+    // Small pictures are not worth starting threads for.
+    const bool threads = rawBytes >= kThreadedBytes;
+    const auto run = [threads](std::size_t count, const auto& task) {
+        if (threads) return static_cast<void>(RunTasks(count, task));
+        for (std::size_t i = 0; i < count; ++i) task(i);
+    };
+    run(gatherTasks + rawTasks, [&](std::size_t i) {
+        if (i < gatherTasks) {
+            std::memcpy(gathered.data() + at[i], lay.idat[i].data(), lay.idat[i].size());
+        } else {
+            const std::size_t from = (i - gatherTasks) * kTouchPiece;
+            TouchPages(raw.data() + from, std::min(kTouchPiece, rawBytes - from));
+        }
+        return true;
+    });
+    const std::span<const std::uint8_t> stream =
+        gathered ? std::span<const std::uint8_t>(gathered.data(), lay.idatBytes) : lay.idat.front();
     // zlib, which libpng runs with the window the stream's header names, refuses matches from
     // farther back; libdeflate takes any within the output. They agree when the window is the
     // largest (32 KiB) or holds the whole output (writers name smaller ones for small pictures).
@@ -231,16 +256,25 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     const int windowBits = (stream[0] >> 4) + 8;
     if (windowBits > 15 || (windowBits < 15 && (std::size_t{1} << windowBits) < rawBytes))
         return false;
-    WorkBlock raw;
-    if (!raw.Borrow(rawBytes)) return false;
+
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
         libdeflate_alloc_decompressor());
     if (!inflater) return false;
-    std::size_t used = 0;
-    if (libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), raw.data(),
-                                      rawBytes, &used, nullptr) != LIBDEFLATE_SUCCESS ||
-        used != stream.size())
-        return false;
+    bool inflated = false;
+    const auto pictureBytes = static_cast<std::size_t>(stride * info.height);
+    run(2, [&](std::size_t i) {
+        if (i == 1) {
+            TouchPages(dst, pictureBytes);
+            return true;
+        }
+        std::size_t used = 0;
+        inflated =
+            libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), raw.data(),
+                                          rawBytes, &used, nullptr) == LIBDEFLATE_SUCCESS &&
+            used == stream.size();
+        return true;
+    });
+    if (!inflated) return false;
     gathered.Reset();
 
     // Filters chain each row to the one above, so they are undone in order; each row is laid

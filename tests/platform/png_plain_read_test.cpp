@@ -47,7 +47,8 @@ std::uint8_t Sample(std::uint32_t& seed, int colour) {
 
 // An 8-bit PNG written by libpng with the given filters, deflated with matches, in small IDAT
 // chunks.
-Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed) {
+Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed,
+              std::size_t idatBytes = 97) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -69,7 +70,7 @@ Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed
     }
     png_set_write_fn(png, &out, Append, nullptr);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
-    png_set_compression_buffer_size(png, 97);
+    png_set_compression_buffer_size(png, idatBytes);
     png_set_IHDR(png, info, width, height, 8, colour, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, table, 7);
@@ -146,6 +147,20 @@ TEST(PngPlainRead, EveryFilterColourTypeAndWidthMatchesLibpng) {
                 ASSERT_TRUE(PlainRows(file, info, rows));
                 ASSERT_EQ(rows, LibpngRows(file, info));
             }
+}
+
+// A picture large enough for the road's threads (chunks gathered and pages touched on several).
+TEST(PngPlainRead, LargePictureMatchesLibpng) {
+    for (const int colour : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_GRAY}) {
+        SCOPED_TRACE(colour);
+        const int width = colour == PNG_COLOR_TYPE_RGB ? 1203 : 3605;
+        const Bytes file = MakePng(colour, PNG_ALL_FILTERS, width, 1201, 11, 8192);
+        platform::ImageInfo info;
+        Bytes rows;
+        ASSERT_TRUE(PlainRows(file, info, rows));
+        ASSERT_GE(rows.size(), std::size_t{4} << 20);
+        EXPECT_TRUE(rows == LibpngRows(file, info));
+    }
 }
 
 // Writes the chunk's CRC again after its bytes were changed.

@@ -2,9 +2,13 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/parallel_tasks.h"
@@ -99,23 +103,27 @@ bool ReadLayout(std::span<const std::uint8_t> file, PlainLayout& lay) {
 
 // The byte to the left of each channel is kept in a register, so the chain from one pixel to
 // the next runs through no memory; rows hold whole pixels.
+// Bytes [from, n) of the row, from a whole pixel on; the bytes before it are done.
 template <int kBpp>
-void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n) {
+void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t from,
+                 std::size_t n) {
     std::uint8_t a[kBpp] = {}, c[kBpp] = {};
+    if (from > 0)
+        for (int k = 0; k < kBpp; ++k) a[k] = row[from - kBpp + k], c[k] = prev[from - kBpp + k];
     switch (filter) {
         case 1:
-            for (std::size_t i = 0; i < n; i += kBpp) {
+            for (std::size_t i = from; i < n; i += kBpp) {
 #pragma GCC unroll 4
                 for (int k = 0; k < kBpp; ++k)
                     row[i + k] = a[k] = static_cast<std::uint8_t>(row[i + k] + a[k]);
             }
             break;
         case 2:
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t i = from; i < n; ++i)
                 row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
             break;
         case 3:
-            for (std::size_t i = 0; i < n; i += kBpp) {
+            for (std::size_t i = from; i < n; i += kBpp) {
 #pragma GCC unroll 4
                 for (int k = 0; k < kBpp; ++k)
                     row[i + k] = a[k] =
@@ -123,7 +131,7 @@ void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::s
             }
             break;
         case 4:
-            for (std::size_t i = 0; i < n; i += kBpp) {
+            for (std::size_t i = from; i < n; i += kBpp) {
 #pragma GCC unroll 4
                 for (int k = 0; k < kBpp; ++k) {
                     const int b = prev[i + k];
@@ -169,6 +177,9 @@ void LayOutRow(int colour, const std::uint8_t* in, std::uint8_t* out, std::uint3
 // Writes a zero into every page of the range, so its faults are taken here.
 constexpr std::size_t kTouchPiece = std::size_t{2} << 20;
 constexpr std::size_t kThreadedBytes = std::size_t{4} << 20;
+// Threads of the unfiltering wavefront: each waits on the one before it, so more than the
+// cores that run them would only wait.
+constexpr std::size_t kUnfilterThreads = 4;
 
 void TouchPages(std::uint8_t* p, std::size_t n) {
     constexpr std::size_t kPage = 4096;
@@ -180,23 +191,23 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Undoes one row's filter in place (prev: the row above, unfiltered); false for a filter type
-// PNG does not define.
-bool UnfilterPngRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t bytes,
-                    int bpp) {
+// Undoes one row's filter in place over bytes [from, to) (from a whole pixel on, the bytes
+// before it done; prev: the row above, unfiltered). False for a filter type PNG does not define.
+bool UnfilterPngRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t from,
+                    std::size_t to, int bpp) {
     if (filter < 0 || filter > 4) return false;
     switch (bpp) {
         case 1:
-            UnfilterRow<1>(filter, row, prev, bytes);
+            UnfilterRow<1>(filter, row, prev, from, to);
             break;
         case 2:
-            UnfilterRow<2>(filter, row, prev, bytes);
+            UnfilterRow<2>(filter, row, prev, from, to);
             break;
         case 3:
-            UnfilterRow<3>(filter, row, prev, bytes);
+            UnfilterRow<3>(filter, row, prev, from, to);
             break;
         case 4:
-            UnfilterRow<4>(filter, row, prev, bytes);
+            UnfilterRow<4>(filter, row, prev, from, to);
             break;
         default:
             return false;
@@ -277,20 +288,44 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     if (!inflated) return false;
     gathered.Reset();
 
-    // Filters chain each row to the one above, so they are undone in order; each row is laid
-    // out while it is still in the cache.
+    // Filters chain each row to the one above, so a row can be undone only as far as the one
+    // above is. Large pictures are undone in a wavefront: each thread takes the next row and
+    // follows the row above a piece at a time; rows are taken in order, so the row a thread
+    // waits for is always in hand (one thread alone does every row). Each row is laid out when
+    // it is done, while it is still in the cache.
     const std::vector<std::uint8_t> zeros(rowBytes, 0);
-    const std::uint8_t* prev = zeros.data();
     const std::size_t pad = static_cast<std::size_t>(stride) - (bits / 8) * std::size_t{lay.width};
-    for (std::uint32_t r = 0; r < lay.height; ++r) {
-        std::uint8_t* line = raw.data() + r * lineBytes;
-        if (!UnfilterPngRow(line[0], line + 1, prev, rowBytes, lay.channels)) return false;
-        std::uint8_t* out = dst + (std::int64_t{lay.height} - 1 - r) * stride;
-        LayOutRow(lay.colour, line + 1, out, lay.width);
-        if (pad) std::memset(out + (stride - static_cast<std::int64_t>(pad)), 0, pad);
-        prev = line + 1;
-    }
-    return true;
+    const std::size_t piece = std::size_t{1024} * static_cast<std::size_t>(lay.channels);
+    std::unique_ptr<std::atomic<std::size_t>[]> done(new (std::nothrow)
+                                                         std::atomic<std::size_t>[lay.height]);
+    if (!done) return false;
+    for (std::uint32_t r = 0; r < lay.height; ++r) done[r].store(0, std::memory_order_relaxed);
+    std::atomic<std::uint32_t> nextRow{0};
+    std::atomic<bool> bad{false};
+    const auto waitFor = [&](std::uint32_t r, std::size_t bytes) {
+        for (int spins = 0; done[r].load(std::memory_order_acquire) < bytes; ++spins)
+            if (spins > 64) std::this_thread::yield();
+    };
+    run(threads ? kUnfilterThreads : 1, [&](std::size_t) {
+        for (std::uint32_t r; (r = nextRow.fetch_add(1)) < lay.height;) {
+            std::uint8_t* line = raw.data() + r * lineBytes;
+            const std::uint8_t* prev = r > 0 ? line - lineBytes + 1 : zeros.data();
+            // None and Sub take nothing from the row above.
+            const bool follows = line[0] >= 2 && r > 0;
+            for (std::size_t from = 0; from < rowBytes; from += piece) {
+                const std::size_t to = std::min(rowBytes, from + piece);
+                if (follows) waitFor(r - 1, to);
+                if (!UnfilterPngRow(line[0], line + 1, prev, from, to, lay.channels))
+                    bad.store(true, std::memory_order_relaxed);
+                done[r].store(to, std::memory_order_release);
+            }
+            std::uint8_t* out = dst + (std::int64_t{lay.height} - 1 - r) * stride;
+            LayOutRow(lay.colour, line + 1, out, lay.width);
+            if (pad) std::memset(out + (stride - static_cast<std::int64_t>(pad)), 0, pad);
+        }
+        return true;
+    });
+    return !bad.load();
 }
 
 }  // namespace platform

@@ -149,12 +149,21 @@ TEST(PngPlainRead, EveryFilterColourTypeAndWidthMatchesLibpng) {
             }
 }
 
-// A picture large enough for the road's threads (chunks gathered and pages touched on several).
+// Pictures large enough for the road's threads (chunks gathered and pages touched on several,
+// rows undone in a wavefront, a piece of a row at a time): every filter that takes from the
+// left or from above.
 TEST(PngPlainRead, LargePictureMatchesLibpng) {
-    for (const int colour : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_GRAY}) {
-        SCOPED_TRACE(colour);
-        const int width = colour == PNG_COLOR_TYPE_RGB ? 1203 : 3605;
-        const Bytes file = MakePng(colour, PNG_ALL_FILTERS, width, 1201, 11, 8192);
+    struct Case {
+        int colour, filters, width;
+    };
+    const Case cases[] = {
+        {PNG_COLOR_TYPE_RGB, PNG_FILTER_SUB, 1203},   {PNG_COLOR_TYPE_RGB, PNG_FILTER_AVG, 1203},
+        {PNG_COLOR_TYPE_RGB, PNG_FILTER_PAETH, 1203}, {PNG_COLOR_TYPE_RGB, PNG_FILTER_UP, 1203},
+        {PNG_COLOR_TYPE_GRAY, PNG_ALL_FILTERS, 3605},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.colour << ", filters " << c.filters);
+        const Bytes file = MakePng(c.colour, c.filters, c.width, 1201, 11, 8192);
         platform::ImageInfo info;
         Bytes rows;
         ASSERT_TRUE(PlainRows(file, info, rows));

@@ -1,13 +1,14 @@
 #include "platform/codec/png_plain_read.h"
 
 #include <libdeflate.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -70,7 +71,9 @@ bool ReadLayout(std::span<const std::uint8_t> file, PlainLayout& lay) {
             return false;
         const bool isIdat = std::memcmp(type, "IDAT", 4) == 0;
         if (inIdat && !isIdat) return true;  // the run ended
-        if (libdeflate_crc32(0, type, 4 + std::size_t{length}) != Be32(type + 4 + length))
+        // IDAT chunks' CRCs are checked as they are gathered.
+        if (!isIdat &&
+            libdeflate_crc32(0, type, 4 + std::size_t{length}) != Be32(type + 4 + length))
             return false;
         const std::uint8_t* body = type + 4;
         if (pos == 8) {
@@ -103,27 +106,23 @@ bool ReadLayout(std::span<const std::uint8_t> file, PlainLayout& lay) {
 
 // The byte to the left of each channel is kept in a register, so the chain from one pixel to
 // the next runs through no memory; rows hold whole pixels.
-// Bytes [from, n) of the row, from a whole pixel on; the bytes before it are done.
 template <int kBpp>
-void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t from,
-                 std::size_t n) {
+void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t n) {
     std::uint8_t a[kBpp] = {}, c[kBpp] = {};
-    if (from > 0)
-        for (int k = 0; k < kBpp; ++k) a[k] = row[from - kBpp + k], c[k] = prev[from - kBpp + k];
     switch (filter) {
         case 1:
-            for (std::size_t i = from; i < n; i += kBpp) {
+            for (std::size_t i = 0; i < n; i += kBpp) {
 #pragma GCC unroll 4
                 for (int k = 0; k < kBpp; ++k)
                     row[i + k] = a[k] = static_cast<std::uint8_t>(row[i + k] + a[k]);
             }
             break;
         case 2:
-            for (std::size_t i = from; i < n; ++i)
+            for (std::size_t i = 0; i < n; ++i)
                 row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
             break;
         case 3:
-            for (std::size_t i = from; i < n; i += kBpp) {
+            for (std::size_t i = 0; i < n; i += kBpp) {
 #pragma GCC unroll 4
                 for (int k = 0; k < kBpp; ++k)
                     row[i + k] = a[k] =
@@ -131,7 +130,7 @@ void UnfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::s
             }
             break;
         case 4:
-            for (std::size_t i = from; i < n; i += kBpp) {
+            for (std::size_t i = 0; i < n; i += kBpp) {
 #pragma GCC unroll 4
                 for (int k = 0; k < kBpp; ++k) {
                     const int b = prev[i + k];
@@ -177,9 +176,8 @@ void LayOutRow(int colour, const std::uint8_t* in, std::uint8_t* out, std::uint3
 // Writes a zero into every page of the range, so its faults are taken here.
 constexpr std::size_t kTouchPiece = std::size_t{2} << 20;
 constexpr std::size_t kThreadedBytes = std::size_t{4} << 20;
-// Threads of the unfiltering wavefront: each waits on the one before it, so more than the
-// cores that run them would only wait.
-constexpr std::size_t kUnfilterThreads = 4;
+// Threads that undo the filters (one) and lay out the rows (all of them).
+constexpr std::size_t kLayoutThreads = 4;
 
 void TouchPages(std::uint8_t* p, std::size_t n) {
     constexpr std::size_t kPage = 4096;
@@ -187,27 +185,43 @@ void TouchPages(std::uint8_t* p, std::size_t n) {
     if (n) p[n - 1] = 0;
 }
 
+void PopulatePages(std::uint8_t* p, std::size_t n) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto start = reinterpret_cast<std::uintptr_t>(p) / kPage * kPage;
+    const auto end = reinterpret_cast<std::uintptr_t>(p) + n;
+    // In pieces, so the pages ahead of the inflater come first.
+    for (std::uintptr_t at = start; at < end; at += kTouchPiece)
+        if (madvise(reinterpret_cast<void*>(at), std::min<std::uintptr_t>(kTouchPiece, end - at),
+                    MADV_POPULATE_WRITE) != 0)
+            return;
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// Undoes one row's filter in place over bytes [from, to) (from a whole pixel on, the bytes
-// before it done; prev: the row above, unfiltered). False for a filter type PNG does not define.
-bool UnfilterPngRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t from,
-                    std::size_t to, int bpp) {
+// Undoes one row's filter in place (prev: the row above, unfiltered); false for a filter type
+// PNG does not define.
+bool UnfilterPngRow(int filter, std::uint8_t* row, const std::uint8_t* prev, std::size_t bytes,
+                    int bpp) {
     if (filter < 0 || filter > 4) return false;
     switch (bpp) {
         case 1:
-            UnfilterRow<1>(filter, row, prev, from, to);
+            UnfilterRow<1>(filter, row, prev, bytes);
             break;
         case 2:
-            UnfilterRow<2>(filter, row, prev, from, to);
+            UnfilterRow<2>(filter, row, prev, bytes);
             break;
         case 3:
-            UnfilterRow<3>(filter, row, prev, from, to);
+            UnfilterRow<3>(filter, row, prev, bytes);
             break;
         case 4:
-            UnfilterRow<4>(filter, row, prev, from, to);
+            UnfilterRow<4>(filter, row, prev, bytes);
             break;
         default:
             return false;
@@ -237,27 +251,26 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     if (!raw.Borrow(rawBytes) || (lay.idat.size() > 1 && !gathered.Borrow(lay.idatBytes)))
         return false;
     // Fresh pages cost a fault and a clearing each, which outweighs inflating into them: the
-    // chunks are gathered and the rows' pages touched on several threads, and the picture's
-    // pages while the stream inflates.
+    // chunks are checked and gathered on several threads, and the pages of the rows and of the
+    // picture are made present by a helper while the stream inflates.
     std::vector<std::size_t> at(lay.idat.size() + 1, 0);
     for (std::size_t i = 0; i < lay.idat.size(); ++i) at[i + 1] = at[i] + lay.idat[i].size();
-    const std::size_t gatherTasks = lay.idat.size() > 1 ? lay.idat.size() : 0;
-    const std::size_t rawTasks = (rawBytes + kTouchPiece - 1) / kTouchPiece;
     // Small pictures are not worth starting threads for.
     const bool threads = rawBytes >= kThreadedBytes;
     const auto run = [threads](std::size_t count, const auto& task) {
         if (threads) return static_cast<void>(RunTasks(count, task));
         for (std::size_t i = 0; i < count; ++i) task(i);
     };
-    run(gatherTasks + rawTasks, [&](std::size_t i) {
-        if (i < gatherTasks) {
-            std::memcpy(gathered.data() + at[i], lay.idat[i].data(), lay.idat[i].size());
-        } else {
-            const std::size_t from = (i - gatherTasks) * kTouchPiece;
-            TouchPages(raw.data() + from, std::min(kTouchPiece, rawBytes - from));
-        }
+    std::atomic<bool> crcBad{false};
+    run(lay.idat.size(), [&](std::size_t i) {
+        const std::span<const std::uint8_t> part = lay.idat[i];
+        const std::uint8_t* type = part.data() - 4;
+        if (libdeflate_crc32(0, type, 4 + part.size()) != Be32(part.data() + part.size()))
+            crcBad.store(true, std::memory_order_relaxed);
+        if (gathered) std::memcpy(gathered.data() + at[i], part.data(), part.size());
         return true;
     });
+    if (crcBad.load()) return false;
     const std::span<const std::uint8_t> stream =
         gathered ? std::span<const std::uint8_t>(gathered.data(), lay.idatBytes) : lay.idat.front();
     // zlib, which libpng runs with the window the stream's header names, refuses matches from
@@ -275,6 +288,9 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     const auto pictureBytes = static_cast<std::size_t>(stride * info.height);
     run(2, [&](std::size_t i) {
         if (i == 1) {
+            // The rows' pages without writing them (the stream may be filling them already);
+            // where the system cannot, the inflater takes their faults itself.
+            if (threads) PopulatePages(raw.data(), rawBytes);
             TouchPages(dst, pictureBytes);
             return true;
         }
@@ -288,40 +304,36 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     if (!inflated) return false;
     gathered.Reset();
 
-    // Filters chain each row to the one above, so a row can be undone only as far as the one
-    // above is. Large pictures are undone in a wavefront: each thread takes the next row and
-    // follows the row above a piece at a time; rows are taken in order, so the row a thread
-    // waits for is always in hand (one thread alone does every row). Each row is laid out when
-    // it is done, while it is still in the cache.
+    // Filters chain each row to the one above, so the rows are undone in order, by one thread
+    // that never waits; the others lay out bands of rows already undone behind it, and it joins
+    // them when it is through (alone, it lays out every row).
     const std::vector<std::uint8_t> zeros(rowBytes, 0);
     const std::size_t pad = static_cast<std::size_t>(stride) - (bits / 8) * std::size_t{lay.width};
-    const std::size_t piece = std::size_t{1024} * static_cast<std::size_t>(lay.channels);
-    std::unique_ptr<std::atomic<std::size_t>[]> done(new (std::nothrow)
-                                                         std::atomic<std::size_t>[lay.height]);
-    if (!done) return false;
-    for (std::uint32_t r = 0; r < lay.height; ++r) done[r].store(0, std::memory_order_relaxed);
-    std::atomic<std::uint32_t> nextRow{0};
+    constexpr std::uint32_t kBandRows = 16;
+    const std::uint32_t bands = (lay.height + kBandRows - 1) / kBandRows;
+    std::atomic<std::uint32_t> undone{0}, nextBand{0};
     std::atomic<bool> bad{false};
-    const auto waitFor = [&](std::uint32_t r, std::size_t bytes) {
-        for (int spins = 0; done[r].load(std::memory_order_acquire) < bytes; ++spins)
-            if (spins > 64) std::this_thread::yield();
-    };
-    run(threads ? kUnfilterThreads : 1, [&](std::size_t) {
-        for (std::uint32_t r; (r = nextRow.fetch_add(1)) < lay.height;) {
-            std::uint8_t* line = raw.data() + r * lineBytes;
-            const std::uint8_t* prev = r > 0 ? line - lineBytes + 1 : zeros.data();
-            // None and Sub take nothing from the row above.
-            const bool follows = line[0] >= 2 && r > 0;
-            for (std::size_t from = 0; from < rowBytes; from += piece) {
-                const std::size_t to = std::min(rowBytes, from + piece);
-                if (follows) waitFor(r - 1, to);
-                if (!UnfilterPngRow(line[0], line + 1, prev, from, to, lay.channels))
+    run(threads ? kLayoutThreads : 1, [&](std::size_t task) {
+        if (task == 0) {
+            const std::uint8_t* prev = zeros.data();
+            for (std::uint32_t r = 0; r < lay.height; ++r) {
+                std::uint8_t* line = raw.data() + r * lineBytes;
+                if (!UnfilterPngRow(line[0], line + 1, prev, rowBytes, lay.channels))
                     bad.store(true, std::memory_order_relaxed);
-                done[r].store(to, std::memory_order_release);
+                prev = line + 1;
+                undone.store(r + 1, std::memory_order_release);
             }
-            std::uint8_t* out = dst + (std::int64_t{lay.height} - 1 - r) * stride;
-            LayOutRow(lay.colour, line + 1, out, lay.width);
-            if (pad) std::memset(out + (stride - static_cast<std::int64_t>(pad)), 0, pad);
+        }
+        for (std::uint32_t b; (b = nextBand.fetch_add(1)) < bands;) {
+            const std::uint32_t first = b * kBandRows;
+            const std::uint32_t end = std::min(lay.height, first + kBandRows);
+            for (int spins = 0; undone.load(std::memory_order_acquire) < end; ++spins)
+                if (spins > 64) std::this_thread::yield();
+            for (std::uint32_t r = first; r < end; ++r) {
+                std::uint8_t* out = dst + (std::int64_t{lay.height} - 1 - r) * stride;
+                LayOutRow(lay.colour, raw.data() + r * lineBytes + 1, out, lay.width);
+                if (pad) std::memset(out + (stride - static_cast<std::int64_t>(pad)), 0, pad);
+            }
         }
         return true;
     });

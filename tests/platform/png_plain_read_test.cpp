@@ -149,9 +149,9 @@ TEST(PngPlainRead, EveryFilterColourTypeAndWidthMatchesLibpng) {
             }
 }
 
-// Pictures large enough for the road's threads (chunks gathered and pages touched on several,
-// rows undone in a wavefront, a piece of a row at a time): every filter that takes from the
-// left or from above.
+// Pictures large enough for the road's threads (chunks checked and gathered on several, rows
+// laid out in bands behind the thread that undoes the filters): every filter that takes from
+// the left or from above.
 TEST(PngPlainRead, LargePictureMatchesLibpng) {
     struct Case {
         int colour, filters, width;

@@ -173,26 +173,28 @@ void LayOutRow(int colour, const std::uint8_t* in, std::uint8_t* out, std::uint3
     }
 }
 
-// Writes a zero into every page of the range, so its faults are taken here.
-constexpr std::size_t kTouchPiece = std::size_t{2} << 20;
+// Pictures with fewer bytes of rows are not worth starting threads for.
 constexpr std::size_t kThreadedBytes = std::size_t{4} << 20;
 // Threads that undo the filters (one) and lay out the rows (all of them).
 constexpr std::size_t kLayoutThreads = 4;
+constexpr std::size_t kPopulatePiece = std::size_t{2} << 20;
 
+// Writes a zero into every page of the range, so its faults are taken here.
 void TouchPages(std::uint8_t* p, std::size_t n) {
     constexpr std::size_t kPage = 4096;
     for (std::size_t i = 0; i < n; i += kPage) p[i] = 0;
     if (n) p[n - 1] = 0;
 }
 
+// Makes the range's pages present without writing them.
 void PopulatePages(std::uint8_t* p, std::size_t n) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     constexpr std::uintptr_t kPage = 4096;
     const auto start = reinterpret_cast<std::uintptr_t>(p) / kPage * kPage;
     const auto end = reinterpret_cast<std::uintptr_t>(p) + n;
     // In pieces, so the pages ahead of the inflater come first.
-    for (std::uintptr_t at = start; at < end; at += kTouchPiece)
-        if (madvise(reinterpret_cast<void*>(at), std::min<std::uintptr_t>(kTouchPiece, end - at),
+    for (std::uintptr_t at = start; at < end; at += kPopulatePiece)
+        if (madvise(reinterpret_cast<void*>(at), std::min<std::uintptr_t>(kPopulatePiece, end - at),
                     MADV_POPULATE_WRITE) != 0)
             return;
 #else
@@ -255,7 +257,6 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
     // picture are made present by a helper while the stream inflates.
     std::vector<std::size_t> at(lay.idat.size() + 1, 0);
     for (std::size_t i = 0; i < lay.idat.size(); ++i) at[i + 1] = at[i] + lay.idat[i].size();
-    // Small pictures are not worth starting threads for.
     const bool threads = rawBytes >= kThreadedBytes;
     const auto run = [threads](std::size_t count, const auto& task) {
         if (threads) return static_cast<void>(RunTasks(count, task));

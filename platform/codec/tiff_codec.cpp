@@ -422,6 +422,7 @@ CodecStatus ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo&
 // strip was read whole; on any failure the caller reads the rows again in order, so damaged
 // files keep their rows and messages from one reader.
 constexpr std::int64_t kThreadedStripsBytes = std::int64_t{4} << 20;
+constexpr std::uint64_t kThreadedStripBytes = std::uint64_t{4} << 20;
 
 bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, const ImageInfo& info,
                          std::uint8_t* dst) {
@@ -444,6 +445,8 @@ bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, con
         rowsPerStrip == 0 || std::uint64_t{rowsPerStrip} * (strips - 1) >= lay.height ||
         std::uint64_t{rowsPerStrip} * strips < lay.height)
         return false;
+    // Each thread holds one strip: strips of a few rows (the usual) are read so.
+    if (lay.scanline * rowsPerStrip > kThreadedStripBytes) return false;
     const std::int64_t stride = info.Stride();
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
     const bool direct = lay.bps == 8 && lay.scanline == rowBytes;

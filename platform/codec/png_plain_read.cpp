@@ -249,9 +249,14 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
 
     const std::size_t lineBytes = rowBytes + 1;
     const std::size_t rawBytes = lineBytes * lay.height;
-    WorkBlock raw, gathered;
-    if (!raw.Borrow(rawBytes) || (lay.idat.size() > 1 && !gathered.Borrow(lay.idatBytes)))
-        return false;
+    // Scratch from the heap, not the work pool: freed after the decode, its pages go back with
+    // the file's (the pool would keep them resident for the picture's life).
+    using Scratch = std::unique_ptr<std::uint8_t[], FreeDeleter>;
+    const Scratch raw(static_cast<std::uint8_t*>(AllocateLarge(rawBytes)));
+    Scratch gathered;
+    if (lay.idat.size() > 1)
+        gathered.reset(static_cast<std::uint8_t*>(AllocateLarge(lay.idatBytes)));
+    if (!raw || (lay.idat.size() > 1 && !gathered)) return false;
     // Fresh pages cost a fault and a clearing each, which outweighs inflating into them: the
     // chunks are checked and gathered on several threads, and the pages of the rows and of the
     // picture are made present by a helper while the stream inflates.
@@ -268,12 +273,12 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
         const std::uint8_t* type = part.data() - 4;
         if (libdeflate_crc32(0, type, 4 + part.size()) != Be32(part.data() + part.size()))
             crcBad.store(true, std::memory_order_relaxed);
-        if (gathered) std::memcpy(gathered.data() + at[i], part.data(), part.size());
+        if (gathered) std::memcpy(gathered.get() + at[i], part.data(), part.size());
         return true;
     });
     if (crcBad.load()) return false;
     const std::span<const std::uint8_t> stream =
-        gathered ? std::span<const std::uint8_t>(gathered.data(), lay.idatBytes) : lay.idat.front();
+        gathered ? std::span<const std::uint8_t>(gathered.get(), lay.idatBytes) : lay.idat.front();
     // zlib, which libpng runs with the window the stream's header names, refuses matches from
     // farther back; libdeflate takes any within the output. They agree when the window is the
     // largest (32 KiB) or holds the whole output (writers name smaller ones for small pictures).
@@ -291,19 +296,19 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
         if (i == 1) {
             // The rows' pages without writing them (the stream may be filling them already);
             // where the system cannot, the inflater takes their faults itself.
-            if (threads) PopulatePages(raw.data(), rawBytes);
+            if (threads) PopulatePages(raw.get(), rawBytes);
             TouchPages(dst, pictureBytes);
             return true;
         }
         std::size_t used = 0;
         inflated =
-            libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), raw.data(),
+            libdeflate_zlib_decompress_ex(inflater.get(), stream.data(), stream.size(), raw.get(),
                                           rawBytes, &used, nullptr) == LIBDEFLATE_SUCCESS &&
             used == stream.size();
         return true;
     });
     if (!inflated) return false;
-    gathered.Reset();
+    gathered.reset();
 
     // Filters chain each row to the one above, so the rows are undone in order, by one thread
     // that never waits; the others lay out bands of rows already undone behind it, and it joins
@@ -318,7 +323,7 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
         if (task == 0) {
             const std::uint8_t* prev = zeros.data();
             for (std::uint32_t r = 0; r < lay.height; ++r) {
-                std::uint8_t* line = raw.data() + r * lineBytes;
+                std::uint8_t* line = raw.get() + r * lineBytes;
                 if (!UnfilterPngRow(line[0], line + 1, prev, rowBytes, lay.channels))
                     bad.store(true, std::memory_order_relaxed);
                 prev = line + 1;
@@ -332,7 +337,7 @@ bool DecodePlainPng(std::span<const std::uint8_t> file, const ImageInfo& info, s
                 if (spins > 64) std::this_thread::yield();
             for (std::uint32_t r = first; r < end; ++r) {
                 std::uint8_t* out = dst + (std::int64_t{lay.height} - 1 - r) * stride;
-                LayOutRow(lay.colour, raw.data() + r * lineBytes + 1, out, lay.width);
+                LayOutRow(lay.colour, raw.get() + r * lineBytes + 1, out, lay.width);
                 if (pad) std::memset(out + (stride - static_cast<std::int64_t>(pad)), 0, pad);
             }
         }

@@ -41,6 +41,35 @@ Bytes Encoded(platform::PictureFormat format, int bits, bool greyTable) {
     return out;
 }
 
+// A picture of over 4 MiB, all zero (so its file stays small), through our writer: it takes
+// the decoders' roads for large pictures (several threads).
+Bytes LargeEncoded(platform::PictureFormat format) {
+    const int w = 1200, h = 1200;
+    Bytes rows(static_cast<std::size_t>(platform::DibStride(24, w) * h), 0);
+    Bytes out;
+    platform::EncodePicture(
+        format, platform::EncodeInput{rows.data(), rows.size(), w, h, 24, nullptr}, out);
+    return out;
+}
+
+// A grey 2,100 x 2,000 LZW TIFF, all zero, in strips of 250 rows: large enough for the reader's
+// threads, with few strips so the file stays small.
+Bytes LargeStripTiff(const fs::path& tmp) {
+    TIFF* t = TIFFOpen(tmp.c_str(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2100);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2000);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 250);
+    Bytes row(2100, 0);
+    for (std::uint32_t y = 0; y < 2000; ++y) TIFFWriteScanline(t, row.data(), y, 0);
+    TIFFClose(t);
+    std::ifstream f(tmp, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
 // A grey JPEG with a restart marker after every MCU row: the reader decodes such files in
 // strips, each a file of its own.
 Bytes RestartJpeg() {
@@ -212,6 +241,8 @@ int main(int argc, char** argv) {
     Put(codecDir / "palette2-interlaced.png", RawPng(PNG_COLOR_TYPE_PALETTE, 2, true));
     Put(codecDir / "rgba16-interlaced.png", RawPng(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
     Put(codecDir / "greyalpha.png", RawPng(PNG_COLOR_TYPE_GRAY_ALPHA, 8, false));
+    Put(codecDir / "rgba.png", RawPng(PNG_COLOR_TYPE_RGB_ALPHA, 8, false));
+    Put(codecDir / "large.png", LargeEncoded(PictureFormat::kPng));
     Put(codecDir / "palette.tif", Encoded(PictureFormat::kTiff, 8, false));
     Put(codecDir / "rgb.tif", Encoded(PictureFormat::kTiff, 24, false));
     const fs::path tmp = fs::temp_directory_path() / "make_seed_corpus.tif";
@@ -220,6 +251,7 @@ int main(int argc, char** argv) {
     Put(codecDir / "palette4.tif", RawTiff(tmp, PHOTOMETRIC_PALETTE, 4, 1, false));
     Put(codecDir / "rgba.tif", RawTiff(tmp, PHOTOMETRIC_RGB, 8, 4, false));
     Put(codecDir / "tiled.tif", RawTiff(tmp, PHOTOMETRIC_RGB, 8, 3, true));
+    Put(codecDir / "large-strips.tif", LargeStripTiff(tmp));
     fs::remove(tmp);
     Put(codecDir / "plain.gif", RawGif(false));
     Put(codecDir / "interlaced.gif", RawGif(true));

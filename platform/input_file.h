@@ -1,6 +1,7 @@
 #pragma once
 // A file open for reading, read at any offset. Closed when the object goes.
 
+#include <atomic>
 #include <string>
 
 #include "platform/binio.h"
@@ -22,12 +23,13 @@ class InputFile final : public ByteSource {
 
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) override;
-    bool ReadFailed() const override { return readFailed_; }
+    // Reads of different ranges may run on several threads at once.
+    bool ReadFailed() const override { return readFailed_.load(std::memory_order_relaxed); }
 
   private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
-    bool readFailed_ = false;
+    std::atomic<bool> readFailed_{false};
 };
 
 }  // namespace platform

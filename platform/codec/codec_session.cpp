@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "platform/binio.h"
 #include "platform/byte_source.h"
 #include "platform/codec/bmp_format.h"
 #include "platform/input_file.h"
 #include "platform/messages.h"
+#include "platform/parallel_tasks.h"
 
 namespace platform {
+
+namespace {
+constexpr std::size_t kReadPiece = std::size_t{4} << 20;
+constexpr std::size_t kThreadedReadBytes = std::size_t{8} << 20;
+}  // namespace
 
 Status CodecSession::Load(const std::string& path) {
     Destroy();
@@ -21,11 +28,30 @@ Status CodecSession::Load(const std::string& path) {
     const auto size = static_cast<std::size_t>(in.Size());
     ByteBuffer bytes;
     if (!bytes.AllocateForOverwrite(size)) return CodecFail(CodecCode::kNoMemory);
-    // A file that shrank meanwhile is taken as far as it goes.
-    const std::size_t got = in.ReadAt(0, bytes.data(), size);
+    // A large file is read in pieces on several threads, so the fresh pages' faults and the
+    // copying are shared. A file that shrank meanwhile is taken as far as it goes (up to the
+    // first piece that came short).
+    const std::size_t piece =
+        size >= kThreadedReadBytes ? kReadPiece : std::max<std::size_t>(size, 1);
+    const std::size_t pieces = (size + piece - 1) / piece;
+    std::vector<std::size_t> got(pieces, 0);
+    const auto want = [&](std::size_t i) { return std::min(piece, size - i * piece); };
+    const auto readPiece = [&](std::size_t i) {
+        got[i] = in.ReadAt(i * piece, bytes.data() + i * piece, want(i));
+        return true;
+    };
+    if (pieces > 1)
+        RunTasks(pieces, readPiece);
+    else if (pieces == 1)
+        readPiece(0);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        total += got[i];
+        if (got[i] < want(i)) break;
+    }
     if (in.ReadFailed())
         return CodecFail(CodecCode::kCannotOpen, msg::kCannotReadLower + (" " + path));
-    return TakeFile(std::move(bytes), got);
+    return TakeFile(std::move(bytes), total);
 }
 
 Status CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "platform/codec/png_plain_read.h"
 #include "platform/messages.h"
 
 namespace platform {
@@ -237,6 +238,7 @@ Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
 Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                  std::size_t dstSize) {
     if (!dst) return CodecFail(CodecCode::kBadArgument, msg::kNoPixelBuffer);
+    if (DecodePlainPng(file, info, dst, dstSize)) return CodecOk();
     ImageInfo again;
     Status st = ReadPng(file, again, dst, dstSize);
     if (st.Usable() &&

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/messages.h"
+#include "platform/parallel_tasks.h"
 #include "platform/picture_limits.h"
 
 namespace platform {
@@ -414,6 +415,73 @@ Status ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info
     return CodecOk();
 }
 
+// Strips are coded independently, so a large picture's strips are decoded on several threads,
+// each with its own handle over the same bytes, a run of whole strips apiece. True when every
+// strip was read whole; on any failure the caller reads the rows again in order, so damaged
+// files keep their rows and messages from one reader.
+constexpr std::int64_t kThreadedStripsBytes = std::int64_t{4} << 20;
+constexpr std::uint64_t kThreadedStripBytes = std::uint64_t{4} << 20;
+
+bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, const ImageInfo& info,
+                         std::uint8_t* dst) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    switch (compression) {
+        case COMPRESSION_NONE:
+        case COMPRESSION_LZW:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_PACKBITS:
+            break;
+        default:
+            return false;
+    }
+    std::uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const std::uint32_t strips = TIFFNumberOfStrips(t);
+    if (info.PixelBytes() < kThreadedStripsBytes || TIFFIsTiled(t) || strips < 2 ||
+        rowsPerStrip == 0 || std::uint64_t{rowsPerStrip} * (strips - 1) >= lay.height ||
+        std::uint64_t{rowsPerStrip} * strips < lay.height)
+        return false;
+    // Each thread holds one strip: strips of a few rows (the usual) are read so.
+    if (lay.scanline * rowsPerStrip > kThreadedStripBytes) return false;
+    const std::int64_t stride = info.Stride();
+    const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
+    const bool direct = lay.bps == 8 && lay.scanline == rowBytes;
+    const auto lineBytes = static_cast<std::size_t>(lay.scanline);
+    constexpr std::uint32_t kRuns = 4 * kMaxTaskThreads;
+    const std::uint32_t runs = std::min(strips, kRuns);
+    return RunTasks(runs, [&](std::size_t run) {
+        TiffMemory m;
+        m.data = file.data;
+        m.size = file.size;
+        TiffHandle own = Open(m, "r");
+        if (!own || TIFFNumberOfStrips(own.get()) != strips) return false;
+        std::vector<std::uint8_t> buffer(lineBytes * rowsPerStrip);
+        const auto first = static_cast<std::uint32_t>(std::uint64_t{strips} * run / runs);
+        const auto end = static_cast<std::uint32_t>(std::uint64_t{strips} * (run + 1) / runs);
+        for (std::uint32_t s = first; s < end; ++s) {
+            const std::uint32_t top = s * rowsPerStrip;
+            const std::uint32_t rows = std::min(rowsPerStrip, lay.height - top);
+            const tmsize_t want = static_cast<tmsize_t>(lineBytes * rows);
+            if (TIFFReadEncodedStrip(own.get(), s, buffer.data(), want) != want) return false;
+            for (std::uint32_t r = 0; r < rows; ++r) {
+                const std::uint8_t* line = buffer.data() + lineBytes * r;
+                std::uint8_t* out = dst + (info.height - 1 - std::int64_t{top + r}) * stride;
+                if (direct) {
+                    std::memcpy(out, line, rowBytes);
+                    FixLineInPlace(lay, out);
+                } else {
+                    ConvertLine(lay, line, out);
+                }
+                if (static_cast<std::size_t>(stride) > rowBytes)
+                    std::memset(out + rowBytes, 0, static_cast<std::size_t>(stride) - rowBytes);
+            }
+        }
+        return true;
+    });
+}
+
 // The RGBA reader's rows are read a band at a time (the whole picture at 32 bits would be a
 // third larger than the picture itself); it stops at the first strip or tile it cannot read.
 constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{4} << 20;
@@ -527,6 +595,7 @@ Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
         return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("TIFF"));
     if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
+    if (ReadStripsOnThreads(t.get(), m, lay, info, dst)) return CodecOk();
     return ReadRows(t.get(), m, lay, info, dst);
 }
 

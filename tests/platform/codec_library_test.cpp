@@ -105,6 +105,23 @@ TEST(CodecLibrary, LosslessFormatsRoundTripExactly) {
     }
 }
 
+// Files of 8 MiB and more are read in pieces on several threads, and large pictures take the
+// decoders' threaded roads: the pictures come back exact all the same.
+TEST(CodecLibrary, LargeFilesRoundTripExactly) {
+    testing_support::TempDir dir;
+    const Picture p = MakePicture(24, 1801, 1700, false);
+    for (const char* ext : {"bmp", "png", "tif"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = dir.Str() + "/large." + ext;
+        ASSERT_TRUE(Save(p, path).Ok());
+        if (std::string(ext) == "bmp") ASSERT_GE(std::filesystem::file_size(path), 8u << 20);
+        platform::Status pixels;
+        const Picture q = Load(path, pixels);
+        ASSERT_TRUE(pixels.Ok()) << pixels.message;
+        EXPECT_TRUE(q.rows == p.rows);
+    }
+}
+
 TEST(CodecLibrary, JpegRoundTripIsClose) {
     testing_support::TempDir dir;
     const std::string path = dir.Str() + "/p.jpg";

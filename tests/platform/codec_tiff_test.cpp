@@ -18,6 +18,7 @@ struct TiffCase {
     bool tiled = false;
     bool separate = false;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    std::uint16_t compression = COMPRESSION_NONE;
 };
 
 unsigned Sample(const TiffCase& c, int x, int top, int ch) {
@@ -59,6 +60,7 @@ std::vector<std::uint8_t> MakeTiff(const TiffCase& c, int width, int height,
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.photometric);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, c.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_ORIENTATION, c.orientation);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
     const bool hasExtra = (c.photometric == PHOTOMETRIC_RGB && c.spp == 4) ||
                           (c.photometric == PHOTOMETRIC_MINISBLACK && c.spp == 2);
     if (hasExtra) {
@@ -196,6 +198,60 @@ TEST(TiffDecoder, MissingStripsGiveZeroRowsAndSaySo) {
     std::vector<std::uint8_t> want = Expected(c, 5, 20);
     std::fill_n(want.begin(), 10 * codec_test::Stride(8, 5), 0);  // the bottom ten rows
     EXPECT_EQ(d.rows, want);
+}
+
+// Pictures of 4 MiB and more are read a run of strips per thread: every row lands in its
+// place, converted as the reader in order converts it, whatever the coding and the strip
+// height (a short last strip among them).
+TEST(TiffDecoder, StripsReadOnThreadsGiveExactPixels) {
+    struct Case {
+        TiffCase layout;
+        int width, height;
+        std::uint32_t rowsPerStrip;
+    };
+    const auto coded = [](TiffCase c, std::uint16_t compression) {
+        c.compression = compression;
+        return c;
+    };
+    const Case cases[] = {
+        {coded({"RGB 8 LZW", PHOTOMETRIC_RGB, 8, 3}, COMPRESSION_LZW), 1501, 1003, 7},
+        {coded({"grey 16 deflate", PHOTOMETRIC_MINISBLACK, 16, 1}, COMPRESSION_ADOBE_DEFLATE), 2203,
+         2001, 16},
+        {coded({"min-is-white 8 PackBits", PHOTOMETRIC_MINISWHITE, 8, 1}, COMPRESSION_PACKBITS),
+         2203, 2001, 5},
+        {{"palette 4", PHOTOMETRIC_PALETTE, 4, 1}, 2203, 2001, 3},
+        {coded({"RGBA 8 LZW", PHOTOMETRIC_RGB, 8, 4}, COMPRESSION_LZW), 1501, 1003, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout.name);
+        const codec_test::Decoded d =
+            DecodeBytes(MakeTiff(c.layout, c.width, c.height, c.rowsPerStrip));
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        ASSERT_GE(d.info.PixelBytes(), std::int64_t{4} << 20);
+        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
+        EXPECT_TRUE(d.rows == Expected(c.layout, c.width, c.height));
+    }
+}
+
+// A strip in the middle that cannot be read: the rows before it are exact and every row from
+// it on is zero, strips after it that could be read included, as the reader in order leaves
+// them.
+TEST(TiffDecoder, ThreadedStripsStopAtTheFirstStripThatFails) {
+    const TiffCase c{"RGB 8 LZW",         PHOTOMETRIC_RGB, 8, 3, false, false,
+                     ORIENTATION_TOPLEFT, COMPRESSION_LZW};
+    const int width = 1501, height = 1003, rowsPerStrip = 10;
+    for (const int broken : {50, 0, 100}) {
+        SCOPED_TRACE(broken);
+        std::vector<std::uint8_t> file = MakeTiff(c, width, height, rowsPerStrip);
+        BreakStrips(file, broken, broken + 1);
+        const codec_test::Decoded d = DecodeBytes(file);
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
+        std::vector<std::uint8_t> want = Expected(c, width, height);
+        const std::int64_t stride = codec_test::Stride(24, width);
+        std::fill_n(want.begin(), (height - broken * rowsPerStrip) * stride, 0);
+        EXPECT_TRUE(d.rows == want);
+    }
 }
 
 // Layouts that only the RGBA reader takes, large enough for several of its bands: every row

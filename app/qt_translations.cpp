@@ -13,9 +13,11 @@ struct OwnText {
     const char* russian;
 };
 
-// What the file dialogs show that Qt's Russian catalogue has no entry for: the type column of
-// the file list.
+// What Qt's Russian catalogue leaves untranslated: the type column of the file dialogs' list,
+// and "OK", which it keeps in Latin letters in every context (a null context matches any).
 constexpr OwnText kOwnTexts[] = {
+    {nullptr, "OK", "ОК"},
+    {nullptr, "&OK", "&ОК"},
     {"QAbstractFileIconProvider", "Folder", "Папка"},
     {"QAbstractFileIconProvider", "File Folder", "Папка"},
     {"QAbstractFileIconProvider", "Drive", "Диск"},
@@ -31,7 +33,8 @@ QString RussianQtTranslator::translate(const char* context, const char* sourceTe
                                        const char* disambiguation, int n) const {
     if (context && sourceText)
         for (const OwnText& own : kOwnTexts)
-            if (std::strcmp(own.context, context) == 0 && std::strcmp(own.source, sourceText) == 0)
+            if ((!own.context || std::strcmp(own.context, context) == 0) &&
+                std::strcmp(own.source, sourceText) == 0)
                 return QString::fromUtf8(own.russian);
     return QTranslator::translate(context, sourceText, disambiguation, n);
 }

@@ -1,5 +1,6 @@
-// The file dialogs the program opens speak Russian: Qt's words, the type column, and the sizes
-// and dates of the file list in the Russian locale, whatever the system's locale is.
+// The dialogs the program opens speak Russian: the file dialogs' words, type column, and the
+// sizes and dates of their list in the Russian locale, whatever the system's locale is; and the
+// buttons of every message box.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
@@ -123,6 +125,30 @@ TEST_F(FileDialogLanguage, TheSaveDialogIsRussian) {
                      EXPECT_EQ(Cell(row, 2), QStringLiteral("Папка"));
                      ExpectRussianWords(dlg, tree);
                  });
+}
+
+// Qt's Russian catalogue keeps "OK" in Latin letters; the program's own translation covers it.
+TEST_F(FileDialogLanguage, MessageBoxButtonsAreRussian) {
+    using platform::MsgButtons;
+    for (const MsgButtons set : {MsgButtons::Ok, MsgButtons::OkCancel, MsgButtons::YesNo,
+                                 MsgButtons::YesNoCancel, MsgButtons::SaveDiscardCancel}) {
+        SCOPED_TRACE(static_cast<int>(set));
+        int looked = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* b : box->buttons()) {
+                EXPECT_FALSE(b->text().isEmpty());
+                EXPECT_FALSE(HasLatinLetters(b->text())) << b->text().toStdString();
+                ++looked;
+            }
+            box->reject();
+        });
+        poll.start(10);
+        ui.MessageBox("Сообщение", {}, set, platform::MsgIcon::Warning);
+        EXPECT_GT(looked, 0);
+    }
 }
 
 }  // namespace

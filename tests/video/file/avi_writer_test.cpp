@@ -18,6 +18,7 @@
 #include "support/picture_maker.h"
 #include "video/file/avi_encoders.h"
 #include "video/file/avi_writer_jpeg.h"
+#include "video/file/avi_writer_thread.h"
 #include "video/file/avi_writing.h"
 #include "video/file/video_engine.h"
 #include "video/reference_decode.h"
@@ -123,6 +124,30 @@ TEST(AviWriter, AWriterReleasedMidRunLeavesACompleteFile) {
     int frames = 0;
     EXPECT_EQ(ReadBack(path, 64, 48, &frames), Iota(5));
     EXPECT_EQ(Parse(path).totalFrames, 5u);
+}
+
+// A job's failure comes back once, from the next call: the first of two failures is kept
+// until it is taken, and a taken failure does not come back.
+TEST(AviWriter, TheWriterThreadHandsEachFailureBackOnce) {
+    AviWriterThread thread;
+    int ran = 0;
+    auto failing = [&ran](const char* why) {
+        return [&ran, why] {
+            ++ran;
+            return platform::Fail(why);
+        };
+    };
+    EXPECT_TRUE(thread.Post(failing("первый")));
+    const platform::Status second = thread.Post(failing("второй"));
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second.message, "первый");
+    const platform::Status last = thread.Wait();
+    EXPECT_FALSE(last);
+    EXPECT_EQ(last.message, "второй");
+    EXPECT_TRUE(thread.Wait());
+    EXPECT_TRUE(thread.Post([] { return platform::Status{}; }));
+    EXPECT_TRUE(thread.Wait());
+    EXPECT_EQ(ran, 2);
 }
 
 TEST(AviWriter, RefusesBadParametersAndRepeatedFrames) {

@@ -47,7 +47,9 @@ void SeekVarnel(benchmark::State& state, const std::string& encoder) {
     CGlobalState g;
     InitVideoEngine(g);
     std::int32_t seconds = 0, frames = 0;
-    if (path.empty() || OpenVideoFile(g, path, seconds, frames) != 0 || frames < kFrames / 2) {
+    platform::Status opened;
+    if (path.empty() || OpenVideoFile(g, path, seconds, frames, opened) != 0 ||
+        frames < kFrames / 2) {
         state.SkipWithError("no recording");
         return;
     }

@@ -56,7 +56,8 @@ void BM_FileList10000_listing_varnel(benchmark::State& state) {
     const std::string& folder = Folder();
     std::size_t listed = 0;
     for (auto _ : state) {
-        const auto names = ListFolderPictures(folder);
+        platform::Status status;
+        const auto names = ListFolderPictures(folder, status);
         listed = names.size();
         benchmark::DoNotOptimize(names.data());
     }

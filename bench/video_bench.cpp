@@ -74,7 +74,8 @@ void SeekVarnel(benchmark::State& state, const Source& s, bool random, bool into
     CVarnelDoc doc(g);
     InitVideoEngine(g);
     std::int32_t seconds = 0, frames = 0;
-    if (OpenVideoFile(g, FileOf(s), seconds, frames) != 0) {
+    platform::Status opened;
+    if (OpenVideoFile(g, FileOf(s), seconds, frames, opened) != 0) {
         state.SkipWithError("cannot open");
         return;
     }
@@ -103,7 +104,8 @@ void ViewStepVarnel(benchmark::State& state, const Source& s) {
     CVarnelView view(*g, doc, router);
     InitVideoEngine(*g);
     std::int32_t seconds = 0, frames = 0;
-    if (OpenVideoFile(*g, FileOf(s), seconds, frames) != 0) {
+    platform::Status opened;
+    if (OpenVideoFile(*g, FileOf(s), seconds, frames, opened) != 0) {
         state.SkipWithError("cannot open");
         return;
     }
@@ -126,10 +128,11 @@ void WriteVarnel(benchmark::State& state, const char* encoder) {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(platform::DibStride(24, kW) * kH));
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>(i * 7 / 5);
     for (auto _ : state) {
-        std::string why;
-        auto w = AviFileWriter::Create(path, kW, kH, 25, encoder, why);
-        for (int k = 0; k < 100 && w; ++k) w->WriteFrame(rows.data(), k, why);
-        if (!w || !w->Finish(why)) state.SkipWithError(why.c_str());
+        platform::Status status;
+        auto w = AviFileWriter::Create(path, kW, kH, 25, encoder, status);
+        for (int k = 0; k < 100 && w; ++k) status = w->WriteFrame(rows.data(), k);
+        if (w) status = w->Finish();
+        if (!status) state.SkipWithError(status.message.c_str());
     }
     state.counters["Mpixel/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 100 * kW * kH / 1e6, benchmark::Counter::kIsRate);

@@ -17,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return state;
     }();
     std::int32_t seconds = -7, frames = -7;
-    const int r =
-        OpenVideoBytes(*g, std::vector<std::uint8_t>(data, data + size), "avi", seconds, frames);
+    platform::Status opened;
+    const int r = OpenVideoBytes(*g, std::vector<std::uint8_t>(data, data + size), "avi", seconds,
+                                 frames, opened);
     if (r == kVideoOk) {
         fuzz::CheckOpenVideo(*g, frames);
     } else if (r == kVideoFailed && frames != -7) {

@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    std::string why;
-    const std::vector<std::string> names = ListFolderPictures(folder, &why);
-    if (!why.empty() || names.size() > made) std::abort();
+    platform::Status status;
+    const std::vector<std::string> names = ListFolderPictures(folder, status);
+    if (!status || names.size() > made) std::abort();
     for (const std::string& name : names) {
         if (!RegularFile(folder + "/" + name)) std::abort();
         std::string ext = name.substr(name.size() - std::min<std::size_t>(name.size(), 4));

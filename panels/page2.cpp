@@ -269,15 +269,15 @@ void CPage2::OnLoadFolder() {
     else
         g_.szFramesDir[0] = 0;
 
-    std::string why;
-    names_ = ListFolderPictures(folder_, &why);
+    platform::Status listed;
+    names_ = ListFolderPictures(folder_, listed);
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(names_.size()));
     for (const std::string& name : names_) rows.push_back(QString::fromStdString(name));
     list_->addItems(rows);
     m_strInfo = QStringLiteral("N: %1").arg(names_.size());
     info_->setText(m_strInfo);
-    if (!why.empty()) platform::Warn(platform::msg::CannotReadFolder(folder_, why));
+    if (!listed) platform::Warn(platform::msg::CannotReadFolder(folder_, listed.message));
 }
 
 // ---- loading marked files ----

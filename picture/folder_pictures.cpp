@@ -42,12 +42,12 @@ bool PictureNameLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-std::vector<std::string> ListFolderPictures(const std::string& folder, std::string* why) {
+std::vector<std::string> ListFolderPictures(const std::string& folder, platform::Status& status) {
     std::array<std::vector<std::string>, kExtensions.size()> groups;
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
-        if (why) *why = platform::ErrorReason(ec.value());
+        status = platform::Fail(platform::ErrorReason(ec.value()));
         return {};
     }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
@@ -59,7 +59,7 @@ std::vector<std::string> ListFolderPictures(const std::string& folder, std::stri
         if (!it->is_regular_file(typeError)) continue;
         groups[static_cast<std::size_t>(group)].push_back(std::move(name));
     }
-    if (ec && why) *why = platform::ErrorReason(ec.value());
+    if (ec) status = platform::Fail(platform::ErrorReason(ec.value()));
     std::vector<std::string> names;
     for (auto& g : groups) {
         std::sort(g.begin(), g.end(), PictureNameLess);

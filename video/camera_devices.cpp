@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/messages.h"
 #include "video/camera_gst.h"
@@ -74,15 +75,15 @@ std::vector<CameraDevice> ListCameraDevices() {
 }
 
 GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format,
-                               std::string* why) {
-    if (const platform::Status st = EnsureGstreamer(); !st) {
-        if (why) *why = st.message;
+                               platform::Status& status) {
+    if (platform::Status st = EnsureGstreamer(); !st) {
+        status = std::move(st);
         return nullptr;
     }
     if (!d.synthetic) {
         GstElement* e =
             d.device ? gst_device_create_element(GST_DEVICE(d.device.get()), nullptr) : nullptr;
-        if (!e && why) *why = platform::msg::kDeviceGivesNoStream;
+        if (!e) status = platform::Fail(platform::msg::kDeviceGivesNoStream);
         return e;
     }
     // A live SMPTE pattern through a colour balance (the camera's picture controls), delivered
@@ -99,7 +100,7 @@ GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format
         TakeGString(gst_caps_to_string(rawCaps.get())) + "\"" + (format.jpeg ? " ! jpegenc" : "");
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    if (!bin && why) *why = platform::msg::kNoTestPatternSource;
+    if (!bin) status = platform::Fail(platform::msg::kNoTestPatternSource);
     if (error) g_error_free(error);
     return bin;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
 #include "video/camera_format.h"
 
 typedef struct _GstElement GstElement;
@@ -37,7 +38,8 @@ CameraDevice TestCameraDevice();
 
 // A new source element of the device delivering the format (the synthetic camera needs it to
 // build its pattern; a real camera gets it from the capture graph's filter). Null, with the
-// reason, when it cannot be made. The caller owns the floating reference.
-GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format, std::string* why);
+// reason in status, when it cannot be made. The caller owns the floating reference.
+GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format,
+                               platform::Status& status);
 
 }  // namespace camera

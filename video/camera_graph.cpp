@@ -196,11 +196,11 @@ struct CameraGraph::Impl {
         switch (GST_MESSAGE_TYPE(msg)) {
             case GST_MESSAGE_ELEMENT:
                 if (branch && ForwardedEosSource(msg) == GST_OBJECT_CAST(branch->sink))
-                    FinishBranch(true, {});
+                    FinishBranch({});
                 break;
             case GST_MESSAGE_ERROR:
                 if (InBranch(GST_MESSAGE_SRC(msg))) {
-                    FinishBranch(false, ErrorText(msg));
+                    FinishBranch(platform::Fail(ErrorText(msg)));
                 } else {
                     CameraFailed(ErrorText(msg));
                 }
@@ -215,7 +215,7 @@ struct CameraGraph::Impl {
 
     void CameraFailed(const std::string& why) {
         if (!pipeline) return;
-        if (branch) FinishBranch(false, why);
+        if (branch) FinishBranch(platform::Fail(why));
         gst_element_set_state(pipeline, GST_STATE_NULL);
         if (events.cameraError) events.cameraError(why);
     }
@@ -229,7 +229,7 @@ struct CameraGraph::Impl {
         return GST_PAD_PROBE_REMOVE;
     }
 
-    void FinishBranch(bool ok, std::string why, bool notify = true) {
+    void FinishBranch(platform::Status result, bool notify = true) {
         if (!branch) return;
         std::unique_ptr<Branch> b = std::move(branch);
         recordSink = nullptr;
@@ -242,15 +242,12 @@ struct CameraGraph::Impl {
             gst_bin_remove(GST_BIN(pipeline), e);
         }
         std::error_code ec;
-        if (ok) {
+        if (result) {
             std::filesystem::rename(b->tempPath, b->path, ec);
-            if (ec) {
-                ok = false;
-                why = ec.message();
-            }
+            if (ec) result = platform::Fail(platform::ErrorReason(ec.value()));
         }
-        if (!ok) std::filesystem::remove(b->tempPath, ec);
-        if (notify && events.recordingFinished) events.recordingFinished(ok, why);
+        if (!result) std::filesystem::remove(b->tempPath, ec);
+        if (notify && events.recordingFinished) events.recordingFinished(result);
     }
 
     // Closing while a recording runs: finish its file first (bounded wait), then take it out.
@@ -262,7 +259,8 @@ struct CameraGraph::Impl {
             std::unique_lock lock(eosMutex);
             seen = eosCv.wait_for(lock, kCloseRecordingWait, [this] { return eosSeen; });
         }
-        FinishBranch(seen, seen ? std::string() : platform::msg::kRecordingNotFinished);
+        FinishBranch(seen ? platform::Status{}
+                          : platform::Fail(platform::msg::kRecordingNotFinished));
     }
 
     bool StopBranch() {
@@ -302,34 +300,32 @@ CameraGraph::~CameraGraph() {
 }
 
 platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format) {
-    std::string why;
+    platform::Status made;
     Disconnect();
     if (platform::Status st = EnsureGstreamer(); !st) return st;
     Impl& d = *impl_;
     ++d.generation;
-    GstElement* source = CreateCameraSource(device, format, &why);
-    if (!source) return platform::Fail(why);
+    GstElement* source = CreateCameraSource(device, format, made);
+    if (!source) return made;
     GstElement* pipeline = gst_pipeline_new("camera");
     g_object_set(pipeline, "message-forward", TRUE, nullptr);
     gst_bin_add(GST_BIN(pipeline), source);
 
-    GstElement* filter = MakeElement("capsfilter", &why);
-    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", &why) : nullptr;
-    GstElement* tee = MakeElement("tee", &why);
-    GstElement* queue = MakeElement("queue", &why);
-    GstElement* convert = MakeElement("videoconvert", &why);
-    GstElement* bgr = MakeElement("capsfilter", &why);
-    GstElement* sink = MakeElement("appsink", &why);
+    GstElement* filter = MakeElement("capsfilter", made);
+    GstElement* decoder = format.jpeg ? MakeElement("jpegdec", made) : nullptr;
+    GstElement* tee = MakeElement("tee", made);
+    GstElement* queue = MakeElement("queue", made);
+    GstElement* convert = MakeElement("videoconvert", made);
+    GstElement* bgr = MakeElement("capsfilter", made);
+    GstElement* sink = MakeElement("appsink", made);
     std::vector<GstElement*> chain = {filter};
     if (format.jpeg) chain.push_back(decoder);
     for (GstElement* e : {tee, queue, convert, bgr, sink}) chain.push_back(e);
-    bool made = true;
-    for (GstElement* e : chain) made = made && e;
     if (!made) {
         for (GstElement* e : chain)
             if (e) gst_object_unref(gst_object_ref_sink(e));
         gst_object_unref(pipeline);
-        return platform::Fail(why);
+        return made;
     }
     CapsRef formatCaps(CameraFormatCaps(format));
     g_object_set(filter, "caps", formatCaps.get(), nullptr);
@@ -348,9 +344,8 @@ platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFo
     for (std::size_t i = 1; i < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i - 1], chain[i]);
     if (!linked) {
-        why = platform::msg::kCameraFormatNotLinked;
         gst_object_unref(pipeline);
-        return platform::Fail(why);
+        return platform::Fail(platform::msg::kCameraFormatNotLinked);
     }
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, &Impl::OnBusSync, &d, nullptr);
@@ -495,7 +490,7 @@ platform::Status CameraGraph::StartRecording(const std::string& path, const std:
     platform::Status st = started ? Run()
                                   : platform::Fail(linked ? platform::msg::kRecordingDoesNotStart
                                                           : platform::msg::kRecordingNotLinked);
-    if (!st) d.FinishBranch(false, {}, false);
+    if (!st) d.FinishBranch(st, false);
     return st;
 }
 
@@ -504,7 +499,7 @@ bool CameraGraph::StopRecording() {
 }
 
 void CameraGraph::AbortRecording(const std::string& why) {
-    impl_->FinishBranch(false, why);
+    impl_->FinishBranch(platform::Fail(why));
 }
 
 bool CameraGraph::Recording() const {

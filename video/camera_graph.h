@@ -45,8 +45,8 @@ class CameraGraph {
     using Poster = std::function<void(std::function<void()>)>;
     struct Events {
         std::function<void()> frameArrived;  // coalesced: at most one pending at a time
-        // A recording ended: its file is complete (ok) or it failed (why).
-        std::function<void(bool ok, const std::string& why)> recordingFinished;
+        // A recording ended: its file is complete, or the failure says why not.
+        std::function<void(const platform::Status& result)> recordingFinished;
         // The camera itself failed (unplugged, refused its format...).
         std::function<void(const std::string& why)> cameraError;
     };

@@ -20,9 +20,9 @@ platform::Status EnsureGstreamer() {
     return ok ? platform::Status{} : platform::Fail(reason);
 }
 
-GstElement* MakeElement(const char* factory, std::string* why) {
+GstElement* MakeElement(const char* factory, platform::Status& status) {
     GstElement* e = gst_element_factory_make(factory, nullptr);
-    if (!e && why) *why = platform::msg::MissingVideoModule(factory);
+    if (!e) status = platform::Fail(platform::msg::MissingVideoModule(factory));
     return e;
 }
 

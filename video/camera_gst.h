@@ -41,8 +41,8 @@ using CapsRef = std::unique_ptr<GstCaps, GstCapsUnref>;
 using SampleRef = std::unique_ptr<GstSample, GstSampleUnref>;
 using MessageRef = std::unique_ptr<GstMessage, GstMessageUnref>;
 
-// An element of the factory (a floating reference), or null with the reason.
-GstElement* MakeElement(const char* factory, std::string* why);
+// An element of the factory (a floating reference), or null with the reason in status.
+GstElement* MakeElement(const char* factory, platform::Status& status);
 
 // A GLib string freed with g_free, as std::string ("" for null).
 std::string TakeGString(gchar* s);

@@ -13,12 +13,11 @@ namespace camera {
 platform::Status RecordTestPattern(const std::string& path, const std::string& encoder, int width,
                                    int height, int framesPerSecond, int frames) {
     if (platform::Status st = EnsureGstreamer(); !st) return st;
-    std::string why;
-    GstElement* source = MakeElement("videotestsrc", &why);
-    GstElement* filter = source ? MakeElement("capsfilter", &why) : nullptr;
+    platform::Status made;
+    GstElement* source = MakeElement("videotestsrc", made);
+    GstElement* filter = source ? MakeElement("capsfilter", made) : nullptr;
     std::vector<GstElement*> branch;
-    platform::Status made =
-        filter ? MakeRecordBranch(encoder, framesPerSecond, path, branch) : platform::Fail(why);
+    if (filter) made = MakeRecordBranch(encoder, framesPerSecond, path, branch);
     if (!made) {
         if (source) gst_object_unref(gst_object_ref_sink(source));
         if (filter) gst_object_unref(gst_object_ref_sink(filter));

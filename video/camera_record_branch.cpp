@@ -94,11 +94,11 @@ platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecon
     factories.push_back("filesink");
     std::vector<GstElement*> made;
     for (const char* f : factories) {
-        std::string why;
-        GstElement* e = MakeElement(f, &why);
+        platform::Status status;
+        GstElement* e = MakeElement(f, status);
         if (!e) {
             for (GstElement* m : made) gst_object_unref(gst_object_ref_sink(m));
-            return platform::Fail(why);
+            return status;
         }
         made.push_back(e);
     }

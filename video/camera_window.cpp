@@ -49,8 +49,8 @@ CVideo::CVideo(CGlobalState& g, QWidget* parent)
     resize(CameraDlu(0, 0, 423, 222).size());
     camera::CameraGraph::Events events;
     events.frameArrived = [this] { ShowFrame(); };
-    events.recordingFinished = [this](bool ok, const std::string& why) {
-        OnRecordingFinished(ok, why);
+    events.recordingFinished = [this](const platform::Status& result) {
+        OnRecordingFinished(result);
     };
     events.cameraError = [this](const std::string& why) { OnCameraError(why); };
     // Bus messages and frame notices come from streaming threads; they run here, queued.
@@ -459,16 +459,17 @@ void CVideo::CheckRecording() {
     }
 }
 
-void CVideo::OnRecordingFinished(bool ok, const std::string& why) {
+void CVideo::OnRecordingFinished(const platform::Status& result) {
     const bool timed = recording_.Timed();
     recording_.Finished();
     recordingTimer_.stop();
     if (timed) g_.bRecording = 0;
     SetRecordingControls(false);
-    if (ok && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
+    if (result && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
     timedStopDue_ = false;
     // A recording the closing window finishes is not reported.
-    if (!ok && !closing_) platform::Warn(platform::msg::CannotSaveFile(recordingPath_, why));
+    if (!result && !closing_)
+        platform::Warn(platform::msg::CannotSaveFile(recordingPath_, result.message));
 }
 
 void CVideo::SetRecordingControls(bool recording) {

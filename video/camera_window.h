@@ -106,7 +106,7 @@ class CVideo : public QDialog {
     bool ApplyFormat(int index);
     bool BeginRecording(bool timed);
     void CheckRecording();
-    void OnRecordingFinished(bool ok, const std::string& why);
+    void OnRecordingFinished(const platform::Status& result);
     void OnCameraError(const std::string& why);
     void SetRecordingControls(bool recording);
     std::shared_ptr<camera::CameraControls> OpenControls();

@@ -329,9 +329,9 @@ TEST_F(FileListPanelTest, AllFilesAreWrittenIntoAnAviThatReadsBack) {
     EXPECT_EQ(G().bAviFromFrames, 0);
     EXPECT_TRUE(h.Ui().messages.empty());
 
-    std::string why;
-    auto reader = VideoReader::OpenFile(avi, why);
-    ASSERT_TRUE(reader) << why;
+    platform::Status opened;
+    auto reader = VideoReader::OpenFile(avi, opened);
+    ASSERT_TRUE(reader) << opened.message;
     ASSERT_EQ(reader->FrameCount(), 4);
     EXPECT_EQ(reader->Width(), 40);
     EXPECT_EQ(reader->Height(), 30);
@@ -387,9 +387,9 @@ TEST_F(FileListPanelTest, FramesOfAnotherSizeAreRefusedSaidOnceAndTheOthersAreWr
     ASSERT_EQ(h.Ui().messages.size(), 2u);
     EXPECT_NE(h.Ui().messages[0].find("64 на 48"), std::string::npos);
     EXPECT_NE(h.Ui().messages[1].find("пропущено: 2"), std::string::npos);
-    std::string why;
-    auto reader = VideoReader::OpenFile(avi, why);
-    ASSERT_TRUE(reader) << why;
+    platform::Status opened;
+    auto reader = VideoReader::OpenFile(avi, opened);
+    ASSERT_TRUE(reader) << opened.message;
     EXPECT_EQ(reader->Width(), 40);
     // The refused frames left no slots: a.bmp and c.bmp follow each other.
     EXPECT_EQ(reader->FrameCount(), 2);

@@ -18,10 +18,9 @@ TEST(PlayerWindowInTheProgram, TakesItsFrameIntoTheDocumentAndNeverDropsPictures
     ASSERT_TRUE(h.Started());
     // Six frames whose blue value is 40 k.
     const std::string path = (h.Folder() / "film.avi").string();
-    std::string why;
-    ASSERT_TRUE(testing_video::WriteProgramAvi(
-        path, 40, 30, 10, 6, [](int k) { return testing_video::BlueStepRows(k, 40, 40, 30); }, why))
-        << why;
+    const platform::Status written = testing_video::WriteProgramAvi(
+        path, 40, 30, 10, 6, [](int k) { return testing_video::BlueStepRows(k, 40, 40, 30); });
+    ASSERT_TRUE(written) << written.message;
     h.AddPicture(24, 10, 10, "one");
     h.AddPicture(8, 12, 12, "two");
     h.Router().Send(platform::kCmdVideoFileWindow);

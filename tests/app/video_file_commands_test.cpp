@@ -105,11 +105,9 @@ TEST(VideoFileCommands, CompressionDialogOffersUncompressedFirst) {
 
 // A file of that many frames whose frame k has blue value 20 k.
 void WriteBlueSteps(const std::string& path, int frames) {
-    std::string why;
-    ASSERT_TRUE(testing_video::WriteProgramAvi(
-        path, 40, 30, 15, frames, [](int k) { return testing_video::BlueStepRows(k, 20, 40, 30); },
-        why))
-        << why;
+    const platform::Status written = testing_video::WriteProgramAvi(
+        path, 40, 30, 15, frames, [](int k) { return testing_video::BlueStepRows(k, 20, 40, 30); });
+    ASSERT_TRUE(written) << written.message;
 }
 
 TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {

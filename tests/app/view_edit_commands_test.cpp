@@ -313,10 +313,9 @@ TEST_F(ViewCommandsTest, RedoIsDisabledWhenTheSlotAboveIsEmpty) {
 // A 6-frame AVI whose frame k has blue value 30 k, opened in the program.
 void OpenFilm(AppHarness& h) {
     const std::string path = (h.Folder() / "film.avi").string();
-    std::string why;
-    ASSERT_TRUE(testing_video::WriteProgramAvi(
-        path, 40, 30, 15, 6, [](int k) { return testing_video::BlueStepRows(k, 30, 40, 30); }, why))
-        << why;
+    const platform::Status written = testing_video::WriteProgramAvi(
+        path, 40, 30, 15, 6, [](int k) { return testing_video::BlueStepRows(k, 30, 40, 30); });
+    ASSERT_TRUE(written) << written.message;
     h.Ui().files.push_back(path);
     h.Router().Send(platform::kCmdOpenAvi);
     ASSERT_EQ(h.G().bVideoOpen, 1);

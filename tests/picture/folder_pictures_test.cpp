@@ -27,7 +27,8 @@ TEST(FolderPictures, GroupsByExtensionInAnyCaseAndSortsEachGroupByName) {
         Touch(dir, name);
     // A folder named like a picture is not listed.
     std::filesystem::create_directories(dir.Path() / "d.bmp");
-    EXPECT_EQ(ListFolderPictures(dir.Str()),
+    platform::Status listed;
+    EXPECT_EQ(ListFolderPictures(dir.Str(), listed),
               (Names{"A.BMP", "a.bmp", "B.Jpg", "b.jpg", ".png", "a.PNG", "c.png"}));
 }
 
@@ -42,9 +43,9 @@ TEST(FolderPictures, NameOrderIgnoresCaseAndBreaksTiesByBytes) {
 
 TEST(FolderPictures, AFolderThatCannotBeReadListsNothingAndSaysWhy) {
     TempDir dir;
-    std::string why;
-    EXPECT_TRUE(ListFolderPictures((dir.Path() / "missing").string(), &why).empty());
-    EXPECT_FALSE(why.empty());
+    platform::Status listed;
+    EXPECT_TRUE(ListFolderPictures((dir.Path() / "missing").string(), listed).empty());
+    EXPECT_FALSE(listed.message.empty());
 }
 
 TEST(FrameList, KeepsEveryNameItCanHoldExactlyAndCountsTheRest) {

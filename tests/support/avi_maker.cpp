@@ -68,22 +68,26 @@ std::vector<std::uint8_t> FrameBmp(int k, int width, int height) {
     return testing_support::BmpWithRows(spec, FrameRows(k, width, height));
 }
 
-bool WriteProgramAvi(const std::string& path, int width, int height, int fps, int frames,
-                     const std::function<std::vector<std::uint8_t>(int k)>& rows, std::string& why,
-                     const std::string& encoder) {
-    auto w = AviFileWriter::Create(path, width, height, fps, encoder, why);
-    if (!w) return false;
-    for (int k = 0; k < frames; ++k)
-        if (!w->WriteFrame(rows(k).data(), k, why)) return false;
-    return w->Finish(why);
+platform::Status WriteProgramAvi(const std::string& path, int width, int height, int fps,
+                                 int frames,
+                                 const std::function<std::vector<std::uint8_t>(int k)>& rows,
+                                 const std::string& encoder) {
+    platform::Status status;
+    auto w = AviFileWriter::Create(path, width, height, fps, encoder, status);
+    if (!w) return status;
+    for (int k = 0; k < frames; ++k) {
+        status = w->WriteFrame(rows(k).data(), k);
+        if (!status) return status;
+    }
+    return w->Finish();
 }
 
 bool WriteCodedAvi(const std::string& path, int frames, int fps, int width, int height,
                    const std::string& encoder) {
-    std::string why;
     return WriteProgramAvi(
-        path, width, height, fps, frames, [&](int k) { return FrameRows(k, width, height); }, why,
-        encoder);
+               path, width, height, fps, frames, [&](int k) { return FrameRows(k, width, height); },
+               encoder)
+        .Ok();
 }
 
 std::vector<std::uint8_t> BlueStepRows(int k, int step, int width, int height) {

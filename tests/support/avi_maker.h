@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
 #include "support/test_support.h"
 
 namespace testing_video {
@@ -43,10 +44,11 @@ std::vector<std::uint8_t> FrameBmp(int k, int width, int height);
 std::vector<std::uint8_t> FrameRows(int k, int width, int height);
 
 // Writes frames 0 .. frames - 1 at fps through the program's AviFileWriter (an empty encoder:
-// uncompressed), frame k's bottom-up 24-bit rows from rows(k); false with the reason in why.
-bool WriteProgramAvi(const std::string& path, int width, int height, int fps, int frames,
-                     const std::function<std::vector<std::uint8_t>(int k)>& rows, std::string& why,
-                     const std::string& encoder = "");
+// uncompressed), frame k's bottom-up 24-bit rows from rows(k); a failure says why.
+platform::Status WriteProgramAvi(const std::string& path, int width, int height, int fps,
+                                 int frames,
+                                 const std::function<std::vector<std::uint8_t>(int k)>& rows,
+                                 const std::string& encoder = "");
 // The frames of FrameRows, coded with their index.
 bool WriteCodedAvi(const std::string& path, int frames, int fps, int width = 64, int height = 48,
                    const std::string& encoder = "");

@@ -2,6 +2,7 @@
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
 
+#include "platform/messages.h"
 #include "support/test_support.h"
 #include "video/camera_bitmap.h"
 #include "video/camera_controls.h"
@@ -34,6 +35,20 @@ TEST(CameraFormats, CapsExpandIntoOneEntryPerFormatSizeAndRate) {
                  "video/x-raw, format=(string)YUY2, width=(int)640, height=(int)480, "
                  "framerate=(fraction)15/2");
     EXPECT_TRUE(camera::ExpandCameraFormats(nullptr).empty());
+}
+
+// One status gathers several makes: a missing module's failure stays when a later make
+// succeeds, and names the module.
+TEST(CameraElements, AMissingModuleIsToldAndKeptAcrossLaterMakes) {
+    ASSERT_TRUE(camera::EnsureGstreamer());
+    platform::Status made;
+    GstElement* missing = camera::MakeElement("varnel-no-such-element", made);
+    EXPECT_EQ(missing, nullptr);
+    GstElement* queue = camera::MakeElement("queue", made);
+    ASSERT_NE(queue, nullptr);
+    gst_object_unref(gst_object_ref_sink(queue));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(made.message, platform::msg::MissingVideoModule("varnel-no-such-element"));
 }
 
 TEST(CameraControls, ValuesSnapToTheStepWithinTheRange) {

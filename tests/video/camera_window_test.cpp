@@ -260,7 +260,8 @@ TEST(CameraWindow, ACompressedRecordingHasAKeyFrameAtLeastEverySecond) {
         auto g = std::make_unique<CGlobalState>();
         InitVideoEngine(*g);
         std::int32_t seconds = 0, frames = 0;
-        ASSERT_EQ(OpenVideoFile(*g, path, seconds, frames), 0);
+        platform::Status opened;
+        ASSERT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), 0);
         for (const int k : {frames - 2, frames / 2}) {
             ASSERT_EQ(SeekVideoFrame(*g, k), k);
             ASSERT_EQ(GrabVideoFrame(*g), 1);

@@ -290,7 +290,8 @@ TEST(PlayerWindow, FramesMatchTheEnginesFrameForFrameAndByteForByte) {
         const std::string path = rig.OpenCoded("c.avi", 12, 25, 64, 48, encoder);
         InitVideoEngine(rig.G());
         std::int32_t seconds = 0, frames = 0;
-        ASSERT_EQ(OpenVideoFile(rig.G(), path, seconds, frames), kVideoOk);
+        platform::Status opened;
+        ASSERT_EQ(OpenVideoFile(rig.G(), path, seconds, frames, opened), kVideoOk);
         for (int k : {0, 5, 6, 11, 3}) {
             while (w.Playback().FrameIndex() < k) w.OnStepForward();
             while (w.Playback().FrameIndex() > k) w.OnStepBack();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dib.h"
@@ -62,20 +63,14 @@ struct AviFileWriter::Impl {
         if (!finished && !temp.empty()) std::remove(temp.c_str());
     }
 
-    bool Setup(const std::string& encoder, std::string& why) {
+    platform::Status Setup(const std::string& encoder) {
         FfmpegQuietLogs();
         stride = platform::DibStride(24, width);
         pkt = av_packet_alloc();
-        if (!pkt || avformat_alloc_output_context2(&fmt, nullptr, "avi", temp.c_str()) < 0 ||
-            !fmt) {
-            why = platform::msg::kNoMemory;
-            return false;
-        }
+        if (!pkt || avformat_alloc_output_context2(&fmt, nullptr, "avi", temp.c_str()) < 0 || !fmt)
+            return platform::Fail(platform::msg::kNoMemory);
         st = avformat_new_stream(fmt, nullptr);
-        if (!st) {
-            why = platform::msg::kNoMemory;
-            return false;
-        }
+        if (!st) return platform::Fail(platform::msg::kNoMemory);
         st->time_base = AVRational{1, fps};
         st->avg_frame_rate = AVRational{fps, 1};
         AVDictionary* options = nullptr;
@@ -90,24 +85,20 @@ struct AviFileWriter::Impl {
             par->height = height;
             // The rows we hand over are bottom-up, which a positive height says.
             av_dict_set(&options, "flipped_raw_rgb", "1", 0);
-        } else if (encoder == "mjpeg") {
-            if (!SetupJpeg(why)) return false;
-        } else if (!SetupEncoder(encoder, why)) {
-            return false;
+        } else {
+            platform::Status set = encoder == "mjpeg" ? SetupJpeg() : SetupEncoder(encoder);
+            if (!set) return set;
         }
         int r = avio_open(&fmt->pb, temp.c_str(), AVIO_FLAG_WRITE);
         if (r >= 0) r = avformat_write_header(fmt, &options);
         av_dict_free(&options);
-        if (r < 0) {
-            why = AvErrorText(r);
-            return false;
-        }
-        return true;
+        if (r < 0) return platform::Fail(AvErrorText(r));
+        return {};
     }
 
     // MJPEG frames are JPEG pictures of their own (full colour resolution, one fixed quality),
     // so they are compressed several at once and written in order.
-    bool SetupJpeg(std::string& why) {
+    platform::Status SetupJpeg() {
         AVCodecParameters* par = st->codecpar;
         par->codec_type = AVMEDIA_TYPE_VIDEO;
         par->codec_id = AV_CODEC_ID_MJPEG;
@@ -117,17 +108,17 @@ struct AviFileWriter::Impl {
         par->bits_per_raw_sample = 8;
         par->width = width;
         par->height = height;
+        platform::Status status;
         jpeg = AviJpegFrames::Create(
             width, height, threads,
-            [this](const std::uint8_t* data, std::size_t size, std::int64_t index, std::string& w) {
-                return WriteJpeg(data, size, index, w);
+            [this](const std::uint8_t* data, std::size_t size, std::int64_t index) {
+                return WriteJpeg(data, size, index);
             },
-            why);
-        return jpeg != nullptr;
+            status);
+        return status;
     }
 
-    bool WriteJpeg(const std::uint8_t* data, std::size_t size, std::int64_t index,
-                   std::string& why) {
+    platform::Status WriteJpeg(const std::uint8_t* data, std::size_t size, std::int64_t index) {
         // The muxer writes the bytes straight out; they are lent, not copied.
         pkt->data = const_cast<std::uint8_t*>(data);
         pkt->size = static_cast<int>(size);
@@ -138,25 +129,17 @@ struct AviFileWriter::Impl {
         const int r = av_write_frame(fmt, pkt);
         pkt->data = nullptr;
         pkt->size = 0;
-        if (r < 0) {
-            why = "кадр " + std::to_string(index + 1) + " файла: " + AvErrorText(r);
-            return false;
-        }
-        return true;
+        if (r < 0) return platform::Fail(platform::msg::FileFrame(index + 1) + AvErrorText(r));
+        return {};
     }
 
-    bool SetupEncoder(const std::string& name, std::string& why) {
+    platform::Status SetupEncoder(const std::string& name) {
         const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
-        if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) {
-            why = platform::msg::NoCodec(name);
-            return false;
-        }
+        if (!codec || codec->type != AVMEDIA_TYPE_VIDEO)
+            return platform::Fail(platform::msg::NoCodec(name));
         enc = avcodec_alloc_context3(codec);
         for (AVFrame*& f : frames) f = av_frame_alloc();
-        if (!enc || !frames[0] || !frames[1]) {
-            why = platform::msg::kNoMemory;
-            return false;
-        }
+        if (!enc || !frames[0] || !frames[1]) return platform::Fail(platform::msg::kNoMemory);
         enc->width = width;
         enc->height = height;
         enc->time_base = AVRational{1, fps};
@@ -172,14 +155,9 @@ struct AviFileWriter::Impl {
         if (full) enc->color_range = AVCOL_RANGE_JPEG;
         if (fmt->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         int r = avcodec_open2(enc, codec, nullptr);
-        if (r < 0) {
-            why = platform::msg::CodecDoesNotOpen(name, AvErrorText(r));
-            return false;
-        }
-        if (avcodec_parameters_from_context(st->codecpar, enc) < 0) {
-            why = platform::msg::kBadCodecParameters;
-            return false;
-        }
+        if (r < 0) return platform::Fail(platform::msg::CodecDoesNotOpen(name, AvErrorText(r)));
+        if (avcodec_parameters_from_context(st->codecpar, enc) < 0)
+            return platform::Fail(platform::msg::kBadCodecParameters);
         const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(plain);
         const std::int32_t block = desc ? 1 << desc->log2_chroma_w : 1;
         convertWidth = (width + block - 1) / block * block;
@@ -202,23 +180,18 @@ struct AviFileWriter::Impl {
             av_opt_set_int(sws, "src_range", 1, 0) < 0 ||
             av_opt_set_int(sws, "dst_range", full ? 1 : 0, 0) < 0 ||
             av_opt_set_int(sws, "threads", threads, 0) < 0 ||
-            sws_init_context(sws, nullptr, nullptr) < 0) {
-            why = platform::msg::kNoCodecConversion;
-            return false;
-        }
+            sws_init_context(sws, nullptr, nullptr) < 0)
+            return platform::Fail(platform::msg::kNoCodecConversion);
         for (AVFrame* f : frames) {
             f->format = enc->pix_fmt;
             f->width = convertWidth;
             f->height = height;
-            if (av_frame_get_buffer(f, 0) < 0) {
-                why = platform::msg::kNoMemory;
-                return false;
-            }
+            if (av_frame_get_buffer(f, 0) < 0) return platform::Fail(platform::msg::kNoMemory);
             // The planes hold the padding; the encoder takes the picture's width.
             f->width = width;
         }
         encoder = std::make_unique<AviWriterThread>();
-        return true;
+        return {};
     }
 
     // Top-down copy of the bottom-up rows, the last pixel repeated up to convertWidth.
@@ -233,46 +206,32 @@ struct AviFileWriter::Impl {
         }
     }
 
-    bool Drain(std::string& why) {
+    platform::Status Drain() {
         for (;;) {
             const int r = avcodec_receive_packet(enc, pkt);
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-            if (r < 0) {
-                why = AvErrorText(r);
-                return false;
-            }
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return {};
+            if (r < 0) return platform::Fail(AvErrorText(r));
             av_packet_rescale_ts(pkt, enc->time_base, st->time_base);
             pkt->stream_index = st->index;
             pkt->flags |= AV_PKT_FLAG_KEY;
             const int w = av_write_frame(fmt, pkt);
             av_packet_unref(pkt);
-            if (w < 0) {
-                why = AvErrorText(w);
-                return false;
-            }
+            if (w < 0) return platform::Fail(AvErrorText(w));
         }
     }
 
-    bool Write(const std::uint8_t* rows, std::int32_t index, std::string& why) {
-        if (finished) {
-            why = platform::msg::kFileAlreadyClosed;
-            return false;
-        }
-        if (index <= lastIndex) {
-            why = platform::msg::FrameAlreadyWritten(index);
-            return false;
-        }
+    platform::Status Write(const std::uint8_t* rows, std::int32_t index) {
+        if (finished) return platform::Fail(platform::msg::kFileAlreadyClosed);
+        if (index <= lastIndex) return platform::Fail(platform::msg::FrameAlreadyWritten(index));
         if (jpeg) {
             lastIndex = index;
             ++written;
-            return jpeg->Add(rows, index, why);
+            return jpeg->Add(rows, index);
         }
         if (!enc) {
             const std::size_t bytes = static_cast<std::size_t>(stride * height);
-            if (av_new_packet(pkt, static_cast<int>(bytes)) < 0) {
-                why = platform::msg::kNoMemory;
-                return false;
-            }
+            if (av_new_packet(pkt, static_cast<int>(bytes)) < 0)
+                return platform::Fail(platform::msg::kNoMemory);
             std::memcpy(pkt->data, rows, bytes);
             pkt->pts = pkt->dts = index;
             pkt->duration = 1;
@@ -280,44 +239,40 @@ struct AviFileWriter::Impl {
             pkt->stream_index = st->index;
             const int r = av_write_frame(fmt, pkt);
             av_packet_unref(pkt);
-            if (r < 0) {
-                why = AvErrorText(r);
-                return false;
-            }
+            if (r < 0) return platform::Fail(AvErrorText(r));
         } else {
             // The other frame may be with the encoder thread; this one is not.
             AVFrame* frame = frames[nextFrame];
             nextFrame ^= 1;
-            if (!Convert(rows, frame, why)) return false;
+            platform::Status converted = Convert(rows, frame);
+            if (!converted) return converted;
             frame->pts = index;
             frame->pict_type = AV_PICTURE_TYPE_I;
             frame->key_frame = 1;
             lastIndex = index;
             ++written;
             // A failure of the frame before comes back here, once.
-            return encoder->Post([this, frame](std::string& w) { return Encode(frame, w); }, why);
+            return encoder->Post([this, frame] { return Encode(frame); });
         }
         lastIndex = index;
         ++written;
-        return true;
+        return {};
     }
 
     // The bottom-up rows into the frame, in the encoder's format.
-    bool Convert(const std::uint8_t* rows, AVFrame* frame, std::string& why) {
+    platform::Status Convert(const std::uint8_t* rows, AVFrame* frame) {
         // A buffer the encoder still holds is replaced by one with room for the padding.
         frame->width = convertWidth;
         const int writable = av_frame_make_writable(frame);
         if (writable < 0) {
             frame->width = width;
-            why = platform::msg::kNoMemory;
-            return false;
+            return platform::Fail(platform::msg::kNoMemory);
         }
         // The top row of the picture is the last of the bottom-up block.
         AVFrame* src = av_frame_alloc();
         if (!src) {
             frame->width = width;
-            why = platform::msg::kNoMemory;
-            return false;
+            return platform::Fail(platform::msg::kNoMemory);
         }
         src->format = AV_PIX_FMT_BGR24;
         src->width = convertWidth;
@@ -338,8 +293,7 @@ struct AviFileWriter::Impl {
         if (!src->buf[0]) {
             av_frame_free(&src);
             frame->width = width;
-            why = platform::msg::kNoMemory;
-            return false;
+            return platform::Fail(platform::msg::kNoMemory);
         }
         // sws_scale_frame wants the plain twin of a full-range format; the range is set apart.
         const int format = frame->format;
@@ -349,70 +303,56 @@ struct AviFileWriter::Impl {
         frame->format = format;
         frame->width = width;
         av_frame_free(&src);
-        if (r < 0) {
-            why = AvErrorText(r);
-            return false;
-        }
-        return true;
+        if (r < 0) return platform::Fail(AvErrorText(r));
+        return {};
     }
 
     // On the encoder thread: one frame through the encoder into the file.
-    bool Encode(AVFrame* frame, std::string& why) {
+    platform::Status Encode(AVFrame* frame) {
         const int r = avcodec_send_frame(enc, frame);
-        if (r < 0) {
-            why = platform::msg::FileFrame(frame->pts + 1) + AvErrorText(r);
-            return false;
-        }
-        if (!Drain(why)) {
-            why = platform::msg::FileFrame(frame->pts + 1) + why;
-            return false;
-        }
-        return true;
+        if (r < 0) return platform::Fail(platform::msg::FileFrame(frame->pts + 1) + AvErrorText(r));
+        platform::Status drained = Drain();
+        if (!drained)
+            return platform::Fail(platform::msg::FileFrame(frame->pts + 1) + drained.message);
+        return {};
     }
 
-    bool Close(std::string& why) {
-        if (finished) return true;
+    platform::Status Close() {
+        if (finished) return {};
         finished = true;
-        bool ok = true;
+        platform::Status result;
         // The last frame is encoded before the encoder is flushed, on this thread.
-        if (encoder) ok = encoder->Wait(why);
+        if (encoder) result = encoder->Wait();
         encoder.reset();
-        if (jpeg) ok = jpeg->Flush(why);
+        if (jpeg) result = jpeg->Flush();
         jpeg.reset();
-        if (enc && avcodec_send_frame(enc, nullptr) >= 0 && ok) ok = Drain(why);
+        if (enc && avcodec_send_frame(enc, nullptr) >= 0 && result) result = Drain();
         const int r = av_write_trailer(fmt);
-        if (r < 0 && ok) {
-            why = AvErrorText(r);
-            ok = false;
-        }
-        if (avio_closep(&fmt->pb) < 0 && ok) {
-            why = platform::msg::kWriteError;
-            ok = false;
-        }
+        if (r < 0 && result) result = platform::Fail(AvErrorText(r));
+        if (avio_closep(&fmt->pb) < 0 && result)
+            result = platform::Fail(platform::msg::kWriteError);
         std::error_code ec;
-        if (ok) std::filesystem::rename(temp, path, ec);
-        if (!ok || ec) {
-            if (ok) why = platform::ErrorReason(ec.value());
+        if (result) std::filesystem::rename(temp, path, ec);
+        if (!result || ec) {
+            if (result) result = platform::Fail(platform::ErrorReason(ec.value()));
             std::remove(temp.c_str());
-            return false;
         }
-        return true;
+        return result;
     }
 };
 
 AviFileWriter::AviFileWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 AviFileWriter::~AviFileWriter() {
-    std::string why;
-    if (impl_) impl_->Close(why);
+    if (impl_) impl_->Close();
 }
 
 std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, std::int32_t width,
                                                      std::int32_t height, std::int32_t fps,
-                                                     const std::string& encoder, std::string& why,
-                                                     int threads) {
+                                                     const std::string& encoder,
+                                                     platform::Status& status, int threads) {
     if (width <= 0 || height <= 0 || fps < 1) {
-        why = platform::msg::kBadFileParameters;
+        status = platform::Fail(platform::msg::kBadFileParameters);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -422,38 +362,36 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
     impl->height = height;
     impl->fps = fps;
     impl->threads = threads;
-    if (!impl->Setup(encoder, why)) return nullptr;
+    if (platform::Status set = impl->Setup(encoder); !set) {
+        status = std::move(set);
+        return nullptr;
+    }
     return std::unique_ptr<AviFileWriter>(new AviFileWriter(std::move(impl)));
 }
 
-bool AviFileWriter::CheckWritable(const std::string& path, std::string& why) {
+platform::Status AviFileWriter::CheckWritable(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        why = platform::ErrorReason(EISDIR);
-        return false;
-    }
+    if (std::filesystem::is_directory(path, ec))
+        return platform::Fail(platform::ErrorReason(EISDIR));
     // The file is written under its temporary name first, so that is the one to try.
     const std::string temp = TempPath(path);
     FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        why = platform::ErrorReason(errno);
-        return false;
-    }
+    if (!f) return platform::Fail(platform::ErrorReason(errno));
     std::fclose(f);
     std::remove(temp.c_str());
-    return true;
+    return {};
 }
 
 std::string AviFileWriter::TempPath(const std::string& path) {
     return path + ".part";
 }
 
-bool AviFileWriter::WriteFrame(const std::uint8_t* rows, std::int32_t index, std::string& why) {
-    return impl_->Write(rows, index, why);
+platform::Status AviFileWriter::WriteFrame(const std::uint8_t* rows, std::int32_t index) {
+    return impl_->Write(rows, index);
 }
 
-bool AviFileWriter::Finish(std::string& why) {
-    return impl_->Close(why);
+platform::Status AviFileWriter::Finish() {
+    return impl_->Close();
 }
 
 std::int32_t AviFileWriter::Width() const {

@@ -11,32 +11,35 @@
 #include <memory>
 #include <string>
 
+#include "platform/status.h"
+
 class AviFileWriter {
   public:
     ~AviFileWriter();
     AviFileWriter(const AviFileWriter&) = delete;
     AviFileWriter& operator=(const AviFileWriter&) = delete;
 
-    // encoder: an FFmpeg encoder name, or empty for uncompressed frames. fps >= 1. Null with
-    // the reason in why when the file or the encoder cannot be set up; nothing is left behind.
+    // encoder: an FFmpeg encoder name, or empty for uncompressed frames. fps >= 1. Null, with
+    // the reason in status, when the file or the encoder cannot be set up; nothing is left
+    // behind.
     // threads: how many MJPEG frames are compressed at once (0: as the processors allow); the
     // file's bytes are the same for every count.
     static std::unique_ptr<AviFileWriter> Create(const std::string& path, std::int32_t width,
                                                  std::int32_t height, std::int32_t fps,
-                                                 const std::string& encoder, std::string& why,
-                                                 int threads = 0);
+                                                 const std::string& encoder,
+                                                 platform::Status& status, int threads = 0);
 
     // Whether a file can be written at path (its temporary file is created and removed again);
-    // false with the reason in why.
-    static bool CheckWritable(const std::string& path, std::string& why);
+    // a failure says why not.
+    static platform::Status CheckWritable(const std::string& path);
     // The temporary name the file is written under until it is finished.
     static std::string TempPath(const std::string& path);
 
     // One frame: bottom-up 24-bit rows (blue, green, red) of the file's size with the DIB
     // stride, at frame position index (each index above the one before).
-    bool WriteFrame(const std::uint8_t* rows, std::int32_t index, std::string& why);
+    platform::Status WriteFrame(const std::uint8_t* rows, std::int32_t index);
     // Flushes the encoder, writes the index and puts the file in place. Once only.
-    bool Finish(std::string& why);
+    platform::Status Finish();
 
     std::int32_t Width() const;
     std::int32_t Height() const;

@@ -9,8 +9,10 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dib.h"
@@ -95,14 +97,11 @@ struct AviJpegFrames::Impl {
         for (std::thread& t : workers) t.join();
     }
 
-    bool Start(std::string& why) {
+    platform::Status Start() {
         stride = platform::DibStride(24, width);
         if (threads == 1) {
-            if (!inline_.handle) {
-                why = platform::msg::kNoMemory;
-                return false;
-            }
-            return true;
+            if (!inline_.handle) return platform::Fail(platform::msg::kNoMemory);
+            return {};
         }
         try {
             slotCount = static_cast<std::size_t>(threads) + 1;
@@ -111,15 +110,11 @@ struct AviJpegFrames::Impl {
                 slots[i].rows.resize(static_cast<std::size_t>(stride * height));
             for (int t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
         } catch (const std::bad_alloc&) {
-            why = platform::msg::kNoMemory;
-            return false;
+            return platform::Fail(platform::msg::kNoMemory);
         } catch (const std::system_error&) {
-            if (workers.empty()) {
-                why = platform::msg::kNoMemory;
-                return false;
-            }
+            if (workers.empty()) return platform::Fail(platform::msg::kNoMemory);
         }
-        return true;
+        return {};
     }
 
     void Work() {
@@ -144,39 +139,35 @@ struct AviJpegFrames::Impl {
         return platform::msg::FrameNotCompressed(index + 1);
     }
 
-    // Hands the oldest frame to the sink, waiting for it when wait is set. False when it
+    // Hands the oldest frame to the sink, waiting for it when wait is set. A failure when it
     // failed; sent tells whether there was one to hand over.
-    bool Emit(bool wait, bool& sent, std::string& why) {
+    platform::Status Emit(bool wait, bool& sent) {
         sent = false;
-        if (head == tail) return true;
+        if (head == tail) return {};
         Slot& s = slots[head % slotCount];
         {
             std::unique_lock lock(mutex);
-            if (!wait && s.state != State::Done && s.state != State::Failed) return true;
+            if (!wait && s.state != State::Done && s.state != State::Failed) return {};
             changed.wait(lock, [&s] { return s.state == State::Done || s.state == State::Failed; });
         }
         sent = true;
         ++head;
-        bool ok = s.state == State::Done;
-        if (!ok)
-            why = FrameFailure(s.index);
-        else
-            ok = sink(s.jpeg.data, s.jpeg.size, s.index, why);
+        platform::Status st = s.state == State::Done ? sink(s.jpeg.data, s.jpeg.size, s.index)
+                                                     : platform::Fail(FrameFailure(s.index));
         s.state = State::Free;
-        return ok;
+        return st;
     }
 
-    bool Add(const std::uint8_t* rows, std::int64_t index, std::string& why) {
+    platform::Status Add(const std::uint8_t* rows, std::int64_t index) {
         if (threads == 1) {
-            if (!Compress(inline_.handle, rows, width, height, stride, inlineJpeg)) {
-                why = FrameFailure(index);
-                return false;
-            }
-            return sink(inlineJpeg.data, inlineJpeg.size, index, why);
+            if (!Compress(inline_.handle, rows, width, height, stride, inlineJpeg))
+                return platform::Fail(FrameFailure(index));
+            return sink(inlineJpeg.data, inlineJpeg.size, index);
         }
-        bool ok = true, sent = false;
+        platform::Status result;
+        bool sent = false;
         // A full ring first gives up its oldest frame.
-        if (tail - head == slotCount) ok = Emit(true, sent, why);
+        if (tail - head == slotCount) result = Emit(true, sent);
         Slot& s = slots[tail % slotCount];
         std::memcpy(s.rows.data(), rows, s.rows.size());
         s.index = index;
@@ -189,25 +180,20 @@ struct AviJpegFrames::Impl {
         changed.notify_all();
         // Whatever is ready leaves now; the first failure is the one told.
         do {
-            std::string w;
-            if (!Emit(false, sent, w) && ok) {
-                ok = false;
-                why = w;
-            }
+            platform::Status st = Emit(false, sent);
+            if (!st && result) result = std::move(st);
         } while (sent);
-        return ok;
+        return result;
     }
 
-    bool Flush(std::string& why) {
-        bool ok = true, sent = true;
+    platform::Status Flush() {
+        platform::Status result;
+        bool sent = true;
         while (head != tail) {
-            std::string w;
-            if (!Emit(true, sent, w) && ok) {
-                ok = false;
-                why = w;
-            }
+            platform::Status st = Emit(true, sent);
+            if (!st && result) result = std::move(st);
         }
-        return ok;
+        return result;
     }
 };
 
@@ -216,9 +202,10 @@ AviJpegFrames::AviJpegFrames(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 AviJpegFrames::~AviJpegFrames() = default;
 
 std::unique_ptr<AviJpegFrames> AviJpegFrames::Create(std::int32_t width, std::int32_t height,
-                                                     int threads, Sink sink, std::string& why) {
+                                                     int threads, Sink sink,
+                                                     platform::Status& status) {
     if (width <= 0 || height <= 0) {
-        why = platform::msg::kBadFileParameters;
+        status = platform::Fail(platform::msg::kBadFileParameters);
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -229,16 +216,19 @@ std::unique_ptr<AviJpegFrames> AviJpegFrames::Create(std::int32_t width, std::in
     const std::int64_t copies = kMaxCopyBytes / platform::PictureRowsBytes(24, width, height);
     const int affordable = static_cast<int>(std::clamp<std::int64_t>(copies - 1, 1, kMaxThreads));
     impl->threads = std::clamp(threads > 0 ? threads : UsableProcessors(), 1, affordable);
-    if (!impl->Start(why)) return nullptr;
+    if (platform::Status started = impl->Start(); !started) {
+        status = std::move(started);
+        return nullptr;
+    }
     return std::unique_ptr<AviJpegFrames>(new AviJpegFrames(std::move(impl)));
 }
 
-bool AviJpegFrames::Add(const std::uint8_t* rows, std::int64_t index, std::string& why) {
-    return impl_->Add(rows, index, why);
+platform::Status AviJpegFrames::Add(const std::uint8_t* rows, std::int64_t index) {
+    return impl_->Add(rows, index);
 }
 
-bool AviJpegFrames::Flush(std::string& why) {
-    return impl_->Flush(why);
+platform::Status AviJpegFrames::Flush() {
+    return impl_->Flush();
 }
 
 int AviJpegFrames::Threads() const {

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+
+#include "platform/status.h"
 
 class AviJpegFrames {
   public:
@@ -21,25 +22,25 @@ class AviJpegFrames {
     static constexpr int kMaxThreads = 4;
     static constexpr std::int64_t kMaxCopyBytes = std::int64_t{256} << 20;
 
-    // Takes one compressed frame; false, with the reason in why, when it cannot be written.
-    using Sink = std::function<bool(const std::uint8_t* data, std::size_t size, std::int64_t index,
-                                    std::string& why)>;
+    // Takes one compressed frame; a failure when it cannot be written.
+    using Sink = std::function<platform::Status(const std::uint8_t* data, std::size_t size,
+                                                std::int64_t index)>;
 
     // threads 0: as many as the processors this process may run on, up to kMaxThreads; 1: every
-    // frame on the caller's thread, inside Add. Null with the reason in why when the frames
+    // frame on the caller's thread, inside Add. Null, with the reason in status, when the frames
     // cannot be set up.
     static std::unique_ptr<AviJpegFrames> Create(std::int32_t width, std::int32_t height,
-                                                 int threads, Sink sink, std::string& why);
+                                                 int threads, Sink sink, platform::Status& status);
     ~AviJpegFrames();
     AviJpegFrames(const AviJpegFrames&) = delete;
     AviJpegFrames& operator=(const AviJpegFrames&) = delete;
 
     // One frame: bottom-up 24-bit rows (blue, green, red) with the DIB stride, copied before
-    // Add returns. Frames compressed by then go to the sink. False, with the reason, when a
-    // frame could not be compressed or the sink refused one (each failure is told once).
-    bool Add(const std::uint8_t* rows, std::int64_t index, std::string& why);
+    // Add returns. Frames compressed by then go to the sink. A failure when a frame could not
+    // be compressed or the sink refused one (each failure is told once).
+    platform::Status Add(const std::uint8_t* rows, std::int64_t index);
     // Waits for every frame added and hands the rest to the sink.
-    bool Flush(std::string& why);
+    platform::Status Flush();
 
     int Threads() const;
 

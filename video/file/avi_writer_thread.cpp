@@ -20,37 +20,30 @@ void AviWriterThread::Run() {
         if (!busy_) return;
         Job job = std::move(job_);
         lock.unlock();
-        std::string why;
-        const bool ok = job(why);
+        platform::Status st = job();
         lock.lock();
-        if (!ok && !failed_) {
-            failed_ = true;
-            failure_ = why;
-        }
+        if (!st && failure_) failure_ = std::move(st);
         busy_ = false;
         changed_.notify_all();
     }
 }
 
-bool AviWriterThread::TakeFailure(std::string& why) {
-    if (!failed_) return true;
-    failed_ = false;
-    why = std::move(failure_);
-    return false;
+platform::Status AviWriterThread::TakeFailure() {
+    return std::exchange(failure_, platform::Status{});
 }
 
-bool AviWriterThread::Post(Job job, std::string& why) {
+platform::Status AviWriterThread::Post(Job job) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !busy_; });
-    const bool ok = TakeFailure(why);
+    platform::Status before = TakeFailure();
     job_ = std::move(job);
     busy_ = true;
     changed_.notify_all();
-    return ok;
+    return before;
 }
 
-bool AviWriterThread::Wait(std::string& why) {
+platform::Status AviWriterThread::Wait() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !busy_; });
-    return TakeFailure(why);
+    return TakeFailure();
 }

@@ -6,34 +6,34 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <string>
 #include <thread>
+
+#include "platform/status.h"
 
 class AviWriterThread {
   public:
-    using Job = std::function<bool(std::string& why)>;
+    using Job = std::function<platform::Status()>;
 
     AviWriterThread();
     ~AviWriterThread();
     AviWriterThread(const AviWriterThread&) = delete;
     AviWriterThread& operator=(const AviWriterThread&) = delete;
 
-    // Waits for the job before, then starts this one. False, with its reason, when the job
-    // before failed (the new one runs all the same).
-    bool Post(Job job, std::string& why);
-    // Waits for the job running. False, with its reason, when it failed.
-    bool Wait(std::string& why);
+    // Waits for the job before, then starts this one. The failure of the job before, if any
+    // (the new one runs all the same).
+    platform::Status Post(Job job);
+    // Waits for the job running; its failure, if any.
+    platform::Status Wait();
 
   private:
     void Run();
-    bool TakeFailure(std::string& why);
+    platform::Status TakeFailure();
 
     std::mutex mutex_;
     std::condition_variable changed_;
     Job job_;
     bool busy_ = false;
     bool stop_ = false;
-    bool failed_ = false;
-    std::string failure_;
+    platform::Status failure_;
     std::thread thread_;
 };

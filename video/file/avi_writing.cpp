@@ -143,9 +143,9 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
         platform::Warn(platform::msg::CannotSaveFile(path, why));
     };
     if (PixelBytesToWrite(pic) < 0) return fail(platform::msg::kNoFirstFrame);
-    std::string why;
     // Found out before the operator chooses a compression for a file that cannot be written.
-    if (!AviFileWriter::CheckWritable(path, why)) return fail(why);
+    if (const platform::Status writable = AviFileWriter::CheckWritable(path); !writable)
+        return fail(writable.message);
     if (!PrepareFrameBuffer(g, pic)) return fail(platform::msg::kNoMemoryLower);
     ReleaseAll(g);
 
@@ -160,9 +160,10 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
         encoder = *choice;
     }
     const std::int32_t fps = std::max(1, g.nAviFps);
+    platform::Status created;
     std::shared_ptr<AviFileWriter> writer =
-        AviFileWriter::Create(path, pic.nWidth, pic.nHeight, fps, encoder, why);
-    if (!writer) return fail(why);
+        AviFileWriter::Create(path, pic.nWidth, pic.nHeight, fps, encoder, created);
+    if (!writer) return fail(created.message);
 
     auto info = std::make_shared<AviStreamInfo>();
     info->dwRate = static_cast<std::uint32_t>(fps);
@@ -203,24 +204,23 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
     CopyAs24(pic, rows);
     g.pAviFrameHeader->biSizeImage =
         static_cast<std::uint32_t>(PictureRowsBytes(24, pic.nWidth, pic.nHeight));
-    std::string why;
     // Frames follow each other in the file whatever their places in the list: a refused frame
     // leaves no empty slot behind.
-    if (writer->WriteFrame(rows, writer->FramesWritten(), why)) {
+    const platform::Status written = writer->WriteFrame(rows, writer->FramesWritten());
+    if (written) {
         g.hrAvi = 0;
         return;
     }
     g.hrAvi = -1;
-    platform::Warn(FramePrefix(g, i) + why);
+    platform::Warn(FramePrefix(g, i) + written.message);
 }
 
 bool FinishAviFile(CGlobalState& g) {
-    bool ok = true;
-    std::string why;
+    platform::Status finished;
     std::int32_t refused = 0;
     std::string path;
     if (AviFileWriter* writer = Writer(g)) {
-        ok = writer->Finish(why);
+        finished = writer->Finish();
         if (AviStreamInfo* info = StreamInfo(g)) {
             refused = std::exchange(info->refusedFrames, 0);
             path = info->path;
@@ -228,11 +228,11 @@ bool FinishAviFile(CGlobalState& g) {
     }
     ReleaseAll(g);
     g.bAviFromFrames = 0;
-    if (!ok) {
+    if (!finished) {
         g.hrAvi = -1;
-        platform::Warn(platform::msg::CannotSaveFile(path, why));
+        platform::Warn(platform::msg::CannotSaveFile(path, finished.message));
     } else if (refused > 1) {
         platform::Warn(platform::msg::OtherSizeFramesSkipped(refused, path));
     }
-    return ok;
+    return finished.Ok();
 }

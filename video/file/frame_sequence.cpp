@@ -214,10 +214,10 @@ void OnOpenAvi(CVarnelDoc& doc, const SequenceShell& shell) {
     g.bVideoOpen = 0;
     std::int32_t seconds = g.nVideoSeconds;
     std::int32_t frames = g.nVideoFrames;
-    std::string why;
-    const int r = OpenVideoFile(g, *path, seconds, frames, &why);
+    platform::Status opened;
+    const int r = OpenVideoFile(g, *path, seconds, frames, opened);
     if (r == kVideoFailed) {
-        platform::Warn(platform::msg::CannotOpenFile(*path, why));
+        platform::Warn(platform::msg::CannotOpenFile(*path, opened.message));
         Redraw(shell);
         return;
     }

@@ -1,6 +1,7 @@
 #include "video/file/video_engine.h"
 
 #include <memory>
+#include <utility>
 
 #include "picture/global_state.h"
 #include "platform/messages.h"
@@ -23,11 +24,11 @@ VideoReader* Reader(CGlobalState& g) {
     return e ? e->reader.get() : nullptr;
 }
 
-int Adopt(CGlobalState& g, std::unique_ptr<VideoReader> reader, const std::string& why,
-          std::int32_t& seconds, std::int32_t& frames, std::string* whyOut) {
+int Adopt(CGlobalState& g, std::unique_ptr<VideoReader> reader, platform::Status opened,
+          std::int32_t& seconds, std::int32_t& frames, platform::Status& status) {
     VideoEngine* e = Engine(g);
     if (!reader) {
-        if (whyOut) *whyOut = why;
+        status = std::move(opened);
         return kVideoFailed;
     }
     e->reader = std::move(reader);
@@ -38,11 +39,11 @@ int Adopt(CGlobalState& g, std::unique_ptr<VideoReader> reader, const std::strin
 }
 
 // The common first steps of an open: the old file closes; false when there is no engine.
-bool PrepareOpen(CGlobalState& g, std::string* why) {
+bool PrepareOpen(CGlobalState& g, platform::Status& status) {
     ClearFilterGraph(g);
     g.bVideoOpen = 0;
     if (!Engine(g)) {
-        if (why) *why = platform::msg::kVideoModuleNotStarted;
+        status = platform::Fail(platform::msg::kVideoModuleNotStarted);
         return false;
     }
     SetGrabberRgb24(g);
@@ -82,19 +83,19 @@ int SetGrabberRgb24(CGlobalState& g) {
 }
 
 int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& seconds,
-                  std::int32_t& frames, std::string* why) {
-    if (!PrepareOpen(g, why)) return kVideoFailed;
-    std::string reason;
-    auto reader = VideoReader::OpenFile(path, reason);
-    return Adopt(g, std::move(reader), reason, seconds, frames, why);
+                  std::int32_t& frames, platform::Status& status) {
+    if (!PrepareOpen(g, status)) return kVideoFailed;
+    platform::Status opened;
+    auto reader = VideoReader::OpenFile(path, opened);
+    return Adopt(g, std::move(reader), std::move(opened), seconds, frames, status);
 }
 
 int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::string& container,
-                   std::int32_t& seconds, std::int32_t& frames, std::string* why) {
-    if (!PrepareOpen(g, why)) return kVideoFailed;
-    std::string reason = platform::msg::kNotAvi;
-    auto reader = container == "avi" ? VideoReader::OpenMemory(std::move(bytes), reason) : nullptr;
-    return Adopt(g, std::move(reader), reason, seconds, frames, why);
+                   std::int32_t& seconds, std::int32_t& frames, platform::Status& status) {
+    if (!PrepareOpen(g, status)) return kVideoFailed;
+    platform::Status opened = platform::Fail(platform::msg::kNotAvi);
+    auto reader = container == "avi" ? VideoReader::OpenMemory(std::move(bytes), opened) : nullptr;
+    return Adopt(g, std::move(reader), std::move(opened), seconds, frames, status);
 }
 
 int GrabVideoFrame(CGlobalState& g) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "picture/state/global_state_fwd.h"
+#include "platform/status.h"
 
 class VideoReader;
 
@@ -31,13 +32,13 @@ int SetGrabberRgb24(CGlobalState& g);
 
 // Opens a video file (UTF-8 path) and closes the one open before. 0: opened, seconds and frames
 // set, positioned on frame 0. 1: opened, but its frames cannot be addressed; only seconds set.
-// -1: failure (why, when given, says what was wrong); frames and seconds unchanged.
+// -1: failure, with what was wrong in status; frames and seconds unchanged.
 int OpenVideoFile(CGlobalState& g, const std::string& path, std::int32_t& seconds,
-                  std::int32_t& frames, std::string* why = nullptr);
+                  std::int32_t& frames, platform::Status& status);
 // Opens bytes held in memory as a file of the named container, which must be "avi"; as
 // OpenVideoFile.
 int OpenVideoBytes(CGlobalState& g, std::vector<std::uint8_t> bytes, const std::string& container,
-                   std::int32_t& seconds, std::int32_t& frames, std::string* why = nullptr);
+                   std::int32_t& seconds, std::int32_t& frames, platform::Status& status);
 
 // Copies the frame the engine holds into the work picture. 1 done, 0 no frame (the work
 // picture is then left as it was).

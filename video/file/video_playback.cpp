@@ -18,9 +18,9 @@ VideoPlayback::VideoPlayback() = default;
 VideoPlayback::~VideoPlayback() = default;
 
 platform::Status VideoPlayback::Open(const std::string& path) {
-    std::string why;
-    std::unique_ptr<VideoReader> reader = VideoReader::OpenFile(path, why);
-    if (!reader) return platform::Fail(why);
+    platform::Status opened;
+    std::unique_ptr<VideoReader> reader = VideoReader::OpenFile(path, opened);
+    if (!reader) return opened;
     reader_ = std::move(reader);
     asked_ = 0;  // the reader opens on frame 0
     state_ = State::Stopped;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "picture/picture0.h"
 #include "platform/messages.h"
@@ -188,7 +189,7 @@ struct VideoReader::Impl {
         }
     }
 
-    bool OpenDemuxer(std::string& why) {
+    platform::Status OpenDemuxer() {
         CloseDemuxer();
         fmt = avformat_alloc_context();
         auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
@@ -199,8 +200,7 @@ struct VideoReader::Impl {
             av_free(buffer);
             avformat_free_context(fmt);
             fmt = nullptr;
-            why = platform::msg::kNoMemory;
-            return false;
+            return platform::Fail(platform::msg::kNoMemory);
         }
         source.Rewind();
         fmt->pb = io;
@@ -213,85 +213,60 @@ struct VideoReader::Impl {
         const int r = avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr);
         if (r < 0) {
             fmt = nullptr;  // freed by avformat_open_input
-            why = platform::msg::kCannotReadAvi;
-            return false;
+            return platform::Fail(platform::msg::kCannotReadAvi);
         }
-        return true;
+        return {};
     }
 
-    // The stream, its decoder, frame 0 and the frame count. False with why when unusable.
-    bool Start(std::string& why) {
-        if (!source.LooksLikeAvi()) {
-            why = platform::msg::kNotAvi;
-            return false;
-        }
+    // The stream, its decoder, frame 0 and the frame count. A failure says why it is unusable.
+    platform::Status Start() {
+        if (!source.LooksLikeAvi()) return platform::Fail(platform::msg::kNotAvi);
         FfmpegQuietLogs();
-        if (!OpenDemuxer(why)) return false;
-        if (avformat_find_stream_info(fmt, nullptr) < 0) {
-            why = platform::msg::kCannotReadStreams;
-            return false;
-        }
+        if (platform::Status opened = OpenDemuxer(); !opened) return opened;
+        if (avformat_find_stream_info(fmt, nullptr) < 0)
+            return platform::Fail(platform::msg::kCannotReadStreams);
         const AVCodec* codec = nullptr;
         stream = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-        if (stream < 0 || !codec) {
-            why = platform::msg::kNoDecodableStream;
-            return false;
-        }
+        if (stream < 0 || !codec) return platform::Fail(platform::msg::kNoDecodableStream);
         AVStream* st = fmt->streams[stream];
         const AVCodecParameters* par = st->codecpar;
-        if (!PictureSizeAllowed(24, par->width, par->height)) {
-            why = platform::msg::kBadFrameSize;
-            return false;
-        }
+        if (!PictureSizeAllowed(24, par->width, par->height))
+            return platform::Fail(platform::msg::kBadFrameSize);
         dec = avcodec_alloc_context3(codec);
         pkt = av_packet_alloc();
         scratch = av_frame_alloc();
         held = av_frame_alloc();
         ahead = av_frame_alloc();
-        if (!dec || !pkt || !scratch || !held || !ahead) {
-            why = platform::msg::kNoMemory;
-            return false;
-        }
-        if (avcodec_parameters_to_context(dec, par) < 0) {
-            why = platform::msg::kBadStreamParameters;
-            return false;
-        }
+        if (!dec || !pkt || !scratch || !held || !ahead)
+            return platform::Fail(platform::msg::kNoMemory);
+        if (avcodec_parameters_to_context(dec, par) < 0)
+            return platform::Fail(platform::msg::kBadStreamParameters);
         // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
         // the threads cost no exactness.
         dec->thread_count = kDecoderThreads;
         dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         // The decoder allocates no picture beyond the program's caps, whatever a header says.
         dec->max_pixels = kMaxPictureBytes / 3;
-        if (avcodec_open2(dec, codec, nullptr) < 0) {
-            why = platform::msg::kCannotOpenDecoder;
-            return false;
-        }
+        if (avcodec_open2(dec, codec, nullptr) < 0)
+            return platform::Fail(platform::msg::kCannotOpenDecoder);
         tb = st->time_base;
         if (tb.num <= 0 || tb.den <= 0) tb = AVRational{1, 1};
         rate = StreamRate(st, tb);
 
         const std::int64_t frames = CountSlots(st);
-        if (frames < 0 || !RewindToStart()) {
-            why = platform::msg::kCannotSeekToStart;
-            return false;
-        }
+        if (frames < 0 || !RewindToStart())
+            return platform::Fail(platform::msg::kCannotSeekToStart);
         count = static_cast<std::int32_t>(std::min<std::int64_t>(frames, INT32_MAX));
         st = fmt->streams[stream];  // the demuxer may have been opened afresh
 
         // Frame 0 fixes the timestamp every other frame is counted from.
         awaitingLanding = false;
         lastDecoded = -1;
-        if (!DecodeFrame(held, true)) {
-            why = platform::msg::kCannotDecodeFirstFrame;
-            return false;
-        }
+        if (!DecodeFrame(held, true)) return platform::Fail(platform::msg::kCannotDecodeFirstFrame);
         const std::int64_t t = held->best_effort_timestamp;
         ts0 = t == AV_NOPTS_VALUE ? 0 : t;
         heldIndex = lastDecoded = 0;
-        if (!PrepareConversion(held)) {
-            why = platform::msg::kBadFrameFormat;
-            return false;
-        }
+        if (!PrepareConversion(held)) return platform::Fail(platform::msg::kBadFrameFormat);
         current = 0;
         addressable = rate.num > 0 && rate.den > 0 && count > 0;
 
@@ -305,7 +280,7 @@ struct VideoReader::Impl {
         else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
             seconds = static_cast<std::int32_t>(
                 std::min<std::int64_t>(fmt->duration / AV_TIME_BASE, INT32_MAX));
-        return true;
+        return {};
     }
 
     // An AVI stream's frame lasts one tick of its time base; other rates come from FFmpeg's
@@ -380,8 +355,7 @@ struct VideoReader::Impl {
                                std::numeric_limits<std::int64_t>::min(), 0) >= 0)
             return true;
         // A fresh demuxer must show the same video stream again.
-        std::string why;
-        if (OpenDemuxer(why) && avformat_find_stream_info(fmt, nullptr) >= 0 &&
+        if (OpenDemuxer() && avformat_find_stream_info(fmt, nullptr) >= 0 &&
             stream < static_cast<int>(fmt->nb_streams) &&
             fmt->streams[stream]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
             return true;
@@ -722,25 +696,32 @@ struct VideoReader::Impl {
 VideoReader::VideoReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VideoReader::~VideoReader() = default;
 
-std::unique_ptr<VideoReader> VideoReader::OpenFile(const std::string& path, std::string& why) {
+std::unique_ptr<VideoReader> VideoReader::OpenFile(const std::string& path,
+                                                   platform::Status& status) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->source.file = std::fopen(path.c_str(), "rb");
     if (!impl->source.file) {
-        why = platform::msg::kCannotOpen;
+        status = platform::Fail(platform::msg::kCannotOpen);
         return nullptr;
     }
     if (fseeko(impl->source.file, 0, SEEK_END) == 0)
         impl->source.fileSize = static_cast<std::int64_t>(ftello(impl->source.file));
-    if (!impl->Start(why)) return nullptr;
+    if (platform::Status started = impl->Start(); !started) {
+        status = std::move(started);
+        return nullptr;
+    }
     return std::unique_ptr<VideoReader>(new VideoReader(std::move(impl)));
 }
 
 std::unique_ptr<VideoReader> VideoReader::OpenMemory(std::vector<std::uint8_t> bytes,
-                                                     std::string& why) {
+                                                     platform::Status& status) {
     auto impl = std::make_unique<Impl>();
     impl->source.bytes = std::move(bytes);
-    if (!impl->Start(why)) return nullptr;
+    if (platform::Status started = impl->Start(); !started) {
+        status = std::move(started);
+        return nullptr;
+    }
     return std::unique_ptr<VideoReader>(new VideoReader(std::move(impl)));
 }
 

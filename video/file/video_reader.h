@@ -11,17 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 class VideoReader {
   public:
     ~VideoReader();
     VideoReader(const VideoReader&) = delete;
     VideoReader& operator=(const VideoReader&) = delete;
 
-    // Opens a file (UTF-8 path); null with the reason in why when it holds no decodable video.
-    static std::unique_ptr<VideoReader> OpenFile(const std::string& path, std::string& why);
+    // Opens a file (UTF-8 path); null, with the reason in status, when it holds no decodable
+    // video.
+    static std::unique_ptr<VideoReader> OpenFile(const std::string& path, platform::Status& status);
     // Opens AVI bytes held in memory.
     static std::unique_ptr<VideoReader> OpenMemory(std::vector<std::uint8_t> bytes,
-                                                   std::string& why);
+                                                   platform::Status& status);
 
     // Frame count and duration. FramesAddressable is false when the file has no frame rate or
     // no countable frames: then only the seconds are known and Seek does nothing.

@@ -18,6 +18,7 @@
 #include "support/picture_maker.h"
 #include "video/file/avi_encoders.h"
 #include "video/file/avi_writer_jpeg.h"
+#include "video/file/avi_writer_thread.h"
 #include "video/file/avi_writing.h"
 #include "video/file/video_engine.h"
 #include "video/reference_decode.h"
@@ -44,7 +45,8 @@ std::vector<int> ReadBack(const std::string& path, int width, int height, int* f
     std::int32_t seconds = 0;
     *frames = -1;
     std::vector<int> codes;
-    if (OpenVideoFile(*g, path, seconds, *frames) != 0) return codes;
+    platform::Status opened;
+    if (OpenVideoFile(*g, path, seconds, *frames, opened) != 0) return codes;
     for (int k = 0; k < *frames; ++k) {
         SeekVideoFrame(*g, k);
         if (GrabVideoFrame(*g) != 1) break;
@@ -74,12 +76,13 @@ TEST_P(AviWriterCases, EveryFrameIsAKeyFrameAndReadsBack) {
     TempDir dir;
     const std::string path = FileIn(dir, "out.avi");
     const int height = 48;
-    std::string why;
-    auto w = AviFileWriter::Create(path, c.width, height, c.fps, c.encoder, why);
-    ASSERT_TRUE(w) << why;
+    platform::Status status;
+    auto w = AviFileWriter::Create(path, c.width, height, c.fps, c.encoder, status);
+    ASSERT_TRUE(w) << status.message;
     for (int k = 0; k < 12; ++k)
-        ASSERT_TRUE(w->WriteFrame(FrameRows(k, c.width, height).data(), k, why)) << why;
-    ASSERT_TRUE(w->Finish(why)) << why;
+        ASSERT_TRUE(status = w->WriteFrame(FrameRows(k, c.width, height).data(), k))
+            << status.message;
+    ASSERT_TRUE(status = w->Finish()) << status.message;
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 
     const AviProbe f = Parse(path);
@@ -112,33 +115,57 @@ INSTANTIATE_TEST_SUITE_P(Codecs, AviWriterCases,
 TEST(AviWriter, AWriterReleasedMidRunLeavesACompleteFile) {
     TempDir dir;
     const std::string path = FileIn(dir, "cut.avi");
-    std::string why;
+    platform::Status status;
     {
-        auto w = AviFileWriter::Create(path, 64, 48, 15, "mjpeg", why);
+        auto w = AviFileWriter::Create(path, 64, 48, 15, "mjpeg", status);
         ASSERT_TRUE(w);
-        for (int k = 0; k < 5; ++k) ASSERT_TRUE(w->WriteFrame(FrameRows(k, 64, 48).data(), k, why));
+        for (int k = 0; k < 5; ++k) ASSERT_TRUE(w->WriteFrame(FrameRows(k, 64, 48).data(), k));
     }
     int frames = 0;
     EXPECT_EQ(ReadBack(path, 64, 48, &frames), Iota(5));
     EXPECT_EQ(Parse(path).totalFrames, 5u);
 }
 
+// A job's failure comes back once, from the next call: the first of two failures is kept
+// until it is taken, and a taken failure does not come back.
+TEST(AviWriter, TheWriterThreadHandsEachFailureBackOnce) {
+    AviWriterThread thread;
+    int ran = 0;
+    auto failing = [&ran](const char* why) {
+        return [&ran, why] {
+            ++ran;
+            return platform::Fail(why);
+        };
+    };
+    EXPECT_TRUE(thread.Post(failing("первый")));
+    const platform::Status second = thread.Post(failing("второй"));
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second.message, "первый");
+    const platform::Status last = thread.Wait();
+    EXPECT_FALSE(last);
+    EXPECT_EQ(last.message, "второй");
+    EXPECT_TRUE(thread.Wait());
+    EXPECT_TRUE(thread.Post([] { return platform::Status{}; }));
+    EXPECT_TRUE(thread.Wait());
+    EXPECT_EQ(ran, 2);
+}
+
 TEST(AviWriter, RefusesBadParametersAndRepeatedFrames) {
     TempDir dir;
-    std::string why;
-    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "a.avi"), 64, 48, 0, "", why));
-    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "a.avi"), 0, 48, 15, "", why));
-    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "a.avi"), 64, 48, 15, "no-such-codec", why));
-    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "missing/a.avi"), 64, 48, 15, "", why));
-    EXPECT_FALSE(why.empty());
+    platform::Status status;
+    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "a.avi"), 64, 48, 0, "", status));
+    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "a.avi"), 0, 48, 15, "", status));
+    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "a.avi"), 64, 48, 15, "no-such-codec", status));
+    EXPECT_FALSE(AviFileWriter::Create(FileIn(dir, "missing/a.avi"), 64, 48, 15, "", status));
+    EXPECT_FALSE(status.message.empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
-    auto w = AviFileWriter::Create(FileIn(dir, "a.avi"), 64, 48, 15, "", why);
+    auto w = AviFileWriter::Create(FileIn(dir, "a.avi"), 64, 48, 15, "", status);
     ASSERT_TRUE(w);
     const auto rows = FrameRows(0, 64, 48);
-    EXPECT_TRUE(w->WriteFrame(rows.data(), 0, why));
-    EXPECT_FALSE(w->WriteFrame(rows.data(), 0, why));
-    EXPECT_TRUE(w->Finish(why));
-    EXPECT_FALSE(w->WriteFrame(rows.data(), 1, why));
+    EXPECT_TRUE(w->WriteFrame(rows.data(), 0));
+    EXPECT_FALSE(w->WriteFrame(rows.data(), 0));
+    EXPECT_TRUE(w->Finish());
+    EXPECT_FALSE(w->WriteFrame(rows.data(), 1));
 }
 
 // A picture with smooth shading, fine texture and coloured edges, different in every frame:
@@ -183,12 +210,12 @@ TEST(AviWriter, MjpegFramesDecodeElsewhereCloseToTheirOwnPictures) {
     const int width = 203, height = 77, count = 7;
     TempDir dir;
     const std::string path = FileIn(dir, "lab.avi");
-    std::string why;
-    auto w = AviFileWriter::Create(path, width, height, 15, "mjpeg", why, 3);
-    ASSERT_TRUE(w) << why;
+    platform::Status status;
+    auto w = AviFileWriter::Create(path, width, height, 15, "mjpeg", status, 3);
+    ASSERT_TRUE(w) << status.message;
     for (int k = 0; k < count; ++k)
-        ASSERT_TRUE(w->WriteFrame(LabFrame(k, width, height).data(), k, why)) << why;
-    ASSERT_TRUE(w->Finish(why)) << why;
+        ASSERT_TRUE(status = w->WriteFrame(LabFrame(k, width, height).data(), k)) << status.message;
+    ASSERT_TRUE(status = w->Finish()) << status.message;
 
     const AviProbe facts = Parse(path);
     EXPECT_EQ(facts.indexedFrames, static_cast<std::uint32_t>(count));
@@ -233,12 +260,12 @@ TEST(AviWriter, MjpegFilesAreTheSameOnOneThreadAndOnSeveral) {
     for (const int threads : {1, 2, 4, 0}) {
         SCOPED_TRACE(threads);
         const std::string path = FileIn(dir, "t" + std::to_string(threads) + ".avi");
-        std::string why;
-        auto w = AviFileWriter::Create(path, width, height, 25, "mjpeg", why, threads);
-        ASSERT_TRUE(w) << why;
+        platform::Status status;
+        auto w = AviFileWriter::Create(path, width, height, 25, "mjpeg", status, threads);
+        ASSERT_TRUE(w) << status.message;
         for (int k = 0; k < count; ++k)
-            ASSERT_TRUE(w->WriteFrame(pictures[k].data(), k, why)) << why;
-        ASSERT_TRUE(w->Finish(why)) << why;
+            ASSERT_TRUE(status = w->WriteFrame(pictures[k].data(), k)) << status.message;
+        ASSERT_TRUE(status = w->Finish()) << status.message;
         files.push_back(testing_support::ReadBytes(path));
     }
     ASSERT_GT(files[0].size(), 10000u);
@@ -250,18 +277,18 @@ TEST(AviWriter, MjpegFilesAreTheSameOnOneThreadAndOnSeveral) {
 }
 
 TEST(AviWriter, MjpegFramesInFlightStayWithinTheirMemory) {
-    auto sink = [](const std::uint8_t*, std::size_t, std::int64_t, std::string&) { return true; };
-    std::string why;
+    auto sink = [](const std::uint8_t*, std::size_t, std::int64_t) { return platform::Status{}; };
+    platform::Status status;
     // 3.7 MB a frame: as many threads as asked, up to the limit.
-    auto small = AviJpegFrames::Create(1280, 960, 8, sink, why);
-    ASSERT_TRUE(small) << why;
+    auto small = AviJpegFrames::Create(1280, 960, 8, sink, status);
+    ASSERT_TRUE(small) << status.message;
     EXPECT_EQ(small->Threads(), AviJpegFrames::kMaxThreads);
     // 105 MB a frame: two threads would hold three copies, past the limit, so frames are
     // compressed in place, one at a time.
     const std::int32_t width = 10000, height = 3500;
     ASSERT_GT(platform::DibStride(24, width) * height * 3, AviJpegFrames::kMaxCopyBytes);
-    auto big = AviJpegFrames::Create(width, height, 4, sink, why);
-    ASSERT_TRUE(big) << why;
+    auto big = AviJpegFrames::Create(width, height, 4, sink, status);
+    ASSERT_TRUE(big) << status.message;
     EXPECT_EQ(big->Threads(), 1);
 }
 
@@ -509,7 +536,8 @@ TEST_F(AviWriting, FramesOfAnotherSizeAreRefusedAndEightBitFramesConverted) {
     auto reader = std::make_unique<CGlobalState>();
     InitVideoEngine(*reader);
     std::int32_t s = 0, n = 0;
-    ASSERT_EQ(OpenVideoFile(*reader, FileIn(dir_, "film.avi"), s, n), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*reader, FileIn(dir_, "film.avi"), s, n, opened), 0);
     EXPECT_EQ(n, 2);
     ASSERT_EQ(SeekVideoFrame(*reader, 1), 1);
     ASSERT_EQ(GrabVideoFrame(*reader), 1);

@@ -185,7 +185,8 @@ TEST_F(FrameSequence, TheListWrittenIntoAnAviReadsBackFrameByFrame) {
     EXPECT_TRUE(ui_.messages.empty());
 
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoFile(*g_, FileIn(dir_, "seq.avi"), seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g_, FileIn(dir_, "seq.avi"), seconds, frames, opened), 0);
     EXPECT_EQ(frames, kFrames);
     for (int k = kFrames - 1; k >= 0; --k) {
         ASSERT_EQ(SeekVideoFrame(*g_, k), k);

@@ -81,8 +81,8 @@ class VideoEngineKinds : public ::testing::TestWithParam<Kind> {
 
 TEST_P(VideoEngineKinds, EverySeekInRandomOrderGivesThatFrame) {
     std::int32_t seconds = -1, frames = -1;
-    std::string why;
-    ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames, &why), 0) << why;
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames, opened), 0) << opened.message;
     EXPECT_EQ(frames, 40);
     EXPECT_EQ(seconds, 1);  // 40 frames at 25 per second
     std::vector<int> order(40);
@@ -100,14 +100,16 @@ TEST_P(VideoEngineKinds, EverySeekInRandomOrderGivesThatFrame) {
 
 TEST_P(VideoEngineKinds, StepsForwardAndBackGiveEachFrame) {
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames, opened), 0);
     for (int k = 0; k < 40; ++k) EXPECT_EQ(SeekAndRead(k), k);
     for (int k = 39; k >= 0; --k) EXPECT_EQ(SeekAndRead(k), k);
 }
 
 TEST_P(VideoEngineKinds, FramesOutsideTheFileAreLimitedToIt) {
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g_, path_, seconds, frames, opened), 0);
     EXPECT_EQ(SeekAndRead(-5), 0);
     EXPECT_EQ(SeekAndRead(40), 39);
     EXPECT_EQ(SeekAndRead(1000), 39);
@@ -126,7 +128,8 @@ TEST(VideoEngine, EveryCallIsSafeBeforeStartAndBeforeAFile) {
     EXPECT_EQ(index, 3);
     EXPECT_EQ(SetGrabberRgb24(*g), kVideoFailed);
     ClearFilterGraph(*g);
-    EXPECT_EQ(OpenVideoFile(*g, "/nonexistent.avi", seconds, frames), kVideoFailed);
+    platform::Status opened;
+    EXPECT_EQ(OpenVideoFile(*g, "/nonexistent.avi", seconds, frames, opened), kVideoFailed);
 
     ASSERT_EQ(InitVideoEngine(*g), 1);
     EXPECT_EQ(GrabVideoFrame(*g), 0);
@@ -145,14 +148,14 @@ TEST(VideoEngine, AFailedOpenClosesTheOldFileAndKeepsTheWorkPicture) {
     std::ofstream(bad) << "RIFF this is not a video";
 
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoFile(*g, good, seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g, good, seconds, frames, opened), 0);
     ASSERT_EQ(SeekVideoFrame(*g, 5), 5);
     ASSERT_EQ(GrabVideoFrame(*g), 1);
     g->bVideoOpen = 1;
 
-    std::string why;
-    EXPECT_EQ(OpenVideoFile(*g, bad, seconds, frames, &why), kVideoFailed);
-    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(OpenVideoFile(*g, bad, seconds, frames, opened), kVideoFailed);
+    EXPECT_FALSE(opened.message.empty());
     EXPECT_EQ(g->bVideoOpen, 0);
     EXPECT_EQ(frames, 40);
     // The old file is gone; the frame taken before stays in the work picture.
@@ -170,9 +173,10 @@ TEST(VideoEngine, ASecondFileReplacesTheFirst) {
     ASSERT_TRUE(MakeTestAvi(FileIn(dir, "a.avi"), Spec("mjpeg", 64, 1, 0)));
     ASSERT_TRUE(MakeTestAvi(FileIn(dir, "b.avi"), shortSpec));
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoFile(*g, FileIn(dir, "a.avi"), seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g, FileIn(dir, "a.avi"), seconds, frames, opened), 0);
     ASSERT_EQ(SeekVideoFrame(*g, 30), 30);
-    ASSERT_EQ(OpenVideoFile(*g, FileIn(dir, "b.avi"), seconds, frames), 0);
+    ASSERT_EQ(OpenVideoFile(*g, FileIn(dir, "b.avi"), seconds, frames, opened), 0);
     EXPECT_EQ(frames, 6);
     EXPECT_EQ(SeekVideoFrame(*g, 30), 5);
     ASSERT_EQ(GrabVideoFrame(*g), 1);
@@ -186,7 +190,8 @@ TEST(VideoEngine, A641PixelFrameHasPaddedRowsOfZeros) {
     ASSERT_EQ(InitVideoEngine(*g), 1);
     ASSERT_TRUE(MakeTestAvi(FileIn(dir, "w.avi"), Spec("rawvideo", 641, 1, 0)));
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoFile(*g, FileIn(dir, "w.avi"), seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g, FileIn(dir, "w.avi"), seconds, frames, opened), 0);
     ASSERT_EQ(SeekVideoFrame(*g, 3), 3);
     ASSERT_EQ(GrabVideoFrame(*g), 1);
     const CPicture0& w = g->picWork;
@@ -206,7 +211,8 @@ TEST(VideoEngine, BytesInMemoryOpenLikeAFile) {
     auto g = std::make_unique<CGlobalState>();
     ASSERT_EQ(InitVideoEngine(*g), 1);
     std::int32_t seconds = 0, frames = 0;
-    ASSERT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames), 0);
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened), 0);
     EXPECT_EQ(frames, 40);
     for (const int k : {17, 3, 39, 0, 25}) {
         EXPECT_EQ(SeekVideoFrame(*g, k), k);
@@ -215,7 +221,7 @@ TEST(VideoEngine, BytesInMemoryOpenLikeAFile) {
     }
     // A cut file opens with what it holds, or not at all; either way nothing breaks.
     bytes.resize(bytes.size() / 3);
-    if (OpenVideoBytes(*g, bytes, "avi", seconds, frames) == 0) {
+    if (OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened) == 0) {
         for (const int k : {0, frames - 1, frames / 2}) {
             if (SeekVideoFrame(*g, k) >= 0) {
                 EXPECT_EQ(GrabVideoFrame(*g), 1);
@@ -236,8 +242,9 @@ TEST(VideoEngine, AFileReopenedForItsStartIsReadSafely) {
     auto g = std::make_unique<CGlobalState>();
     ASSERT_EQ(InitVideoEngine(*g), 1);
     std::int32_t seconds = 0, frames = 0;
+    platform::Status opened;
     if (OpenVideoBytes(*g, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "avi", seconds,
-                       frames) != kVideoOk)
+                       frames, opened) != kVideoOk)
         return;
     for (int k = frames - 1; k >= 0; --k) {
         if (SeekVideoFrame(*g, k) >= 0) {

@@ -168,8 +168,8 @@ TEST_P(ExactFrames, TheEngineCountsEverySlotAndGivesEachExactly) {
     auto g = std::make_unique<CGlobalState>();
     ASSERT_EQ(InitVideoEngine(*g), 1);
     std::int32_t seconds = -1, frames = -1;
-    std::string why;
-    ASSERT_EQ(OpenVideoFile(*g, path_, seconds, frames, &why), kVideoOk) << why;
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g, path_, seconds, frames, opened), kVideoOk) << opened.message;
     // Every slot counts, dropped ones too; the decode made apart sees as many.
     EXPECT_EQ(frames, s.frames);
     EXPECT_EQ(ref_.size(), static_cast<std::size_t>(s.frames));
@@ -235,7 +235,8 @@ TEST(ExactFrameCount, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = -1, frames = -1;
-        ASSERT_EQ(OpenVideoFile(*g, path, seconds, frames), kVideoOk) << cut;
+        platform::Status opened;
+        ASSERT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoOk) << cut;
         EXPECT_EQ(frames, 1) << cut;
         EXPECT_EQ(seconds, 0) << cut;
         EXPECT_EQ(SeekVideoFrame(*g, 5), 0) << cut;
@@ -269,18 +270,20 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = -1, frames = -1;
-        std::string why;
-        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, &why), kVideoFailed) << f.name;
+        platform::Status opened;
+        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoFailed) << f.name;
         EXPECT_EQ(frames, -1) << f.name;
-        EXPECT_FALSE(why.empty()) << f.name;
-        if (f.text.rfind("RIFF", 0) != 0) EXPECT_EQ(why, "Файл не является файлом AVI") << f.name;
+        EXPECT_FALSE(opened.message.empty()) << f.name;
+        if (f.text.rfind("RIFF", 0) != 0)
+            EXPECT_EQ(opened.message, "Файл не является файлом AVI") << f.name;
         VideoPlayback p;
         const platform::Status st = p.Open(path);
         EXPECT_FALSE(st) << f.name;
         EXPECT_FALSE(st.message.empty()) << f.name;
         // The same bytes from memory.
         std::vector<std::uint8_t> bytes(f.text.begin(), f.text.end());
-        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames), kVideoFailed) << f.name;
+        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened), kVideoFailed)
+            << f.name;
     }
     // Nothing at all, and less than a header.
     for (const std::vector<std::uint8_t>& bytes :
@@ -288,13 +291,13 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = -1, frames = -1;
-        std::string why;
-        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, &why), kVideoFailed);
-        EXPECT_EQ(why, "Файл не является файлом AVI");
+        platform::Status opened;
+        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened), kVideoFailed);
+        EXPECT_EQ(opened.message, "Файл не является файлом AVI");
         const std::string path = FileIn(dir, "short.avi");
         testing_support::WriteBytes(path, bytes);
-        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, &why), kVideoFailed);
-        EXPECT_EQ(why, "Файл не является файлом AVI");
+        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoFailed);
+        EXPECT_EQ(opened.message, "Файл не является файлом AVI");
     }
     // A name that reads as a URL or a list of files is only ever a file name.
     for (const std::string name : {"concat:" + target + "|" + target, "file:" + target,
@@ -302,9 +305,9 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = -1, frames = -1;
-        std::string why;
-        EXPECT_EQ(OpenVideoFile(*g, name, seconds, frames, &why), kVideoFailed) << name;
-        EXPECT_EQ(why, "Не удается открыть файл") << name;
+        platform::Status opened;
+        EXPECT_EQ(OpenVideoFile(*g, name, seconds, frames, opened), kVideoFailed) << name;
+        EXPECT_EQ(opened.message, "Не удается открыть файл") << name;
     }
 }
 
@@ -323,8 +326,9 @@ TEST(ExactFrameCount, TheFuzzSeedsOpenAndEveryFrameIsGiven) {
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = 0, frames = 0;
-        if (OpenVideoBytes(*g, testing_support::ReadBytes(entry.path()), "avi", seconds, frames) !=
-            kVideoOk)
+        platform::Status status;
+        if (OpenVideoBytes(*g, testing_support::ReadBytes(entry.path()), "avi", seconds, frames,
+                           status) != kVideoOk)
             continue;
         ++opened;
         ASSERT_GT(frames, 0);

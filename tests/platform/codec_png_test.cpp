@@ -6,6 +6,7 @@
 #include "codec_test_util.h"
 #include "platform/codec/codec_session.h"
 #include "platform/codec/png_codec.h"
+#include "png_test_util.h"
 
 namespace {
 
@@ -20,19 +21,6 @@ struct PngCase {
     bool interlaced;
 };
 
-int Channels(int colour) {
-    switch (colour) {
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return 2;
-        case PNG_COLOR_TYPE_RGB:
-            return 3;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
 // Sample ch of pixel (x, row from the top): below 2^depth, below the entry count for palettes.
 unsigned Sample(const PngCase& c, int x, int top, int ch) {
     if (c.colour == PNG_COLOR_TYPE_PALETTE) return (x * 5 + top * 3 + 1) % c.paletteEntries;
@@ -40,17 +28,12 @@ unsigned Sample(const PngCase& c, int x, int top, int ch) {
     return (x * 37u + top * 11u + ch * 53u + 5u) & ((1u << c.depth) - 1u);
 }
 
-void WriteToVector(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // A PNG written by libpng itself (stored, not deflated, so a cut lands in the rows).
 std::vector<std::uint8_t> MakePng(const PngCase& c, int width, int height) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    const int channels = Channels(c.colour);
+    const int channels = codec_test::PngChannels(c.colour);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * channels * c.depth + 7) / 8;
     std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(rowBytes, 0));
     std::vector<png_bytep> pointers;
@@ -80,7 +63,7 @@ std::vector<std::uint8_t> MakePng(const PngCase& c, int width, int height) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, WriteToVector, nullptr);
+    png_set_write_fn(png, &out, codec_test::PngWriteToVector, nullptr);
     png_set_compression_level(png, 0);
     png_set_compression_buffer_size(png, 64);  // many small IDAT chunks
     png_set_IHDR(png, info, width, height, c.depth, c.colour,

@@ -13,28 +13,11 @@
 
 #include "codec_test_util.h"
 #include "platform/codec/png_codec.h"
+#include "png_test_util.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-int Channels(int colour) {
-    switch (colour) {
-        case PNG_COLOR_TYPE_GRAY_ALPHA:
-            return 2;
-        case PNG_COLOR_TYPE_RGB:
-            return 3;
-        case PNG_COLOR_TYPE_RGB_ALPHA:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
-void Append(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
 
 // Samples drawn from a few values, equal neighbours among them, so the Paeth predictor meets
 // its ties and the sums wrap.
@@ -52,7 +35,7 @@ Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * Channels(colour);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * codec_test::PngChannels(colour);
     std::vector<Bytes> rows(height, Bytes(rowBytes));
     std::vector<png_bytep> pointers;
     for (Bytes& row : rows) {
@@ -68,7 +51,7 @@ Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, Append, nullptr);
+    png_set_write_fn(png, &out, codec_test::PngWriteToVector, nullptr);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
     png_set_compression_buffer_size(png, idatBytes);
     png_set_IHDR(png, info, width, height, 8, colour, PNG_INTERLACE_NONE,

@@ -90,11 +90,6 @@ Bytes RestartJpeg() {
     return out;
 }
 
-void AppendPng(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 Bytes RawPng(int colour, int depth, bool interlaced) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -103,7 +98,7 @@ Bytes RawPng(int colour, int depth, bool interlaced) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, AppendPng, nullptr);
+    png_set_write_fn(png, &out, testing_support::PngWriteToVector, nullptr);
     png_set_IHDR(png, info, 9, 9, depth, colour,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -6,7 +6,7 @@
 #include "codec_test_util.h"
 #include "platform/codec/codec_session.h"
 #include "platform/codec/png_codec.h"
-#include "png_test_util.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> MakePng(const PngCase& c, int width, int height) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    const int channels = codec_test::PngChannels(c.colour);
+    const int channels = testing_support::PngChannels(c.colour);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * channels * c.depth + 7) / 8;
     std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(rowBytes, 0));
     std::vector<png_bytep> pointers;
@@ -63,7 +63,7 @@ std::vector<std::uint8_t> MakePng(const PngCase& c, int width, int height) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, codec_test::PngWriteToVector, nullptr);
+    png_set_write_fn(png, &out, testing_support::PngWriteToVector, nullptr);
     png_set_compression_level(png, 0);
     png_set_compression_buffer_size(png, 64);  // many small IDAT chunks
     png_set_IHDR(png, info, width, height, c.depth, c.colour,

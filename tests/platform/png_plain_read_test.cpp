@@ -13,7 +13,7 @@
 
 #include "codec_test_util.h"
 #include "platform/codec/png_codec.h"
-#include "png_test_util.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * codec_test::PngChannels(colour);
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(width) * testing_support::PngChannels(colour);
     std::vector<Bytes> rows(height, Bytes(rowBytes));
     std::vector<png_bytep> pointers;
     for (Bytes& row : rows) {
@@ -51,7 +52,7 @@ Bytes MakePng(int colour, int filters, int width, int height, std::uint32_t seed
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, codec_test::PngWriteToVector, nullptr);
+    png_set_write_fn(png, &out, testing_support::PngWriteToVector, nullptr);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
     png_set_compression_buffer_size(png, idatBytes);
     png_set_IHDR(png, info, width, height, 8, colour, PNG_INTERLACE_NONE,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/codec/png_codec.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -89,11 +90,6 @@ Bytes ReadWithLibpng(const Bytes& file, int& channels, std::string& why) {
     return out;
 }
 
-void ToVector(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // How libpng's writer is set up: its defaults, or as OpenCV's imwrite sets it by default (the Sub
 // filter on every row, zlib's fastest level with its run-length strategy).
 struct WriterSettings {
@@ -110,7 +106,7 @@ Bytes WriteWithLibpng(const Picture& p, WriterSettings settings = {}) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, ToVector, nullptr);
+    png_set_write_fn(png, &out, testing_support::PngWriteToVector, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(p.width), static_cast<png_uint_32>(p.height),
                  8,
                  p.bits == 24 ? PNG_COLOR_TYPE_RGB

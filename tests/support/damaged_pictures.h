@@ -17,6 +17,7 @@
 #include "bmp_builder.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_session.h"
+#include "png_bytes.h"
 
 namespace testing_support {
 
@@ -273,11 +274,6 @@ inline std::vector<std::uint8_t> JunkTiff(const JunkTiffSpec& s) {
     return w.Take();
 }
 
-inline void AppendPngBytes(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
 // A PNG of `rows` rows of noise (or each the bytes of `given`) whose header says `height` rows;
 // palette files get a table of `entries` colours and indexes up to 255.
 inline std::vector<std::uint8_t> ShortPng(int colour, int depth, bool interlaced,
@@ -292,7 +288,7 @@ inline std::vector<std::uint8_t> ShortPng(int colour, int depth, bool interlaced
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(png, &out, AppendPngBytes, nullptr);
+    png_set_write_fn(png, &out, PngWriteToVector, nullptr);
     png_set_IHDR(png, info, width, static_cast<png_uint_32>(rows), depth, colour,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

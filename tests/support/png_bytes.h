@@ -1,12 +1,12 @@
 #pragma once
-// Helpers of the tests that write PNG files with libpng itself.
+// Helpers of the tests and seed makers that write PNG files with libpng itself.
 
 #include <png.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace codec_test {
+namespace testing_support {
 
 // Samples per pixel of a PNG colour type.
 inline int PngChannels(int colour) {
@@ -28,4 +28,4 @@ inline void PngWriteToVector(png_structp png, png_bytep data, png_size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-}  // namespace codec_test
+}  // namespace testing_support

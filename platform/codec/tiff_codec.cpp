@@ -150,14 +150,33 @@ std::uint64_t StripBytes(TIFF* t, std::uint64_t fileSize) {
     return std::min(total, fileSize);
 }
 
+std::uint16_t Compression(TIFF* t) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    return compression;
+}
+
+// The lossless codings of everyday files, whose output is bounded by their input.
+bool IsCommonLosslessCoding(std::uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE:
+        case COMPRESSION_LZW:
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_PACKBITS:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The fewest bytes of strips or tiles a picture of this layout takes in its compression. Plain
 // data may lack up to half of its rows (they are filled); deflate gives at most 1032 bytes a
 // byte, LZW 2731 (a code of w bits stands for at most 2^w bytes), PackBits 64 (a run of 128 in
 // two bytes); JPEG spends a bit at least on every 8 x 8 block, the fax codings on every row.
 // Other codings are allowed 65536 bytes a byte.
 std::uint64_t LeastTiffBytes(TIFF* t, const Layout& lay) {
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    const std::uint16_t compression = Compression(t);
     const std::uint64_t w = lay.width, h = lay.height;
     switch (compression) {
         case COMPRESSION_CCITTRLE:
@@ -208,20 +227,10 @@ constexpr std::uint64_t kReadThroughTileBytes = std::uint64_t{4} << 20;
 // at a time (it must hold at least half of its rows), tiles one at a time (at least half of
 // them must decode).
 Status ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info) {
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    switch (compression) {
-        case COMPRESSION_NONE:
-        case COMPRESSION_LZW:
-        case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE:
-        case COMPRESSION_PACKBITS:
-        case COMPRESSION_JPEG:
-        case COMPRESSION_OJPEG:
-            return CodecOk();
-        default:
-            break;
-    }
+    const std::uint16_t compression = Compression(t);
+    if (IsCommonLosslessCoding(compression) || compression == COMPRESSION_JPEG ||
+        compression == COMPRESSION_OJPEG)
+        return CodecOk();
     // The RGBA reader's copy is 32-bit whatever the picture delivers.
     const std::uint64_t bytes = static_cast<std::uint64_t>(
         lay.mode == Mode::kRgba ? PictureRowsBytes(32, info.width, info.height)
@@ -424,18 +433,7 @@ constexpr std::uint64_t kThreadedStripBytes = std::uint64_t{4} << 20;
 
 bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, const ImageInfo& info,
                          std::uint8_t* dst) {
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
-    switch (compression) {
-        case COMPRESSION_NONE:
-        case COMPRESSION_LZW:
-        case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE:
-        case COMPRESSION_PACKBITS:
-            break;
-        default:
-            return false;
-    }
+    if (!IsCommonLosslessCoding(Compression(t))) return false;
     std::uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     const std::uint32_t strips = TIFFNumberOfStrips(t);

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processors.h"
+
 namespace platform {
 
 inline constexpr unsigned kMaxTaskThreads = 8;
@@ -29,8 +31,8 @@ bool RunTasks(std::size_t count, Task task) {
             }
         }
     };
-    const unsigned hw = std::thread::hardware_concurrency();
-    const auto threads = std::min<std::size_t>(count, std::clamp<unsigned>(hw, 1, kMaxTaskThreads));
+    const auto threads = std::min<std::size_t>(
+        count, std::clamp<unsigned>(static_cast<unsigned>(UsableProcessors()), 1, kMaxTaskThreads));
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < threads; ++t) {
         try {

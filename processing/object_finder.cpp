@@ -13,6 +13,7 @@
 
 #include "picture/global_state.h"
 #include "platform/dib.h"
+#include "platform/processors.h"
 #include "platform/work_memory.h"
 #include "processing/flood_fill.h"
 #include "processing/object_list.h"
@@ -468,7 +469,7 @@ FindResult FindObjectsThresholdSeries(const CGlobalState& g, CPicture0& pic) {
     const std::size_t byMemory = static_cast<std::size_t>(
         std::max<std::int64_t>(1, kSeriesPlaneBudget / std::max<std::int64_t>(planeBytes, 1)));
     const std::size_t batch = std::clamp<std::size_t>(
-        std::min<std::size_t>(std::thread::hardware_concurrency(), byMemory), 1, thresholds.size());
+        std::min<std::size_t>(platform::UsableProcessors(), byMemory), 1, thresholds.size());
     std::size_t count = 0;
     for (std::size_t from = 0; from < thresholds.size(); from += batch) {
         const std::size_t n = std::min(batch, thresholds.size() - from);

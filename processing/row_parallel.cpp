@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/processors.h"
+
 namespace {
 
 constexpr int kMaxThreads = 8;
@@ -40,8 +42,7 @@ bool SpinUntil(Ready ready) {
 class WorkerPool {
   public:
     WorkerPool() {
-        const unsigned hw = std::thread::hardware_concurrency();
-        const int n = std::clamp(static_cast<int>(hw == 0 ? 1 : hw), 1, kMaxThreads);
+        const int n = std::clamp(platform::UsableProcessors(), 1, kMaxThreads);
         for (int i = 1; i < n; ++i) threads_.emplace_back([this, i] { Work(i); });
         limit_ = n;
     }

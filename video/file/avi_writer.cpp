@@ -12,6 +12,7 @@
 #include "platform/dib.h"
 #include "platform/error_text.h"
 #include "platform/messages.h"
+#include "platform/processors.h"
 #include "video/file/avi_writer_jpeg.h"
 #include "video/file/avi_writer_thread.h"
 #include "video/file/ffmpeg_util.h"
@@ -167,9 +168,7 @@ struct AviFileWriter::Impl {
         // chroma row stands for two picture rows (with 4:2:0 the slices' edges differ).
         sws = sws_alloc_context();
         const int threads =
-            desc && desc->log2_chroma_h == 0
-                ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
-                : 1;
+            desc && desc->log2_chroma_h == 0 ? std::clamp(platform::UsableProcessors(), 1, 4) : 1;
         if (!sws || av_opt_set_int(sws, "srcw", convertWidth, 0) < 0 ||
             av_opt_set_int(sws, "srch", height, 0) < 0 ||
             av_opt_set_int(sws, "src_format", AV_PIX_FMT_BGR24, 0) < 0 ||

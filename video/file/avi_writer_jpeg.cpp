@@ -1,6 +1,5 @@
 #include "video/file/avi_writer_jpeg.h"
 
-#include <sched.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -18,16 +17,9 @@
 #include "platform/dib.h"
 #include "platform/messages.h"
 #include "platform/picture_limits.h"
+#include "platform/processors.h"
 
 namespace {
-
-// The processors this process may run on: hardware_concurrency ignores a narrowed affinity.
-int UsableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 struct Compressor {
     tjhandle handle = tjInitCompress();
@@ -215,7 +207,7 @@ std::unique_ptr<AviJpegFrames> AviJpegFrames::Create(std::int32_t width, std::in
     // A frame in flight is a copy of its rows, and there is one more copy than threads.
     const std::int64_t copies = kMaxCopyBytes / platform::PictureRowsBytes(24, width, height);
     const int affordable = static_cast<int>(std::clamp<std::int64_t>(copies - 1, 1, kMaxThreads));
-    impl->threads = std::clamp(threads > 0 ? threads : UsableProcessors(), 1, affordable);
+    impl->threads = std::clamp(threads > 0 ? threads : platform::UsableProcessors(), 1, affordable);
     if (platform::Status started = impl->Start(); !started) {
         status = std::move(started);
         return nullptr;

@@ -9,6 +9,7 @@
 
 #include "picture/picture0.h"
 #include "platform/messages.h"
+#include "platform/processors.h"
 #include "processing/row_parallel.h"
 #include "video/file/ffmpeg_util.h"
 
@@ -30,7 +31,7 @@ constexpr int kSeekAttempts = 32;
 // Decoding errors in a row after which a file is taken as ended.
 constexpr int kErrorLimit = 256;
 // Threads of the decoder for in-order frames.
-constexpr int kDecoderThreads = 4;
+constexpr int kMaxDecoderThreads = 4;
 // A time base finer than this is no frame rate of its own.
 constexpr int kMaxTicksPerSecond = 1000;
 // swscale's vector converter writes 16 pixels at a time: given a width that is no multiple of
@@ -243,7 +244,7 @@ struct VideoReader::Impl {
             return platform::Fail(platform::msg::kBadStreamParameters);
         // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
         // the threads cost no exactness.
-        dec->thread_count = kDecoderThreads;
+        dec->thread_count = std::clamp(platform::UsableProcessors(), 1, kMaxDecoderThreads);
         dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         // The decoder allocates no picture beyond the program's caps, whatever a header says.
         dec->max_pixels = kMaxPictureBytes / 3;

@@ -46,6 +46,7 @@ inline void WriteFile(const std::filesystem::path& path, const std::uint8_t* dat
 inline void ClearUi(platform::ScriptedUi& ui) {
     ui.log.clear();
     ui.messages.clear();
+    ui.icons.clear();
     ui.answers.clear();
     ui.files.clear();
     ui.colours.clear();

@@ -2,9 +2,11 @@
 
 namespace platform {
 
-int ScriptedUi::MessageBox(std::string_view text, std::string_view, MsgButtons buttons, MsgIcon) {
+int ScriptedUi::MessageBox(std::string_view text, std::string_view, MsgButtons buttons,
+                           MsgIcon icon) {
     log.push_back("message: " + std::string(text));
     messages.emplace_back(text);
+    icons.push_back(icon);
     if (!answers.empty()) {
         const int a = answers.front();
         answers.pop_front();

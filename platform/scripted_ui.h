@@ -16,6 +16,7 @@ class ScriptedUi final : public UiServices {
 
     std::vector<std::string> log;                  // "message: <text>", "open: <filter>", ...
     std::vector<std::string> messages;             // message box texts only
+    std::vector<MsgIcon> icons;                    // each message box's sign, in the same order
     std::deque<int> answers;                       // message box answers; default OK / Yes
     std::deque<std::optional<std::string>> files;  // chooser answers; default cancel
     std::deque<std::optional<ColorRef>> colours;

@@ -7,6 +7,7 @@
 #include "platform/binio.h"
 #include "platform/codec/codec_status.h"
 #include "platform/gdi_objects.h"
+#include "platform/ui_services.h"
 #include "processing/apply_mask_filter.h"
 #include "processing/function_dispatch.h"
 #include "processing/object_finder.h"
@@ -40,6 +41,9 @@ static_assert(std::size(kFunctionStatusNames) == std::size_t(FunctionStatus::kNo
 static_assert(std::size(kMaskFilterResultNames) == std::size_t(MaskFilterResult::kNoMemory) + 1);
 static_assert(std::size(kFindResultNames) == std::size_t(FindResult::kNoMemory) + 1);
 static_assert(std::size(kStatusCodeNames) == std::size_t(platform::StatusCode::kFailed) + 1);
+
+constexpr const char* kMsgIconNames[] = {"None", "Information", "Warning", "Error", "Question"};
+static_assert(std::size(kMsgIconNames) == std::size_t(platform::MsgIcon::Question) + 1);
 
 }  // namespace
 
@@ -113,6 +117,10 @@ void PrintTo(const Status& status, std::ostream* os) {
     PrintTo(status.code, os);
     if (status.missing) *os << " missing";
     PrintMessage(status.message, os);
+}
+
+void PrintTo(MsgIcon icon, std::ostream* os) {
+    PrintName(icon, kMsgIconNames, os);
 }
 
 }  // namespace platform

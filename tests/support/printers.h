@@ -43,4 +43,7 @@ enum class StatusCode;
 struct Status;
 void PrintTo(StatusCode code, std::ostream* os);
 void PrintTo(const Status& status, std::ostream* os);
+
+enum class MsgIcon;
+void PrintTo(MsgIcon icon, std::ostream* os);
 }  // namespace platform

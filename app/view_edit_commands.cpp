@@ -95,7 +95,7 @@ void CVarnelView::OnConvert24To8() {
     // The snapshot is what brings the colours back: without it the conversion is not run.
     const platform::Status saved = SaveCurrentPicture(g_);
     if (!saved) {
-        platform::Warn(platform::msg::NotConverted(saved.message));
+        platform::Warn(platform::msg::NotConverted(saved.message), platform::MsgIcon::Error);
         return;
     }
     CPicture0* pic = CurrentPicture();

@@ -414,7 +414,8 @@ void CPage2b::OnSavePalette() {
     const std::string path = ColSavePath(*chosen);
     const platform::Status st = WriteColFile(path, g_.pseudoPalette);
     if (!st) {
-        platform::Warn(platform::msg::CannotWritePaletteFile(path, st.message));
+        platform::Warn(platform::msg::CannotWritePaletteFile(path, st.message),
+                       platform::MsgIcon::Error);
     }
 }
 

@@ -481,6 +481,7 @@ void CPage3::OnSaveObjects() {
     for (CObjRect& r : records) r.bMarked = 0;
     const platform::Status st = WriteRctFile(path, records);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteObjectFile(path, st.message));
+        platform::Warn(platform::msg::CannotWriteObjectFile(path, st.message),
+                       platform::MsgIcon::Error);
     }
 }

@@ -384,7 +384,8 @@ void CPage5::OnSaveScaleTable() {
     const std::span<const CScale0> rows(g_.pScales, static_cast<std::size_t>(g_.nScales));
     const platform::Status st = WriteSclFile(path, rows);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteScaleFile(path, st.message));
+        platform::Warn(platform::msg::CannotWriteScaleFile(path, st.message),
+                       platform::MsgIcon::Error);
     }
 }
 
@@ -544,6 +545,7 @@ void CPage5::OnSaveObjectiveTable() {
     platform::SetFixedUtf8(t.szUnit, m_strUnit2.toStdString());
     const platform::Status st = WriteScaFile(path, t);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteObjectiveFile(path, st.message));
+        platform::Warn(platform::msg::CannotWriteObjectiveFile(path, st.message),
+                       platform::MsgIcon::Error);
     }
 }

@@ -346,7 +346,8 @@ void CVideo::OnSaveFrame() {
     const std::string path = ProgramFile("1.bmp");
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
-    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
+    if (!s)
+        platform::Warn(platform::msg::CannotSaveFile(path, s.message), platform::MsgIcon::Error);
 }
 
 // ---- settings ----
@@ -417,7 +418,7 @@ bool CVideo::BeginRecording(bool timed) {
                                     ? platform::Fail(platform::msg::kNoCompressor)
                                     : graph_->StartRecording(path, encoder);
     if (!st) {
-        platform::Warn(platform::msg::CannotSaveFile(path, st.message));
+        platform::Warn(platform::msg::CannotSaveFile(path, st.message), platform::MsgIcon::Error);
         return false;
     }
     recordingPath_ = path;
@@ -469,7 +470,8 @@ void CVideo::OnRecordingFinished(const platform::Status& result) {
     timedStopDue_ = false;
     // A recording the closing window finishes is not reported.
     if (!result && !closing_)
-        platform::Warn(platform::msg::CannotSaveFile(recordingPath_, result.message));
+        platform::Warn(platform::msg::CannotSaveFile(recordingPath_, result.message),
+                       platform::MsgIcon::Error);
 }
 
 void CVideo::SetRecordingControls(bool recording) {

@@ -272,7 +272,8 @@ void CVideoFile::OnSaveFrame() {
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(r->Width(), r->Height())),
         r->Rows());
-    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
+    if (!s)
+        platform::Warn(platform::msg::CannotSaveFile(path, s.message), platform::MsgIcon::Error);
 }
 
 int CVideoFile::GrabFrame(CGlobalState& g) {

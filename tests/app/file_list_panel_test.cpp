@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "app_harness.h"
+#include "avi_dialog_answerer.h"
 #include "panels/page2.h"
 #include "picture/global_state.h"
 #include "platform/commands.h"
@@ -58,30 +59,6 @@ void WritePicture(const std::filesystem::path& path, const char* format, int b, 
     }
     ASSERT_TRUE(img.save(QString::fromStdString(path.string()), format)) << path;
 }
-
-// Answers the modal dialogs a command opens: the AVI parameters and the compression chooser
-// (its first entry: uncompressed), with OK or Cancel.
-class DialogAnswerer {
-  public:
-    explicit DialogAnswerer(bool accept = true, const char* frames = nullptr) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, accept, frames] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (auto* davi = qobject_cast<CDavi*>(w)) {
-                ++davi_;
-                if (frames) davi->Field(CDavi::kCtlFrames)->setText(QString::fromUtf8(frames));
-                accept ? davi->OnOK() : davi->OnCancel();
-            } else if (auto* chooser = qobject_cast<AviCompressionDialog*>(w)) {
-                ++chooser_;
-                chooser->accept();
-            }
-        });
-        timer_.start(5);
-    }
-    int davi_ = 0, chooser_ = 0;
-
-  private:
-    QTimer timer_;
-};
 
 class FileListPanelTest : public ::testing::Test {
   protected:

@@ -140,7 +140,7 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
         ReleaseAll(g);
         g.hrAvi = -1;
         Disarm(g);
-        platform::Warn(platform::msg::CannotSaveFile(path, why));
+        platform::Warn(platform::msg::CannotSaveFile(path, why), platform::MsgIcon::Error);
     };
     if (PixelBytesToWrite(pic) < 0) return fail(platform::msg::kNoFirstFrame);
     // Found out before the operator chooses a compression for a file that cannot be written.
@@ -183,7 +183,7 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
     AviFileWriter* writer = Writer(g);
     if (!writer || !g.pAviStreamCompressed || !g.pAviFrameHeader) {
         g.hrAvi = -1;
-        platform::Warn(platform::msg::FrameNotWritten(i));
+        platform::Warn(platform::msg::FrameNotWritten(i), platform::MsgIcon::Error);
         return;
     }
     if (PixelBytesToWrite(pic) < 0) {
@@ -212,7 +212,7 @@ void AppendAviFrame(CGlobalState& g, const CPicture0& pic, std::int32_t i) {
         return;
     }
     g.hrAvi = -1;
-    platform::Warn(FramePrefix(g, i) + written.message);
+    platform::Warn(FramePrefix(g, i) + written.message, platform::MsgIcon::Error);
 }
 
 bool FinishAviFile(CGlobalState& g) {
@@ -230,7 +230,8 @@ bool FinishAviFile(CGlobalState& g) {
     g.bAviFromFrames = 0;
     if (!finished) {
         g.hrAvi = -1;
-        platform::Warn(platform::msg::CannotSaveFile(path, finished.message));
+        platform::Warn(platform::msg::CannotSaveFile(path, finished.message),
+                       platform::MsgIcon::Error);
     } else if (refused > 1) {
         platform::Warn(platform::msg::OtherSizeFramesSkipped(refused, path));
     }

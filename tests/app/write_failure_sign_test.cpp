@@ -4,13 +4,12 @@
 // the operator runs it, into a place it cannot write: a folder that is not there, or a folder
 // standing where the file goes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <sys/resource.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -255,9 +254,8 @@ const Road kRoads[] = {
     {"player's frame (1.bmp)",
      [](AppHarness& h) {
          const std::string film = In(h, "film.avi");
-         testing_video::WriteProgramAvi(film, 40, 30, 10, 2, [](int k) {
-             return testing_video::BlueStepRows(k, 40, 40, 30);
-         });
+         testing_video::WriteProgramAvi(
+             film, 40, 30, 10, 2, [](int k) { return testing_video::BlueStepRows(k, 40, 40, 30); });
          h.Router().Send(platform::kCmdVideoFileWindow);
          auto& player = *qobject_cast<CVideoFile*>(h.Frame().VideoPlayer().Window());
          h.Ui().files.push_back(film);

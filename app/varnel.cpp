@@ -28,19 +28,6 @@
 #include "video/file/frame_sequence.h"
 #include "video/file/video_engine.h"
 
-namespace {
-
-CVarnelApp::PictureOpener& Opener() {
-    static CVarnelApp::PictureOpener opener;
-    return opener;
-}
-
-}  // namespace
-
-void CVarnelApp::SetPictureOpener(PictureOpener opener) {
-    Opener() = std::move(opener);
-}
-
 CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
@@ -63,6 +50,7 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
     if (!qtTranslator_) qtTranslator_ = InstallQtTranslations();
     recent_.Load();
+    opener_ = options.pictureOpener ? options.pictureOpener : &PictureOpener::Real();
 
     state_ = std::make_unique<CGlobalState>();
     g_pState = state_.get();
@@ -83,9 +71,6 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     frame_ = std::make_unique<CMainFrame>(*this);
     if (ui_) ui_->SetParent(frame_.get());
     InstallAviCompressionChooser();
-
-    // Pictures open through the document's loaders unless another opener was installed.
-    if (!Opener()) SetPictureOpener(OpenPictureFile);
 
     frame_->ConnectDocument();
     RegisterCommands();
@@ -180,8 +165,7 @@ void CVarnelApp::OnFileOpen() {
 }
 
 bool CVarnelApp::OpenDocumentFile(const QString& path) {
-    const platform::Status opened = Opener() ? Opener()(*doc_, path.toStdString())
-                                             : platform::Fail(platform::msg::kNoPictureReader);
+    const platform::Status opened = opener_->Open(*doc_, path.toStdString());
     if (!opened) {
         platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), opened.message));
         return false;

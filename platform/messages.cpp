@@ -334,7 +334,6 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoMaskFile,
         kNoPicturePoints,
         kTooLargeForBmp,
-        kNoPictureReader,
         kSaveWithDrawingUnavailable,
         NotConverted(why),
         kPictureIncomplete,

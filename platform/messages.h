@@ -37,7 +37,6 @@ inline constexpr char kNoParamFile[] = "Отсутствует файл пара
 inline constexpr char kNoMaskFile[] = "Отсутствует файл маски";
 inline constexpr char kNoPicturePoints[] = "у изображения нет точек";
 inline constexpr char kTooLargeForBmp[] = "изображение слишком велико для файла BMP";
-inline constexpr char kNoPictureReader[] = "Нет модуля чтения изображений";
 inline constexpr char kSaveWithDrawingUnavailable[] =
     "Сохранение изображения с рисунком пока недоступно";
 std::string NotConverted(const std::string& why);

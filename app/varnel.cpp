@@ -153,8 +153,8 @@ void CVarnelApp::OnHelpContents() {
         platform::Warn(platform::msg::HelpNotReadable(path));
         return;
     }
-    // The file is there: what failed is the desktop's viewer for it.
-    if (!platform::Ui().ShellOpen(path)) platform::Warn(platform::msg::NoHelpViewer(path));
+    // The file is there: what can still fail is the desktop's viewer for it.
+    platform::Ui().ShellOpen(path, platform::msg::HelpNotShown(path));
 }
 
 void CVarnelApp::OnFileOpen() {

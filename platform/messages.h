@@ -166,7 +166,7 @@ inline constexpr char kUnsavedWork[] =
     "Сохранить текущее изображение с фигурами в файл *.idfx?";
 std::string HelpNotFound(const std::string& path);
 std::string HelpNotReadable(const std::string& path);
-std::string NoHelpViewer(const std::string& path);
+std::string HelpNotShown(const std::string& path);
 std::string ReportNotShown(const std::string& path);
 inline constexpr char kCannotStartPrinting[] = "Не удается начать печать на выбранном принтере";
 inline constexpr char kPrintScalePositive[] = "Масштаб печати должен быть числом больше 0";

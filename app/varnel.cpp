@@ -79,8 +79,10 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // is reported and the program starts without it.
     if (!args.isEmpty()) OpenDocumentFile(args.front());
 
-    frame_->show();
+    // Placed before it is shown: the window manager then finds the program's own place and size
+    // on the window when it takes it over, and does not place it itself.
     frame_->PlaceAtStart();
+    frame_->show();
 
     LoadCursors(*state_);
 

@@ -34,7 +34,7 @@ class StandInOpener {
         const fs::path script = dir_.Path() / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
                               << "d=\"$(dirname \"$0\")\"\n"
-                              << "echo \"$1\" > \"$d/started\"\n"
+                              << "echo \"$1\" > \"$d/given\"; mv \"$d/given\" \"$d/started\"\n"
                               << "while [ ! -e \"$d/go\" ]; do sleep 0.02; done\n"
                               << end << "\n";
         fs::permissions(script, fs::perms::owner_all);

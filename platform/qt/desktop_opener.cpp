@@ -50,8 +50,8 @@ bool DesktopOpener::Start(const std::string& program, const std::string& file,
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
-                                        POSIX_SPAWN_SETSID);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     std::string arg0 = program, arg1 = file;
     char* argv[] = {arg0.data(), arg1.data(), nullptr};
     pid_t pid = -1;

@@ -7,12 +7,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTimer>
-#include <QWindow>
 #include <map>
 
 #include "app/extended_bar.h"
@@ -410,31 +407,8 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 // ---- the start place ----
 
 void CMainFrame::PlaceAtStart() {
-    FitToScreen();
-    fitPending_ = true;
-    // Later moves and sizes are the operator's.
-    QTimer::singleShot(2000, this, [this] { fitPending_ = false; });
-}
-
-void CMainFrame::FitToScreen() {
-    const QScreen* s = screen();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect client = FitWindowToScreen(QPoint(0, 0), QSize(1280, 1024), frame,
-                                           s ? s->availableGeometry() : QRect());
-    move(client.topLeft() - QPoint(frame.left(), frame.top()));
-    resize(client.size());
-    fittedFrame_ = frame;
-}
-
-bool CMainFrame::event(QEvent* event) {
-    const bool handled = QMainWindow::event(event);
-    const QEvent::Type t = event->type();
-    if (fitPending_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) &&
-        windowHandle() && windowHandle()->frameMargins() != fittedFrame_) {
-        fitPending_ = false;
-        FitToScreen();
-    }
-    return handled;
+    startPlace_.reset();
+    startPlace_ = std::make_unique<StartPlacement>(*this, QPoint(0, 0), QSize(1280, 1024));
 }
 
 // ---- menus ----

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/floating_window.h"
@@ -19,6 +20,7 @@
 #include "app/toolbar_tables.h"
 
 class FrameHost;
+class StartPlacement;
 class CVarnelView;
 class CExtendedBar;
 class SidePanel;
@@ -47,8 +49,9 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     const StartupOutcome& Startup() const { return startup_; }
     void RefreshRecentFiles();
     // The start place: the window's top-left at (0, 0) with a 1280 x 1024 client area, made
-    // smaller where the window with its frame would reach past the screen's available area.
-    // Fitted again when the window manager has put its frame around the shown window.
+    // smaller where the window with its frame would reach past the screen's available area;
+    // fitted again whenever the frame or the area changes until the operator uses the program
+    // (StartPlacement).
     void PlaceAtStart();
     // Gives the document the steps it takes in the windows: refilling the visible tables,
     // clearing the view's rubber band, showing the parameters read on the panels.
@@ -142,7 +145,6 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     void resizeEvent(QResizeEvent* event) override;
     // Exit and the window's close button: work not saved is not lost without a question.
     void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
 
   private:
     void BuildStatusBar();
@@ -171,15 +173,13 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);
     void PlaceFrameSlider();
-    void FitToScreen();
     // Asks once what to do with work not saved; true when the window may close.
     bool AskToKeepWork();
     CGlobalState& G();
 
     FrameHost& app_;
     FrameWindows* windows_ = this;
-    bool fitPending_ = false;  // the frame the window manager adds may still come
-    QMargins fittedFrame_;
+    std::unique_ptr<StartPlacement> startPlace_;
     StartupOutcome startup_;
     CVarnelView* view_ = nullptr;
     QLabel* panes_[4] = {};

@@ -28,19 +28,6 @@
 #include "video/file/frame_sequence.h"
 #include "video/file/video_engine.h"
 
-namespace {
-
-CVarnelApp::PictureOpener& Opener() {
-    static CVarnelApp::PictureOpener opener;
-    return opener;
-}
-
-}  // namespace
-
-void CVarnelApp::SetPictureOpener(PictureOpener opener) {
-    Opener() = std::move(opener);
-}
-
 CVarnelApp::CVarnelApp() = default;
 
 CVarnelApp::~CVarnelApp() {
@@ -63,6 +50,7 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     QCoreApplication::setApplicationName(QStringLiteral("Varnel"));
     if (!qtTranslator_) qtTranslator_ = InstallQtTranslations();
     recent_.Load();
+    opener_ = options.pictureOpener ? options.pictureOpener : &PictureOpener::Real();
 
     state_ = std::make_unique<CGlobalState>();
     g_pState = state_.get();
@@ -84,9 +72,6 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     if (ui_) ui_->SetParent(frame_.get());
     InstallAviCompressionChooser();
 
-    // Pictures open through the document's loaders unless another opener was installed.
-    if (!Opener()) SetPictureOpener(OpenPictureFile);
-
     frame_->ConnectDocument();
     RegisterCommands();
 
@@ -94,8 +79,10 @@ bool CVarnelApp::InitInstance(const QStringList& args, StartOptions options) {
     // is reported and the program starts without it.
     if (!args.isEmpty()) OpenDocumentFile(args.front());
 
-    frame_->show();
+    // Placed before it is shown: the window manager then finds the program's own place and size
+    // on the window when it takes it over, and does not place it itself.
     frame_->PlaceAtStart();
+    frame_->show();
 
     LoadCursors(*state_);
 
@@ -168,8 +155,8 @@ void CVarnelApp::OnHelpContents() {
         platform::Warn(platform::msg::HelpNotReadable(path));
         return;
     }
-    // The file is there: what failed is the desktop's viewer for it.
-    if (!platform::Ui().ShellOpen(path)) platform::Warn(platform::msg::NoHelpViewer(path));
+    // The file is there: what can still fail is the desktop's viewer for it.
+    platform::Ui().ShellOpen(path, platform::msg::HelpNotShown(path));
 }
 
 void CVarnelApp::OnFileOpen() {
@@ -180,8 +167,7 @@ void CVarnelApp::OnFileOpen() {
 }
 
 bool CVarnelApp::OpenDocumentFile(const QString& path) {
-    const platform::Status opened = Opener() ? Opener()(*doc_, path.toStdString())
-                                             : platform::Fail(platform::msg::kNoPictureReader);
+    const platform::Status opened = opener_->Open(*doc_, path.toStdString());
     if (!opened) {
         platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), opened.message));
         return false;

@@ -5,16 +5,14 @@
 
 #include <QStringList>
 #include <QTranslator>
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "app/frame_host.h"
+#include "app/picture_opener.h"
 #include "app/recent_files.h"
 #include "picture/state/global_state_fwd.h"
 #include "picture/varneldoc.h"
 #include "platform/command_router.h"
-#include "platform/status.h"
 
 class CMainFrame;
 class IdlePump;
@@ -29,10 +27,6 @@ inline constexpr const char* kOpenFilterTitle = "Varnel Files";
 
 class CVarnelApp : public FrameHost {
   public:
-    // Opens a picture file into the document; a failure says why (the operator's text) and adds
-    // nothing.
-    using PictureOpener = std::function<platform::Status(CVarnelDoc&, const std::string& path)>;
-
     CVarnelApp();
     ~CVarnelApp();
     CVarnelApp(const CVarnelApp&) = delete;
@@ -42,6 +36,8 @@ class CVarnelApp : public FrameHost {
         // Keep the UI services already installed (a test's ScriptedUi) instead of installing
         // the desktop's message boxes and file choosers.
         bool keepInstalledUi = false;
+        // Every picture the program opens goes through it.
+        PictureOpener* pictureOpener = &PictureOpener::Real();
     };
 
     // Start-up; false when the main window could not be created. args: the command line
@@ -66,8 +62,6 @@ class CVarnelApp : public FrameHost {
     CMainFrame* MainFrame() { return frame_.get(); }
     RecentFileList& Recent() override { return recent_; }
 
-    static void SetPictureOpener(PictureOpener opener);
-
   private:
     void RegisterCommands();
     // The AVI compression dialog the video writer asks.
@@ -81,5 +75,6 @@ class CVarnelApp : public FrameHost {
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<IdlePump> pump_;
     std::unique_ptr<QTranslator> qtTranslator_;
+    PictureOpener* opener_ = &PictureOpener::Real();
     RecentFileList recent_;
 };

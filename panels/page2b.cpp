@@ -116,13 +116,20 @@ void CPage2b::changeEvent(QEvent* event) {
 void CPage2b::FitTexts() {
     // Our font may be wider than the template's: a button is widened until its text fits.
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
-        if (!b->property("templateWidth").isValid()) b->setProperty("templateWidth", b->width());
+        if (!b->property("templateWidth").isValid()) {
+            b->setProperty("templateWidth", b->width());
+            b->setProperty("templateRight", b->x() + b->width());
+        }
         const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 10;
         b->resize(std::max(b->property("templateWidth").toInt(), needed), b->height());
     }
     // "Заполнение" stands after a widened "Регулировка".
     QPushButton* fill = Button(kCtlFill);
     fill->move(std::max(DialogRect(52, 2, 50, 14).x(), adjust_->geometry().right() + 2), fill->y());
+    // "Изображение" stands at the page's right edge: it widens to the left, keeping its right
+    // edge where the template has it.
+    QPushButton* apply = Button(kCtlApply);
+    apply->move(apply->property("templateRight").toInt() - apply->width(), apply->y());
 }
 
 void CPage2b::BuildControls() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "panels/calib_grid.h"
 #include "panels/page3b.h"
@@ -57,40 +59,50 @@ void CPage3b::OnReport() {
     std::tm utc{};
     gmtime_r(&now, &utc);
 
-    platform::WaitCursor wait;
-    // The images are named after the document and referred to by those names alone.
-    const std::string name1 = title + "_01.bmp";
-    const std::string image1 = (folder / name1).string();
-    platform::SetFixedUtf8(g_.szReportImage1, image1);
-    const platform::Status st1 =
-        export_ ? export_(g_, image1) : platform::CodecFail(platform::CodecCode::kNoLibrary);
-    if (!st1.Ok()) return TellSaveFailure(image1, platform::CodecStatusText(st1));
-    ReportParts parts;
-    parts.picture = {RelativeFileUrl(name1), g_.nReportImageWidth, g_.nReportImageHeight};
+    // The files are written under the wait cursor; a failure is told, with its path, once the
+    // cursor is gone.
+    struct Failure {
+        std::string path, reason;
+    };
+    const auto write = [&]() -> std::optional<Failure> {
+        const platform::WaitCursor wait;
+        // The images are named after the document and referred to by those names alone.
+        const std::string name1 = title + "_01.bmp";
+        const std::string image1 = (folder / name1).string();
+        platform::SetFixedUtf8(g_.szReportImage1, image1);
+        const platform::Status st1 =
+            export_ ? export_(g_, image1) : platform::CodecFail(platform::CodecCode::kNoLibrary);
+        if (!st1.Ok()) return Failure{image1, platform::CodecStatusText(st1)};
+        ReportParts parts;
+        parts.picture = {RelativeFileUrl(name1), g_.nReportImageWidth, g_.nReportImageHeight};
 
-    const std::string name2 = title + "_02.bmp";
-    const std::string image2 = (folder / name2).string();
-    platform::SetFixedUtf8(g_.szReportImage2, image2);
-    platform::Status st2;
-    if (SaveChartImage(g_, image2, &st2))
-        parts.chart =
-            ReportImage{RelativeFileUrl(name2), g_.nReportImageWidth, g_.nReportImageHeight};
-    else if (!st2.Ok())
-        return TellSaveFailure(image2, platform::CodecStatusText(st2));
+        const std::string name2 = title + "_02.bmp";
+        const std::string image2 = (folder / name2).string();
+        platform::SetFixedUtf8(g_.szReportImage2, image2);
+        platform::Status st2;
+        if (SaveChartImage(g_, image2, &st2))
+            parts.chart =
+                ReportImage{RelativeFileUrl(name2), g_.nReportImageWidth, g_.nReportImageHeight};
+        else if (!st2.Ok())
+            return Failure{image2, platform::CodecStatusText(st2)};
 
-    FillStatisticsTable(g_);
-    parts.head = g_.pszHtmlHead;
-    parts.tail = g_.pszHtmlTail;
-    parts.day = utc.tm_mday;
-    parts.month = utc.tm_mon + 1;
-    parts.year = utc.tm_year + 1900;
-    parts.pictureName = platform::FixedView(pic->szName);
-    parts.table = ReportTable(*grid_, ColumnWidths(), std::max(g_.nGists2, 0) + 1);
-    const std::string text = BuildReportText(parts);
-    const platform::Status written = platform::WriteFileAtomic(
-        document, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-    if (!written) return TellSaveFailure(document, written.message);
+        FillStatisticsTable(g_);
+        parts.head = g_.pszHtmlHead;
+        parts.tail = g_.pszHtmlTail;
+        parts.day = utc.tm_mday;
+        parts.month = utc.tm_mon + 1;
+        parts.year = utc.tm_year + 1900;
+        parts.pictureName = platform::FixedView(pic->szName);
+        parts.table = ReportTable(*grid_, ColumnWidths(), std::max(g_.nGists2, 0) + 1);
+        const std::string text = BuildReportText(parts);
+        const platform::Status written = platform::WriteFileAtomic(
+            document, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        if (!written) return Failure{document, written.message};
+        return std::nullopt;
+    };
+    if (const std::optional<Failure> failed = write())
+        return TellSaveFailure(failed->path, failed->reason);
 
-    if (!platform::Ui().ShellOpen(document))
-        platform::Warn(platform::msg::ReportNotShown(document));
+    // The desktop shows the document; the operator is told whenever it cannot.
+    platform::Ui().ShellOpen(document, platform::msg::ReportNotShown(document));
 }

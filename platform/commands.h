@@ -57,7 +57,6 @@ enum Cmd : int {
     kCmdShowScale = 32812,
     kCmdChannelRgb = 35130,  // 35130..35134: RGB, R, G, B, grey
     kCmdChannelGrey = 35134,
-    kCmd32031 = 32031,
     kCmdUndo = 33002,
     kCmdRedo = 32805,
     kCmdCrop = 32783,

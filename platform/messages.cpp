@@ -208,9 +208,9 @@ std::string HelpNotFound(const std::string& path) {
 std::string HelpNotReadable(const std::string& path) {
     return "Файл справки не читается: нет прав доступа\n" + path;
 }
-std::string NoHelpViewer(const std::string& path) {
-    return "Не найдена программа для просмотра справки: страницы HTML открывает веб-браузер, "
-           "а он не установлен или не назначен\n" +
+std::string HelpNotShown(const std::string& path) {
+    return "Справку показать не удается: страницы HTML открывает веб-браузер, а он не "
+           "установлен, не назначен или не запустился. Файл справки:\n" +
            path;
 }
 std::string ReportNotShown(const std::string& path) {
@@ -334,7 +334,6 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoMaskFile,
         kNoPicturePoints,
         kTooLargeForBmp,
-        kNoPictureReader,
         kSaveWithDrawingUnavailable,
         NotConverted(why),
         kPictureIncomplete,
@@ -350,7 +349,7 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kUnsavedWork,
         HelpNotFound(path),
         HelpNotReadable(path),
-        NoHelpViewer(path),
+        HelpNotShown(path),
         ReportNotShown(path),
         kCannotStartPrinting,
         kPrintScalePositive,

@@ -37,7 +37,6 @@ inline constexpr char kNoParamFile[] = "Отсутствует файл пара
 inline constexpr char kNoMaskFile[] = "Отсутствует файл маски";
 inline constexpr char kNoPicturePoints[] = "у изображения нет точек";
 inline constexpr char kTooLargeForBmp[] = "изображение слишком велико для файла BMP";
-inline constexpr char kNoPictureReader[] = "Нет модуля чтения изображений";
 inline constexpr char kSaveWithDrawingUnavailable[] =
     "Сохранение изображения с рисунком пока недоступно";
 std::string NotConverted(const std::string& why);
@@ -167,7 +166,7 @@ inline constexpr char kUnsavedWork[] =
     "Сохранить текущее изображение с фигурами в файл *.idfx?";
 std::string HelpNotFound(const std::string& path);
 std::string HelpNotReadable(const std::string& path);
-std::string NoHelpViewer(const std::string& path);
+std::string HelpNotShown(const std::string& path);
 std::string ReportNotShown(const std::string& path);
 inline constexpr char kCannotStartPrinting[] = "Не удается начать печать на выбранном принтере";
 inline constexpr char kPrintScalePositive[] = "Масштаб печати должен быть числом больше 0";

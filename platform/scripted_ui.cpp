@@ -42,10 +42,10 @@ std::optional<ColorRef> ScriptedUi::ChooseColour(ColorRef initial) {
     return c;
 }
 
-bool ScriptedUi::ShellOpen(const std::string& path) {
+void ScriptedUi::ShellOpen(const std::string& path, const std::string& failure) {
     log.push_back("shell-open: " + path);
     opened.push_back(path);
-    return shellOpenResult;
+    if (!shellOpenResult) Warn(failure);
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ class ScriptedUi final : public UiServices {
     std::deque<std::optional<ColorRef>> colours;
     std::vector<ColorRef> colourInitials;  // the colour each colour chooser opened on
     std::vector<std::string> opened;       // ShellOpen paths
-    bool shellOpenResult = true;
+    bool shellOpenResult = true;           // false: the desktop cannot show it, which is told
     int waitDepth = 0;  // the wait cursor's turns on and off are also logged, in order
 
     int MessageBox(std::string_view text, std::string_view caption, MsgButtons buttons,
@@ -30,7 +30,7 @@ class ScriptedUi final : public UiServices {
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
     std::optional<ColorRef> ChooseColour(ColorRef initial) override;
-    bool ShellOpen(const std::string& path) override;
+    void ShellOpen(const std::string& path, const std::string& failure) override;
     void SetWaitCursor(bool on) override {
         waitDepth += on ? 1 : -1;
         log.push_back(on ? "wait: on" : "wait: off");

@@ -13,7 +13,7 @@ class SilentUi final : public UiServices {
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec&) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec&) override { return {}; }
     std::optional<ColorRef> ChooseColour(ColorRef) override { return {}; }
-    bool ShellOpen(const std::string&) override { return false; }
+    void ShellOpen(const std::string&, const std::string&) override {}
     void SetWaitCursor(bool) override {}
 };
 

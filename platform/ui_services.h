@@ -33,8 +33,10 @@ class UiServices {
     virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
     virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
     virtual std::optional<ColorRef> ChooseColour(ColorRef initial) = 0;
-    // Opens a file with the desktop's default application. False when that is not possible.
-    virtual bool ShellOpen(const std::string& path) = 0;
+    // Opens a file with the desktop's default application and returns at once. When the file
+    // cannot be shown (it is missing, no viewer takes it, the viewer fails: now or whenever the
+    // desktop tells) the operator is told `failure`, which names the file.
+    virtual void ShellOpen(const std::string& path, const std::string& failure) = 0;
     virtual void SetWaitCursor(bool on) = 0;
 };
 

@@ -3,13 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -117,32 +115,20 @@ std::optional<ColorRef> QtUiServices::ChooseColour(ColorRef initial) {
     return Rgb(c.red(), c.green(), c.blue());
 }
 
-bool QtUiServices::ShellOpen(const std::string& path) {
-    if (!QFileInfo::exists(Q(path))) return false;
+void QtUiServices::ShellOpen(const std::string& path, const std::string& failure) {
+    if (!QFileInfo::exists(Q(path))) return Warn(failure);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     // Without the desktop's opener Qt looks for a browser itself.
-    if (opener.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
-    // Qt would start the opener and call that success; the opener's exit status is what tells
-    // whether a viewer took the file (it ends once it has handed the file over).
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProgram(opener);
-    process->setArguments({Q(path)});
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->start();
-    if (!process->waitForStarted(kOpenerWaitMs)) {
-        delete process;
-        return false;
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) Warn(failure);
+        return;
     }
-    if (process->waitForFinished(kOpenerWaitMs)) {
-        const bool shown =
-            process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return shown;
-    }
-    // Still running: the viewer runs inside the opener. It is left to run.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    return true;
+    // The opener ends once it has handed the file to a viewer, or runs as long as a viewer
+    // that runs inside it: its exit status, whenever it comes, says whether the file was shown.
+    const bool started = opener_.Start(opener.toStdString(), path, [failure](bool shown) {
+        if (!shown) Warn(failure);
+    });
+    if (!started) Warn(failure);
 }
 
 void QtUiServices::SetWaitCursor(bool on) {

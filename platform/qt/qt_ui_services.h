@@ -2,6 +2,7 @@
 // UiServices on Qt Widgets: QMessageBox, QFileDialog, QColorDialog, and the desktop's opener
 // (xdg-open, else QDesktopServices).
 
+#include "platform/qt/desktop_opener.h"
 #include "platform/ui_services.h"
 
 class QWidget;
@@ -18,14 +19,15 @@ class QtUiServices final : public UiServices {
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
     std::optional<ColorRef> ChooseColour(ColorRef initial) override;
-    bool ShellOpen(const std::string& path) override;
+    void ShellOpen(const std::string& path, const std::string& failure) override;
     void SetWaitCursor(bool on) override;
 
-    // How long ShellOpen waits for the desktop's opener to start, and then to answer.
-    static constexpr int kOpenerWaitMs = 3000;
+    // How many desktop openers started by ShellOpen have not ended yet.
+    int RunningOpeners() const { return opener_.Running(); }
 
   private:
     QWidget* parent_;
+    DesktopOpener opener_;
 };
 
 }  // namespace platform

@@ -105,8 +105,10 @@ TEST_F(AppStartup, HelpOpensThePageOrSaysItIsMissing) {
     ui_.shellOpenResult = false;
     app.Router().Send(platform::kCmdHelpContents);
     ASSERT_EQ(ui_.messages.size(), 2u);
-    EXPECT_EQ(ui_.messages[1].rfind("Не найдена программа для просмотра справки", 0), 0u)
-        << ui_.messages[1];
+    EXPECT_EQ(ui_.messages[1],
+              "Справку показать не удается: страницы HTML открывает веб-браузер, а он не "
+              "установлен, не назначен или не запустился. Файл справки:\n" +
+                  std::string(app.State().szProgramDir) + "/Varnel.html");
     // A folder of that name is no help file.
     std::filesystem::remove(dir_.Path() / "Varnel.html");
     std::filesystem::create_directory(dir_.Path() / "Varnel.html");

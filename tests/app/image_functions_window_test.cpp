@@ -2,8 +2,10 @@
 // closing that only hides it, and the refresh of live previews before pictures change.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -64,6 +66,37 @@ TEST_F(ImageFunctionsWindow, FirstCommandMakesItWithTheHistogramPageShown) {
     QCheckBox* adjust = w->Page2b()->findChild<QCheckBox*>(QStringLiteral("1001"));
     ASSERT_NE(adjust, nullptr);
     EXPECT_EQ(adjust->text(), QStringLiteral("Регулировка"));
+}
+
+// At the window's default size every button, box and field of each page lies whole inside the
+// page and no two of them overlap, in the font the window uses.
+TEST_F(ImageFunctionsWindow, EveryPagesControlsLieWithinItAtTheDefaultSize) {
+    CParam1* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->size(), CParam1::kSize);
+    for (int i = 0; i < w->TabControl()->count(); ++i) {
+        w->TabControl()->setCurrentIndex(i);
+        QWidget* page = w->TabControl()->widget(i);
+        ASSERT_TRUE(page->isVisible());
+        std::vector<QWidget*> controls;
+        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible() &&
+                (qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)))
+                controls.push_back(c);
+        ASSERT_FALSE(controls.empty()) << i;
+        for (QWidget* c : controls) {
+            SCOPED_TRACE(i);
+            SCOPED_TRACE(c->objectName().toStdString() + " " +
+                         (qobject_cast<QAbstractButton*>(c)
+                              ? qobject_cast<QAbstractButton*>(c)->text().toStdString()
+                              : std::string()));
+            EXPECT_TRUE(page->rect().contains(c->geometry()))
+                << c->geometry().x() << "," << c->geometry().y() << " " << c->width() << "x"
+                << c->height() << " in " << page->width() << "x" << page->height();
+            for (QWidget* other : controls)
+                if (other != c) EXPECT_FALSE(c->geometry().intersects(other->geometry()));
+        }
+    }
 }
 
 TEST_F(ImageFunctionsWindow, SwitchingTabsShowsOnlyTheSelectedPage) {

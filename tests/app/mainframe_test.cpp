@@ -93,6 +93,39 @@ TEST_F(MainFrameTest, ToolbarsHoldTheirButtonsInOrderWithIconsTipsAndPrompts) {
               QStringLiteral("Открыть существующий документ"));
 }
 
+// The tables name their commands; the buttons carry the toolbar resources' numbers (0 a
+// separator, -1 the field slot), written here as numbers so a wrong name shows.
+TEST(ToolbarTables, NamedCommandsAreTheToolbarResourcesNumbers) {
+    const std::vector<int> main = {
+        57601, -1,    57603, 0,     32773, 0,     32793, 33912, 0,     33901, 33902, 0,
+        34000, 34001, 34002, 34003, 34004, 34005, 34006, 34007, 34008, 34009, 0,     35000,
+        35001, 32812, 0,     35130, 35131, 35132, 35133, 35134, 0,     32031, 0,     33002,
+        32805, 0,     32783, 32781, 0,     35135, 32784, 0,     57607, 57664};
+    const std::vector<int> play = {32822, -1,    32792, 0,     32808, 32814, 0,     32815, 32816,
+                                   0,     32780, 0,     34601, 0,     34663, 34664, 0,     32782,
+                                   0,     35136, 0,     34700, 32813, 0,     32827, 32826};
+    const std::vector<int> view = {32790, 32775, 34602, 0,     34590, 34591, 34592,
+                                   0,     32020, 32021, 32022, 32023, 32024, 32025,
+                                   32026, 0,     32010, 32011, 32012, 32013, 32014};
+    EXPECT_EQ(TableIds(MainBarButtons()), main);
+    EXPECT_EQ(TableIds(PlayBarButtons()), play);
+    EXPECT_EQ(TableIds(ViewBarButtons()), view);
+    EXPECT_EQ(std::vector<int>(PressedAtStart().begin(), PressedAtStart().end()),
+              (std::vector<int>{35130, 33901, 34000, 35000, 34590, 32020, 32010}));
+    const std::pair<int, int> groups[] = {{35130, 35134}, {35000, 35001}, {34000, 34009},
+                                          {34590, 34592}, {32020, 32026}, {32010, 32014}};
+    for (const auto& [first, last] : groups)
+        for (int id = first; id <= last; ++id) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(RadioGroupOf(id));
+            EXPECT_EQ(RadioGroupOf(id)->first, first);
+            EXPECT_EQ(RadioGroupOf(id)->last, last);
+        }
+    for (const int id : {33901, 33912, 32812, 32808, 32792, 32822, 32780, 34601})
+        EXPECT_TRUE(IsToggleButton(id)) << id;
+    EXPECT_FALSE(IsToggleButton(34700));
+}
+
 TEST_F(MainFrameTest, ParameterFieldsAndProcessingTypeStartWithTheirValuesTipsAndPlaces) {
     QLineEdit* p1 = h.Frame().ParamEdit(platform::kCtlParam1);
     QLineEdit* p2 = h.Frame().ParamEdit(platform::kCtlParam2);

@@ -7,8 +7,10 @@
 
 #include "app/mainfrm.h"
 #include "app/varnel.h"
+#include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
+#include "support/bmp_builder.h"
 #include "support/test_support.h"
 
 namespace {
@@ -32,15 +34,19 @@ TEST(OpenRoad, OnlyFilesThatOpenEnterTheRecentList) {
     const QString old = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.Str()));
     platform::ScriptedUi ui;
-    std::vector<std::string> asked;
-    CVarnelApp::SetPictureOpener([&](CVarnelDoc&, const std::string& path) {
-        asked.push_back(path);
-        if (path.find("bad") != std::string::npos) return platform::Fail("truncated");
-        return platform::Status{};
-    });
+    // Files named "bad" do not open; the others do, without touching the document.
+    struct Opener : PictureOpener {
+        std::vector<std::string> asked;
+        platform::Status Open(CVarnelDoc&, const std::string& path) override {
+            asked.push_back(path);
+            if (path.find("bad") != std::string::npos) return platform::Fail("truncated");
+            return {};
+        }
+    } opener;
     {
         CVarnelApp app;
-        ASSERT_TRUE(app.InitInstance({"/pics/good.bmp"}, {.keepInstalledUi = true}));
+        ASSERT_TRUE(app.InitInstance({"/pics/good.bmp"},
+                                     {.keepInstalledUi = true, .pictureOpener = &opener}));
         ui.messages.clear();
         ui.files.push_back(std::string("/pics/bad.bmp"));
         app.Router().Send(platform::kCmdFileOpen);  // File/Open through the chooser
@@ -55,8 +61,20 @@ TEST(OpenRoad, OnlyFilesThatOpenEnterTheRecentList) {
         ui.files.push_back(std::nullopt);  // a cancelled chooser opens nothing
         app.Router().Send(platform::kCmdFileOpen);
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"/pics/good.bmp", "/pics/bad.bmp"}));
-    CVarnelApp::SetPictureOpener({});
+    EXPECT_EQ(opener.asked, (std::vector<std::string>{"/pics/good.bmp", "/pics/bad.bmp"}));
+    // The opener belonged to that start: the next program opens through the document.
+    testing_support::BmpSpec spec;
+    spec.width = 5;
+    spec.height = 3;
+    testing_support::WriteBytes(dir.Path() / "real.bmp", testing_support::BuildBmp(spec));
+    {
+        CVarnelApp app;
+        ASSERT_TRUE(app.InitInstance({QString::fromStdString((dir.Path() / "real.bmp").string())},
+                                     {.keepInstalledUi = true}));
+        EXPECT_EQ(app.State().nPictures, 1);
+        EXPECT_EQ(app.State().pPictures[0].nWidth, 5);
+    }
+    EXPECT_EQ(opener.asked.size(), 2u);
     QDir::setCurrent(old);
 }
 

@@ -178,21 +178,30 @@ TEST_F(StatisticsReport, FailedWritesAreReportedWithPathAndReasonAndOpenNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         h.Ui().messages.clear();
+        h.Ui().log.clear();
         Report(c.chosen);
         ASSERT_EQ(h.Ui().messages.size(), 1u);
         const std::string& text = h.Ui().messages[0];
         EXPECT_EQ(text.rfind("Не удается сохранить файл\n" + c.failed + "\n", 0), 0u) << text;
         EXPECT_GT(text.size(), ("Не удается сохранить файл\n" + c.failed + "\n").size());
         EXPECT_TRUE(h.Ui().opened.empty());
+        // The wait cursor is gone before the message.
+        EXPECT_EQ(h.Ui().log,
+                  (std::vector<std::string>{"save: " + std::string(CPage3b::kReportFilter),
+                                            "wait: on", "wait: off", "message: " + text}));
     }
     EXPECT_FALSE(fs::exists(d / "x.doc"));
     EXPECT_TRUE(fs::is_directory(d / "y.doc"));
 
     // Written, but the desktop cannot open it: said so.
     h.Ui().messages.clear();
+    h.Ui().log.clear();
     h.Ui().shellOpenResult = false;
     Report((d / "z").string());
     ASSERT_EQ(h.Ui().messages.size(), 1u);
+    ASSERT_EQ(h.Ui().log.size(), 5u);
+    EXPECT_EQ(h.Ui().log[2], "wait: off");
+    EXPECT_EQ(h.Ui().log[3], "shell-open: " + (d / "z.doc").string());
     EXPECT_EQ(h.Ui().messages[0],
               "Отчет записан, но показать его не удается: нет программы, которая открывает такие "
               "файлы, или она не запустилась. Файл отчета:\n" +

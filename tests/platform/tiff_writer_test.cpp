@@ -14,22 +14,13 @@
 
 #include "platform/codec/tiff_codec.h"
 #include "platform/codec/tiff_lzw.h"
+#include "support/writer_picture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Picture {
-    int width = 0, height = 0, bits = 0;
-    bool palette = false;  // 8 bits with a colour table (else the grey ramp)
-    Bytes rows;            // bottom-up DIB rows, BGR
-    platform::RgbQuad table[256] = {};
-
-    platform::EncodeInput Input() const {
-        return platform::EncodeInput{rows.data(), rows.size(), width, height, bits, table};
-    }
-    std::int64_t Stride() const { return platform::DibStride(bits, width); }
-};
+using Picture = testing_support::WriterPicture;
 
 std::uint32_t Next(std::uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -39,12 +30,8 @@ std::uint32_t Next(std::uint32_t& seed) {
 // A camera-like field (a gradient with noise, different per channel) with a flat band and a
 // band of pure noise, so that LZW strips run long strings, fill their tables and clear them.
 Picture MakePicture(int width, int height, int bits, bool palette) {
-    Picture p;
-    p.width = width;
-    p.height = height;
-    p.bits = bits;
-    p.palette = palette;
-    p.rows.assign(static_cast<std::size_t>(p.Stride() * height), 0xEE);  // padding shows
+    // Padding bytes that are not zero show if a row is read past its end.
+    Picture p = testing_support::SizedPicture(width, height, bits, palette, 0xEE);  // padding shows
     std::uint32_t seed = 77u + static_cast<std::uint32_t>(width * 3 + height);
     const int channels = bits / 8;
     for (int y = 0; y < height; ++y)

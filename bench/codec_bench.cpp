@@ -224,7 +224,8 @@ void RawJpegEncode(int bits) {
     unsigned long size = 0;
     tjCompress2(h, p.rows.data(), kSide, static_cast<int>(platform::DibStride(bits, kSide)), kSide,
                 bits == 8 ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
-                bits == 8 ? TJSAMP_GRAY : TJSAMP_444, platform::kJpegQuality, TJFLAG_BOTTOMUP);
+                bits == 8 ? TJSAMP_GRAY : TJSAMP_444, platform::kJpegQuality,
+                TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     Bytes out(jpeg, jpeg + size);
     tjFree(jpeg);
     benchmark::DoNotOptimize(out.data());

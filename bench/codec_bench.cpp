@@ -224,7 +224,8 @@ void RawJpegEncode(int bits) {
     unsigned long size = 0;
     tjCompress2(h, p.rows.data(), kSide, static_cast<int>(platform::DibStride(bits, kSide)), kSide,
                 bits == 8 ? TJPF_GRAY : TJPF_BGR, &jpeg, &size,
-                bits == 8 ? TJSAMP_GRAY : TJSAMP_444, platform::kJpegQuality, TJFLAG_BOTTOMUP);
+                bits == 8 ? TJSAMP_GRAY : TJSAMP_444, platform::kJpegQuality,
+                TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     Bytes out(jpeg, jpeg + size);
     tjFree(jpeg);
     benchmark::DoNotOptimize(out.data());
@@ -316,12 +317,17 @@ void RawTiffEncode(int bits) {
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, bits == 24 ? 3 : 1);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    // The layer's settings: LZW with the horizontal predictor, strips of about 8 KB.
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, bits == 24 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-    for (int y = 0; y < kSide; ++y)
-        TIFFWriteScanline(t, const_cast<std::uint8_t*>(rgb.rows.data()) + (kSide - 1 - y) * stride,
-                          static_cast<std::uint32_t>(y), 0);
+    // The predictor differences the row it is given in place: each row goes through a copy.
+    Bytes line(static_cast<std::size_t>(kSide * bits / 8));
+    for (int y = 0; y < kSide; ++y) {
+        std::memcpy(line.data(), rgb.rows.data() + (kSide - 1 - y) * stride, line.size());
+        TIFFWriteScanline(t, line.data(), static_cast<std::uint32_t>(y), 0);
+    }
     TIFFClose(t);
     benchmark::DoNotOptimize(o.bytes.data());
 }

@@ -1,18 +1,30 @@
-// Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
-// header, display copy), beside cv::imread of the same file in the same iterations; saving it as
-// "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with both files'
-// sizes (and the 8-bit grey picture saved as PNG the same way); both timed by wall time, as our
-// JPEG reader and our JPEG and PNG writers run on several threads (the calling thread's CPU time,
-// page faults included as system time, is shown as cpu_ms); and the resident size of the program
-// with one such picture, after runs of an operation with their undo snapshots, and after the
-// picture is deleted. Files live in memory (/dev/shm) where there is one.
+// Opening a 4,096 x 4,096 picture as the document does (file to a picture in the list, header,
+// display copy), beside cv::imread of the same file in the same iterations; saving it as "Save as"
+// does (the chooser scripted), beside cv::imwrite with its defaults, with both files' sizes; and
+// the resident size of the program with one such picture, after runs of an operation with their
+// undo snapshots, and after the picture is deleted. Files live in memory (/dev/shm) where there
+// is one.
+//
+// Both sides are timed by the wall clock, as our readers and writers run on several threads;
+// cpu_ms and peer_cpu_ms are each side's CPU time of the whole process (every thread, page
+// faults included as system time), cpu_ratio the peer's over ours (above 1: ours takes less).
+// Run under `taskset -c 0` for the figures of one core: the pools size themselves by the
+// process's processors.
+//
+// The pictures are the synthetic bench pictures unless VARNEL_BENCH_PICTURE names a 24-bit
+// picture file and VARNEL_BENCH_GREY_PICTURE an 8-bit one (real micrographs or photographs
+// made 4,096 x 4,096, say); each is opened by our own open first. OpenCV 4.6 reads no GIF, so
+// the GIF case runs giflib's own DGifSlurp beside ours.
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
 #include <malloc.h>
 #include <time.h>
+#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +38,8 @@
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_session.h"
+#include "platform/codec/jpeg_codec.h"
+#include "platform/codec/jpeg_strips.h"
 #include "platform/scripted_ui.h"
 #include "platform/work_memory.h"
 #include "processing/function_run.h"
@@ -38,13 +52,73 @@ namespace {
 
 using platform::PictureFormat;
 
-// The bench picture (24-bit colour or 8-bit grey) in the format, written once by our encoder.
+struct Document {
+    std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc{*g};
+    Document() { BindCodecLibrary(*g); }
+};
+
+// The picture of that depth the cases open and save (see the top of the file), kept for the run.
+const CPicture0& SourcePicture(int bits) {
+    static std::map<int, std::unique_ptr<Document>> opened;
+    static std::map<int, CPicture0> synthetic;
+    const char* file =
+        std::getenv(bits == 8 ? "VARNEL_BENCH_GREY_PICTURE" : "VARNEL_BENCH_PICTURE");
+    if (!file || !*file) {
+        auto it = synthetic.find(bits);
+        if (it == synthetic.end()) it = synthetic.emplace(bits, BenchPicture(bits)).first;
+        return it->second;
+    }
+    std::unique_ptr<Document>& d = opened[bits];
+    if (!d) {
+        d = std::make_unique<Document>();
+        const platform::Status st = d->doc.Serialize(file);
+        if (!st || d->g->pPictures[0].nBitCount != bits) {
+            std::fprintf(stderr, "%s: not a %d-bit picture we can open\n", file, bits);
+            std::exit(1);
+        }
+    }
+    return d->g->pPictures[0];
+}
+
+double SourcePixels(int bits) {
+    const CPicture0& pic = SourcePicture(bits);
+    return static_cast<double>(pic.nWidth) * pic.nHeight;
+}
+
+// The source picture as a GIF (one frame, the grey ramp or the picture's table), by giflib.
+void WriteGif(const CPicture0& pic, const std::string& path) {
+    int err = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &err);
+    GifColorType colours[256];
+    for (int i = 0; i < 256; ++i) {
+        const platform::RgbQuad& q = pic.pHeaderBlock[0].bmiColors[i];
+        colours[i] = GifColorType{q.rgbRed, q.rgbGreen, q.rgbBlue};
+    }
+    ColorMapObject* map = GifMakeMapObject(256, colours);
+    EGifPutScreenDesc(gif, pic.nWidth, pic.nHeight, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, pic.nWidth, pic.nHeight, false, nullptr);
+    const std::int64_t stride = pic.Stride(8);
+    for (int top = 0; top < pic.nHeight; ++top)
+        EGifPutLine(gif,
+                    const_cast<GifPixelType*>(pic.pBits.data()) + (pic.nHeight - 1 - top) * stride,
+                    pic.nWidth);
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+}
+
+// The source picture of that depth in the format, written once by our encoder (GIF by giflib).
 const std::string& PictureFile(PictureFormat format, const char* ext, int bits = 24) {
     static std::map<std::string, std::string> files;
     const std::string name = "open" + std::to_string(bits) + "." + ext;
     std::string& path = files[name];
     if (path.empty()) {
-        const CPicture0 pic = BenchPicture(bits);
+        const CPicture0& pic = SourcePicture(bits);
+        path = (BenchFileDir() / name).string();
+        if (format == PictureFormat::kGif) {
+            WriteGif(pic, path);
+            return path;
+        }
         std::vector<std::uint8_t> bytes;
         const platform::EncodeInput in{pic.pBits.data(),
                                        pic.pBits.size(),
@@ -53,22 +127,15 @@ const std::string& PictureFile(PictureFormat format, const char* ext, int bits =
                                        bits,
                                        bits == 8 ? pic.pHeaderBlock[0].bmiColors : nullptr};
         platform::EncodePicture(format, in, bytes);
-        path = (BenchFileDir() / name).string();
         platform::WriteFileAtomic(path, bytes);
     }
     return path;
 }
 
-struct Document {
-    std::unique_ptr<CGlobalState> g = std::make_unique<CGlobalState>();
-    CVarnelDoc doc{*g};
-    Document() { BindCodecLibrary(*g); }
-};
-
-// CPU seconds of the calling thread (system time, page faults among it, included).
-double ThreadSeconds() {
+// CPU seconds of the whole process (every thread; system time, page faults among it, included).
+double ProcessSeconds() {
     timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -76,15 +143,19 @@ double ThreadSeconds() {
 // both meet the same machine load: the time shown is ours, by the wall clock; "Mpixel/s" and
 // "peer Mpixel/s" give both rates from their mean times.
 template <typename Ours, typename Peer, typename After>
-void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
+void Alternate(benchmark::State& state, double pixelsEach, Ours ours, Peer peer, After afterOurs) {
     double oursTotal = 0, peerTotal = 0, oursCpu = 0, peerCpu = 0;
     bool peerFirst = false;
+    // An untimed first run of each: files, the heap and the libraries' tables are warm.
+    ours();
+    afterOurs();
+    peer();
     for (auto _ : state) {
         double t = 0, tPeer = 0;
         for (int k = 0; k < 2; ++k) {
             const bool isPeer = (k == 0) == peerFirst;
             const auto w0 = std::chrono::steady_clock::now();
-            const double t0 = ThreadSeconds();
+            const double t0 = ProcessSeconds();
             if (isPeer)
                 peer();
             else
@@ -92,7 +163,7 @@ void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
             (isPeer ? tPeer : t) = wall;
-            (isPeer ? peerCpu : oursCpu) += ThreadSeconds() - t0;
+            (isPeer ? peerCpu : oursCpu) += ProcessSeconds() - t0;
             if (!isPeer) afterOurs();
         }
         peerFirst = !peerFirst;
@@ -100,18 +171,30 @@ void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
         oursTotal += t;
         peerTotal += tPeer;
     }
-    const double pixels = double{kBenchSide} * kBenchSide * static_cast<double>(state.iterations());
+    const double pixels = pixelsEach * static_cast<double>(state.iterations());
     state.counters["Mpixel/s"] = oursTotal > 0 ? pixels / oursTotal / 1e6 : 0;
     state.counters["cpu_ms"] = oursCpu / static_cast<double>(state.iterations()) * 1e3;
 #ifdef VARNEL_HAVE_OPENCV
     state.counters["peer Mpixel/s"] = peerTotal > 0 ? pixels / peerTotal / 1e6 : 0;
     state.counters["peer_cpu_ms"] = peerCpu / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["cpu_ratio"] = oursCpu > 0 ? peerCpu / oursCpu : 0;
 #endif
 }
 
-// Our open (then delete) and cv::imread (then release) of the same file.
-void Open(benchmark::State& state, PictureFormat format, const char* ext) {
-    const std::string& path = PictureFile(format, ext);
+// giflib's own decoding of the whole file (every frame, as indexes), the GIF case's peer.
+bool SlurpGif(const std::string& path) {
+    int err = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &err);
+    if (!gif) return false;
+    const bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+    benchmark::DoNotOptimize(gif->SavedImages);
+    DGifCloseFile(gif, &err);
+    return ok;
+}
+
+// Our open (then delete) and cv::imread (then release) of the same file; GIF beside giflib.
+void Open(benchmark::State& state, PictureFormat format, const char* ext, int bits = 24) {
+    const std::string& path = PictureFile(format, ext, bits);
     Document d;
     auto ours = [&] {
         const platform::Status st = d.doc.Serialize(path);
@@ -119,7 +202,11 @@ void Open(benchmark::State& state, PictureFormat format, const char* ext) {
     };
 #ifdef VARNEL_HAVE_OPENCV
     auto peer = [&] {
-        cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
+        if (format == PictureFormat::kGif) {
+            if (!SlurpGif(path)) state.SkipWithError("DGifSlurp failed");
+            return;
+        }
+        cv::Mat m = cv::imread(path, bits == 8 ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR);
         if (m.empty()) state.SkipWithError("imread failed");
         benchmark::DoNotOptimize(m.data);
     };
@@ -128,7 +215,7 @@ void Open(benchmark::State& state, PictureFormat format, const char* ext) {
 #endif
     // Deleting the picture is not part of the open (it waits for the block made ready for the
     // first run's snapshot, and returns the heap's pages).
-    Alternate(state, ours, peer, [&] { d.doc.DeleteAllPictures(); });
+    Alternate(state, SourcePixels(bits), ours, peer, [&] { d.doc.DeleteAllPictures(); });
 }
 
 // "Save as" of the opened picture (the chooser answers the path) and cv::imwrite of the same
@@ -158,7 +245,7 @@ void Save(benchmark::State& state, PictureFormat format, const char* ext, int bi
 #else
     auto peer = [] {};
 #endif
-    Alternate(state, ours, peer, [] {});
+    Alternate(state, SourcePixels(bits), ours, peer, [] {});
     (void)format;
     std::error_code ec;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
@@ -271,6 +358,48 @@ void BM_ResidentSize(benchmark::State& state) {
 }
 BENCHMARK(BM_ResidentSize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Our JPEG writer at the peer's settings (4:2:0 at quality 95: imwrite's defaults, which OpenCV
+// 4.6 cannot change to 4:4:4), as the save road runs it (encode, then the file replaced), beside
+// cv::imwrite: the like-for-like comparison of the coder and its strips. The program itself
+// writes 4:4:4 (Save24_jpg).
+void SaveJpeg420(benchmark::State& state) {
+    const CPicture0& pic = SourcePicture(24);
+    const std::string path = (BenchFileDir() / "saved420.jpg").string();
+    const std::string peerPath = (BenchFileDir() / "peer420.jpg").string();
+    std::vector<std::uint8_t> bytes;
+    auto ours = [&] {
+        const platform::Status st = platform::CompressJpegStrips(
+            platform::JpegJob{pic.pBits.data(), pic.nWidth, pic.nHeight, pic.Stride(24), TJPF_BGR,
+                              TJSAMP_420, platform::kJpegQuality},
+            bytes);
+        if (!st.Ok() || !platform::WriteFileAtomic(path, bytes)) state.SkipWithError("failed");
+    };
+#ifdef VARNEL_HAVE_OPENCV
+    const cv::Mat m(pic.nHeight, pic.nWidth, CV_8UC3, const_cast<std::uint8_t*>(pic.pBits.data()),
+                    static_cast<std::size_t>(pic.Stride(24)));
+    auto peer = [&] {
+        if (!cv::imwrite(peerPath, m, {cv::IMWRITE_JPEG_QUALITY, platform::kJpegQuality}))
+            state.SkipWithError("imwrite failed");
+    };
+#else
+    auto peer = [] {};
+#endif
+    Alternate(state, SourcePixels(24), ours, peer, [] {});
+    std::error_code ec;
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
+#ifdef VARNEL_HAVE_OPENCV
+    state.counters["peer_bytes"] = static_cast<double>(std::filesystem::file_size(peerPath, ec));
+#endif
+}
+
+template <typename Case>
+void RegisterCase(const std::string& name, Case run) {
+    benchmark::RegisterBenchmark(name.c_str(), run)
+        ->UseManualTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
+}
+
 void Register() {
     struct Kind {
         PictureFormat format;
@@ -278,23 +407,17 @@ void Register() {
     };
     for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kJpeg, "jpg"},
                          Kind{PictureFormat::kBmp, "bmp"}, Kind{PictureFormat::kTiff, "tif"}}) {
-        benchmark::RegisterBenchmark((std::string("Open24_") + k.ext).c_str(),
-                                     [k](benchmark::State& s) { Open(s, k.format, k.ext); })
-            ->UseManualTime()
-            ->MinTime(2.0)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Save24_") + k.ext).c_str(),
-                                     [k](benchmark::State& s) { Save(s, k.format, k.ext); })
-            ->UseManualTime()
-            ->MinTime(2.0)
-            ->Unit(benchmark::kMillisecond);
+        RegisterCase(std::string("Open24_") + k.ext,
+                     [k](benchmark::State& s) { Open(s, k.format, k.ext); });
+        RegisterCase(std::string("Save24_") + k.ext,
+                     [k](benchmark::State& s) { Save(s, k.format, k.ext); });
     }
-    // Grey pictures take the writer's one-byte rows.
-    benchmark::RegisterBenchmark(
-        "Save8_png", [](benchmark::State& s) { Save(s, PictureFormat::kPng, "png", 8); })
-        ->UseManualTime()
-        ->MinTime(2.0)
-        ->Unit(benchmark::kMillisecond);
+    RegisterCase("Open8_gif", [](benchmark::State& s) { Open(s, PictureFormat::kGif, "gif", 8); });
+    // Grey pictures take the writers' one-byte rows.
+    for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kTiff, "tif"}})
+        RegisterCase(std::string("Save8_") + k.ext,
+                     [k](benchmark::State& s) { Save(s, k.format, k.ext, 8); });
+    RegisterCase("Save24_jpg420", SaveJpeg420);
 }
 
 const bool registered = (Register(), true);

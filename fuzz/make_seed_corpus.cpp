@@ -239,6 +239,7 @@ int main(int argc, char** argv) {
     Put(codecDir / "rgba.png", RawPng(PNG_COLOR_TYPE_RGB_ALPHA, 8, false));
     Put(codecDir / "large.png", LargeEncoded(PictureFormat::kPng));
     Put(codecDir / "palette.tif", Encoded(PictureFormat::kTiff, 8, false));
+    Put(codecDir / "grey.tif", Encoded(PictureFormat::kTiff, 8, true));
     Put(codecDir / "rgb.tif", Encoded(PictureFormat::kTiff, 24, false));
     const fs::path tmp = fs::temp_directory_path() / "make_seed_corpus.tif";
     Put(codecDir / "grey16.tif", RawTiff(tmp, PHOTOMETRIC_MINISBLACK, 16, 1, false));

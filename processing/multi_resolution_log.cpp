@@ -17,6 +17,8 @@ namespace {
 
 // Rows whose responses share one plane of reflected source values in double (at most).
 constexpr std::int32_t kChunkRows = 64;
+// Columns the separable column pass takes down a chunk at a time (a multiple of 16).
+constexpr std::int32_t kColumnBand = 128;
 // The widest block of neighbouring pixels computed together (8 vectors of 4 lanes); plane rows
 // run this far past their last tap, so a block may pass the row's end.
 constexpr std::int32_t kWidestBlock = 32;
@@ -88,7 +90,12 @@ VARNEL_VECTOR_INLINE void FillPlane(const PassInput* in, double* plane, std::int
         const unsigned char* s =
             in->src + ReflectedIndex(std::int64_t{y0} - half + r, in->height) * in->srcStride;
         double* d = plane + r * ps;
-        for (std::int32_t j = 0; j < used; ++j) d[j] = s[in->planeColumns[j]];
+        // Plane columns half .. half + w - 1 are the source's columns in order; only the K - 1
+        // beyond them reflect.
+        const std::int32_t* columns = in->planeColumns;
+        for (std::int32_t j = 0; j < half; ++j) d[j] = s[columns[j]];
+        for (std::int32_t x = 0; x < w; ++x) d[half + x] = s[x];
+        for (std::int32_t j = half + w; j < used; ++j) d[j] = s[columns[j]];
         for (std::int64_t j = used; j < ps; ++j) d[j] = 0.0;
     }
 }
@@ -243,22 +250,27 @@ VARNEL_VECTOR_INLINE std::int64_t DecideSeparable(const PassInput* in, const Ban
     *b->passedRows = y1 - y0 + k - 1;
     const double bound = kn.separableError;
     std::int64_t kept = 0;
-    for (std::int32_t y = y0; y < y1; ++y) {
-        unsigned char* m = in->mask + std::int64_t{y} * w;
-        if (!std::memchr(m, kCandidate, static_cast<std::size_t>(w))) continue;
-        const std::int64_t at = std::int64_t{y - y0} * rs;
-        for (std::int32_t x = 0; x < w; x += kBlock)
-            ColumnFactors<4>(b->rampRows + at + x, b->bellRows + at + x, rs, ramp, bell, k,
-                             b->responses + x);
-        for (std::int32_t x = 0; x < w; ++x) {
-            if (m[x] != kCandidate) continue;
-            const double r = b->responses[x];
-            const bool positive =
-                r > bound ||
-                (r >= -bound && DirectResponse(b->plane + std::int64_t{y - y0} * ps + x, ps,
-                                               kn.taps.data(), k) > 0.0);
-            m[x] = positive ? kCandidate : 0;
-            kept += positive;
+    // The column pass goes down the chunk a band of columns at a time, so the K rows of row
+    // passes an output row reads are mostly the ones the row above read, still in the cache.
+    for (std::int32_t x0 = 0; x0 < w; x0 += kColumnBand) {
+        const std::int32_t x1 = std::min(w, x0 + kColumnBand);
+        for (std::int32_t y = y0; y < y1; ++y) {
+            unsigned char* m = in->mask + std::int64_t{y} * w;
+            if (!std::memchr(m + x0, kCandidate, static_cast<std::size_t>(x1 - x0))) continue;
+            const std::int64_t at = std::int64_t{y - y0} * rs;
+            for (std::int32_t x = x0; x < x1; x += kBlock)
+                ColumnFactors<4>(b->rampRows + at + x, b->bellRows + at + x, rs, ramp, bell, k,
+                                 b->responses + x);
+            for (std::int32_t x = x0; x < x1; ++x) {
+                if (m[x] != kCandidate) continue;
+                const double r = b->responses[x];
+                const bool positive =
+                    r > bound ||
+                    (r >= -bound && DirectResponse(b->plane + std::int64_t{y - y0} * ps + x, ps,
+                                                   kn.taps.data(), k) > 0.0);
+                m[x] = positive ? kCandidate : 0;
+                kept += positive;
+            }
         }
     }
     return kept;
@@ -293,7 +305,9 @@ std::int64_t DecidePass(const PixelBlock& src, const LogKernel& kernel, unsigned
     ScratchArray<std::int32_t> columns = NewScratch<std::int32_t>(static_cast<std::size_t>(used));
     if (!columns) return -1;
     for (std::int32_t j = 0; j < used; ++j) columns[j] = ReflectedIndex(std::int64_t{j} - half, w);
-    const std::int64_t sumStride = (std::int64_t{w} + 15) / 16 * 16;
+    // Whole blocks, and a cache line more: rows a power of two apart would share the caches'
+    // sets, and the column pass reads K of them together.
+    const std::int64_t sumStride = (std::int64_t{w} + 15) / 16 * 16 + 8;
     const PassInput in{src.bits,      src.stride,          w,         h,   &kernel,
                        columns.get(), used + kWidestBlock, sumStride, mask};
     const std::int32_t chunk = ChunkRows(w);
@@ -338,23 +352,35 @@ std::int64_t DecidePass(const PixelBlock& src, const LogKernel& kernel, unsigned
     return failed ? -1 : kept.load();
 }
 
-// Every candidate's eight neighbours become candidates (the neighbours of a border pixel reflect
-// onto pixels that are its neighbours anyway, so the 3 x 3 maximum inside the picture is it).
+// One row of the growth: the 3 x 3 maximum of rows below, c and above (the neighbours of a border
+// pixel reflect onto pixels that are its neighbours anyway). Its sizes and rows are parameters, so
+// no byte stored can be taken to change them, and the inner columns, which read only the three
+// rows, run as vector maxima.
+void GrowRow(const unsigned char* below, const unsigned char* c, const unsigned char* above,
+             std::int32_t w, unsigned char* o) {
+    const auto column = [&](std::int32_t x) { return std::max({below[x], c[x], above[x]}); };
+    if (w == 1) {
+        o[0] = column(0);
+        return;
+    }
+    o[0] = std::max(column(0), column(1));
+    for (std::int32_t x = 1; x + 1 < w; ++x)
+        o[x] = std::max({below[x - 1], below[x], below[x + 1], c[x - 1], c[x], c[x + 1],
+                         above[x - 1], above[x], above[x + 1]});
+    o[w - 1] = std::max(column(w - 2), column(w - 1));
+}
+
+// The result's row from the mask's: black (0) where candidates (255) stayed, else white.
+void InvertRow(const unsigned char* m, std::int32_t w, unsigned char* d) {
+    for (std::int32_t x = 0; x < w; ++x) d[x] = static_cast<unsigned char>(255 - m[x]);
+}
+
+// Every candidate's eight neighbours become candidates.
 void GrowCandidates(const unsigned char* mask, std::int32_t w, std::int32_t h, unsigned char* out) {
     ParallelRows(h, w, [&](std::int32_t first, std::int32_t last) {
         for (std::int32_t y = first; y < last; ++y) {
             const unsigned char* c = mask + std::int64_t{y} * w;
-            const unsigned char* below = y > 0 ? c - w : c;
-            const unsigned char* above = y + 1 < h ? c + w : c;
-            unsigned char* o = out + std::int64_t{y} * w;
-            for (std::int32_t x = 0; x < w; ++x) o[x] = std::max({below[x], c[x], above[x]});
-            unsigned char prev = o[0];
-            for (std::int32_t x = 0; x < w; ++x) {
-                const unsigned char here = o[x];
-                const unsigned char next = x + 1 < w ? o[x + 1] : here;
-                o[x] = std::max({prev, here, next});
-                prev = here;
-            }
+            GrowRow(y > 0 ? c - w : c, c, y + 1 < h ? c + w : c, w, out + std::int64_t{y} * w);
         }
     });
 }
@@ -451,11 +477,8 @@ LogSegmentation MultiResolutionLog(CGlobalState&, CPicture0& src, CPicture0& dst
     if (reshape) TakeGreyLayout(dst, std::move(layout), w, h);
     const PixelBlock out = PicturePixels(dst);
     ParallelRows(h, w, [&](std::int32_t first, std::int32_t last) {
-        for (std::int32_t y = first; y < last; ++y) {
-            const unsigned char* m = mask.get() + std::int64_t{y} * w;
-            unsigned char* d = out.Row(y);
-            for (std::int32_t x = 0; x < w; ++x) d[x] = static_cast<unsigned char>(255 - m[x]);
-        }
+        for (std::int32_t y = first; y < last; ++y)
+            InvertRow(mask.get() + std::int64_t{y} * w, w, out.Row(y));
     });
     UpdateDisplayCopy(dst);
     return LogSegmentation::kDone;

@@ -15,6 +15,7 @@ Status ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info);
 Status DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
                   std::size_t dstSize);
 // 24 bits, or 8 bits: grey when the colour table is the grey ramp, else through the table.
+// Written at quality 95, colour without chroma subsampling (4:4:4), with the accurate DCT.
 Status EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out);
 
 inline constexpr int kJpegQuality = 95;

@@ -46,8 +46,11 @@ bool CompressStrip(const JpegJob& job, Strip& s) {
     // The strip's bottom row in memory is its lowest picture row.
     const std::uint8_t* first = job.rows + (job.height - s.top - s.rows) * job.stride;
     unsigned char* jpeg = nullptr;
+    // libjpeg's accurate integer DCT, not TurboJPEG's default fast one: on vector units it takes
+    // the same time, and its files come out about 1 % smaller and closer to the picture.
     if (tjCompress2(h, first, job.width, static_cast<int>(job.stride), s.rows, job.pixelFormat,
-                    &jpeg, &s.size, job.subsampling, job.quality, TJFLAG_BOTTOMUP) != 0) {
+                    &jpeg, &s.size, job.subsampling, job.quality,
+                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT) != 0) {
         tjFree(jpeg);
         const char* why = tjGetErrorStr2(h);
         s.error = why ? why : "";

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "platform/codec/tiff_lzw.h"
 #include "platform/messages.h"
+#include "platform/owned_array.h"
 #include "platform/parallel_tasks.h"
 #include "platform/picture_limits.h"
 
@@ -47,7 +50,14 @@ tmsize_t WriteProc(thandle_t h, void* buf, tmsize_t n) {
     TiffMemory* m = Mem(h);
     if (!m->out || n < 0) return -1;
     const std::uint64_t end = m->pos + static_cast<std::uint64_t>(n);
+    const auto* bytes = static_cast<const std::uint8_t*>(buf);
     try {
+        if (m->pos == m->out->size()) {
+            // Appended: the bytes go in once (a resize would clear them first).
+            m->out->insert(m->out->end(), bytes, bytes + n);
+            m->pos = end;
+            return n;
+        }
         if (end > m->out->size()) m->out->resize(static_cast<std::size_t>(end));
     } catch (const std::bad_alloc&) {
         return -1;
@@ -553,6 +563,112 @@ Status ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst
     return CodecFail(CodecCode::kIncomplete, m.message);
 }
 
+// ---- writing ----
+
+// Strips of about 8 KB of rows (at least one row), as libtiff lays them out by default and
+// readers expect; pieces of whole strips, about 1 MB of rows each, are coded on the threads.
+// Strips are coded on their own, so the file is the same however the pieces fall.
+constexpr std::size_t kStripBytes = 8192;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+struct StripLayout {
+    std::size_t rowBytes = 0;
+    std::uint32_t rowsPerStrip = 0;
+    std::uint32_t strips = 0;
+    std::uint32_t stripsPerPiece = 0;
+};
+
+StripLayout StripLayoutFor(const EncodeInput& in) {
+    StripLayout lay;
+    const auto height = static_cast<std::uint32_t>(in.height);
+    lay.rowBytes = static_cast<std::size_t>(in.width) * static_cast<std::size_t>(in.bits / 8);
+    lay.rowsPerStrip =
+        static_cast<std::uint32_t>(std::clamp<std::size_t>(kStripBytes / lay.rowBytes, 1, height));
+    lay.strips = (height + lay.rowsPerStrip - 1) / lay.rowsPerStrip;
+    const std::size_t stripBytes = lay.rowBytes * lay.rowsPerStrip;
+    lay.stripsPerPiece = static_cast<std::uint32_t>(
+        std::clamp<std::size_t>(kPieceBytes / stripBytes, 1, lay.strips));
+    return lay;
+}
+
+// The coded strips of one piece, one after the other.
+struct CodedStrips {
+    ByteBuffer bytes;
+    std::size_t used = 0;
+    std::vector<std::size_t> sizes;
+};
+
+// Coders handed from piece to piece, so that no more are made than threads run (each holds a
+// 2 MB table).
+class SpareCoders {
+  public:
+    std::unique_ptr<TiffLzwCoder> Take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (spare_.empty()) return std::make_unique<TiffLzwCoder>();
+        std::unique_ptr<TiffLzwCoder> c = std::move(spare_.back());
+        spare_.pop_back();
+        return c;
+    }
+    void GiveBack(std::unique_ptr<TiffLzwCoder> c) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back(std::move(c));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<TiffLzwCoder>> spare_;
+};
+
+// Picture row `top` (counted from the top) as the file stores it: RGB samples, or grey levels
+// or indexes; with `difference`, each sample less the same sample of the pixel to its left (the
+// horizontal predictor), the first pixel as it stands.
+void FileRow(const EncodeInput& in, const StripLayout& lay, bool difference, std::uint32_t top,
+             std::uint8_t* out) {
+    const std::uint8_t* row = in.pixels + (in.height - 1 - std::int64_t{top}) * in.Stride();
+    const std::size_t n = lay.rowBytes;
+    const std::size_t spp = static_cast<std::size_t>(in.bits / 8);
+    if (difference) {
+        // Differences are taken channel by channel, so the BGR order can change after them.
+        std::memcpy(out, row, std::min(spp, n));
+        for (std::size_t i = spp; i < n; ++i)
+            out[i] = static_cast<std::uint8_t>(row[i] - row[i - spp]);
+    } else {
+        std::memcpy(out, row, n);
+    }
+    if (spp == 3)
+        for (std::size_t i = 0; i < n; i += 3) std::swap(out[i], out[i + 2]);
+}
+
+bool CodeStrips(const EncodeInput& in, const StripLayout& lay, bool difference, std::uint32_t piece,
+                SpareCoders& coders, CodedStrips& result) {
+    const std::uint32_t first = piece * lay.stripsPerPiece;
+    const std::uint32_t last = std::min(lay.strips, first + lay.stripsPerPiece);
+    const auto height = static_cast<std::uint32_t>(in.height);
+    const std::uint32_t top = first * lay.rowsPerStrip;
+    const std::uint32_t bottom = std::min(height, last * lay.rowsPerStrip);
+    std::size_t most = 0;
+    for (std::uint32_t s = first; s < last; ++s)
+        most += TiffLzwCoder::MaxCodedBytes(
+            lay.rowBytes * (std::min(height, (s + 1) * lay.rowsPerStrip) - s * lay.rowsPerStrip));
+    std::vector<std::uint8_t> line(lay.rowBytes);
+    result.sizes.reserve(last - first);
+    if (!result.bytes.AllocateForOverwrite(most)) return false;
+    std::unique_ptr<TiffLzwCoder> coder = coders.Take();
+    if (!coder->Ready()) return false;
+    for (std::uint32_t y = top; y < bottom; ++y) {
+        if ((y - top) % lay.rowsPerStrip == 0) coder->Begin(result.bytes.data() + result.used);
+        FileRow(in, lay, difference, y, line.data());
+        coder->Add(line.data(), line.size());
+        if ((y - top + 1) % lay.rowsPerStrip == 0 || y + 1 == bottom) {
+            const std::size_t size = coder->End();
+            result.sizes.push_back(size);
+            result.used += size;
+        }
+    }
+    coders.GiveBack(std::move(coder));
+    return true;
+}
+
 }  // namespace
 
 bool HasTiffSignature(std::span<const std::uint8_t> head) {
@@ -600,20 +716,45 @@ Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std
 Status EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {
     out.clear();
     if (Status st = CheckEncodeInput(in); !st.Ok()) return st;
+    const bool grey = in.bits == 8 && IsGreyRamp(in.palette);
+    const int spp = in.bits == 24 ? 3 : 1;
+    const StripLayout lay = StripLayoutFor(in);
+    // Differences of neighbouring samples: colour and grey levels, not colour indexes.
+    const bool difference = in.bits == 24 || grey;
+    std::vector<CodedStrips> pieces;
+    try {
+        pieces.resize((lay.strips + lay.stripsPerPiece - 1) / lay.stripsPerPiece);
+    } catch (const std::bad_alloc&) {
+        return CodecFail(CodecCode::kNoMemory);
+    }
+    SpareCoders coders;
+    if (!RunTasks(pieces.size(), [&](std::size_t i) {
+            return CodeStrips(in, lay, difference, static_cast<std::uint32_t>(i), coders,
+                              pieces[i]);
+        }))
+        return CodecFail(CodecCode::kNoMemory);
+
+    std::size_t coded = 0;
+    for (const CodedStrips& p : pieces) coded += p.used;
     TiffMemory m;
     m.out = &out;
+    try {
+        // The directory follows the strips: their offsets and sizes, the tags and a colour table.
+        out.reserve(coded + 16 * std::size_t{lay.strips} + 65536);
+    } catch (const std::bad_alloc&) {
+        return CodecFail(CodecCode::kNoMemory);
+    }
     TiffHandle t = Open(m, "w");
     if (!t) return CodecFail(CodecCode::kWriteFailed, m.message);
     TIFF* tif = t.get();
-    const bool grey = in.bits == 8 && IsGreyRamp(in.palette);
-    const std::uint16_t spp = in.bits == 24 ? 3 : 1;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(in.width));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(in.height));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(spp));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tif, TIFFTAG_PREDICTOR, difference ? PREDICTOR_HORIZONTAL : PREDICTOR_NONE);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
                  in.bits == 24 ? PHOTOMETRIC_RGB
                  : grey        ? PHOTOMETRIC_MINISBLACK
@@ -628,23 +769,17 @@ Status EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {
         }
         TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
-
-    const std::int64_t stride = in.Stride();
-    std::vector<std::uint8_t> line(in.bits == 24 ? 3 * static_cast<std::size_t>(in.width) : 0);
-    for (std::int32_t y = 0; y < in.height; ++y) {
-        const std::uint8_t* row = in.pixels + (in.height - 1 - y) * stride;
-        void* data = const_cast<std::uint8_t*>(row);  // LZW without a predictor only reads it
-        if (in.bits == 24) {
-            for (std::int32_t x = 0; x < in.width; ++x) {
-                line[3 * x] = row[3 * x + 2];
-                line[3 * x + 1] = row[3 * x + 1];
-                line[3 * x + 2] = row[3 * x];
-            }
-            data = line.data();
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, lay.rowsPerStrip);
+    std::uint32_t strip = 0;
+    for (CodedStrips& p : pieces) {
+        std::size_t at = 0;
+        for (const std::size_t size : p.sizes) {
+            if (TIFFWriteRawStrip(tif, strip++, p.bytes.data() + at, static_cast<tmsize_t>(size)) <
+                0)
+                return CodecFail(CodecCode::kWriteFailed, m.message);
+            at += size;
         }
-        if (TIFFWriteScanline(tif, data, static_cast<std::uint32_t>(y), 0) < 0)
-            return CodecFail(CodecCode::kWriteFailed, m.message);  // the caller drops out
+        p = CodedStrips{};  // its memory goes back before the next piece is copied
     }
     if (!TIFFFlush(tif)) return CodecFail(CodecCode::kWriteFailed, m.message);
     t.reset();

@@ -3,7 +3,10 @@
 // (1, 2 and 4 bits scaled, 16 bits cut to their high byte, min-is-white inverted), palette files
 // 8-bit ones with their table, RGB files 24-bit ones (extra samples such as alpha dropped with
 // the colours unchanged, 16 bits cut to the high byte); other layouts (tiles, YCbCr, CMYK, ...)
-// go through libtiff's RGBA reader and give 24 bits. Written files are LZW-compressed.
+// go through libtiff's RGBA reader and give 24 bits. Written files are LZW-compressed in strips of
+// about 8 KB (whole rows, at least one), grey and colour levels with the horizontal predictor
+// (each sample less its left neighbour's), colour indexes without; the strips are coded by our
+// own LZW coder (tiff_lzw.h) in pieces on several threads and laid out by libtiff.
 
 #include <cstdint>
 #include <span>

@@ -44,7 +44,8 @@ int Format(int bits) {
     return bits == 8 ? TJPF_GRAY : TJPF_BGR;
 }
 
-// The file one TurboJPEG call makes of the rows, with the layer's settings.
+// The file one TurboJPEG call makes of the rows, with the layer's settings: 4:4:4 (grey alone),
+// quality 95, the accurate DCT.
 Bytes OnePass(const Shape& s, const Bytes& rows) {
     tjhandle h = tjInitCompress();
     unsigned char* jpeg = nullptr;
@@ -52,7 +53,7 @@ Bytes OnePass(const Shape& s, const Bytes& rows) {
     const int rc =
         tjCompress2(h, rows.data(), s.width, static_cast<int>(platform::DibStride(s.bits, s.width)),
                     s.height, Format(s.bits), &jpeg, &size, s.bits == 8 ? TJSAMP_GRAY : TJSAMP_444,
-                    platform::kJpegQuality, TJFLAG_BOTTOMUP);
+                    95, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT);
     Bytes out;
     if (rc == 0) out.assign(jpeg, jpeg + size);
     tjFree(jpeg);

@@ -14,31 +14,17 @@
 
 #include "platform/codec/png_codec.h"
 #include "support/png_bytes.h"
+#include "support/writer_picture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Picture {
-    int width = 0, height = 0, bits = 0;
-    bool palette = false;  // 8 bits with a colour table (else the grey ramp)
-    Bytes rows;            // bottom-up DIB rows, BGR
-    platform::RgbQuad table[256] = {};
-
-    platform::EncodeInput Input() const {
-        return platform::EncodeInput{rows.data(), rows.size(), width, height, bits, table};
-    }
-    std::int64_t Stride() const { return platform::DibStride(bits, width); }
-};
+using Picture = testing_support::WriterPicture;
 
 // A field like a camera's: a smooth gradient, a bright disc and noise, different per channel.
 Picture MakePicture(int width, int height, int bits, bool palette) {
-    Picture p;
-    p.width = width;
-    p.height = height;
-    p.bits = bits;
-    p.palette = palette;
-    p.rows.assign(static_cast<std::size_t>(p.Stride() * height), 0);
+    Picture p = testing_support::SizedPicture(width, height, bits, palette, 0);
     std::uint32_t seed = 2024u + static_cast<std::uint32_t>(width * 7 + height);
     const int channels = bits / 8;
     for (int y = 0; y < height; ++y)

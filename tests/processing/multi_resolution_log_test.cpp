@@ -236,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LogRandomCase{64, 48, 0, true}, LogRandomCase{90, 70, 3, true},
                       LogRandomCase{66, 40, 11, false}, LogRandomCase{77, 33, -2, true},
                       // Tall enough for a band of several chunks, which hand on their row passes.
-                      LogRandomCase{48, 290, 2, true}),
+                      LogRandomCase{48, 290, 2, true},
+                      // Wide enough for several bands of columns down a chunk, the last short.
+                      LogRandomCase{300, 70, 2, true}),
     [](const auto& info) {
         const LogRandomCase& c = info.param;
         return std::to_string(c.width) + "x" + std::to_string(c.height) + "_levels" +

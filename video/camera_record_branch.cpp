@@ -84,28 +84,100 @@ void WatchKeyFrames(GstElement* encoder, int framesPerSecond) {
         gst_object_unref(out);
     }
 }
-}  // namespace
+// The range a YUV picture is read in when it arrives in caps without one.
+constexpr const char* kFullRangeColorimetry = "1:4:0:0";  // full range, BT.601 matrix
 
-platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
-                                  const std::string& location, std::vector<GstElement*>& elements) {
-    std::vector<const char*> factories = {"queue", "videoconvert"};
-    if (!encoder.empty()) factories.push_back(encoder.c_str());
-    factories.push_back("avimux");
-    factories.push_back("filesink");
+// Floating references of the factories, appended in order; false (with what is missing, and
+// none of them kept) when one cannot be made.
+bool AppendElements(const std::vector<const char*>& factories, std::vector<GstElement*>& elements,
+                    platform::Status& status) {
     std::vector<GstElement*> made;
     for (const char* f : factories) {
-        platform::Status status;
         GstElement* e = MakeElement(f, status);
         if (!e) {
             for (GstElement* m : made) gst_object_unref(gst_object_ref_sink(m));
-            return status;
+            return false;
         }
         made.push_back(e);
     }
-    g_object_set(made.front(), "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
-                 guint64{2} * GST_SECOND, nullptr);
-    g_object_set(made.back(), "location", location.c_str(), "async", FALSE, nullptr);
-    if (!encoder.empty()) WatchKeyFrames(made[2], framesPerSecond);
+    elements.insert(elements.end(), made.begin(), made.end());
+    return true;
+}
+
+void SetCaps(GstElement* filter, GstCaps* caps) {
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+}  // namespace
+
+bool EncoderNeedsFullRange(const std::string& encoder) {
+    if (encoder.empty() || !EnsureGstreamer()) return false;
+    GstRef<GstElementFactory> factory(gst_element_factory_find(encoder.c_str()));
+    if (!factory) return false;
+    // FFmpeg's encoders tell the decoder the range they were given.
+    if (g_strcmp0(gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory.get())), "libav") ==
+        0)
+        return false;
+    bool jpeg = false;
+    for (const GList* l = gst_element_factory_get_static_pad_templates(factory.get()); l;
+         l = l->next) {
+        auto* t = static_cast<GstStaticPadTemplate*>(l->data);
+        if (t->direction != GST_PAD_SRC) continue;
+        CapsRef caps(gst_static_pad_template_get_caps(t));
+        for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i)
+            jpeg =
+                jpeg || gst_structure_has_name(gst_caps_get_structure(caps.get(), i), "image/jpeg");
+    }
+    return jpeg;
+}
+
+bool CapsAreFullRangeYuv(const GstCaps* caps) {
+    GstVideoInfo info;
+    if (!caps || !gst_caps_is_fixed(caps) || !gst_video_info_from_caps(&info, caps)) return false;
+    return GST_VIDEO_INFO_IS_YUV(&info) &&
+           GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
+}
+
+bool AppendRangeStep(const char* fullRangeYuvFormat, std::vector<GstElement*>& elements,
+                     platform::Status& status) {
+    std::vector<GstElement*> step;
+    std::vector<const char*> factories = {"videoconvert", "capsfilter", "videoconvert"};
+    if (fullRangeYuvFormat) factories.push_back("capsfilter");
+    if (!AppendElements(factories, step, status)) return false;
+    // 16 bits a channel: the two conversions round once each, to within a level.
+    SetCaps(step[1],
+            gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "ARGB64", nullptr));
+    if (fullRangeYuvFormat)
+        SetCaps(step[3],
+                gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, fullRangeYuvFormat,
+                                    "colorimetry", G_TYPE_STRING, kFullRangeColorimetry, nullptr));
+    elements.insert(elements.end(), step.begin(), step.end());
+    return true;
+}
+
+platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
+                                  bool fullRangeSource, const std::string& location,
+                                  std::vector<GstElement*>& elements) {
+    platform::Status status;
+    std::vector<GstElement*> made;
+    const bool fullRangeFile = EncoderNeedsFullRange(encoder);
+    const bool ok =
+        (fullRangeSource == fullRangeFile
+             ? AppendElements({"videoconvert"}, made, status)
+             // A JPEG of GStreamer's own in 4:2:2, as the usual camera delivers its colours.
+             : AppendRangeStep(fullRangeFile ? "Y42B" : nullptr, made, status)) &&
+        (encoder.empty() || AppendElements({encoder.c_str()}, made, status)) &&
+        AppendElements({"avimux", "filesink"}, made, status);
+    if (!ok) {
+        for (GstElement* m : made) gst_object_unref(gst_object_ref_sink(m));
+        return status;
+    }
+    // Every buffer is written at once: the frames that reached the writer are in the file even
+    // when the recording never finishes.
+    gst_util_set_object_arg(G_OBJECT(made.back()), "buffer-mode", "unbuffered");
+    g_object_set(made.back(), "location", location.c_str(), "async", FALSE, "sync", FALSE, nullptr);
+    if (!encoder.empty()) WatchKeyFrames(made[made.size() - 3], framesPerSecond);
     elements = std::move(made);
     return {};
 }

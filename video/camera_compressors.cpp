@@ -12,6 +12,7 @@
 #include "platform/processors.h"
 #include "video/camera_gst.h"
 #include "video/camera_pattern_recording.h"
+#include "video/camera_record_branch.h"
 
 namespace camera {
 
@@ -68,7 +69,7 @@ bool Records(const CameraCompressor& c, const CompressorTrialFormat& format) {
     r.rateDen = format.rateDen;
     // A few frames: an inter compressor codes a key frame and frames after it.
     r.frames = 3;
-    r.fullRangeSource = format.fullRange;
+    if (format.fullRange) r.source = {true, kJpegColorimetry};
     r.timeoutMs = kCompressorTrialMs;
     return static_cast<bool>(RecordTestPattern(r));
 }

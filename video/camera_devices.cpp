@@ -99,7 +99,7 @@ GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format
     for (const char* factory : {"videotestsrc", "videobalance", "videoconvert", "capsfilter"}) {
         if (GstElement* e = MakeElement(factory, made)) chain.push_back(e);
     }
-    if (made && format.jpeg && AppendRangeStep("I420", chain, made)) {
+    if (made && format.jpeg && AppendRangeStep({}, true, chain, made)) {
         if (GstElement* e = MakeElement("jpegenc", made)) chain.push_back(e);
     }
     if (!made) {

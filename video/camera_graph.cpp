@@ -159,13 +159,14 @@ struct CameraGraph::Impl {
         latest.reset();
     }
 
-    // Whether the camera's frames come in full-range YUV: as the tee has them once they flow,
-    // else as the format delivers them (a JPEG camera's frames are decoded into full range).
-    bool FullRangeFrames() const {
+    // The range of the camera's frames: as the tee has them once they flow, else as the format
+    // delivers them (a JPEG camera's frames are decoded into full range).
+    FrameRange FramesRange() const {
         GstPad* pad = gst_element_get_static_pad(tee, "sink");
         CapsRef caps(pad ? gst_pad_get_current_caps(pad) : nullptr);
         if (pad) gst_object_unref(pad);
-        return caps ? CapsAreFullRangeYuv(caps.get()) : format.jpeg;
+        if (caps) return FrameRangeOf(caps.get());
+        return format.jpeg ? FrameRange{true, kJpegColorimetry} : FrameRange{};
     }
 };
 
@@ -345,8 +346,7 @@ platform::Status CameraGraph::StartRecording(const std::string& path, const std:
     platform::Status status;
     std::weak_ptr<Impl> weak = d.self;
     std::shared_ptr<Recorder> r = Recorder::Start(
-        path, encoder, static_cast<int>(std::lround(d.format.Rate())), d.FullRangeFrames(),
-        d.poster,
+        path, encoder, static_cast<int>(std::lround(d.format.Rate())), d.FramesRange(), d.poster,
         [weak](const Recorder* which, const RecordingEnd& end) {
             if (auto p = weak.lock()) p->OnRecorderEnded(which, end);
         },

@@ -18,7 +18,7 @@ platform::Status RecordTestPattern(const PatternRecording& r) {
     GstElement* filter = source ? MakeElement("capsfilter", made) : nullptr;
     std::vector<GstElement*> branch;
     const int fps = static_cast<int>(std::lround(static_cast<double>(r.rateNum) / r.rateDen));
-    if (filter) made = MakeRecordBranch(r.encoder, fps, r.fullRangeSource, r.path, branch);
+    if (filter) made = MakeRecordBranch(r.encoder, fps, r.source, r.path, branch);
     if (!made) {
         if (source) gst_object_unref(gst_object_ref_sink(source));
         if (filter) gst_object_unref(gst_object_ref_sink(filter));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/status.h"
+#include "video/camera_record_branch.h"
 
 namespace camera {
 
@@ -18,8 +19,9 @@ struct PatternRecording {
     int rateNum = 30;  // frames per second as a fraction
     int rateDen = 1;
     int frames = 0;
-    bool fullRangeSource = false;  // build the elements for a camera that delivers full range
-    int timeoutMs = 0;             // > 0: a recording not done by then counts as failed
+    FrameRange source;  // the elements are built for frames of this range (the pattern's own
+                        // are limited)
+    int timeoutMs = 0;  // > 0: a recording not done by then counts as failed
 };
 
 // Writes the recording. A failure with the reason when it cannot be made.

@@ -84,9 +84,6 @@ void WatchKeyFrames(GstElement* encoder, int framesPerSecond) {
         gst_object_unref(out);
     }
 }
-// The range a YUV picture is read in when it arrives in caps without one.
-constexpr const char* kFullRangeColorimetry = "1:4:0:0";  // full range, BT.601 matrix
-
 // Floating references of the factories, appended in order; false (with what is missing, and
 // none of them kept) when one cannot be made.
 bool AppendElements(const std::vector<const char*>& factories, std::vector<GstElement*>& elements,
@@ -107,6 +104,20 @@ bool AppendElements(const std::vector<const char*>& factories, std::vector<GstEl
 void SetCaps(GstElement* filter, GstCaps* caps) {
     g_object_set(filter, "caps", caps, nullptr);
     gst_caps_unref(caps);
+}
+
+constexpr const char* kBt601 = "bt601";
+// The YUV layouts videobalance maps (its RGB path goes through an 8-bit matrix of its own).
+constexpr const char* kBalanceYuv =
+    "video/x-raw, format=(string){ Y42B, I420, YV12, Y444, Y41B, YUY2, UYVY, YVYU, NV12, NV21 }";
+
+// The colorimetry with its range set; BT.601's when it is unknown.
+std::string WithRange(const std::string& colorimetry, GstVideoColorRange range) {
+    GstVideoColorimetry c;
+    if (colorimetry.empty() || !gst_video_colorimetry_from_string(&c, colorimetry.c_str()))
+        gst_video_colorimetry_from_string(&c, kBt601);
+    c.range = range;
+    return TakeGString(gst_video_colorimetry_to_string(&c));
 }
 
 }  // namespace
@@ -132,41 +143,57 @@ bool EncoderNeedsFullRange(const std::string& encoder) {
     return jpeg;
 }
 
-bool CapsAreFullRangeYuv(const GstCaps* caps) {
+FrameRange FrameRangeOf(const GstCaps* caps) {
     GstVideoInfo info;
-    if (!caps || !gst_caps_is_fixed(caps) || !gst_video_info_from_caps(&info, caps)) return false;
-    return GST_VIDEO_INFO_IS_YUV(&info) &&
-           GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
+    if (!caps || !gst_caps_is_fixed(caps) || !gst_video_info_from_caps(&info, caps)) return {};
+    FrameRange r;
+    r.fullYuv = GST_VIDEO_INFO_IS_YUV(&info) &&
+                GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
+    r.colorimetry =
+        TakeGString(gst_video_colorimetry_to_string(&GST_VIDEO_INFO_COLORIMETRY(&info)));
+    return r;
 }
 
-bool AppendRangeStep(const char* fullRangeYuvFormat, std::vector<GstElement*>& elements,
+bool AppendRangeStep(const FrameRange& from, bool toFull, std::vector<GstElement*>& elements,
                      platform::Status& status) {
     std::vector<GstElement*> step;
-    std::vector<const char*> factories = {"videoconvert", "capsfilter", "videoconvert"};
-    if (fullRangeYuvFormat) factories.push_back("capsfilter");
-    if (!AppendElements(factories, step, status)) return false;
-    // 16 bits a channel: the two conversions round once each, to within a level.
-    SetCaps(step[1],
-            gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "ARGB64", nullptr));
-    if (fullRangeYuvFormat)
-        SetCaps(step[3],
-                gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, fullRangeYuvFormat,
-                                    "colorimetry", G_TYPE_STRING, kFullRangeColorimetry, nullptr));
+    if (!AppendElements({"videoconvert", "capsfilter", "videobalance", "capssetter"}, step, status))
+        return false;
+    // The map works on YUV: into it the frames go in their own colours (a full-range picture) or
+    // in BT.601's limited range, which videoconvert makes of any other picture.
+    const std::string into = toFull ? WithRange(kBt601, GST_VIDEO_COLOR_RANGE_16_235) : "";
+    GstCaps* yuv = gst_caps_from_string(kBalanceYuv);
+    if (!into.empty())
+        gst_caps_set_simple(yuv, "colorimetry", G_TYPE_STRING, into.c_str(), nullptr);
+    SetCaps(step[1], yuv);
+    // Levels: limited 16-235 (chroma 16-240 about 128) onto full 0-255, or back.
+    const double luma = toFull ? 255.0 / 219.0 : 219.0 / 255.0;
+    const double chroma = toFull ? 255.0 / 224.0 : 224.0 / 255.0;
+    // videobalance maps Y to 16 + (Y - 16) * contrast + 255 * brightness.
+    const double brightness = toFull ? -16.0 / 255.0 : 16.0 * luma / 255.0;
+    g_object_set(step[2], "contrast", luma, "brightness", brightness, "saturation", chroma,
+                 nullptr);
+    // The same colours, now in the other range.
+    const std::string out =
+        WithRange(toFull ? std::string(kBt601) : from.colorimetry,
+                  toFull ? GST_VIDEO_COLOR_RANGE_0_255 : GST_VIDEO_COLOR_RANGE_16_235);
+    SetCaps(step[3],
+            gst_caps_new_simple("video/x-raw", "colorimetry", G_TYPE_STRING, out.c_str(), nullptr));
     elements.insert(elements.end(), step.begin(), step.end());
     return true;
 }
 
 platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
-                                  bool fullRangeSource, const std::string& location,
+                                  const FrameRange& source, const std::string& location,
                                   std::vector<GstElement*>& elements) {
     platform::Status status;
     std::vector<GstElement*> made;
     const bool fullRangeFile = EncoderNeedsFullRange(encoder);
     const bool ok =
-        (fullRangeSource == fullRangeFile
-             ? AppendElements({"videoconvert"}, made, status)
-             // A JPEG of GStreamer's own in 4:2:2, as the usual camera delivers its colours.
-             : AppendRangeStep(fullRangeFile ? "Y42B" : nullptr, made, status)) &&
+        (source.fullYuv == fullRangeFile ? AppendElements({"videoconvert"}, made, status)
+         : fullRangeFile                 ? AppendRangeStep(source, true, made, status)
+                                         : AppendRangeStep(source, false, made, status) &&
+                               AppendElements({"videoconvert"}, made, status)) &&
         (encoder.empty() || AppendElements({encoder.c_str()}, made, status)) &&
         AppendElements({"avimux", "filesink"}, made, status);
     if (!ok) {

@@ -7,8 +7,9 @@
 // Colour range: readers take a JPEG picture as full range (0-255) and every other picture the
 // file holds in YUV as limited range (16-235). GStreamer's own JPEG encoder writes the values it
 // is given, and videoconvert changes the range of YUV only together with its matrix, so when
-// the camera's range and the one the file will be read in differ, the frames go through 16-bit
-// RGB, which converts the range in both directions.
+// the camera's range and the one the file will be read in differ, the frames' levels are mapped
+// from one range onto the other (videobalance's tables, rounded) and their caps say so
+// (capssetter).
 
 #include <gst/gst.h>
 
@@ -23,23 +24,33 @@ namespace camera {
 // writes whatever range it receives (JPEG outside FFmpeg's encoders, which mark their range).
 bool EncoderNeedsFullRange(const std::string& encoder);
 
-// Whether a stream of these caps holds YUV in full range (JPEG decoded, or a camera that says
-// so); caps without a colorimetry are the standard's limited range.
-bool CapsAreFullRangeYuv(const GstCaps* caps);
+// What a recording knows of its frames' colours before they come.
+struct FrameRange {
+    bool fullYuv = false;     // YUV in full range (a JPEG camera's decoded frames)
+    std::string colorimetry;  // as GStreamer writes it ("1:4:0:0"); empty when unknown
+};
+
+// The colours jpegdec decodes a JPEG camera's frames into: BT.601 in full range.
+constexpr const char* kJpegColorimetry = "1:4:0:0";
+
+// The range of a stream of fixed caps; caps without a colorimetry are the standard's, limited.
+FrameRange FrameRangeOf(const GstCaps* caps);
 
 // Makes the elements (floating references, in their order, not yet in a bin or linked) writing
-// to location. encoder: an element factory, or empty for uncompressed frames; fullRangeSource:
-// the frames come in full-range YUV. A failure with the reason when one cannot be made; nothing
+// to location. encoder: an element factory, or empty for uncompressed frames; source: the
+// frames' range. A failure with the reason when one cannot be made; nothing
 // is kept then. The file writer writes every buffer through at once, so what reached it is on
 // disk whatever happens to the rest of the branch.
 platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
-                                  bool fullRangeSource, const std::string& location,
+                                  const FrameRange& source, const std::string& location,
                                   std::vector<GstElement*>& elements);
 
-// The range step alone: videoconvert -> 16-bit RGB -> videoconvert -> [yuvFormat in full range,
-// when yuvFormat is given]. Floating references appended to elements; false when one cannot be
-// made (status says which; the elements made so far are released).
-bool AppendRangeStep(const char* fullRangeYuvFormat, std::vector<GstElement*>& elements,
+// The range step alone: videoconvert -> YUV -> the levels mapped into full range (toFull) or
+// limited range -> caps that say so. Frames from `from`: into full range
+// any picture of limited range or RGB, into limited range a full-range YUV picture. Floating
+// references appended to elements; false when one cannot be made (status says which; none of
+// the step's elements is kept).
+bool AppendRangeStep(const FrameRange& from, bool toFull, std::vector<GstElement*>& elements,
                      platform::Status& status);
 
 }  // namespace camera

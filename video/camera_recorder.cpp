@@ -53,10 +53,9 @@ void CountOn(GstElement* element, const char* pad, std::atomic<std::uint64_t>& c
     if (!p) return;
     // The probe keeps the counters alive as long as the pad.
     gst_pad_add_probe(p, GST_PAD_PROBE_TYPE_BUFFER, CountBuffer, &counter, nullptr);
-    g_object_set_data_full(G_OBJECT(p), "varnel-counters",
-                           new std::shared_ptr<Recorder::Counters>(owner), [](gpointer c) {
-                               delete static_cast<std::shared_ptr<Recorder::Counters>*>(c);
-                           });
+    g_object_set_data_full(
+        G_OBJECT(p), "varnel-counters", new std::shared_ptr<Recorder::Counters>(owner),
+        [](gpointer c) { delete static_cast<std::shared_ptr<Recorder::Counters>*>(c); });
     gst_object_unref(p);
 }
 
@@ -72,7 +71,7 @@ GstBusSyncReply OnBus(GstBus*, GstMessage* msg, gpointer data) {
 }  // namespace
 
 std::shared_ptr<Recorder> Recorder::Start(const std::string& path, const std::string& encoder,
-                                          int framesPerSecond, bool fullRangeSource,
+                                          int framesPerSecond, const FrameRange& source,
                                           Poster poster, Finished finished,
                                           platform::Status& status) {
     if (status = EnsureGstreamer(); !status) return nullptr;
@@ -90,39 +89,36 @@ std::shared_ptr<Recorder> Recorder::Start(const std::string& path, const std::st
         return nullptr;
     }
     std::vector<GstElement*> elements;
-    GstElement* source = MakeElement("appsrc", status);
-    if (source) {
-        status = MakeRecordBranch(encoder, framesPerSecond, fullRangeSource, r->tempPath_,
-                                  elements);
-        if (!status) gst_object_unref(gst_object_ref_sink(source));
+    GstElement* appsrc = MakeElement("appsrc", status);
+    if (appsrc) {
+        status = MakeRecordBranch(encoder, framesPerSecond, source, r->tempPath_, elements);
+        if (!status) gst_object_unref(gst_object_ref_sink(appsrc));
     }
     if (!status) {
         std::remove(r->tempPath_.c_str());
         return nullptr;
     }
-    g_object_set(source, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", FALSE,
-                 "block", FALSE, "max-bytes", guint64{0}, nullptr);
+    g_object_set(appsrc, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", FALSE, "block",
+                 FALSE, "max-bytes", guint64{0}, nullptr);
     GstElement* pipeline = gst_pipeline_new("recording");
-    gst_bin_add(GST_BIN(pipeline), source);
+    gst_bin_add(GST_BIN(pipeline), appsrc);
     bool linked = true;
-    GstElement* previous = source;
+    GstElement* previous = appsrc;
     for (GstElement* e : elements) {
         gst_bin_add(GST_BIN(pipeline), e);
         linked = linked && gst_element_link(previous, e);
         previous = e;
     }
     r->pipeline_ = GST_ELEMENT(gst_object_ref_sink(pipeline));
-    r->source_ = source;
+    r->source_ = appsrc;
     // Frames that left the source, and frames that reached the multiplexer.
-    CountOn(source, "src", r->counters_->taken, r->counters_);
+    CountOn(appsrc, "src", r->counters_->taken, r->counters_);
     CountOn(elements[elements.size() - 3], "src", r->counters_->inFile, r->counters_);
     GstBus* bus = gst_element_get_bus(pipeline);
-    gst_bus_set_sync_handler(bus, OnBus, new std::weak_ptr<Recorder>(r), [](gpointer w) {
-        delete static_cast<std::weak_ptr<Recorder>*>(w);
-    });
+    gst_bus_set_sync_handler(bus, OnBus, new std::weak_ptr<Recorder>(r),
+                             [](gpointer w) { delete static_cast<std::weak_ptr<Recorder>*>(w); });
     gst_object_unref(bus);
-    if (!linked ||
-        gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (!linked || gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         status = platform::Fail(linked ? platform::msg::kRecordingDoesNotStart
                                        : platform::msg::kRecordingNotLinked);
         r->ended_ = true;
@@ -153,7 +149,8 @@ void Recorder::Push(GstSample* sample) {
     if (gst_app_src_get_current_level_time(GST_APP_SRC(source_)) >= kMaxWaiting) return;
     GstBuffer* out = gst_buffer_copy(buffer);  // the frame's memory is shared, not copied
     if (GST_BUFFER_PTS_IS_VALID(out))
-        GST_BUFFER_PTS(out) = GST_BUFFER_PTS(out) >= firstPts_ ? GST_BUFFER_PTS(out) - firstPts_ : 0;
+        GST_BUFFER_PTS(out) =
+            GST_BUFFER_PTS(out) >= firstPts_ ? GST_BUFFER_PTS(out) - firstPts_ : 0;
     GST_BUFFER_DTS(out) = GST_CLOCK_TIME_NONE;
     gst_app_src_push_buffer(GST_APP_SRC(source_), out);
 }

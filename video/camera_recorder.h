@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/status.h"
+#include "video/camera_record_branch.h"
 
 struct _GstElement;
 struct _GstSample;
@@ -35,12 +36,12 @@ class Recorder : public std::enable_shared_from_this<Recorder> {
     using Poster = std::function<void(std::function<void()>)>;
     using Finished = std::function<void(const Recorder* which, const RecordingEnd& end)>;
 
-    // Starts writing path with the encoder factory (empty: uncompressed) at the rate;
-    // fullRangeSource: the frames come in full-range YUV. Null, with the reason in status, when
+    // Starts writing path with the encoder factory (empty: uncompressed) at the rate; source:
+    // the frames' range. Null, with the reason in status, when
     // the recording cannot start (nothing is left behind then). `finished` runs once, on the
     // owner's thread, when the recording ends.
     static std::shared_ptr<Recorder> Start(const std::string& path, const std::string& encoder,
-                                           int framesPerSecond, bool fullRangeSource,
+                                           int framesPerSecond, const FrameRange& source,
                                            Poster poster, Finished finished,
                                            platform::Status& status);
     ~Recorder();

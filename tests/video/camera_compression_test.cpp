@@ -1,8 +1,7 @@
 // The compressions the camera window offers for the connected format: each records the
 // synthetic camera's pattern with its colours as FFmpeg decodes the file.
-#include <gtest/gtest.h>
-
 #include <gst/gst.h>
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <algorithm>
@@ -30,11 +29,11 @@ struct PatternPlace {
 // The SMPTE pattern: seven bars over the top two thirds; in the bottom quarter a white block,
 // the black and, right of it, the level 16 that tells full from limited range.
 const PatternPlace kPlaces[] = {
-    {"white bar", 1, 14, 1, 4, {255, 255, 255}},  {"yellow bar", 3, 14, 1, 4, {0, 255, 255}},
-    {"cyan bar", 5, 14, 1, 4, {255, 255, 0}},     {"green bar", 7, 14, 1, 4, {0, 255, 0}},
-    {"magenta bar", 9, 14, 1, 4, {255, 0, 255}},  {"red bar", 11, 14, 1, 4, {0, 0, 255}},
-    {"blue bar", 13, 14, 1, 4, {255, 0, 0}},      {"white block", 80, 320, 7, 8, {255, 255, 255}},
-    {"black", 186, 320, 7, 8, {0, 0, 0}},         {"level 16", 226, 320, 7, 8, {16, 16, 16}},
+    {"white bar", 1, 14, 1, 4, {255, 255, 255}}, {"yellow bar", 3, 14, 1, 4, {0, 255, 255}},
+    {"cyan bar", 5, 14, 1, 4, {255, 255, 0}},    {"green bar", 7, 14, 1, 4, {0, 255, 0}},
+    {"magenta bar", 9, 14, 1, 4, {255, 0, 255}}, {"red bar", 11, 14, 1, 4, {0, 0, 255}},
+    {"blue bar", 13, 14, 1, 4, {255, 0, 0}},     {"white block", 80, 320, 7, 8, {255, 255, 255}},
+    {"black", 186, 320, 7, 8, {0, 0, 0}},        {"level 16", 226, 320, 7, 8, {16, 16, 16}},
 };
 
 // The mean colour of the 5 x 5 pixels around the place.

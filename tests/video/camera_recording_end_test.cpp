@@ -139,9 +139,8 @@ TEST(CameraRecordingEnd, AFailingCompressorKeepsWhatItWroteAndTheCameraGoesOn) {
         ASSERT_TRUE(rig.WaitRecordingIdle(10000));
         ASSERT_EQ(rig.Ui().messages.size(), 1u) << rig.Ui().messages.back();
         if (c.failAfter > 0) {
-            EXPECT_EQ(rig.Ui().messages[0],
-                      platform::msg::RecordingKeptUnfinished(file.string(),
-                                                             platform::msg::kFrameEncodeError));
+            EXPECT_EQ(rig.Ui().messages[0], platform::msg::RecordingKeptUnfinished(
+                                                file.string(), platform::msg::kFrameEncodeError));
             ExpectReadableWith(file, c.failAfter);
         } else {
             EXPECT_EQ(rig.Ui().messages[0], platform::msg::CannotSaveFile(

@@ -113,10 +113,10 @@ struct ScriptedEncoderClass {
 G_DEFINE_TYPE(ScriptedEncoder, varnel_scripted_encoder, GST_TYPE_BIN)
 
 void varnel_scripted_encoder_class_init(ScriptedEncoderClass* klass) {
-    static GstStaticPadTemplate sink = GST_STATIC_PAD_TEMPLATE(
-        "sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS("video/x-raw"));
-    static GstStaticPadTemplate src = GST_STATIC_PAD_TEMPLATE(
-        "src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("image/jpeg"));
+    static GstStaticPadTemplate sink = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS,
+                                                               GST_STATIC_CAPS("video/x-raw"));
+    static GstStaticPadTemplate src =
+        GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS("image/jpeg"));
     auto* element = GST_ELEMENT_CLASS(klass);
     gst_element_class_add_static_pad_template(element, &sink);
     gst_element_class_add_static_pad_template(element, &src);
@@ -140,9 +140,9 @@ void varnel_scripted_encoder_init(ScriptedEncoder* self) {
 }  // namespace
 
 bool Register() {
-    static const bool registered = gst_init_check(nullptr, nullptr, nullptr) &&
-                                   gst_element_register(nullptr, kFactory, GST_RANK_NONE,
-                                                        varnel_scripted_encoder_get_type());
+    static const bool registered =
+        gst_init_check(nullptr, nullptr, nullptr) &&
+        gst_element_register(nullptr, kFactory, GST_RANK_NONE, varnel_scripted_encoder_get_type());
     return registered;
 }
 

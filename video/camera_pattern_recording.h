@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/status.h"
-#include "video/camera_record_branch.h"
+#include "video/camera_frame_range.h"
 
 namespace camera {
 

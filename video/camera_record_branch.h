@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/status.h"
+#include "video/camera_frame_range.h"
 
 namespace camera {
 
@@ -24,32 +25,23 @@ namespace camera {
 // writes whatever range it receives (JPEG outside FFmpeg's encoders, which mark their range).
 bool EncoderNeedsFullRange(const std::string& encoder);
 
-// What a recording knows of its frames' colours before they come.
-struct FrameRange {
-    bool fullYuv = false;     // YUV in full range (a JPEG camera's decoded frames)
-    std::string colorimetry;  // as GStreamer writes it ("1:4:0:0"); empty when unknown
-};
-
-// The colours jpegdec decodes a JPEG camera's frames into: BT.601 in full range.
-constexpr const char* kJpegColorimetry = "1:4:0:0";
-
 // The range of a stream of fixed caps; caps without a colorimetry are the standard's, limited.
 FrameRange FrameRangeOf(const GstCaps* caps);
 
 // Makes the elements (floating references, in their order, not yet in a bin or linked) writing
 // to location. encoder: an element factory, or empty for uncompressed frames; source: the
-// frames' range. A failure with the reason when one cannot be made; nothing
-// is kept then. The file writer writes every buffer through at once, so what reached it is on
-// disk whatever happens to the rest of the branch.
+// frames' range. A failure with the reason when one cannot be made; nothing is kept then. The
+// file writer writes every buffer through at once, so what reached it is on disk whatever
+// happens to the rest of the branch.
 platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
                                   const FrameRange& source, const std::string& location,
                                   std::vector<GstElement*>& elements);
 
 // The range step alone: videoconvert -> YUV -> the levels mapped into full range (toFull) or
-// limited range -> caps that say so. Frames from `from`: into full range
-// any picture of limited range or RGB, into limited range a full-range YUV picture. Floating
-// references appended to elements; false when one cannot be made (status says which; none of
-// the step's elements is kept).
+// limited range -> caps that say so. Frames from `from`: into full range any picture of limited
+// range or RGB, into limited range a full-range YUV picture. Floating references appended to
+// elements; false when one cannot be made (status says which; none of the step's elements is
+// kept).
 bool AppendRangeStep(const FrameRange& from, bool toFull, std::vector<GstElement*>& elements,
                      platform::Status& status);
 

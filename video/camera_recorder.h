@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/status.h"
-#include "video/camera_record_branch.h"
+#include "video/camera_frame_range.h"
 
 struct _GstElement;
 struct _GstSample;

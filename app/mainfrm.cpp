@@ -174,6 +174,10 @@ void CMainFrame::StopCameraRecording() {
     if (auto* w = qobject_cast<CVideo*>(camera_.Window())) w->OnStopRecording();
 }
 
+void CMainFrame::FinishCameraRecording() {
+    if (auto* w = qobject_cast<CVideo*>(camera_.Window())) w->FinishRecordingBeforeExit();
+}
+
 void CMainFrame::SetCameraStatus(const QString& text) {
     if (auto* w = qobject_cast<CVideo*>(camera_.Window())) w->SetStatus(text);
 }

@@ -175,6 +175,8 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     void PlaceFrameSlider();
     // Asks once what to do with work not saved; true when the window may close.
     bool AskToKeepWork();
+    // A camera recording in progress finishes its file before the program closes.
+    void FinishCameraRecording();
     CGlobalState& G();
 
     FrameHost& app_;

@@ -1,5 +1,5 @@
 // Closing the main window: work the document holds that was never saved is not lost without a
-// question.
+// question, and a camera recording in progress finishes its file first.
 #include <QCloseEvent>
 
 #include "app/frame_host.h"
@@ -15,6 +15,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    FinishCameraRecording();
     QMainWindow::closeEvent(event);
 }
 

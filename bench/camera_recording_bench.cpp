@@ -34,7 +34,14 @@ std::string RecordingOf(const std::string& encoder) {
     std::filesystem::create_directories(dir);
     const std::string path = (dir / ((encoder.empty() ? "raw" : encoder) + ".avi")).string();
     if (!std::filesystem::exists(path)) {
-        if (!camera::RecordTestPattern(path, encoder, kW, kH, kFps, kFrames)) {
+        camera::PatternRecording r;
+        r.path = path;
+        r.encoder = encoder;
+        r.width = kW;
+        r.height = kH;
+        r.rateNum = kFps;
+        r.frames = kFrames;
+        if (!camera::RecordTestPattern(r)) {
             std::filesystem::remove(path);
             return {};
         }
@@ -91,7 +98,8 @@ void SeekOpenCV(benchmark::State& state, const std::string& encoder) {
 
 const bool kRegistered = [] {
     std::vector<std::string> encoders = {""};
-    for (const camera::CameraCompressor& c : camera::ListCameraCompressors())
+    for (const camera::CameraCompressor& c :
+         camera::CompressorsRecording(camera::ListCameraCompressors(), {kW, kH, kFps, 1, false}))
         encoders.push_back(c.factory);
     for (const std::string& e : encoders) {
         const std::string name =

@@ -281,6 +281,10 @@ std::string CannotStartCamera(const std::string& why) {
 std::string CameraError(const std::string& why) {
     return "Ошибка камеры\n" + why;
 }
+std::string RecordingKeptUnfinished(const std::string& path, const std::string& why) {
+    return WithPathAndReason("Файл записи не был завершен правильно", path, why) +
+           "\nКадры, записанные до этого, сохранены в файле";
+}
 
 std::string SystemError(std::int64_t code) {
     return "системная ошибка " + N(code);
@@ -409,7 +413,7 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         CameraError(why),
         kNoFileName,
         kNoCompressor,
-        kRecordingNotFinishedInTime,
+        RecordingKeptUnfinished(path, why),
         kPixelBufferTooSmall,
         kNoPixelBuffer,
         kNoColourTable,
@@ -510,6 +514,7 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kStreamError,
         kCameraStoppedFrames,
         kRecordingNotFinished,
+        kRecordingStalled,
         kCameraFormatNotLinked,
         kCameraNotConnected,
         kCameraDoesNotStart,

@@ -248,7 +248,8 @@ std::string CannotStartCamera(const std::string& why);
 std::string CameraError(const std::string& why);
 inline constexpr char kNoFileName[] = "не задано имя файла";
 inline constexpr char kNoCompressor[] = "не выбран компрессор";
-inline constexpr char kRecordingNotFinishedInTime[] = "файл не был завершен вовремя";
+// A recording whose file could not be finished but keeps the frames written: the path and why.
+std::string RecordingKeptUnfinished(const std::string& path, const std::string& why);
 
 // ---- the video files' and the camera's reasons ----
 inline constexpr char kCaptureError[] = "ошибка видеозахвата";
@@ -266,6 +267,7 @@ inline constexpr char kStreamFormatUnsupported[] = "формат видеопо�
 inline constexpr char kStreamError[] = "ошибка видеопотока";
 inline constexpr char kCameraStoppedFrames[] = "камера прекратила передачу кадров";
 inline constexpr char kRecordingNotFinished[] = "файл не был завершен";
+inline constexpr char kRecordingStalled[] = "кадры перестали поступать в файл";
 inline constexpr char kCameraFormatNotLinked[] = "формат камеры не удается подключить";
 inline constexpr char kCameraNotConnected[] = "камера не подключена";
 inline constexpr char kCameraDoesNotStart[] = "камера не запускается";

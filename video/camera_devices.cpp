@@ -8,6 +8,7 @@
 
 #include "platform/messages.h"
 #include "video/camera_gst.h"
+#include "video/camera_record_branch.h"
 
 namespace camera {
 namespace {
@@ -87,21 +88,44 @@ GstElement* CreateCameraSource(const CameraDevice& d, const CameraFormat& format
         return e;
     }
     // A live SMPTE pattern through a colour balance (the camera's picture controls), delivered
-    // as the raw format, or as JPEG encoded from it.
+    // as the raw format, or as JPEG encoded from it in full range, as JPEG is read.
     CameraFormat raw = format;
     if (format.jpeg) {
         raw.jpeg = false;
         raw.format = "I420";
     }
+    std::vector<GstElement*> chain;
+    platform::Status made;
+    for (const char* factory : {"videotestsrc", "videobalance", "videoconvert", "capsfilter"}) {
+        if (GstElement* e = MakeElement(factory, made)) chain.push_back(e);
+    }
+    if (made && format.jpeg && AppendRangeStep({}, true, chain, made)) {
+        if (GstElement* e = MakeElement("jpegenc", made)) chain.push_back(e);
+    }
+    if (!made) {
+        for (GstElement* e : chain) gst_object_unref(gst_object_ref_sink(e));
+        status = platform::Fail(platform::msg::kNoTestPatternSource);
+        return nullptr;
+    }
+    g_object_set(chain[0], "is-live", TRUE, nullptr);
+    gst_util_set_object_arg(G_OBJECT(chain[0]), "pattern", "smpte");
+    gst_object_set_name(GST_OBJECT(chain[1]), kTestCameraBalance);
     CapsRef rawCaps(CameraFormatCaps(raw));
-    const std::string description =
-        std::string("videotestsrc is-live=true pattern=smpte ! videobalance name=") +
-        kTestCameraBalance + " ! videoconvert ! capsfilter caps=\"" +
-        TakeGString(gst_caps_to_string(rawCaps.get())) + "\"" + (format.jpeg ? " ! jpegenc" : "");
-    GError* error = nullptr;
-    GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    if (!bin) status = platform::Fail(platform::msg::kNoTestPatternSource);
-    if (error) g_error_free(error);
+    g_object_set(chain[3], "caps", rawCaps.get(), nullptr);
+    GstElement* bin = gst_bin_new(nullptr);
+    bool linked = true;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        gst_bin_add(GST_BIN(bin), chain[i]);
+        if (i > 0) linked = linked && gst_element_link(chain[i - 1], chain[i]);
+    }
+    GstPad* out = gst_element_get_static_pad(chain.back(), "src");
+    linked = linked && gst_element_add_pad(bin, gst_ghost_pad_new("src", out));
+    gst_object_unref(out);
+    if (!linked) {
+        gst_object_unref(gst_object_ref_sink(bin));
+        status = platform::Fail(platform::msg::kNoTestPatternSource);
+        return nullptr;
+    }
     return bin;
 }
 

@@ -4,118 +4,28 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
-#include "platform/error_text.h"
 #include "platform/messages.h"
 #include "video/camera_balance_controls.h"
 #include "video/camera_gst.h"
 #include "video/camera_record_branch.h"
+#include "video/camera_recorder.h"
+#include "video/camera_recording.h"
 
 namespace camera {
 
 namespace {
 
-// How long a closing graph waits for a recording to finish its file.
-constexpr auto kCloseRecordingWait = std::chrono::seconds(3);
-
-// The operator's wording of a GStreamer error, by its domain and code (the library's own texts
-// are English).
-std::string ErrorText(GstMessage* msg) {
-    GError* error = nullptr;
-    gchar* debug = nullptr;
-    gst_message_parse_error(msg, &error, &debug);
-    std::string text = platform::msg::kCaptureError;
-    if (error && error->domain == GST_RESOURCE_ERROR) {
-        switch (error->code) {
-            case GST_RESOURCE_ERROR_NOT_FOUND:
-                text = platform::msg::kDeviceOrFileNotFound;
-                break;
-            case GST_RESOURCE_ERROR_BUSY:
-                text = platform::msg::kDeviceBusy;
-                break;
-            case GST_RESOURCE_ERROR_OPEN_READ:
-            case GST_RESOURCE_ERROR_READ:
-                text = platform::msg::kDeviceGivesNoFrames;
-                break;
-            case GST_RESOURCE_ERROR_OPEN_WRITE:
-            case GST_RESOURCE_ERROR_OPEN_READ_WRITE:
-            case GST_RESOURCE_ERROR_WRITE:
-            case GST_RESOURCE_ERROR_CLOSE:
-                text = platform::msg::kFileWriteError;
-                break;
-            case GST_RESOURCE_ERROR_NO_SPACE_LEFT:
-                text = platform::msg::kDiskFull;
-                break;
-            case GST_RESOURCE_ERROR_NOT_AUTHORIZED:
-                text = platform::msg::kNoAccess;
-                break;
-            case GST_RESOURCE_ERROR_SETTINGS:
-                text = platform::msg::kFormatRefused;
-                break;
-            default:
-                text = platform::msg::kDeviceError;
-                break;
-        }
-    } else if (error && error->domain == GST_STREAM_ERROR) {
-        switch (error->code) {
-            case GST_STREAM_ERROR_DECODE:
-                text = platform::msg::kFrameDecodeError;
-                break;
-            case GST_STREAM_ERROR_ENCODE:
-                text = platform::msg::kFrameEncodeError;
-                break;
-            case GST_STREAM_ERROR_FORMAT:
-            case GST_STREAM_ERROR_WRONG_TYPE:
-            case GST_STREAM_ERROR_CODEC_NOT_FOUND:
-            case GST_STREAM_ERROR_NOT_IMPLEMENTED:
-                text = platform::msg::kStreamFormatUnsupported;
-                break;
-            default:
-                text = platform::msg::kStreamError;
-                break;
-        }
-    }
-    if (error) g_error_free(error);
-    g_free(debug);
-    return text;
-}
-
-// The end-of-stream that the pipeline forwards from one of its sinks, or null.
-GstObject* ForwardedEosSource(GstMessage* msg) {
-    if (GST_MESSAGE_TYPE(msg) != GST_MESSAGE_ELEMENT) return nullptr;
-    const GstStructure* s = gst_message_get_structure(msg);
-    if (!s || !gst_structure_has_name(s, "GstBinForwarded")) return nullptr;
-    GstMessage* inner = nullptr;
-    gst_structure_get(s, "message", GST_TYPE_MESSAGE, &inner, nullptr);
-    if (!inner) return nullptr;
-    GstObject* src = GST_MESSAGE_TYPE(inner) == GST_MESSAGE_EOS ? GST_MESSAGE_SRC(inner) : nullptr;
-    gst_message_unref(inner);  // the source stays alive: the pipeline holds it
-    return src;
-}
+// How long a closing graph waits for given-up recordings to be taken down.
+constexpr int kCloseTakedownMs = 5000;
 
 }  // namespace
 
 struct CameraGraph::Impl {
-    struct Branch {
-        std::vector<GstElement*> elements;  // owned by the pipeline while added
-        GstPad* teePad = nullptr;           // our reference to the request pad
-        GstElement* sink = nullptr;
-        std::string path;
-        std::string tempPath;
-        bool stopping = false;
-    };
-
     Poster poster;
     Events events;
     std::weak_ptr<Impl> self;
@@ -130,11 +40,12 @@ struct CameraGraph::Impl {
     SampleRef latest;
     std::atomic<bool> framePending{false};
 
-    std::unique_ptr<Branch> branch;
-    std::atomic<GstElement*> recordSink{nullptr};
-    std::mutex eosMutex;
-    std::condition_variable eosCv;
-    bool eosSeen = false;
+    // The recording in progress (owner's thread), and the one the camera's frames go to (any
+    // thread): none once it is asked to finish.
+    std::shared_ptr<Recorder> recorder;
+    bool stopping = false;
+    std::mutex tapMutex;
+    std::shared_ptr<Recorder> tapTarget;
 
     ~Impl() { Close(); }
 
@@ -162,19 +73,23 @@ struct CameraGraph::Impl {
         return GST_FLOW_OK;
     }
 
+    // The camera's frames as they come, for the recording (dropped while none records).
+    static GstFlowReturn OnTapSample(GstAppSink* sink, gpointer data) {
+        auto* impl = static_cast<Impl*>(data);
+        SampleRef sample(gst_app_sink_pull_sample(sink));
+        std::shared_ptr<Recorder> target;
+        {
+            std::lock_guard lock(impl->tapMutex);
+            target = impl->tapTarget;
+        }
+        if (sample && target) target->Push(sample.get());
+        return GST_FLOW_OK;
+    }
+
     static GstBusSyncReply OnBusSync(GstBus*, GstMessage* msg, gpointer data) {
         auto* impl = static_cast<Impl*>(data);
         const GstMessageType type = GST_MESSAGE_TYPE(msg);
-        if (type == GST_MESSAGE_ELEMENT) {
-            // The pipeline forwards every child message; only the file writer's end counts.
-            GstObject* src = ForwardedEosSource(msg);
-            if (!src || src != GST_OBJECT_CAST(impl->recordSink.load())) return GST_BUS_DROP;
-            std::lock_guard lock(impl->eosMutex);
-            impl->eosSeen = true;
-            impl->eosCv.notify_all();
-        } else if (type != GST_MESSAGE_ERROR && type != GST_MESSAGE_EOS) {
-            return GST_BUS_DROP;
-        }
+        if (type != GST_MESSAGE_ERROR && type != GST_MESSAGE_EOS) return GST_BUS_DROP;
         std::shared_ptr<GstMessage> held(gst_message_ref(msg), gst_message_unref);
         std::weak_ptr<Impl> weak = impl->self;
         const std::uint64_t generation = impl->generation;
@@ -184,92 +99,48 @@ struct CameraGraph::Impl {
         return GST_BUS_DROP;
     }
 
-    bool InBranch(GstObject* src) const {
-        if (!branch || !src) return false;
-        for (GstElement* e : branch->elements)
-            if (src == GST_OBJECT_CAST(e) || gst_object_has_as_ancestor(src, GST_OBJECT_CAST(e)))
-                return true;
-        return false;
-    }
-
     void Handle(GstMessage* msg) {
-        switch (GST_MESSAGE_TYPE(msg)) {
-            case GST_MESSAGE_ELEMENT:
-                if (branch && ForwardedEosSource(msg) == GST_OBJECT_CAST(branch->sink))
-                    FinishBranch({});
-                break;
-            case GST_MESSAGE_ERROR:
-                if (InBranch(GST_MESSAGE_SRC(msg))) {
-                    FinishBranch(platform::Fail(ErrorText(msg)));
-                } else {
-                    CameraFailed(ErrorText(msg));
-                }
-                break;
-            case GST_MESSAGE_EOS:
-                CameraFailed(platform::msg::kCameraStoppedFrames);
-                break;
-            default:
-                break;
-        }
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR)
+            CameraFailed(GstErrorText(msg));
+        else
+            CameraFailed(platform::msg::kCameraStoppedFrames);
     }
 
     void CameraFailed(const std::string& why) {
         if (!pipeline) return;
-        if (branch) FinishBranch(platform::Fail(why));
+        // The frames recorded so far stay in the file.
+        GiveUpRecording(why);
         gst_element_set_state(pipeline, GST_STATE_NULL);
         if (events.cameraError) events.cameraError(why);
     }
 
-    static GstPadProbeReturn OnBranchBlocked(GstPad* teePad, GstPadProbeInfo*, gpointer data) {
-        // Runs on the streaming thread: unlink and end the branch; states change later, on the
-        // owner's thread, when the file writer has taken the end-of-stream.
-        auto* queueSink = static_cast<GstPad*>(data);
-        gst_pad_unlink(teePad, queueSink);
-        gst_pad_send_event(queueSink, gst_event_new_eos());
-        return GST_PAD_PROBE_REMOVE;
+    void DetachTap() {
+        std::lock_guard lock(tapMutex);
+        tapTarget.reset();
     }
 
-    void FinishBranch(platform::Status result, bool notify = true) {
-        if (!branch) return;
-        std::unique_ptr<Branch> b = std::move(branch);
-        recordSink = nullptr;
-        if (b->teePad) {
-            gst_element_release_request_pad(tee, b->teePad);
-            gst_object_unref(b->teePad);
-        }
-        for (GstElement* e : b->elements) {
-            gst_element_set_state(e, GST_STATE_NULL);
-            gst_bin_remove(GST_BIN(pipeline), e);
-        }
-        std::error_code ec;
-        if (result) {
-            std::filesystem::rename(b->tempPath, b->path, ec);
-            if (ec) result = platform::Fail(platform::ErrorReason(ec.value()));
-        }
-        if (!result) std::filesystem::remove(b->tempPath, ec);
-        if (notify && events.recordingFinished) events.recordingFinished(result);
+    void OnRecorderEnded(const Recorder* which, const RecordingEnd& end) {
+        if (recorder.get() != which) return;
+        DetachTap();
+        recorder.reset();
+        stopping = false;
+        if (events.recordingFinished) events.recordingFinished(end);
     }
 
-    // Closing while a recording runs: finish its file first (bounded wait), then take it out.
+    void GiveUpRecording(const std::string& why) {
+        if (!recorder) return;
+        DetachTap();
+        std::shared_ptr<Recorder> r = recorder;
+        r->GiveUp(why);
+    }
+
+    // Closing while a recording runs: finish its file first, waiting on this thread while its
+    // frames still move.
     void FinishRecordingNow() {
-        if (!branch) return;
-        bool seen = false;
-        if (!branch->stopping) StopBranch();
-        if (GST_STATE(pipeline) == GST_STATE_PLAYING) {
-            std::unique_lock lock(eosMutex);
-            seen = eosCv.wait_for(lock, kCloseRecordingWait, [this] { return eosSeen; });
-        }
-        FinishBranch(seen ? platform::Status{}
-                          : platform::Fail(platform::msg::kRecordingNotFinished));
-    }
-
-    bool StopBranch() {
-        if (!branch || branch->stopping) return false;
-        branch->stopping = true;
-        GstPad* queueSink = gst_element_get_static_pad(branch->elements.front(), "sink");
-        gst_pad_add_probe(branch->teePad, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, OnBranchBlocked,
-                          queueSink, gst_object_unref);
-        return true;
+        if (!recorder) return;
+        DetachTap();
+        std::shared_ptr<Recorder> r = recorder;
+        r->FinishNow(CameraRecording::kStallMs);
     }
 
     void Close() {
@@ -287,6 +158,16 @@ struct CameraGraph::Impl {
         std::lock_guard lock(frameMutex);
         latest.reset();
     }
+
+    // The range of the camera's frames: as the tee has them once they flow, else as the format
+    // delivers them (a JPEG camera's frames are decoded into full range).
+    FrameRange FramesRange() const {
+        GstPad* pad = gst_element_get_static_pad(tee, "sink");
+        CapsRef caps(pad ? gst_pad_get_current_caps(pad) : nullptr);
+        if (pad) gst_object_unref(pad);
+        if (caps) return FrameRangeOf(caps.get());
+        return format.jpeg ? FrameRange{true, kJpegColorimetry} : FrameRange{};
+    }
 };
 
 CameraGraph::CameraGraph(Poster poster, Events events) : impl_(std::make_shared<Impl>()) {
@@ -297,6 +178,7 @@ CameraGraph::CameraGraph(Poster poster, Events events) : impl_(std::make_shared<
 
 CameraGraph::~CameraGraph() {
     impl_->Close();
+    Recorder::WaitForTakedowns(kCloseTakedownMs);
 }
 
 platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFormat& format) {
@@ -308,7 +190,6 @@ platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFo
     GstElement* source = CreateCameraSource(device, format, made);
     if (!source) return made;
     GstElement* pipeline = gst_pipeline_new("camera");
-    g_object_set(pipeline, "message-forward", TRUE, nullptr);
     gst_bin_add(GST_BIN(pipeline), source);
 
     GstElement* filter = MakeElement("capsfilter", made);
@@ -318,12 +199,14 @@ platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFo
     GstElement* convert = MakeElement("videoconvert", made);
     GstElement* bgr = MakeElement("capsfilter", made);
     GstElement* sink = MakeElement("appsink", made);
+    GstElement* tap = MakeElement("appsink", made);
     std::vector<GstElement*> chain = {filter};
     if (format.jpeg) chain.push_back(decoder);
     for (GstElement* e : {tee, queue, convert, bgr, sink}) chain.push_back(e);
     if (!made) {
         for (GstElement* e : chain)
             if (e) gst_object_unref(gst_object_ref_sink(e));
+        if (tap) gst_object_unref(gst_object_ref_sink(tap));
         gst_object_unref(pipeline);
         return made;
     }
@@ -338,9 +221,17 @@ platform::Status CameraGraph::Connect(const CameraDevice& device, const CameraFo
     GstAppSinkCallbacks callbacks{};
     callbacks.new_sample = &Impl::OnNewSample;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &d, nullptr);
+    // The recording's tap: every frame as the tee has it, handed to the recording's own
+    // pipeline at once (which never blocks), so the tee needs no queue for it.
+    g_object_set(tap, "sync", FALSE, "async", FALSE, "max-buffers", 1u, "enable-last-sample", FALSE,
+                 nullptr);
+    GstAppSinkCallbacks tapCallbacks{};
+    tapCallbacks.new_sample = &Impl::OnTapSample;
+    gst_app_sink_set_callbacks(GST_APP_SINK(tap), &tapCallbacks, &d, nullptr);
 
     for (GstElement* e : chain) gst_bin_add(GST_BIN(pipeline), e);
-    bool linked = gst_element_link(source, filter);
+    gst_bin_add(GST_BIN(pipeline), tap);
+    bool linked = gst_element_link(source, filter) && gst_element_link(tee, tap);
     for (std::size_t i = 1; i < chain.size(); ++i)
         linked = linked && gst_element_link(chain[i - 1], chain[i]);
     if (!linked) {
@@ -449,61 +340,53 @@ platform::Status CameraGraph::StartRecording(const std::string& path, const std:
     if (!d.pipeline) {
         return platform::Fail(platform::msg::kCameraNotConnected);
     }
-    if (d.branch) {
+    if (d.recorder) {
         return platform::Fail(platform::msg::kAlreadyRecording);
     }
-    auto b = std::make_unique<Impl::Branch>();
-    b->path = path;
-    b->tempPath = path + ".part";
-    // The file is checked before the graph changes, so the operator hears the real cause.
-    if (FILE* f = std::fopen(b->tempPath.c_str(), "wb")) {
-        std::fclose(f);
-    } else {
-        return platform::Fail(platform::ErrorReason(errno));
-    }
-    if (platform::Status made = MakeRecordBranch(
-            encoder, static_cast<int>(std::lround(d.format.Rate())), b->tempPath, b->elements);
-        !made) {
-        std::remove(b->tempPath.c_str());
-        return made;
-    }
-    GstElement* queue = b->elements.front();
-    b->sink = b->elements.back();
-    bool linked = true;
-    for (std::size_t i = 0; i < b->elements.size(); ++i) {
-        gst_bin_add(GST_BIN(d.pipeline), b->elements[i]);
-        if (i > 0) linked = linked && gst_element_link(b->elements[i - 1], b->elements[i]);
-    }
-    b->teePad = gst_element_request_pad_simple(d.tee, "src_%u");
-    GstPad* queueSink = gst_element_get_static_pad(queue, "sink");
-    linked = linked && b->teePad && gst_pad_link(b->teePad, queueSink) == GST_PAD_LINK_OK;
-    gst_object_unref(queueSink);
-    d.branch = std::move(b);
-    d.recordSink = d.branch->sink;
+    platform::Status status;
+    std::weak_ptr<Impl> weak = d.self;
+    std::shared_ptr<Recorder> r = Recorder::Start(
+        path, encoder, static_cast<int>(std::lround(d.format.Rate())), d.FramesRange(), d.poster,
+        [weak](const Recorder* which, const RecordingEnd& end) {
+            if (auto p = weak.lock()) p->OnRecorderEnded(which, end);
+        },
+        status);
+    if (!r) return status;
+    d.recorder = r;
     {
-        std::lock_guard lock(d.eosMutex);
-        d.eosSeen = false;
+        std::lock_guard lock(d.tapMutex);
+        d.tapTarget = r;
     }
-    bool started = linked;
-    for (auto it = d.branch->elements.rbegin(); started && it != d.branch->elements.rend(); ++it)
-        started = gst_element_sync_state_with_parent(*it) != FALSE;
-    platform::Status st = started ? Run()
-                                  : platform::Fail(linked ? platform::msg::kRecordingDoesNotStart
-                                                          : platform::msg::kRecordingNotLinked);
-    if (!st) d.FinishBranch(st, false);
-    return st;
+    if (platform::Status st = Run(); !st) {
+        // Nothing was recorded: the recording goes without a word of its own.
+        d.DetachTap();
+        d.recorder.reset();
+        r->GiveUp(st.message);
+        return st;
+    }
+    return {};
 }
 
 bool CameraGraph::StopRecording() {
-    return impl_->StopBranch();
+    Impl& d = *impl_;
+    if (!d.recorder || d.stopping) return false;
+    d.stopping = true;
+    d.DetachTap();
+    std::shared_ptr<Recorder> r = d.recorder;
+    r->Finish();
+    return true;
 }
 
-void CameraGraph::AbortRecording(const std::string& why) {
-    impl_->FinishBranch(platform::Fail(why));
+void CameraGraph::GiveUpRecording(const std::string& why) {
+    impl_->GiveUpRecording(why);
+}
+
+std::uint64_t CameraGraph::RecordingProgress() const {
+    return impl_->recorder ? impl_->recorder->Progress() : 0;
 }
 
 bool CameraGraph::Recording() const {
-    return impl_->branch != nullptr;
+    return impl_->recorder != nullptr;
 }
 
 std::unique_ptr<CameraControls> CameraGraph::SyntheticControls() const {

@@ -3,13 +3,12 @@
 //
 //   source -> capsfilter -> [jpegdec] -> tee -> queue (leaky, 1 buffer) -> videoconvert -> BGR
 //                                          |      -> appsink (latest frame: preview and grabs)
-//                                          +-> queue -> videoconvert -> [encoder] -> avimux
-//                                                 -> filesink      (recording, added at run time)
+//                                          +-> appsink (the recording's tap)
 //
-// A recording is stopped by a blocking probe on its tee pad that unlinks the branch and sends it
-// end-of-stream; when the file writer reports that end (forwarded by the pipeline), the branch
-// is taken out and its file renamed into place. Bus messages are handed to the owner's thread
-// through the poster; nothing else leaves the streaming threads.
+// A recording is a pipeline of its own (camera::Recorder) that the tap hands the frames to, so
+// a compressor that refuses the format, fails or stalls never stops the camera's picture.
+// Bus messages are handed to the owner's thread through the poster; nothing else leaves the
+// streaming threads.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "platform/status.h"
 #include "video/camera_devices.h"
 #include "video/camera_format.h"
+#include "video/camera_recorder.h"
 
 struct _GstSample;  // GstSample
 
@@ -45,8 +45,9 @@ class CameraGraph {
     using Poster = std::function<void(std::function<void()>)>;
     struct Events {
         std::function<void()> frameArrived;  // coalesced: at most one pending at a time
-        // A recording ended: its file is complete, or the failure says why not.
-        std::function<void(const platform::Status& result)> recordingFinished;
+        // A recording ended: its file is complete, or the failure says why not and where the
+        // frames that reached the file are.
+        std::function<void(const RecordingEnd& end)> recordingFinished;
         // The camera itself failed (unplugged, refused its format...).
         std::function<void(const std::string& why)> cameraError;
     };
@@ -69,13 +70,17 @@ class CameraGraph {
     // A copy of the latest frame; false when none has arrived since the graph was connected.
     bool LatestFrame(CameraFrame& out) const;
 
-    // Adds the recording branch writing an AVI to path (through a temporary file beside it), with
-    // the encoder factory or uncompressed when empty. The graph runs afterwards.
+    // Starts recording an AVI to path (through a temporary file beside it), with the encoder
+    // factory or uncompressed when empty. The graph runs afterwards.
     platform::Status StartRecording(const std::string& path, const std::string& encoder);
-    // Asks the branch to finish its file; recordingFinished follows. False when none records.
+    // Asks the recording to finish its file; recordingFinished follows. False when none records
+    // or it is finishing already.
     bool StopRecording();
-    // Takes the branch out at once without finishing the file (a stop that never completed).
-    void AbortRecording(const std::string& why);
+    // Ends the recording at once, its file holding the frames that reached it (a finish that
+    // stopped moving); recordingFinished follows.
+    void GiveUpRecording(const std::string& why);
+    // Grows while the recording's frames move towards its file (0 when none records).
+    std::uint64_t RecordingProgress() const;
     bool Recording() const;
 
     // The synthetic camera's picture controls; null for real cameras.

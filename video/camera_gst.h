@@ -44,6 +44,10 @@ using MessageRef = std::unique_ptr<GstMessage, GstMessageUnref>;
 // An element of the factory (a floating reference), or null with the reason in status.
 GstElement* MakeElement(const char* factory, platform::Status& status);
 
+// The operator's wording of an error message, by its domain and code (the library's own texts
+// are English).
+std::string GstErrorText(GstMessage* msg);
+
 // A GLib string freed with g_free, as std::string ("" for null).
 std::string TakeGString(gchar* s);
 

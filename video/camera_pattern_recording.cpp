@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/messages.h"
@@ -10,14 +11,14 @@
 
 namespace camera {
 
-platform::Status RecordTestPattern(const std::string& path, const std::string& encoder, int width,
-                                   int height, int framesPerSecond, int frames) {
+platform::Status RecordTestPattern(const PatternRecording& r) {
     if (platform::Status st = EnsureGstreamer(); !st) return st;
     platform::Status made;
     GstElement* source = MakeElement("videotestsrc", made);
     GstElement* filter = source ? MakeElement("capsfilter", made) : nullptr;
     std::vector<GstElement*> branch;
-    if (filter) made = MakeRecordBranch(encoder, framesPerSecond, path, branch);
+    const int fps = static_cast<int>(std::lround(static_cast<double>(r.rateNum) / r.rateDen));
+    if (filter) made = MakeRecordBranch(r.encoder, fps, r.source, r.path, branch);
     if (!made) {
         if (source) gst_object_unref(gst_object_ref_sink(source));
         if (filter) gst_object_unref(gst_object_ref_sink(filter));
@@ -25,10 +26,10 @@ platform::Status RecordTestPattern(const std::string& path, const std::string& e
     }
     // A ball moving over the picture: inter codecs have a difference to code in every frame.
     gst_util_set_object_arg(G_OBJECT(source), "pattern", "ball");
-    g_object_set(source, "is-live", FALSE, "num-buffers", frames, nullptr);
-    CapsRef caps(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width",
-                                     G_TYPE_INT, width, "height", G_TYPE_INT, height, "framerate",
-                                     GST_TYPE_FRACTION, framesPerSecond, 1, nullptr));
+    g_object_set(source, "is-live", FALSE, "num-buffers", r.frames, nullptr);
+    CapsRef caps(gst_caps_new_simple(
+        "video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, r.width, "height",
+        G_TYPE_INT, r.height, "framerate", GST_TYPE_FRACTION, r.rateNum, r.rateDen, nullptr));
     g_object_set(filter, "caps", caps.get(), nullptr);
     GstRef<GstElement> pipeline(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new("pattern"))));
     std::vector<GstElement*> chain = {source, filter};
@@ -45,7 +46,7 @@ platform::Status RecordTestPattern(const std::string& path, const std::string& e
     }
     GstRef<GstBus> bus(gst_element_get_bus(pipeline.get()));
     MessageRef msg(gst_bus_timed_pop_filtered(
-        bus.get(), GST_CLOCK_TIME_NONE,
+        bus.get(), r.timeoutMs > 0 ? r.timeoutMs * GST_MSECOND : GST_CLOCK_TIME_NONE,
         static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR)));
     const bool ok = msg && GST_MESSAGE_TYPE(msg.get()) == GST_MESSAGE_EOS;
     gst_element_set_state(pipeline.get(), GST_STATE_NULL);

@@ -84,28 +84,127 @@ void WatchKeyFrames(GstElement* encoder, int framesPerSecond) {
         gst_object_unref(out);
     }
 }
-}  // namespace
-
-platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
-                                  const std::string& location, std::vector<GstElement*>& elements) {
-    std::vector<const char*> factories = {"queue", "videoconvert"};
-    if (!encoder.empty()) factories.push_back(encoder.c_str());
-    factories.push_back("avimux");
-    factories.push_back("filesink");
+// Floating references of the factories, appended in order; false (with what is missing, and
+// none of them kept) when one cannot be made.
+bool AppendElements(const std::vector<const char*>& factories, std::vector<GstElement*>& elements,
+                    platform::Status& status) {
     std::vector<GstElement*> made;
     for (const char* f : factories) {
-        platform::Status status;
         GstElement* e = MakeElement(f, status);
         if (!e) {
             for (GstElement* m : made) gst_object_unref(gst_object_ref_sink(m));
-            return status;
+            return false;
         }
         made.push_back(e);
     }
-    g_object_set(made.front(), "max-size-buffers", 0u, "max-size-bytes", 0u, "max-size-time",
-                 guint64{2} * GST_SECOND, nullptr);
-    g_object_set(made.back(), "location", location.c_str(), "async", FALSE, nullptr);
-    if (!encoder.empty()) WatchKeyFrames(made[2], framesPerSecond);
+    elements.insert(elements.end(), made.begin(), made.end());
+    return true;
+}
+
+void SetCaps(GstElement* filter, GstCaps* caps) {
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+constexpr const char* kBt601 = "bt601";
+// The YUV layouts videobalance maps (its RGB path goes through an 8-bit matrix of its own).
+constexpr const char* kBalanceYuv =
+    "video/x-raw, format=(string){ Y42B, I420, YV12, Y444, Y41B, YUY2, UYVY, YVYU, NV12, NV21 }";
+
+// The colorimetry with its range set; BT.601's when it is unknown.
+std::string WithRange(const std::string& colorimetry, GstVideoColorRange range) {
+    GstVideoColorimetry c;
+    if (colorimetry.empty() || !gst_video_colorimetry_from_string(&c, colorimetry.c_str()))
+        gst_video_colorimetry_from_string(&c, kBt601);
+    c.range = range;
+    return TakeGString(gst_video_colorimetry_to_string(&c));
+}
+
+}  // namespace
+
+bool EncoderNeedsFullRange(const std::string& encoder) {
+    if (encoder.empty() || !EnsureGstreamer()) return false;
+    GstRef<GstElementFactory> factory(gst_element_factory_find(encoder.c_str()));
+    if (!factory) return false;
+    // FFmpeg's encoders tell the decoder the range they were given.
+    if (g_strcmp0(gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory.get())), "libav") ==
+        0)
+        return false;
+    bool jpeg = false;
+    for (const GList* l = gst_element_factory_get_static_pad_templates(factory.get()); l;
+         l = l->next) {
+        auto* t = static_cast<GstStaticPadTemplate*>(l->data);
+        if (t->direction != GST_PAD_SRC) continue;
+        CapsRef caps(gst_static_pad_template_get_caps(t));
+        for (guint i = 0; i < gst_caps_get_size(caps.get()); ++i)
+            jpeg =
+                jpeg || gst_structure_has_name(gst_caps_get_structure(caps.get(), i), "image/jpeg");
+    }
+    return jpeg;
+}
+
+FrameRange FrameRangeOf(const GstCaps* caps) {
+    GstVideoInfo info;
+    if (!caps || !gst_caps_is_fixed(caps) || !gst_video_info_from_caps(&info, caps)) return {};
+    FrameRange r;
+    r.fullYuv = GST_VIDEO_INFO_IS_YUV(&info) &&
+                GST_VIDEO_INFO_COLORIMETRY(&info).range == GST_VIDEO_COLOR_RANGE_0_255;
+    r.colorimetry =
+        TakeGString(gst_video_colorimetry_to_string(&GST_VIDEO_INFO_COLORIMETRY(&info)));
+    return r;
+}
+
+bool AppendRangeStep(const FrameRange& from, bool toFull, std::vector<GstElement*>& elements,
+                     platform::Status& status) {
+    std::vector<GstElement*> step;
+    if (!AppendElements({"videoconvert", "capsfilter", "videobalance", "capssetter"}, step, status))
+        return false;
+    // The map works on YUV: into it the frames go in their own colours (a full-range picture) or
+    // in BT.601's limited range, which videoconvert makes of any other picture.
+    const std::string into = toFull ? WithRange(kBt601, GST_VIDEO_COLOR_RANGE_16_235) : "";
+    GstCaps* yuv = gst_caps_from_string(kBalanceYuv);
+    if (!into.empty())
+        gst_caps_set_simple(yuv, "colorimetry", G_TYPE_STRING, into.c_str(), nullptr);
+    SetCaps(step[1], yuv);
+    // Levels: limited 16-235 (chroma 16-240 about 128) onto full 0-255, or back.
+    const double luma = toFull ? 255.0 / 219.0 : 219.0 / 255.0;
+    const double chroma = toFull ? 255.0 / 224.0 : 224.0 / 255.0;
+    // videobalance maps Y to 16 + (Y - 16) * contrast + 255 * brightness.
+    const double brightness = toFull ? -16.0 / 255.0 : 16.0 * luma / 255.0;
+    g_object_set(step[2], "contrast", luma, "brightness", brightness, "saturation", chroma,
+                 nullptr);
+    // The same colours, now in the other range.
+    const std::string out =
+        WithRange(toFull ? std::string(kBt601) : from.colorimetry,
+                  toFull ? GST_VIDEO_COLOR_RANGE_0_255 : GST_VIDEO_COLOR_RANGE_16_235);
+    SetCaps(step[3],
+            gst_caps_new_simple("video/x-raw", "colorimetry", G_TYPE_STRING, out.c_str(), nullptr));
+    elements.insert(elements.end(), step.begin(), step.end());
+    return true;
+}
+
+platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecond,
+                                  const FrameRange& source, const std::string& location,
+                                  std::vector<GstElement*>& elements) {
+    platform::Status status;
+    std::vector<GstElement*> made;
+    const bool fullRangeFile = EncoderNeedsFullRange(encoder);
+    const bool ok =
+        (source.fullYuv == fullRangeFile ? AppendElements({"videoconvert"}, made, status)
+         : fullRangeFile                 ? AppendRangeStep(source, true, made, status)
+                                         : AppendRangeStep(source, false, made, status) &&
+                               AppendElements({"videoconvert"}, made, status)) &&
+        (encoder.empty() || AppendElements({encoder.c_str()}, made, status)) &&
+        AppendElements({"avimux", "filesink"}, made, status);
+    if (!ok) {
+        for (GstElement* m : made) gst_object_unref(gst_object_ref_sink(m));
+        return status;
+    }
+    // Every buffer is written at once: the frames that reached the writer are in the file even
+    // when the recording never finishes.
+    gst_util_set_object_arg(G_OBJECT(made.back()), "buffer-mode", "unbuffered");
+    g_object_set(made.back(), "location", location.c_str(), "async", FALSE, "sync", FALSE, nullptr);
+    if (!encoder.empty()) WatchKeyFrames(made[made.size() - 3], framesPerSecond);
     elements = std::move(made);
     return {};
 }

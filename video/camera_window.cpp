@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
@@ -49,8 +50,8 @@ CVideo::CVideo(CGlobalState& g, QWidget* parent)
     resize(CameraDlu(0, 0, 423, 222).size());
     camera::CameraGraph::Events events;
     events.frameArrived = [this] { ShowFrame(); };
-    events.recordingFinished = [this](const platform::Status& result) {
-        OnRecordingFinished(result);
+    events.recordingFinished = [this](const camera::RecordingEnd& end) {
+        OnRecordingFinished(end);
     };
     events.cameraError = [this](const std::string& why) { OnCameraError(why); };
     // Bus messages and frame notices come from streaming threads; they run here, queued.
@@ -67,6 +68,7 @@ CVideo::CVideo(CGlobalState& g, QWidget* parent)
 CVideo::~CVideo() {
     // A recording in progress finishes its file before the graph goes.
     closing_ = true;
+    for (std::thread& t : trials_) t.join();
     graph_->Disconnect();
     graph_.reset();
 }
@@ -235,10 +237,7 @@ void CVideo::OnDeviceList() {
     for (const camera::CameraDevice& d : devices_) devicesCombo_->addItem(Q(d.name), Q(d.id));
     devicesCombo_->setCurrentIndex(devices_.empty() ? -1 : 0);
     compressors_ = camera::ListCameraCompressors();
-    compressorsCombo_->clear();
-    for (const camera::CameraCompressor& c : compressors_)
-        compressorsCombo_->addItem(Q(c.name), Q(c.factory));
-    compressorsCombo_->setCurrentIndex(compressors_.empty() ? -1 : 0);
+    FillCompressors(compressors_);
     Enable({kCtlDeviceList}, false);
 }
 
@@ -282,6 +281,7 @@ bool CVideo::ApplyFormat(int index) {
         return false;
     }
     if (property_) property_->SetControls(OpenControls());
+    OfferCompressorsForFormat();
     if (const platform::Status st = wasRunning ? graph_->Run() : platform::Status{}; !st) {
         OnCameraError(st.message);
         return false;
@@ -304,6 +304,7 @@ void CVideo::OnConnect() {
     g_.bCameraRunning = 0;
     g_.bCameraStream = 0;
     if (property_) property_->SetControls(OpenControls());
+    OfferCompressorsForFormat();
     Enable({kCtlStart, kCtlProperties1, kCtlProperties, kCtlCompress, kCtlStreamProperties,
             kCtlStartRecording, kCtlTimedRecording, kCtlFormats},
            true);
@@ -404,6 +405,42 @@ void CVideo::OnUseCompression() {
     compressorsCombo_->setEnabled(compress_->isChecked());
 }
 
+void CVideo::FillCompressors(const std::vector<camera::CameraCompressor>& list) {
+    // The chosen compressor stays chosen while it is offered.
+    const QString chosen = compressorsCombo_->currentData().toString();
+    compressorsCombo_->clear();
+    for (const camera::CameraCompressor& c : list)
+        compressorsCombo_->addItem(Q(c.name), Q(c.factory));
+    const int at = compressorsCombo_->findData(chosen);
+    compressorsCombo_->setCurrentIndex(at >= 0 ? at : list.empty() ? -1 : 0);
+}
+
+void CVideo::OfferCompressorsForFormat() {
+    const camera::CameraFormat& f = graph_->Format();
+    // A JPEG camera's frames are decoded into full range.
+    const camera::CompressorTrialFormat format{f.width, f.height, f.rateNum > 0 ? f.rateNum : 30,
+                                               f.rateNum > 0 ? f.rateDen : 1, f.jpeg};
+    const std::uint64_t generation = ++trialGeneration_;
+    std::vector<camera::CameraCompressor> known;
+    if (camera::KnownCompressorsRecording(compressors_, format, known)) {
+        FillCompressors(known);
+        compressorsChecked_ = true;
+        return;
+    }
+    compressorsChecked_ = false;
+    trials_.emplace_back([this, format, generation, all = compressors_] {
+        std::vector<camera::CameraCompressor> offered = camera::CompressorsRecording(all, format);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, offered = std::move(offered)] {
+                if (generation != trialGeneration_) return;
+                FillCompressors(offered);
+                compressorsChecked_ = true;
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // ---- recording ----
 
 bool CVideo::BeginRecording(bool timed) {
@@ -447,31 +484,43 @@ void CVideo::OnStopRecording() {
 }
 
 void CVideo::CheckRecording() {
-    switch (recording_.Check(platform::MonotonicMs())) {
+    switch (recording_.Check(platform::MonotonicMs(), graph_->RecordingProgress())) {
         case camera::CameraRecording::Due::Stop:
             timedStopDue_ = true;
             OnStopRecording();
             break;
-        case camera::CameraRecording::Due::Abort:
-            graph_->AbortRecording(platform::msg::kRecordingNotFinishedInTime);
+        case camera::CameraRecording::Due::GiveUp:
+            graph_->GiveUpRecording(platform::msg::kRecordingStalled);
             break;
         case camera::CameraRecording::Due::Nothing:
             break;
     }
 }
 
-void CVideo::OnRecordingFinished(const platform::Status& result) {
+void CVideo::FinishRecordingBeforeExit() {
+    if (recording_.state() == camera::CameraRecording::State::Idle) return;
+    OnStopRecording();
+    // The finish moves on this window's timer and the graph's queued messages.
+    QEventLoop loop;
+    while (recording_.state() != camera::CameraRecording::State::Idle)
+        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void CVideo::OnRecordingFinished(const camera::RecordingEnd& end) {
     const bool timed = recording_.Timed();
     recording_.Finished();
     recordingTimer_.stop();
     if (timed) g_.bRecording = 0;
     SetRecordingControls(false);
-    if (result && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
+    if (end.result && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
     timedStopDue_ = false;
-    // A recording the closing window finishes is not reported.
-    if (!result && !closing_)
-        platform::Warn(platform::msg::CannotSaveFile(recordingPath_, result.message),
-                       platform::MsgIcon::Error);
+    // A window being destroyed has no one left to tell: its file is kept all the same.
+    if (end.result || closing_) return;
+    // The frames that reached the file stay in it, under the operator's name.
+    platform::Warn(end.file.empty()
+                       ? platform::msg::CannotSaveFile(recordingPath_, end.result.message)
+                       : platform::msg::RecordingKeptUnfinished(end.file, end.result.message),
+                   platform::MsgIcon::Error);
 }
 
 void CVideo::SetRecordingControls(bool recording) {

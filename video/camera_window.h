@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "video/camera_compressors.h"
@@ -28,6 +30,7 @@ class QPushButton;
 namespace camera {
 class CameraGraph;
 class CameraControls;
+struct RecordingEnd;
 }  // namespace camera
 
 class CVideo : public QDialog {
@@ -81,12 +84,18 @@ class CVideo : public QDialog {
     void OnStartRecording();
     void OnStopRecording();
     void OnTimedRecording();
+    // Before the program closes: a recording in progress is stopped and its file finished (or
+    // given up once it stops moving, keeping its frames), with the operator told how it went,
+    // while the windows are still up. The window is painted meanwhile; input waits.
+    void FinishRecordingBeforeExit();
 
     // Controls by id, for the main window and the tests.
     QPushButton* Button(int id) const;
     QComboBox* Combo(int id) const;
     QLineEdit* Edit(int id) const;
     QCheckBox* CompressBox() const { return compress_; }
+    // The compressor list holds what was found to record the connected format.
+    bool CompressorsChecked() const { return compressorsChecked_; }
     QString StatusText() const;
     CameraPreview* Preview() const { return preview_; }
     CCameraProperty* PropertyDialog() const { return property_; }
@@ -106,7 +115,11 @@ class CVideo : public QDialog {
     bool ApplyFormat(int index);
     bool BeginRecording(bool timed);
     void CheckRecording();
-    void OnRecordingFinished(const platform::Status& result);
+    void OnRecordingFinished(const camera::RecordingEnd& end);
+    // Offers the compressors that record the connected format (tried once per format, off this
+    // thread; the list changes when the answer comes).
+    void OfferCompressorsForFormat();
+    void FillCompressors(const std::vector<camera::CameraCompressor>& list);
     void OnCameraError(const std::string& why);
     void SetRecordingControls(bool recording);
     std::shared_ptr<camera::CameraControls> OpenControls();
@@ -117,7 +130,10 @@ class CVideo : public QDialog {
     CGlobalState& g_;
     std::unique_ptr<camera::CameraGraph> graph_;
     std::vector<camera::CameraDevice> devices_;
-    std::vector<camera::CameraCompressor> compressors_;
+    std::vector<camera::CameraCompressor> compressors_;  // installed
+    std::vector<std::thread> trials_;
+    std::uint64_t trialGeneration_ = 0;
+    bool compressorsChecked_ = false;
     int device_ = -1;  // the bound device
     int format_ = 0;   // its format entry
     camera::CameraRecording recording_;

@@ -2,6 +2,7 @@
 // The camera window on the synthetic camera, alone: a state block whose program folder is a
 // fresh folder, the scripted UI, and helpers that drive the window's own handlers.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,11 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "picture/global_state.h"
 #include "platform/scripted_ui.h"
 #include "platform/text.h"
+#include "scripted_encoder.h"
 #include "support/test_support.h"
+#include "video/camera_compressors.h"
 #include "video/camera_devices.h"
 #include "video/camera_graph.h"
 #include "video/camera_window.h"
@@ -92,6 +96,37 @@ class CameraRig {
             [this] { return window_->Recording().state() == camera::CameraRecording::State::Idle; },
             ms);
     }
+
+    // Waits until the compressor list holds what records the connected format.
+    bool WaitCompressorsChecked() {
+        return WaitFor([this] { return window_->CompressorsChecked(); },
+                       camera::kCompressorTrialMs + 5000);
+    }
+
+    // "Использовать сжатие" ticked and the compressor of the factory chosen, as the operator
+    // does; false when the list does not offer it.
+    bool ChooseCompressor(const std::string& factory) {
+        if (!window_->CompressBox()->isChecked()) window_->CompressBox()->click();
+        QComboBox* list = window_->Combo(CVideo::kCtlCompressors);
+        const int at = list->findData(QString::fromStdString(factory));
+        if (at < 0) return false;
+        list->setCurrentIndex(at);
+        return true;
+    }
+
+    // The factories the compressor list offers, in its order (the tests' own scripted compressor
+    // left out: it is no product's).
+    std::vector<std::string> OfferedCompressors() const {
+        std::vector<std::string> out;
+        const QComboBox* list = window_->Combo(CVideo::kCtlCompressors);
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemData(i).toString() != scripted_encoder::kFactory)
+                out.push_back(list->itemData(i).toString().toStdString());
+        return out;
+    }
+
+    // The window goes, as it does when the program ends.
+    void CloseWindow() { window_.reset(); }
 
   private:
     platform::ScriptedUi ui_;

@@ -70,22 +70,36 @@ TEST(CameraControls, ValuesSnapToTheStepWithinTheRange) {
     }
 }
 
-TEST(CameraRecording, ATimedRecordingEndsAtItsWholeSecondsAndAStuckStopIsGivenUp) {
+// A finish takes as long as its frames keep moving towards the file; only a finish during which
+// none moves for the stall time is given up.
+TEST(CameraRecording, ATimedRecordingEndsAtItsWholeSecondsAndOnlyAStalledFinishIsGivenUp) {
     camera::CameraRecording rec;
     using Due = camera::CameraRecording::Due;
+    constexpr std::int64_t kStall = camera::CameraRecording::kStallMs;
     rec.Start(1000, 5, true);
-    EXPECT_EQ(rec.Check(1000 + 4999), Due::Nothing);
-    EXPECT_EQ(rec.Check(1000 + 5000), Due::Stop);
+    EXPECT_EQ(rec.Check(1000 + 4999, 0), Due::Nothing);
+    EXPECT_EQ(rec.Check(1000 + 5000, 0), Due::Stop);
     EXPECT_TRUE(rec.BeginStop(7000));
     EXPECT_FALSE(rec.BeginStop(7001));  // one stop at a time
-    EXPECT_EQ(rec.Check(7000 + camera::CameraRecording::kStopTimeoutMs - 1), Due::Nothing);
-    EXPECT_EQ(rec.Check(7000 + camera::CameraRecording::kStopTimeoutMs), Due::Abort);
+    struct Step {
+        std::int64_t atMs;
+        std::uint64_t progress;
+        Due due;
+    };
+    const Step steps[] = {
+        {7000 + kStall - 1, 3, Due::Nothing},
+        {7000 + kStall + 2000, 9, Due::Nothing},  // past the stall time, but frames moved
+        {7000 + 2 * kStall + 1000, 40, Due::Nothing},
+        {7000 + 3 * kStall + 999, 40, Due::Nothing},  // still: counted from the last move
+        {7000 + 3 * kStall + 1000, 40, Due::GiveUp},
+    };
+    for (const Step& s : steps) EXPECT_EQ(rec.Check(s.atMs, s.progress), s.due) << s.atMs;
     rec.Finished();
     EXPECT_EQ(rec.state(), camera::CameraRecording::State::Idle);
     EXPECT_FALSE(rec.BeginStop(8000));  // nothing to stop
     // Until stopped: no deadline; the clock does not run backwards.
     rec.Start(1000, 5, false);
-    EXPECT_EQ(rec.Check(1000 + 3600000), Due::Nothing);
+    EXPECT_EQ(rec.Check(1000 + 3600000, 0), Due::Nothing);
     EXPECT_EQ(rec.ElapsedMs(500), 0u);
 }
 

@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "camera_rig.h"
 #include "picture/global_state.h"
@@ -215,26 +217,36 @@ TEST(CameraWindow, TimedCompressedRecordingStopsOnItsOwnClockWhileHidden) {
 }
 
 TEST(CameraWindow, ACompressedRecordingHasAKeyFrameAtLeastEverySecond) {
-    struct Case {
+    CameraRig rig;
+    CVideo& w = rig.W();
+    ASSERT_TRUE(rig.StartTestCamera(k320Raw));
+    ASSERT_TRUE(rig.WaitCompressorsChecked());
+    const std::vector<std::string> offered = rig.OfferedCompressors();
+    // Compressors a set-up machine has, by the Debian package that brings them: a missing one is
+    // named with its package, and every compressor offered is tested all the same.
+    struct Expected {
         const char* factory;
-        bool intraOnly;
+        const char* package;
     };
-    for (const Case& c :
-         {Case{"pngenc", true}, Case{"vp8enc", false}, Case{"avenc_mpeg4", false}}) {
-        SCOPED_TRACE(c.factory);
-        CameraRig rig;
-        CVideo& w = rig.W();
-        ASSERT_TRUE(rig.StartTestCamera(k320Raw));
-        w.CompressBox()->click();
-        QComboBox* compressors = w.Combo(CVideo::kCtlCompressors);
-        const int at = compressors->findData(QString::fromUtf8(c.factory));
-        if (at < 0) {
-            ADD_FAILURE() << "not offered";
-            continue;
-        }
-        compressors->setCurrentIndex(at);
+    for (const Expected& e : {Expected{"jpegenc", "gstreamer1.0-plugins-good"},
+                              Expected{"pngenc", "gstreamer1.0-plugins-good"},
+                              Expected{"vp8enc", "gstreamer1.0-plugins-good"},
+                              Expected{"avenc_mpeg4", "gstreamer1.0-libav"}})
+        if (std::find(offered.begin(), offered.end(), e.factory) == offered.end())
+            ADD_FAILURE() << e.factory << " is not offered: its Debian package " << e.package
+                          << " is missing (scripts/setup installs it)";
+    // Codings whose every frame stands alone, and codings known to predict frames from others.
+    const std::set<std::string> intraOnly = {"jpegenc",       "pngenc",       "avenc_mjpeg",
+                                             "avenc_ljpeg",   "avenc_png",    "avenc_huffyuv",
+                                             "avenc_ffvhuff", "avenc_jpegls", "avenc_dvvideo"};
+    const std::set<std::string> inter = {"vp8enc",          "avenc_mpeg4", "avenc_msmpeg4",
+                                         "avenc_msmpeg4v2", "avenc_wmv1",  "avenc_wmv2",
+                                         "avenc_h263p"};
+    for (const std::string& factory : offered) {
+        SCOPED_TRACE(factory);
+        ASSERT_TRUE(rig.ChooseCompressor(factory));
         w.OnStartRecording();
-        QTest::qWait(1700);
+        QTest::qWait(1500);
         w.OnStopRecording();
         ASSERT_TRUE(rig.WaitRecordingIdle(10000));
         EXPECT_TRUE(rig.Ui().messages.empty()) << rig.Ui().messages.front();
@@ -245,14 +257,16 @@ TEST(CameraWindow, ACompressedRecordingHasAKeyFrameAtLeastEverySecond) {
         ASSERT_GE(avi.indexedFrames, 36u);
         ASSERT_FALSE(avi.keyFrames.empty());
         EXPECT_EQ(avi.keyFrames.front(), 0u);
-        if (c.intraOnly) {
+        if (intraOnly.count(factory)) {
             EXPECT_EQ(avi.keyFrames.size(), avi.indexedFrames);
         } else {
             // 30 frames a second: no gap of more than a second, to the file's end.
             for (std::size_t k = 1; k < avi.keyFrames.size(); ++k)
                 EXPECT_LE(avi.keyFrames[k] - avi.keyFrames[k - 1], 30u) << k;
             EXPECT_LE(avi.indexedFrames - avi.keyFrames.back(), 30u);
-            EXPECT_LT(avi.keyFrames.size(), avi.indexedFrames);  // still an inter codec
+            if (inter.count(factory)) {
+                EXPECT_LT(avi.keyFrames.size(), avi.indexedFrames);  // still an inter codec
+            }
         }
         // A seek near the end gives the frame a decoder reads in order.
         const std::vector<ReferenceFrame> reference = ReferenceDecode(path);

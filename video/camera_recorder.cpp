@@ -1,0 +1,272 @@
+#include "video/camera_recorder.h"
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "platform/error_text.h"
+#include "platform/messages.h"
+#include "video/camera_gst.h"
+#include "video/camera_record_branch.h"
+
+namespace camera {
+
+struct Recorder::Counters {
+    std::atomic<std::uint64_t> taken{0};   // frames the source handed to the compressor's side
+    std::atomic<std::uint64_t> inFile{0};  // frames handed to the file's multiplexer
+};
+
+namespace {
+
+// At most this much of the stream waits for the compressor; later frames are dropped, so a
+// slow compressor never holds the camera's picture back.
+constexpr GstClockTime kMaxWaiting = 2 * GST_SECOND;
+
+// Pipelines of given-up recordings being taken down on threads of their own: a compressor that
+// hangs holds its thread, never the window's.
+struct Takedowns {
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;
+};
+
+Takedowns& PendingTakedowns() {
+    static Takedowns* t = new Takedowns;  // outlives every recorder, at exit too
+    return *t;
+}
+
+GstPadProbeReturn CountBuffer(GstPad*, GstPadProbeInfo*, gpointer data) {
+    static_cast<std::atomic<std::uint64_t>*>(data)->fetch_add(1);
+    return GST_PAD_PROBE_OK;
+}
+
+void CountOn(GstElement* element, const char* pad, std::atomic<std::uint64_t>& counter,
+             const std::shared_ptr<Recorder::Counters>& owner) {
+    GstPad* p = gst_element_get_static_pad(element, pad);
+    if (!p) return;
+    // The probe keeps the counters alive as long as the pad.
+    gst_pad_add_probe(p, GST_PAD_PROBE_TYPE_BUFFER, CountBuffer, &counter, nullptr);
+    g_object_set_data_full(
+        G_OBJECT(p), "varnel-counters", new std::shared_ptr<Recorder::Counters>(owner),
+        [](gpointer c) { delete static_cast<std::shared_ptr<Recorder::Counters>*>(c); });
+    gst_object_unref(p);
+}
+
+GstBusSyncReply OnBus(GstBus*, GstMessage* msg, gpointer data) {
+    const GstMessageType type = GST_MESSAGE_TYPE(msg);
+    if (type != GST_MESSAGE_EOS && type != GST_MESSAGE_ERROR) return GST_BUS_DROP;
+    std::shared_ptr<Recorder> r = static_cast<std::weak_ptr<Recorder>*>(data)->lock();
+    if (!r) return GST_BUS_DROP;
+    r->OnBusMessage(type == GST_MESSAGE_EOS, type == GST_MESSAGE_ERROR ? GstErrorText(msg) : "");
+    return GST_BUS_DROP;
+}
+
+}  // namespace
+
+std::shared_ptr<Recorder> Recorder::Start(const std::string& path, const std::string& encoder,
+                                          int framesPerSecond, const FrameRange& source,
+                                          Poster poster, Finished finished,
+                                          platform::Status& status) {
+    if (status = EnsureGstreamer(); !status) return nullptr;
+    std::shared_ptr<Recorder> r(new Recorder);
+    r->poster_ = std::move(poster);
+    r->finished_ = std::move(finished);
+    r->path_ = path;
+    r->tempPath_ = path + ".part";
+    r->counters_ = std::make_shared<Counters>();
+    // The file is checked before anything is built, so the operator hears the real cause.
+    if (FILE* f = std::fopen(r->tempPath_.c_str(), "wb")) {
+        std::fclose(f);
+    } else {
+        status = platform::Fail(platform::ErrorReason(errno));
+        return nullptr;
+    }
+    std::vector<GstElement*> elements;
+    GstElement* appsrc = MakeElement("appsrc", status);
+    if (appsrc) {
+        status = MakeRecordBranch(encoder, framesPerSecond, source, r->tempPath_, elements);
+        if (!status) gst_object_unref(gst_object_ref_sink(appsrc));
+    }
+    if (!status) {
+        std::remove(r->tempPath_.c_str());
+        return nullptr;
+    }
+    g_object_set(appsrc, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", FALSE, "block",
+                 FALSE, "max-bytes", guint64{0}, nullptr);
+    GstElement* pipeline = gst_pipeline_new("recording");
+    gst_bin_add(GST_BIN(pipeline), appsrc);
+    bool linked = true;
+    GstElement* previous = appsrc;
+    for (GstElement* e : elements) {
+        gst_bin_add(GST_BIN(pipeline), e);
+        linked = linked && gst_element_link(previous, e);
+        previous = e;
+    }
+    r->pipeline_ = GST_ELEMENT(gst_object_ref_sink(pipeline));
+    r->source_ = appsrc;
+    // Frames that left the source, and frames that reached the multiplexer.
+    CountOn(appsrc, "src", r->counters_->taken, r->counters_);
+    CountOn(elements[elements.size() - 3], "src", r->counters_->inFile, r->counters_);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, OnBus, new std::weak_ptr<Recorder>(r),
+                             [](gpointer w) { delete static_cast<std::weak_ptr<Recorder>*>(w); });
+    gst_object_unref(bus);
+    if (!linked || gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        status = platform::Fail(linked ? platform::msg::kRecordingDoesNotStart
+                                       : platform::msg::kRecordingNotLinked);
+        r->ended_ = true;
+        r->Takedown();
+        std::remove(r->tempPath_.c_str());
+        return nullptr;
+    }
+    return r;
+}
+
+Recorder::~Recorder() {
+    if (pipeline_) Takedown();
+}
+
+void Recorder::Push(GstSample* sample) {
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    if (!buffer || finishing_) return;
+    // Under the lock a recording that ends waits for a frame being handed in, and no frame is
+    // handed in after it ended.
+    std::lock_guard lock(pushMutex_);
+    if (finishing_) return;
+    if (!haveFirst_) {
+        // The file's time starts with its first frame.
+        haveFirst_ = true;
+        firstPts_ = GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : 0;
+        gst_app_src_set_caps(GST_APP_SRC(source_), gst_sample_get_caps(sample));
+    }
+    if (gst_app_src_get_current_level_time(GST_APP_SRC(source_)) >= kMaxWaiting) return;
+    GstBuffer* out = gst_buffer_copy(buffer);  // the frame's memory is shared, not copied
+    if (GST_BUFFER_PTS_IS_VALID(out))
+        GST_BUFFER_PTS(out) =
+            GST_BUFFER_PTS(out) >= firstPts_ ? GST_BUFFER_PTS(out) - firstPts_ : 0;
+    GST_BUFFER_DTS(out) = GST_CLOCK_TIME_NONE;
+    gst_app_src_push_buffer(GST_APP_SRC(source_), out);
+}
+
+void Recorder::Finish() {
+    std::lock_guard lock(pushMutex_);
+    if (finishing_) return;
+    finishing_ = true;
+    gst_app_src_end_of_stream(GST_APP_SRC(source_));
+}
+
+void Recorder::OnBusMessage(bool endOfStream, const std::string& error) {
+    // On a streaming thread: the waiting owner hears the end at once, the rest runs on its
+    // thread.
+    if (endOfStream) {
+        std::lock_guard lock(endMutex_);
+        endSeen_ = true;
+        endCv_.notify_all();
+    }
+    std::weak_ptr<Recorder> weak = weak_from_this();
+    poster_([weak, endOfStream, error] {
+        if (auto r = weak.lock()) {
+            if (endOfStream)
+                r->End({});
+            else
+                r->GiveUp(error);
+        }
+    });
+}
+
+void Recorder::GiveUp(const std::string& reason) {
+    End(platform::Fail(reason));
+}
+
+void Recorder::FinishNow(std::int64_t stallMs) {
+    if (ended_) return;
+    Finish();
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t progress = Progress();
+    Clock::time_point moved = Clock::now();
+    for (;;) {
+        std::unique_lock lock(endMutex_);
+        if (endCv_.wait_for(lock, std::chrono::milliseconds(50), [this] { return endSeen_; })) {
+            lock.unlock();
+            End({});
+            return;
+        }
+        lock.unlock();
+        if (const std::uint64_t now = Progress(); now != progress) {
+            progress = now;
+            moved = Clock::now();
+        } else if (Clock::now() - moved >= std::chrono::milliseconds(stallMs)) {
+            GiveUp(platform::msg::kRecordingNotFinished);
+            return;
+        }
+    }
+}
+
+void Recorder::End(platform::Status result) {
+    if (ended_) return;
+    ended_ = true;
+    {
+        std::lock_guard lock(pushMutex_);
+        finishing_ = true;
+    }
+    RecordingEnd end;
+    if (result) {
+        // The file is complete: its pipeline goes down at once.
+        gst_element_set_state(pipeline_, GST_STATE_NULL);
+    }
+    const bool framesInFile = counters_->inFile > 0;
+    Takedown();
+    std::error_code ec;
+    if (result || framesInFile) {
+        std::filesystem::rename(tempPath_, path_, ec);
+        end.file = ec ? tempPath_ : path_;
+        if (ec && result) result = platform::Fail(platform::ErrorReason(ec.value()));
+    } else {
+        // Nothing reached the file: the operator's earlier file of that name stays as it was.
+        std::filesystem::remove(tempPath_, ec);
+    }
+    end.result = std::move(result);
+    if (finished_) finished_(this, end);
+}
+
+void Recorder::Takedown() {
+    if (!pipeline_) return;
+    GstElement* pipeline = pipeline_;
+    pipeline_ = nullptr;
+    source_ = nullptr;
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
+    Takedowns& t = PendingTakedowns();
+    {
+        std::lock_guard lock(t.mutex);
+        ++t.running;
+    }
+    // A compressor that does not return holds this thread, not the caller's.
+    std::thread([pipeline, &t] {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(pipeline);
+        std::lock_guard lock(t.mutex);
+        --t.running;
+        t.done.notify_all();
+    }).detach();
+}
+
+void Recorder::WaitForTakedowns(int ms) {
+    Takedowns& t = PendingTakedowns();
+    std::unique_lock lock(t.mutex);
+    t.done.wait_for(lock, std::chrono::milliseconds(ms), [&t] { return t.running == 0; });
+}
+
+std::uint64_t Recorder::Progress() const {
+    return counters_->taken + counters_->inFile;
+}
+
+}  // namespace camera

@@ -12,6 +12,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -109,9 +110,6 @@ int PatchAviField(std::vector<std::uint8_t>& bytes, const char* fourcc, std::siz
     return patched;
 }
 
-namespace {
-
-// Cuts a file at its last "idx1" chunk.
 bool CutAtIndex(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -121,8 +119,6 @@ bool CutAtIndex(const std::string& path) {
     std::filesystem::resize_file(path, at, ec);
     return !ec;
 }
-
-}  // namespace
 
 bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     const AVCodec* codec = avcodec_find_encoder_by_name(spec.encoder.c_str());
@@ -159,6 +155,8 @@ bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     enc->max_b_frames = spec.bFrames;
     enc->qmin = 2;
     enc->qmax = 4;
+    // libvpx asks for its quality level within those bounds.
+    if (codec->id == AV_CODEC_ID_VP8) av_opt_set(enc->priv_data, "crf", "4", 0);
     enc->thread_count = 1;
     bool ok = enc->pix_fmt != AV_PIX_FMT_NONE && avcodec_open2(enc, codec, nullptr) >= 0 &&
               avcodec_parameters_from_context(st->codecpar, enc) >= 0;

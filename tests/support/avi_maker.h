@@ -32,6 +32,8 @@ struct AviSpec {
 };
 
 bool MakeTestAvi(const std::string& path, const AviSpec& spec);
+// Cuts a file where its last "idx1" chunk starts, as a recording that stopped before its index.
+bool CutAtIndex(const std::string& path);
 
 // The picture of frame k as top-down BGR24 rows of width * 3 bytes.
 std::vector<std::uint8_t> FramePicture(int k, int width, int height);

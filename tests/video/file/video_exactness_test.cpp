@@ -100,6 +100,8 @@ const FileCase kFiles[] = {
     {"h264", Spec("libx264", "yuv420p", 66, 23)},
     {"h264_no_index", Cut(Spec("libx264", "yuv420p", 66, 68))},
     {"h264_bframes_no_index", Cut(BFrames(Spec("libx264", "yuv420p", 66, 41)))},
+    {"vp8", Spec("libvpx", "yuv420p", 66, 23)},
+    {"vp8_no_index", Cut(Spec("libvpx", "yuv420p", 66, 41))},
 };
 
 // The picture of slot k as it was made: a dropped slot shows the picture before it.

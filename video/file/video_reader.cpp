@@ -14,6 +14,7 @@
 #include "platform/processors.h"
 #include "processing/row_parallel.h"
 #include "video/file/avi_empty_chunks.h"
+#include "video/file/demuxer_limits.h"
 #include "video/file/ffmpeg_util.h"
 #include "video/file/frame_slots.h"
 
@@ -136,11 +137,6 @@ std::int64_t SeekSource(void* opaque, std::int64_t offset, int whence) {
     return to;
 }
 
-// No file the reader reads may open another.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-    return AVERROR(EPERM);
-}
-
 }  // namespace
 
 struct VideoReader::Impl {
@@ -234,9 +230,9 @@ struct VideoReader::Impl {
         fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
         // Only the AVI demuxer reads, and it may open nothing further: a file cannot lead the
         // reader to another file or to the network.
-        fmt->format_whitelist = av_strdup("avi");
-        fmt->protocol_whitelist = av_strdup("file");
-        fmt->io_open = RefuseNestedOpen;
+        AllowOnlyAviDemuxer(fmt);
+        AllowOnlyFileProtocol(fmt);
+        RefuseNestedOpens(fmt);
         const int r = avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr);
         if (r < 0) {
             fmt = nullptr;  // freed by avformat_open_input

@@ -16,12 +16,12 @@
 #include "support/avi_maker.h"
 #include "support/avi_probe.h"
 #include "support/picture_maker.h"
+#include "support/reference_decode.h"
 #include "video/file/avi_encoders.h"
 #include "video/file/avi_writer_jpeg.h"
 #include "video/file/avi_writer_thread.h"
 #include "video/file/avi_writing.h"
 #include "video/file/video_engine.h"
-#include "video/reference_decode.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ using testing_support::TempDir;
 using testing_video::FileIn;
 using testing_video::FrameRows;
 using testing_video::ReadFrameCode;
+using testing_video::ReferenceDecode;
+using testing_video::ReferenceFrame;
 
 // A written file's headers and index; one the probe cannot walk fails the test.
 AviProbe Parse(const std::string& path) {

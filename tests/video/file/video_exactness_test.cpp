@@ -15,6 +15,7 @@
 #include "platform/binio.h"
 #include "support/avi_maker.h"
 #include "support/avi_probe.h"
+#include "support/reference_decode.h"
 #include "video/file/video_engine.h"
 #include "video/file/video_playback.h"
 #include "video/file/video_reader.h"

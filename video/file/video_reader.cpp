@@ -148,7 +148,6 @@ struct VideoReader::Impl {
     AVIOContext* io = nullptr;
     AVCodecContext* dec = nullptr;
     AVPacket* pkt = nullptr;
-    AVFrame* scratch = nullptr;
     AVFrame* held = nullptr;   // the picture shown
     AVFrame* ahead = nullptr;  // the picture after it, decoded while looking past a gap
     int stream = -1;
@@ -197,7 +196,6 @@ struct VideoReader::Impl {
         CloseDemuxer();
         avcodec_free_context(&dec);
         av_packet_free(&pkt);
-        av_frame_free(&scratch);
         av_frame_free(&held);
         av_frame_free(&ahead);
         FreeBands();
@@ -257,11 +255,9 @@ struct VideoReader::Impl {
             return platform::Fail(platform::msg::kBadFrameSize);
         dec = avcodec_alloc_context3(codec);
         pkt = av_packet_alloc();
-        scratch = av_frame_alloc();
         held = av_frame_alloc();
         ahead = av_frame_alloc();
-        if (!dec || !pkt || !scratch || !held || !ahead)
-            return platform::Fail(platform::msg::kNoMemory);
+        if (!dec || !pkt || !held || !ahead) return platform::Fail(platform::msg::kNoMemory);
         if (avcodec_parameters_to_context(dec, par) < 0)
             return platform::Fail(platform::msg::kBadStreamParameters);
         // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
@@ -469,15 +465,16 @@ struct VideoReader::Impl {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(i, -1, INT32_MAX));
     }
 
-    // Decodes the next frame out of the decoder into `into`; false at the end of the stream.
+    // Decodes the next frame out of the decoder into `into` (what it held is given up first,
+    // so the decoder takes that picture's buffer again, the one read last: in order, the frame
+    // the caller has just converted); false, with `into` empty, at the end of the stream.
     // With `first`, the index is left to the caller (frame 0 during the opening).
     bool DecodeFrame(AVFrame* into, bool first = false) {
         int errors = 0;
         for (;;) {
-            const int r = avcodec_receive_frame(dec, scratch);
+            av_frame_unref(into);
+            const int r = avcodec_receive_frame(dec, into);
             if (r == 0) {
-                av_frame_unref(into);
-                av_frame_move_ref(into, scratch);
                 if (!first) lastDecoded = IndexOf(into);
                 return true;
             }

@@ -1,5 +1,6 @@
 // The video-file engine and the AVI writer at 1280 x 960: a frame sought and grabbed at random
-// and in order (uncompressed, MJPEG, MPEG-4 with a key frame every 12 frames), the view's
+// and in order (uncompressed, MJPEG, MPEG-4 with a key frame every 12 frames, with and without
+// B-frames, and a VP8 recording with its index and cut before it), the view's
 // next-frame command that steps the document through the file, and 100 frames
 // written uncompressed and as MJPEG. Beside them OpenCV's FFmpeg capture and writer on the
 // same files, when OpenCV's video module is installed.
@@ -34,9 +35,15 @@ struct Source {
     const char* name;
     const char* encoder;
     int gop;
+    int bFrames = 0;
+    int frames = kFileFrames;
+    bool cut = false;  // the file ends where its index starts (a recording cut short)
 };
+// The VP8 files are a camera recording's: a key frame every second of 30 frames, 8 seconds.
 constexpr Source kSources[] = {
-    {"raw", "rawvideo", 1}, {"mjpeg", "mjpeg", 1}, {"mpeg4", "mpeg4", 12}};
+    {"raw", "rawvideo", 1},        {"mjpeg", "mjpeg", 1},
+    {"mpeg4", "mpeg4", 12},        {"mpeg4_bframes", "mpeg4", 12, 2},
+    {"vp8", "libvpx", 30, 0, 240}, {"vp8_no_index", "libvpx", 30, 0, 240, true}};
 
 std::string Folder() {
     const std::string dir =
@@ -53,17 +60,20 @@ std::string FileOf(const Source& s) {
         spec.encoder = s.encoder;
         spec.width = kW;
         spec.height = kH;
-        spec.frames = kFileFrames;
+        spec.frames = s.frames;
+        spec.fps = 30;
         spec.gop = s.gop;
+        spec.bFrames = s.bFrames;
+        spec.cutAtIndex = s.cut;
         testing_video::MakeTestAvi(path, spec);
     }
     return path;
 }
 
-std::vector<int> RandomOrder(int n) {
+std::vector<int> RandomOrder(int n, int frames) {
     std::vector<int> v(n);
     std::mt19937 rng(11);
-    for (int& k : v) k = static_cast<int>(rng() % kFileFrames);
+    for (int& k : v) k = static_cast<int>(rng() % frames);
     return v;
 }
 
@@ -79,7 +89,7 @@ void SeekVarnel(benchmark::State& state, const Source& s, bool random, bool into
         state.SkipWithError("cannot open");
         return;
     }
-    const std::vector<int> order = RandomOrder(1024);
+    const std::vector<int> order = RandomOrder(1024, s.frames);
     std::size_t i = 0;
     int next = 0;
     for (auto _ : state) {
@@ -145,7 +155,7 @@ void SeekOpenCV(benchmark::State& state, const Source& s, bool random) {
         state.SkipWithError("cannot open");
         return;
     }
-    const std::vector<int> order = RandomOrder(1024);
+    const std::vector<int> order = RandomOrder(1024, s.frames);
     std::size_t i = 0;
     cv::Mat frame;
     int next = 0;
@@ -155,7 +165,7 @@ void SeekOpenCV(benchmark::State& state, const Source& s, bool random) {
         } else if (next == 0) {
             cap.set(cv::CAP_PROP_POS_FRAMES, 0);
         }
-        next = (next + 1) % kFileFrames;
+        next = (next + 1) % s.frames;
         if (!cap.read(frame) || frame.cols != kW) {
             state.SkipWithError("no frame");
             break;

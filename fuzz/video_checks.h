@@ -1,6 +1,7 @@
 #pragma once
 // What every video road must keep once a file is open with a frame count: each seek delivers a
 // frame within the count or nothing, and a grab copies exactly the frame's rows within the caps.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,7 +12,9 @@ namespace fuzz {
 
 inline void CheckOpenVideo(CGlobalState& g, std::int32_t frames) {
     if (frames <= 0) std::abort();
-    for (const std::int32_t k : {frames - 1, 0, frames / 2, 1, -5, frames + 3}) {
+    // Past the last frame, however large the count (no int32 overflow at its maximum).
+    const auto beyond = static_cast<std::int32_t>(std::min<std::int64_t>(frames + 3LL, INT32_MAX));
+    for (const std::int32_t k : {frames - 1, 0, frames / 2, 1, -5, beyond}) {
         const int got = SeekVideoFrame(g, k);
         if (got >= frames) std::abort();
         if (got >= 0 && GrabVideoFrame(g) == 1) {

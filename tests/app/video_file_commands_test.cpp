@@ -12,6 +12,8 @@
 
 #include "app/app_harness.h"
 #include "app/scroll_request.h"
+#include "panels/calib_grid.h"
+#include "panels/page1a.h"
 #include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/text.h"
@@ -128,6 +130,34 @@ TEST(VideoFileCommands, AnOpenedVideoIsSteppedWithTheFrameSlider) {
         EXPECT_EQ(h.G().nVideoFrame, k);
         EXPECT_EQ(h.G().pPictures[0].pBits[0], 20 * k);
     }
+}
+
+// The pictures a video replaces leave the picture table with them, not at the first frame step.
+TEST(VideoFileCommands, AnOpenedVideoEmptiesThePictureTableAtOnce) {
+    AppHarness h;
+    const std::string path = (h.Folder() / "film.avi").string();
+    WriteBlueSteps(path, 4);
+    CPage1a& table = *h.Frame().Page1a();
+    ASSERT_TRUE(table.isVisible());
+    h.AddPicture(24, 10, 10, "a.bmp");
+    h.AddPicture(8, 12, 12, "b.bmp");
+    table.FillPictureTable();
+    ASSERT_EQ(table.Grid()->RowCount(), 1 + 2);  // the heading row and a row a picture
+    h.Ui().files.push_back(path);
+    h.Router().Send(platform::kCmdOpenAvi);
+    ASSERT_EQ(h.G().bVideoOpen, 1);
+    ASSERT_EQ(h.G().nPictures, 0);
+    EXPECT_EQ(table.Grid()->RowCount(), 1);
+    // A file that does not open leaves the pictures and their rows.
+    h.AddPicture(24, 10, 10, "c.bmp");
+    table.FillPictureTable();
+    const std::string bad = (h.Folder() / "bad.avi").string();
+    testing_support::WriteBytes(bad, {'R', 'I', 'F', 'F'});
+    h.Ui().files.push_back(bad);
+    h.Router().Send(platform::kCmdOpenAvi);
+    EXPECT_EQ(h.G().nPictures, 1);
+    EXPECT_EQ(table.Grid()->RowCount(), 1 + 1);
+    EXPECT_EQ(table.Grid()->Text(1, CPage1a::kColName).left(5), QStringLiteral("c.bmp"));
 }
 
 TEST(VideoFileCommands, AFileOpenedAfterAnotherShowsTheThumbOnItsFrameZero) {

@@ -11,6 +11,7 @@
 #include "picture/global_state.h"
 #include "platform/commands.h"
 #include "support/avi_maker.h"
+#include "support/reference_decode.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -109,9 +110,6 @@ int PatchAviField(std::vector<std::uint8_t>& bytes, const char* fourcc, std::siz
     return patched;
 }
 
-namespace {
-
-// Cuts a file at its last "idx1" chunk.
 bool CutAtIndex(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -121,8 +119,6 @@ bool CutAtIndex(const std::string& path) {
     std::filesystem::resize_file(path, at, ec);
     return !ec;
 }
-
-}  // namespace
 
 bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     const AVCodec* codec = avcodec_find_encoder_by_name(spec.encoder.c_str());
@@ -159,6 +155,8 @@ bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     enc->max_b_frames = spec.bFrames;
     enc->qmin = 2;
     enc->qmax = 4;
+    // libvpx asks for its quality level within those bounds.
+    if (codec->id == AV_CODEC_ID_VP8) av_opt_set(enc->priv_data, "crf", "4", 0);
     enc->thread_count = 1;
     bool ok = enc->pix_fmt != AV_PIX_FMT_NONE && avcodec_open2(enc, codec, nullptr) >= 0 &&
               avcodec_parameters_from_context(st->codecpar, enc) >= 0;
@@ -240,84 +238,6 @@ bool MakeTestAvi(const std::string& path, const AviSpec& spec) {
     avcodec_free_context(&enc);
     avformat_free_context(fmt);
     return ok;
-}
-
-std::vector<std::vector<std::uint8_t>> ReferenceFrames(const std::string& path, int& width,
-                                                       int& height) {
-    std::vector<std::vector<std::uint8_t>> slots;
-    AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return slots;
-    const AVCodec* codec = nullptr;
-    const int s = avformat_find_stream_info(fmt, nullptr) >= 0
-                      ? av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0)
-                      : -1;
-    AVCodecContext* dec = s >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (!dec || avcodec_parameters_to_context(dec, fmt->streams[s]->codecpar) < 0 ||
-        avcodec_open2(dec, codec, nullptr) < 0) {
-        avcodec_free_context(&dec);
-        avformat_close_input(&fmt);
-        return slots;
-    }
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* f = av_frame_alloc();
-    std::int64_t first = AV_NOPTS_VALUE;
-    std::vector<bool> filled;
-    auto take = [&] {
-        while (avcodec_receive_frame(dec, f) == 0) {
-            // A frame without a time (the last ones out of a decoder with B-frames in AVI)
-            // follows the one before.
-            const std::int64_t t = f->best_effort_timestamp;
-            const std::int64_t before = static_cast<std::int64_t>(slots.size()) - 1;
-            if (t != AV_NOPTS_VALUE && first == AV_NOPTS_VALUE) first = t - (before + 1);
-            const auto slot =
-                static_cast<std::size_t>(t == AV_NOPTS_VALUE ? before + 1 : t - first);
-            width = f->width;
-            height = f->height;
-            bool full = f->color_range == AVCOL_RANGE_JPEG;
-            AVPixelFormat src = static_cast<AVPixelFormat>(f->format);
-            if (src == AV_PIX_FMT_YUVJ420P) src = AV_PIX_FMT_YUV420P, full = true;
-            if (src == AV_PIX_FMT_YUVJ422P) src = AV_PIX_FMT_YUV422P, full = true;
-            if (src == AV_PIX_FMT_YUVJ444P) src = AV_PIX_FMT_YUV444P, full = true;
-            SwsContext* c = sws_getContext(width, height, src, width, height, AV_PIX_FMT_BGR24,
-                                           SWS_BICUBIC, nullptr, nullptr, nullptr);
-            const int* co = sws_getCoefficients(SWS_CS_DEFAULT);
-            sws_setColorspaceDetails(c, co, full ? 1 : 0, co, 1, 0, 1 << 16, 1 << 16);
-            // Rows with room to spare, as the ffmpeg tool's frames have.
-            const int roomy = (width * 3 + 63) / 64 * 64 + 64;
-            std::vector<std::uint8_t> wide(static_cast<std::size_t>(roomy) * height);
-            std::uint8_t* dst[4] = {wide.data(), nullptr, nullptr, nullptr};
-            const int dstStride[4] = {roomy, 0, 0, 0};
-            sws_scale(c, f->data, f->linesize, 0, height, dst, dstStride);
-            sws_freeContext(c);
-            std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * 3 * height);
-            for (int y = 0; y < height; ++y)
-                std::copy_n(&wide[static_cast<std::size_t>(y) * roomy], width * 3,
-                            &rows[static_cast<std::size_t>(y) * width * 3]);
-            if (slots.size() <= slot) {
-                slots.resize(slot + 1);
-                filled.resize(slot + 1);
-            }
-            slots[slot] = std::move(rows);
-            filled[slot] = true;
-        }
-    };
-    while (av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == s) {
-            avcodec_send_packet(dec, pkt);
-            take();
-        }
-        av_packet_unref(pkt);
-    }
-    avcodec_send_packet(dec, nullptr);
-    take();
-    // A slot without a picture shows the one before.
-    for (std::size_t k = 1; k < slots.size(); ++k)
-        if (!filled[k]) slots[k] = slots[k - 1];
-    av_frame_free(&f);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    avformat_close_input(&fmt);
-    return slots;
 }
 
 }  // namespace testing_video

@@ -32,6 +32,8 @@ struct AviSpec {
 };
 
 bool MakeTestAvi(const std::string& path, const AviSpec& spec);
+// Cuts a file where its last "idx1" chunk starts, as a recording that stopped before its index.
+bool CutAtIndex(const std::string& path);
 
 // The picture of frame k as top-down BGR24 rows of width * 3 bytes.
 std::vector<std::uint8_t> FramePicture(int k, int width, int height);
@@ -59,12 +61,6 @@ std::vector<std::uint8_t> BlueStepRows(int k, int step, int width, int height);
 // `fourcc` (a header's claim, for the damaged-file cases); how many it overwrote.
 int PatchAviField(std::vector<std::uint8_t>& bytes, const char* fourcc, std::size_t offset,
                   std::uint32_t value);
-
-// Every slot of a file decoded apart from the program: FFmpeg's decoder on one thread and its
-// converter writing rows with room to spare (as the ffmpeg tool writes bgr24), top-down, width x 3
-// bytes a row. A slot without a picture repeats the one before. Empty when the file is unreadable.
-std::vector<std::vector<std::uint8_t>> ReferenceFrames(const std::string& path, int& width,
-                                                       int& height);
 
 // A file's path in a test folder.
 inline std::string FileIn(const testing_support::TempDir& dir, const std::string& name) {

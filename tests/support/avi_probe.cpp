@@ -43,6 +43,7 @@ void Walk(const std::vector<std::uint8_t>& b, std::size_t begin, std::size_t end
             p.height = static_cast<std::int32_t>(U32(b, data + 8));
             p.bitCount = data + 16 <= b.size() ? b[data + 14] | b[data + 15] << 8 : 0;
             p.compression = U32(b, data + 16);
+            p.sizeImage = U32(b, data + 20);
         } else if (id == "idx1") {
             for (std::size_t e = data; e + 16 <= data + size; e += 16)
                 if (Fourcc(b, e).rfind("00d", 0) == 0) {

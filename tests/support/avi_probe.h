@@ -16,6 +16,7 @@ struct AviProbe {
     std::int32_t width = 0, height = 0;
     std::uint32_t bitCount = 0;            // strf biBitCount
     std::uint32_t compression = 0;         // strf biCompression
+    std::uint32_t sizeImage = 0;           // strf biSizeImage
     std::uint32_t indexedFrames = 0;       // idx1 entries of stream 00
     std::vector<std::uint32_t> keyFrames;  // their places among them flagged key frames
     std::vector<std::uint32_t> sizes;      // their chunk sizes

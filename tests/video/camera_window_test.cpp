@@ -11,12 +11,15 @@
 #include "camera_rig.h"
 #include "picture/global_state.h"
 #include "platform/binio.h"
-#include "reference_decode.h"
 #include "support/avi_probe.h"
+#include "support/reference_decode.h"
 #include "video/camera_property.h"
 #include "video/file/video_engine.h"
 
 namespace {
+
+using testing_video::ReferenceDecode;
+using testing_video::ReferenceFrame;
 
 const QString k640Raw = QStringLiteral("640 x 480 x 16 bit YUY2 30 fps");
 const QString k320Raw = QStringLiteral("320 x 240 x 16 bit YUY2 30 fps");

@@ -13,6 +13,7 @@
 #include "platform/error_text.h"
 #include "platform/messages.h"
 #include "platform/processors.h"
+#include "video/file/avi_image_size.h"
 #include "video/file/avi_writer_jpeg.h"
 #include "video/file/avi_writer_thread.h"
 #include "video/file/ffmpeg_util.h"
@@ -319,6 +320,7 @@ struct AviFileWriter::Impl {
     platform::Status Close() {
         if (finished) return {};
         finished = true;
+        const bool uncompressed = !enc && !jpeg;
         platform::Status result;
         // The last frame is encoded before the encoder is flushed, on this thread.
         if (encoder) result = encoder->Wait();
@@ -330,6 +332,11 @@ struct AviFileWriter::Impl {
         if (r < 0 && result) result = platform::Fail(AvErrorText(r));
         if (avio_closep(&fmt->pb) < 0 && result)
             result = platform::Fail(platform::msg::kWriteError);
+        // FFmpeg's muxer declares 24-bit rows without their padding; the stream format of an
+        // uncompressed file declares the padded rows it holds.
+        if (result && uncompressed)
+            result = SetAviImageSize(temp, static_cast<std::uint32_t>(std::min<std::int64_t>(
+                                               stride * height, UINT32_MAX)));
         std::error_code ec;
         if (result) std::filesystem::rename(temp, path, ec);
         if (!result || ec) {

@@ -229,7 +229,10 @@ void OnOpenAvi(CVarnelDoc& doc, const SequenceShell& shell) {
     }
     // The file is open: only now do its frames take the place of the pictures.
     g.bVideoOpen = 1;
-    if (doc.HasPictures()) doc.DeleteAllPictures();
+    if (doc.HasPictures()) {
+        doc.DeleteAllPictures();
+        doc.RefillPictureTable();
+    }
     g.nVideoSeconds = seconds;
     g.nVideoFrames = frames;
     g.nVideoFrame = 0;

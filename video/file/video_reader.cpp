@@ -1,5 +1,7 @@
 #include "video/file/video_reader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,7 +13,10 @@
 #include "platform/messages.h"
 #include "platform/processors.h"
 #include "processing/row_parallel.h"
+#include "video/file/avi_empty_chunks.h"
+#include "video/file/demuxer_limits.h"
 #include "video/file/ffmpeg_util.h"
+#include "video/file/frame_slots.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -24,6 +29,8 @@ extern "C" {
 namespace {
 
 constexpr int kIoBufferSize = 64 * 1024;
+// An AVI chunk's header: its id and its size.
+constexpr std::int64_t kChunkHeaderBytes = 8;
 // Frames decoded forward without a seek when the target lies that little ahead.
 constexpr std::int32_t kForwardWindow = 8;
 // Repositionings tried for one frame before the reader gives up on the demuxer's seeking.
@@ -55,6 +62,21 @@ struct ByteSource {
     void Rewind() {
         pos = 0;
         if (file) std::fseek(file, 0, SEEK_SET);
+    }
+
+    std::int64_t Size() const { return file ? fileSize : static_cast<std::int64_t>(bytes.size()); }
+
+    // Up to n bytes at offset, beside the demuxer's reading (its position does not move); how
+    // many were read.
+    std::size_t ReadAt(std::int64_t offset, std::uint8_t* out, std::size_t n) const {
+        if (offset < 0 || offset >= Size()) return 0;
+        if (file) {
+            const ssize_t got = pread(fileno(file), out, n, static_cast<off_t>(offset));
+            return got > 0 ? static_cast<std::size_t>(got) : 0;
+        }
+        const std::size_t k = std::min(n, bytes.size() - static_cast<std::size_t>(offset));
+        std::memcpy(out, bytes.data() + offset, k);
+        return k;
     }
 
     // "RIFF", a size, "AVI ": the start of every AVI file.
@@ -115,11 +137,6 @@ std::int64_t SeekSource(void* opaque, std::int64_t offset, int whence) {
     return to;
 }
 
-// No file the reader reads may open another.
-int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-    return AVERROR(EPERM);
-}
-
 }  // namespace
 
 struct VideoReader::Impl {
@@ -131,14 +148,18 @@ struct VideoReader::Impl {
     AVIOContext* io = nullptr;
     AVCodecContext* dec = nullptr;
     AVPacket* pkt = nullptr;
-    AVFrame* scratch = nullptr;
     AVFrame* held = nullptr;   // the picture shown
     AVFrame* ahead = nullptr;  // the picture after it, decoded while looking past a gap
     int stream = -1;
     AVRational tb{0, 1};
     AVRational rate{0, 1};
 
-    std::int64_t ts0 = 0;  // timestamp of frame 0
+    // The file's frames: its pictures and the dropped frames it holds between them.
+    FrameSlots slots;
+    std::int64_t slot0 = 0;  // the slot of frame 0, the first picture decoded
+    // Key frames found by reading a file whose index is missing or not believed (the first
+    // picture always among them), given to the demuxer for its seeks.
+    std::vector<PictureChunk> keyFrames;
     std::int32_t count = 0;
     std::int32_t seconds = 0;
     bool addressable = false;
@@ -156,9 +177,9 @@ struct VideoReader::Impl {
     // picture of its own there (a dropped frame repeats the picture before it).
     std::int32_t current = -1;
 
-    // Conversion contexts, one set per band of rows: the whole width, and the last columns of a
-    // width that is no multiple of 8, which the vector converter leaves out when rows have no
-    // room to spare.
+    // Conversion contexts, one set per band of rows: the whole groups of kVectorGroup pixels, and
+    // the last columns of a width that is no multiple of kVectorGroup, which the vector converter
+    // would leave out or write past the row's end.
     struct Band {
         SwsContext* sws = nullptr;
         SwsContext* tail = nullptr;
@@ -175,7 +196,6 @@ struct VideoReader::Impl {
         CloseDemuxer();
         avcodec_free_context(&dec);
         av_packet_free(&pkt);
-        av_frame_free(&scratch);
         av_frame_free(&held);
         av_frame_free(&ahead);
         FreeBands();
@@ -208,9 +228,9 @@ struct VideoReader::Impl {
         fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
         // Only the AVI demuxer reads, and it may open nothing further: a file cannot lead the
         // reader to another file or to the network.
-        fmt->format_whitelist = av_strdup("avi");
-        fmt->protocol_whitelist = av_strdup("file");
-        fmt->io_open = RefuseNestedOpen;
+        AllowOnlyAviDemuxer(fmt);
+        AllowOnlyFileProtocol(fmt);
+        RefuseNestedOpens(fmt);
         const int r = avformat_open_input(&fmt, nullptr, av_find_input_format("avi"), nullptr);
         if (r < 0) {
             fmt = nullptr;  // freed by avformat_open_input
@@ -235,11 +255,9 @@ struct VideoReader::Impl {
             return platform::Fail(platform::msg::kBadFrameSize);
         dec = avcodec_alloc_context3(codec);
         pkt = av_packet_alloc();
-        scratch = av_frame_alloc();
         held = av_frame_alloc();
         ahead = av_frame_alloc();
-        if (!dec || !pkt || !scratch || !held || !ahead)
-            return platform::Fail(platform::msg::kNoMemory);
+        if (!dec || !pkt || !held || !ahead) return platform::Fail(platform::msg::kNoMemory);
         if (avcodec_parameters_to_context(dec, par) < 0)
             return platform::Fail(platform::msg::kBadStreamParameters);
         // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
@@ -255,17 +273,16 @@ struct VideoReader::Impl {
         rate = StreamRate(st, tb);
 
         const std::int64_t frames = CountSlots(st);
-        if (frames < 0 || !RewindToStart())
-            return platform::Fail(platform::msg::kCannotSeekToStart);
-        count = static_cast<std::int32_t>(std::min<std::int64_t>(frames, INT32_MAX));
+        if (!RewindToStart()) return platform::Fail(platform::msg::kCannotSeekToStart);
+        count = static_cast<std::int32_t>(std::clamp<std::int64_t>(frames, 0, INT32_MAX));
         st = fmt->streams[stream];  // the demuxer may have been opened afresh
 
-        // Frame 0 fixes the timestamp every other frame is counted from.
+        // Frame 0 fixes the slot every other frame is counted from.
         awaitingLanding = false;
         lastDecoded = -1;
         if (!DecodeFrame(held, true)) return platform::Fail(platform::msg::kCannotDecodeFirstFrame);
         const std::int64_t t = held->best_effort_timestamp;
-        ts0 = t == AV_NOPTS_VALUE ? 0 : t;
+        slot0 = slots.SlotOf(t == AV_NOPTS_VALUE ? 0 : t);
         heldIndex = lastDecoded = 0;
         if (!PrepareConversion(held)) return platform::Fail(platform::msg::kBadFrameFormat);
         current = 0;
@@ -293,46 +310,111 @@ struct VideoReader::Impl {
                                                                         : st->r_frame_rate;
     }
 
-    // Slots from the first to the last timestamp, both counted: a dropped frame is a slot.
-    std::int64_t SlotsBetween(std::int64_t first, std::int64_t last) const {
-        if (rate.num <= 0 || rate.den <= 0 || last < first) return 0;
-        return av_rescale_q_rnd(last - first, tb, av_inv_q(rate),
-                                static_cast<AVRounding>(AV_ROUND_NEAR_INF)) +
-               1;
-    }
-
     // The frame count: the slots of the pictures in the file's index, unless the header claims
     // more (an index that is missing or was cut off) or nothing (an unfinished file): then the
-    // file's own packets are read and counted.
+    // file's own packets are read and counted. Either way a picture is a chunk the file holds,
+    // and a dropped frame an empty chunk between two of them.
     std::int64_t CountSlots(AVStream* st) {
-        std::int64_t first = std::numeric_limits<std::int64_t>::max();
-        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+        std::vector<PictureChunk> listed;
         const int entries = avformat_index_get_entries_count(st);
         for (int i = 0; i < entries; ++i) {
             const AVIndexEntry* e = avformat_index_get_entry(st, i);
-            if (!e || e->size <= 0) continue;
-            first = std::min(first, e->timestamp);
-            last = std::max(last, e->timestamp);
+            if (!e || e->size <= 0 || e->pos < 0 ||
+                e->pos > source.Size() - kChunkHeaderBytes - e->size)
+                continue;
+            listed.push_back({e->timestamp, e->pos, e->size});
         }
-        const std::int64_t indexed = SlotsBetween(first, last);
-        if (indexed > 0 && st->nb_frames > 0 && st->nb_frames <= indexed) return indexed;
-        const std::int64_t read = ScanSlots();
-        return read > 0 ? read : indexed;
+        FrameSlots indexed = FrameSlots::Build(std::move(listed), EmptyChunkCounter());
+        if (indexed.Count() > 0 && st->nb_frames > 0 && st->nb_frames <= indexed.Count()) {
+            slots = std::move(indexed);
+            return slots.Count();
+        }
+        slots = FrameSlots::Build(ScanPictures(), EmptyChunkCounter());
+        std::sort(keyFrames.begin(), keyFrames.end(),
+                  [](const PictureChunk& a, const PictureChunk& b) { return a.ts < b.ts; });
+        if (slots.Count() > 0) {
+            InstallKeyFrames();
+        } else {
+            keyFrames.clear();
+            slots = std::move(indexed);
+        }
+        return slots.Count();
     }
 
-    // Reads the stream's packets from the current position and counts the slots they span.
-    std::int64_t ScanSlots() {
-        std::int64_t first = std::numeric_limits<std::int64_t>::max();
-        std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    // The empty chunks of the stream between two pictures' chunks, read from the file itself.
+    FrameSlots::EmptyChunksBetween EmptyChunkCounter() const {
+        const int number = fmt->streams[stream]->id;  // the stream's number in its chunk ids
+        return [this, number](const PictureChunk& a, const PictureChunk& b, std::int64_t most) {
+            if (a.pos < 0 || b.pos <= a.pos) return std::int64_t{0};
+            const std::int64_t end = a.pos + kChunkHeaderBytes + a.size + (a.size & 1);
+            return CountEmptyAviChunks([this](std::int64_t at, std::uint8_t* out,
+                                              std::size_t n) { return source.ReadAt(at, out, n); },
+                                       end, b.pos, number, most);
+        };
+    }
+
+    // Reads the stream's packets from the current position: the pictures, and the key frames
+    // among them.
+    std::vector<PictureChunk> ScanPictures() {
+        std::vector<PictureChunk> pictures;
+        keyFrames.clear();
+        const bool flagsHold = KeyFlagsHold(fmt->streams[stream]->codecpar->codec_id);
         while (av_read_frame(fmt, pkt) >= 0) {
             const std::int64_t t = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
             if (pkt->stream_index == stream && pkt->size > 0 && t != AV_NOPTS_VALUE) {
-                first = std::min(first, t);
-                last = std::max(last, t);
+                const PictureChunk c{
+                    t, pkt->pos >= kChunkHeaderBytes ? pkt->pos - kChunkHeaderBytes : -1,
+                    pkt->size};
+                if (pictures.empty() || (flagsHold && (pkt->flags & AV_PKT_FLAG_KEY) != 0))
+                    keyFrames.push_back(c);
+                pictures.push_back(c);
             }
             av_packet_unref(pkt);
         }
-        return SlotsBetween(first, last);
+        return pictures;
+    }
+
+    // Whether packets read in order carry true key-frame flags: every picture of an intra-only
+    // coding is a key frame, and FFmpeg's parsers of these codings mark theirs. For any other
+    // the AVI demuxer marks every chunk it walked, so only the first picture is taken as one.
+    static bool KeyFlagsHold(AVCodecID id) {
+        const AVCodecDescriptor* d = avcodec_descriptor_get(id);
+        if (d && (d->props & AV_CODEC_PROP_INTRA_ONLY) != 0) return true;
+        switch (id) {
+            case AV_CODEC_ID_H264:
+            case AV_CODEC_ID_HEVC:
+            case AV_CODEC_ID_MPEG4:
+            case AV_CODEC_ID_MPEG1VIDEO:
+            case AV_CODEC_ID_MPEG2VIDEO:
+            case AV_CODEC_ID_VP8:
+            case AV_CODEC_ID_VP9:
+            case AV_CODEC_ID_AV1:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // Gives the demuxer the key frames read, so that a seek in a file without an index costs
+    // what it does in an indexed one. The demuxer itself marks every chunk it walked a key
+    // frame; those that are not lose the mark.
+    void InstallKeyFrames() {
+        if (keyFrames.empty() || !fmt) return;
+        AVStream* st = fmt->streams[stream];
+        std::vector<AVIndexEntry> walked;
+        for (int i = 0; i < avformat_index_get_entries_count(st); ++i)
+            if (const AVIndexEntry* e = avformat_index_get_entry(st, i)) walked.push_back(*e);
+        const auto isKey = [this](const AVIndexEntry& e) {
+            const auto it =
+                std::lower_bound(keyFrames.begin(), keyFrames.end(), e.timestamp,
+                                 [](const PictureChunk& k, std::int64_t t) { return k.ts < t; });
+            return e.size > 0 && it != keyFrames.end() && it->ts == e.timestamp;
+        };
+        for (const AVIndexEntry& e : walked)
+            av_add_index_entry(st, e.pos, e.timestamp, e.size, e.min_distance,
+                               isKey(e) ? AVINDEX_KEYFRAME : 0);
+        for (const PictureChunk& k : keyFrames)
+            av_add_index_entry(st, k.pos, k.ts, static_cast<int>(k.size), 0, AVINDEX_KEYFRAME);
     }
 
     // Forgets the pictures decoded; the demuxer moved.
@@ -355,18 +437,22 @@ struct VideoReader::Impl {
                                std::numeric_limits<std::int64_t>::min(),
                                std::numeric_limits<std::int64_t>::min(), 0) >= 0)
             return true;
-        // A fresh demuxer must show the same video stream again.
+        // A fresh demuxer must show the same video stream again, and learns the key frames read.
         if (OpenDemuxer() && avformat_find_stream_info(fmt, nullptr) >= 0 &&
             stream < static_cast<int>(fmt->nb_streams) &&
-            fmt->streams[stream]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            fmt->streams[stream]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            InstallKeyFrames();
             return true;
+        }
         CloseDemuxer();  // no reading from a demuxer that lost the stream
         return false;
     }
 
     std::int64_t TsOf(std::int32_t n) const {
-        return ts0 +
-               av_rescale_q_rnd(n, av_inv_q(rate), tb, static_cast<AVRounding>(AV_ROUND_NEAR_INF));
+        std::int64_t slot = 0;
+        if (__builtin_add_overflow(slot0, n, &slot))
+            slot = std::numeric_limits<std::int64_t>::max();
+        return slots.TsOf(slot);
     }
 
     std::int32_t IndexOf(const AVFrame* f) const {
@@ -374,20 +460,21 @@ struct VideoReader::Impl {
         // The last frame drained from the decoder may carry no timestamp: it follows the one
         // before.
         if (t == AV_NOPTS_VALUE) return lastDecoded >= 0 ? lastDecoded + 1 : -1;
-        const std::int64_t i = av_rescale_q_rnd(t - ts0, tb, av_inv_q(rate),
-                                                static_cast<AVRounding>(AV_ROUND_NEAR_INF));
+        std::int64_t i = 0;
+        if (__builtin_sub_overflow(slots.SlotOf(t), slot0, &i)) i = slot0 > 0 ? -1 : INT32_MAX;
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(i, -1, INT32_MAX));
     }
 
-    // Decodes the next frame out of the decoder into `into`; false at the end of the stream.
+    // Decodes the next frame out of the decoder into `into` (what it held is given up first,
+    // so the decoder takes that picture's buffer again, the one read last: in order, the frame
+    // the caller has just converted); false, with `into` empty, at the end of the stream.
     // With `first`, the index is left to the caller (frame 0 during the opening).
     bool DecodeFrame(AVFrame* into, bool first = false) {
         int errors = 0;
         for (;;) {
-            const int r = avcodec_receive_frame(dec, scratch);
+            av_frame_unref(into);
+            const int r = avcodec_receive_frame(dec, into);
             if (r == 0) {
-                av_frame_unref(into);
-                av_frame_move_ref(into, scratch);
                 if (!first) lastDecoded = IndexOf(into);
                 return true;
             }
@@ -593,7 +680,7 @@ struct VideoReader::Impl {
         return c;
     }
 
-    // The formats swscale turns into blue-green-red rows eight pixels at a time.
+    // The formats swscale turns into blue-green-red rows kVectorGroup pixels at a time.
     static bool HasVectorConverter(AVPixelFormat f) {
         return f == AV_PIX_FMT_YUV420P || f == AV_PIX_FMT_YUV422P || f == AV_PIX_FMT_YUVA420P;
     }

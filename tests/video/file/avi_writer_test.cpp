@@ -16,12 +16,12 @@
 #include "support/avi_maker.h"
 #include "support/avi_probe.h"
 #include "support/picture_maker.h"
+#include "support/reference_decode.h"
 #include "video/file/avi_encoders.h"
 #include "video/file/avi_writer_jpeg.h"
 #include "video/file/avi_writer_thread.h"
 #include "video/file/avi_writing.h"
 #include "video/file/video_engine.h"
-#include "video/reference_decode.h"
 
 namespace {
 
@@ -29,6 +29,8 @@ using testing_support::TempDir;
 using testing_video::FileIn;
 using testing_video::FrameRows;
 using testing_video::ReadFrameCode;
+using testing_video::ReferenceDecode;
+using testing_video::ReferenceFrame;
 
 // A written file's headers and index; one the probe cannot walk fails the test.
 AviProbe Parse(const std::string& path) {
@@ -111,6 +113,28 @@ INSTANTIATE_TEST_SUITE_P(Codecs, AviWriterCases,
                                            WriterCase{"mjpeg", "mjpeg", 64, 25},
                                            WriterCase{"mpeg4", "mpeg4", 64, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The stream format of an uncompressed file declares the rows as they are held, each padded to
+// 4 bytes: what every frame's chunk holds.
+TEST(AviWriter, UncompressedFilesDeclareTheSizeOfTheirPaddedRows) {
+    const struct {
+        int width, height;
+        std::uint32_t imageSize;  // 4-byte rows of 3 x width bytes and up to 3 more, x height
+    } cases[] = {{641, 80, 1924 * 80}, {1001, 80, 3004 * 80}, {640, 80, 1920 * 80}, {1, 3, 4 * 3}};
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::string path = FileIn(dir, std::to_string(c.width) + ".avi");
+        ASSERT_TRUE(testing_video::WriteCodedAvi(path, 3, 25, c.width, c.height));
+        const AviProbe f = Parse(path);
+        EXPECT_EQ(f.sizeImage, c.imageSize);
+        EXPECT_EQ(f.sizes, std::vector<std::uint32_t>(3, c.imageSize));
+        if (c.width >= 16) {
+            int frames = 0;
+            EXPECT_EQ(ReadBack(path, c.width, c.height, &frames), Iota(3));
+        }
+    }
+}
 
 TEST(AviWriter, AWriterReleasedMidRunLeavesACompleteFile) {
     TempDir dir;

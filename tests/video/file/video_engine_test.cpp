@@ -254,3 +254,39 @@ TEST(VideoEngine, AFileReopenedForItsStartIsReadSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording cut before its index is read once when it opens; the key frames found then serve
+// its seeks, so each repositions the file as often as in the finished recording and gives the
+// same frame.
+TEST(VideoReaderSeeks, AFileCutBeforeItsIndexSeeksAsTheFinishedOneDoes) {
+    TempDir dir;
+    for (const char* encoder : {"libvpx", "mpeg4", "libx264"}) {
+        SCOPED_TRACE(encoder);
+        AviSpec s = Spec(encoder, 64, 30, 0);
+        s.frames = 90;
+        const std::string finished = FileIn(dir, std::string(encoder) + ".avi");
+        const std::string cut = FileIn(dir, std::string(encoder) + "_cut.avi");
+        ASSERT_TRUE(MakeTestAvi(finished, s));
+        s.cutAtIndex = true;
+        ASSERT_TRUE(MakeTestAvi(cut, s));
+        platform::Status status;
+        auto whole = VideoReader::OpenFile(finished, status);
+        auto part = VideoReader::OpenFile(cut, status);
+        ASSERT_TRUE(whole && part) << status.message;
+        ASSERT_EQ(part->FrameCount(), whole->FrameCount());
+        std::vector<int> order(static_cast<std::size_t>(whole->FrameCount()));
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), std::mt19937(3));
+        for (const int k : order) {
+            ASSERT_EQ(whole->Seek(k), k);
+            ASSERT_EQ(part->Seek(k), k);
+            EXPECT_EQ(part->LastSeekCount(), whole->LastSeekCount()) << "frame " << k;
+            ASSERT_TRUE(part->Rows() == whole->Rows()) << "frame " << k;
+            EXPECT_EQ(ReadFrameCode(part->Rows().data(), part->Stride(), 64, 48), k);
+        }
+    }
+}
+
+}  // namespace

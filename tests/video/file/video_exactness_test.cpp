@@ -1,13 +1,12 @@
 // Frames read back exactly: files of odd and even widths, 4:2:0, 4:2:2 and 4:4:4, with and
 // without an index, with sound first and with dropped frames, each read through the video-file
 // engine and the AVI player against a decode made apart from the program, and against the
-// pictures the file was made from. Files that only name other files are refused.
+// pictures the file was made from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -16,6 +15,7 @@
 #include "platform/binio.h"
 #include "support/avi_maker.h"
 #include "support/avi_probe.h"
+#include "support/reference_decode.h"
 #include "video/file/video_engine.h"
 #include "video/file/video_playback.h"
 #include "video/file/video_reader.h"
@@ -100,6 +100,8 @@ const FileCase kFiles[] = {
     {"h264", Spec("libx264", "yuv420p", 66, 23)},
     {"h264_no_index", Cut(Spec("libx264", "yuv420p", 66, 68))},
     {"h264_bframes_no_index", Cut(BFrames(Spec("libx264", "yuv420p", 66, 41)))},
+    {"vp8", Spec("libvpx", "yuv420p", 66, 23)},
+    {"vp8_no_index", Cut(Spec("libvpx", "yuv420p", 66, 41))},
 };
 
 // The picture of slot k as it was made: a dropped slot shows the picture before it.
@@ -241,73 +243,6 @@ TEST(ExactFrameCount, AHeaderClaimingMoreFramesThanTheFileHoldsIsNotBelieved) {
         EXPECT_EQ(seconds, 0) << cut;
         EXPECT_EQ(SeekVideoFrame(*g, 5), 0) << cut;
         EXPECT_EQ(GrabVideoFrame(*g), 1) << cut;
-    }
-}
-
-// Files that would make FFmpeg read other files or the network: each names a real AVI file,
-// which must never be opened through them.
-TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
-    TempDir dir;
-    const std::string target = FileIn(dir, "target.avi");
-    ASSERT_TRUE(MakeTestAvi(target, Spec("mjpeg", "yuvj420p", 64, 4)));
-    const struct {
-        const char* name;
-        std::string text;
-    } files[] = {
-        {"hls.avi",
-         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + target + "\n#EXT-X-ENDLIST\n"},
-        {"concat.avi", "ffconcat version 1.0\nfile '" + target + "'\n"},
-        {"sdp.avi",
-         "v=0\no=- 0 0 IN IP4 127.0.0.1\ns=x\nc=IN IP4 127.0.0.1\nt=0 0\n"
-         "m=video 5004 RTP/AVP 26\n"},
-        {"url.avi", "file:" + target + "\n"},
-        // An AVI's own header before a playlist: read as AVI, it holds no video.
-        {"riff_hls.avi", std::string("RIFF\x40\0\0\0AVI LIST", 16) + "#EXTM3U\n" + target},
-    };
-    for (const auto& f : files) {
-        const std::string path = FileIn(dir, f.name);
-        std::ofstream(path, std::ios::binary) << f.text;
-        auto g = std::make_unique<CGlobalState>();
-        ASSERT_EQ(InitVideoEngine(*g), 1);
-        std::int32_t seconds = -1, frames = -1;
-        platform::Status opened;
-        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoFailed) << f.name;
-        EXPECT_EQ(frames, -1) << f.name;
-        EXPECT_FALSE(opened.message.empty()) << f.name;
-        if (f.text.rfind("RIFF", 0) != 0)
-            EXPECT_EQ(opened.message, "Файл не является файлом AVI") << f.name;
-        VideoPlayback p;
-        const platform::Status st = p.Open(path);
-        EXPECT_FALSE(st) << f.name;
-        EXPECT_FALSE(st.message.empty()) << f.name;
-        // The same bytes from memory.
-        std::vector<std::uint8_t> bytes(f.text.begin(), f.text.end());
-        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened), kVideoFailed)
-            << f.name;
-    }
-    // Nothing at all, and less than a header.
-    for (const std::vector<std::uint8_t>& bytes :
-         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}}) {
-        auto g = std::make_unique<CGlobalState>();
-        ASSERT_EQ(InitVideoEngine(*g), 1);
-        std::int32_t seconds = -1, frames = -1;
-        platform::Status opened;
-        EXPECT_EQ(OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened), kVideoFailed);
-        EXPECT_EQ(opened.message, "Файл не является файлом AVI");
-        const std::string path = FileIn(dir, "short.avi");
-        testing_support::WriteBytes(path, bytes);
-        EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoFailed);
-        EXPECT_EQ(opened.message, "Файл не является файлом AVI");
-    }
-    // A name that reads as a URL or a list of files is only ever a file name.
-    for (const std::string name : {"concat:" + target + "|" + target, "file:" + target,
-                                   std::string("http://127.0.0.1:9/x.avi")}) {
-        auto g = std::make_unique<CGlobalState>();
-        ASSERT_EQ(InitVideoEngine(*g), 1);
-        std::int32_t seconds = -1, frames = -1;
-        platform::Status opened;
-        EXPECT_EQ(OpenVideoFile(*g, name, seconds, frames, opened), kVideoFailed) << name;
-        EXPECT_EQ(opened.message, "Не удается открыть файл") << name;
     }
 }
 

@@ -8,7 +8,10 @@
 #include <filesystem>
 
 #include "camera_rig.h"
-#include "reference_decode.h"
+#include "support/reference_decode.h"
+
+using testing_video::ReferenceDecode;
+using testing_video::ReferenceFrame;
 
 namespace {
 

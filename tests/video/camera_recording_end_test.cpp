@@ -13,10 +13,13 @@
 #include "camera_rig.h"
 #include "picture/global_state.h"
 #include "platform/messages.h"
-#include "reference_decode.h"
 #include "scripted_encoder.h"
 #include "support/avi_probe.h"
+#include "support/reference_decode.h"
 #include "video/file/video_engine.h"
+
+using testing_video::ReferenceDecode;
+using testing_video::ReferenceFrame;
 
 namespace {
 

@@ -183,7 +183,8 @@ bool CVarnelApp::OpenDocumentFile(const QString& path) {
     const platform::Status opened = Opener() ? Opener()(*doc_, path.toStdString())
                                              : platform::Fail(platform::msg::kNoPictureReader);
     if (!opened) {
-        platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), opened.message));
+        platform::Warn(
+            platform::msg::CannotOpenFile(platform::msg::Path(path.toStdString()), opened.message));
         return false;
     }
     recent_.Add(path);

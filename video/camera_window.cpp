@@ -346,7 +346,7 @@ void CVideo::OnSaveFrame() {
     const std::string path = ProgramFile("1.bmp");
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
-    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
+    if (!s) platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), s.message));
 }
 
 // ---- settings ----
@@ -417,7 +417,7 @@ bool CVideo::BeginRecording(bool timed) {
                                     ? platform::Fail(platform::msg::kNoCompressor)
                                     : graph_->StartRecording(path, encoder);
     if (!st) {
-        platform::Warn(platform::msg::CannotSaveFile(path, st.message));
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), st.message));
         return false;
     }
     recordingPath_ = path;
@@ -469,7 +469,8 @@ void CVideo::OnRecordingFinished(const platform::Status& result) {
     timedStopDue_ = false;
     // A recording the closing window finishes is not reported.
     if (!result && !closing_)
-        platform::Warn(platform::msg::CannotSaveFile(recordingPath_, result.message));
+        platform::Warn(
+            platform::msg::CannotSaveFile(platform::msg::Path(recordingPath_), result.message));
 }
 
 void CVideo::SetRecordingControls(bool recording) {

@@ -158,7 +158,7 @@ void CVideoFile::OnOpenFile() {
         duration_->setText(Q(PlaybackTimeText(kDurationLabel, playback_.DurationUnits())));
         OnPlayTimeTimer();
     } else {
-        platform::Warn(platform::msg::CannotOpenFile(*path, opened.message));
+        platform::Warn(platform::msg::CannotOpenFile(platform::msg::Path(*path), opened.message));
     }
     playTimeTimer_.start();
 }
@@ -272,7 +272,7 @@ void CVideoFile::OnSaveFrame() {
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(r->Width(), r->Height())),
         r->Rows());
-    if (!s) platform::Warn(platform::msg::CannotSaveFile(path, s.message));
+    if (!s) platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), s.message));
 }
 
 int CVideoFile::GrabFrame(CGlobalState& g) {

@@ -177,6 +177,23 @@ std::string JpegDataDamaged(std::int64_t width, std::int64_t height) {
     return "данные изображения " + N(width) + " x " + N(height) +
            " повреждены или обрываются раньше конца файла";
 }
+std::string GifFrameOffScreen(std::int64_t left, std::int64_t top, std::int64_t width,
+                              std::int64_t height, std::int64_t screenWidth,
+                              std::int64_t screenHeight) {
+    return "кадр GIF " + N(width) + " x " + N(height) + " в точке (" + N(left) + ", " + N(top) +
+           ") выходит за логический экран " + N(screenWidth) + " x " + N(screenHeight) +
+           ": изображение — один кадр";
+}
+std::string GifScreenMostlyEmpty(std::int64_t screenWidth, std::int64_t screenHeight,
+                                 std::int64_t width, std::int64_t height) {
+    return "логический экран GIF " + N(screenWidth) + " x " + N(screenHeight) +
+           " несоразмерно больше кадра " + N(width) + " x " + N(height) +
+           ": изображение — один кадр";
+}
+std::string TiffExtraStrips(std::int64_t listed, std::int64_t used, bool tiles) {
+    return "в файле TIFF указано " + N(listed) + (tiles ? " плиток" : " полос") +
+           ", а изображению нужно " + N(used) + ": лишние пропущены";
+}
 std::string BmpInfoHeaderSize(std::int64_t bytes) {
     return "размер информационного заголовка BMP " + N(bytes);
 }
@@ -438,6 +455,11 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         SaveNameMustEnd(".bmp"),
         kPictureSizeOutOfLimits,
         kNoGifImage,
+        GifFrameOffScreen(n, n, n, n, n, n),
+        GifScreenMostlyEmpty(n, n, n, n),
+        kGifNoColourTable,
+        TiffExtraStrips(n, n, false),
+        TiffExtraStrips(n, n, true),
         ArithmeticJpegTooDense(n, n),
         JpegDataDamaged(n, n),
         kNoMemoryForJpeg,

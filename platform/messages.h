@@ -155,6 +155,16 @@ std::string BitsPerPixelIs(std::int64_t bits);  // "бит на точку: N"
 std::string SaveNameMustEnd(const std::string& extensions);
 inline constexpr char kPictureSizeOutOfLimits[] = "размер изображения вне допустимых пределов";
 inline constexpr char kNoGifImage[] = "в файле GIF нет изображения";
+// What a reader's header step left out or made up, said with the damage message.
+std::string GifFrameOffScreen(std::int64_t left, std::int64_t top, std::int64_t width,
+                              std::int64_t height, std::int64_t screenWidth,
+                              std::int64_t screenHeight);
+std::string GifScreenMostlyEmpty(std::int64_t screenWidth, std::int64_t screenHeight,
+                                 std::int64_t width, std::int64_t height);
+inline constexpr char kGifNoColourTable[] =
+    "в файле GIF нет таблицы цветов: точки показаны оттенками серого";
+// "в файле TIFF указано N полос (плиток), а изображению нужно M: лишние пропущены".
+std::string TiffExtraStrips(std::int64_t listed, std::int64_t used, bool tiles);
 std::string ArithmeticJpegTooDense(std::int64_t width, std::int64_t height);
 std::string JpegDataDamaged(std::int64_t width, std::int64_t height);
 inline constexpr char kNoMemoryForJpeg[] = "нет памяти для сжатия JPEG";

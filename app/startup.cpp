@@ -29,6 +29,8 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
     if (!par) {
         out.paramsUnreadable = !par.missing && platform::FileExists(parPath);
         ReportFileProblem(platform::msg::kNoParamFile, parPath, par);
+    } else if (!par.message.empty()) {
+        platform::Warn(par.message);  // what the reader mended, said once
     }
 
     if (!AllocMaskTable(g)) {
@@ -37,7 +39,10 @@ StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir) 
         const std::string mskPath = MaskFilePath(g);
         const platform::Status msk = ReadMaskFile(g, mskPath);
         out.maskRead = msk.Ok();
-        if (!msk) ReportFileProblem(platform::msg::kNoMaskFile, mskPath, msk);
+        if (!msk)
+            ReportFileProblem(platform::msg::kNoMaskFile, mskPath, msk);
+        else if (!msk.message.empty())
+            platform::Warn(msk.message);
     }
 
     ApplyStartupRules(g);
@@ -50,7 +55,7 @@ bool SaveParamsAtExit(const CGlobalState& g, const StartupOutcome& outcome) {
     const std::string path = ParamFilePath(g);
     const platform::Status st = WriteParamFile(g.params, path);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteParamFile(path, st.message),
+        platform::Warn(platform::msg::CannotWriteParamFile(platform::msg::Path(path), st.message),
                        platform::MsgIcon::Error);
         return false;
     }

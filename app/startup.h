@@ -13,8 +13,9 @@ struct StartupOutcome {
     bool maskRead = false;
 };
 
-// Sets szProgramDir, reads ParIm/param0.par and ParIm/maska1.msk (each failure is reported to
-// the operator and start-up goes on), applies the start-up rules and the pseudo-colour division.
+// Sets szProgramDir, reads ParIm/param0.par and ParIm/maska1.msk (each failure, and what a reader
+// mended, is reported to the operator and start-up goes on), applies the start-up rules and the
+// pseudo-colour division.
 StartupOutcome LoadStartupState(CGlobalState& g, const std::string& programDir);
 
 // Writes the parameter record back to ParIm/param0.par, atomically; skipped when the file

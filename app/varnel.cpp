@@ -169,7 +169,8 @@ void CVarnelApp::OnFileOpen() {
 bool CVarnelApp::OpenDocumentFile(const QString& path) {
     const platform::Status opened = opener_->Open(*doc_, path.toStdString());
     if (!opened) {
-        platform::Warn(platform::msg::CannotOpenFile(path.toStdString(), opened.message));
+        platform::Warn(
+            platform::msg::CannotOpenFile(platform::msg::Path(path.toStdString()), opened.message));
         return false;
     }
     recent_.Add(path);

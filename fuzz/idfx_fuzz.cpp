@@ -1,7 +1,7 @@
 // libFuzzer target for the .idfx reader: any bytes either read into a picture within the caps
-// whose figures fit the file, and write back to the same bytes (up to the reserved header bytes,
-// the point-list words and anything after the last figure) unless the reader says it mended
-// figures, or fail without touching the output.
+// whose figures fit the file, and write back to the same bytes (up to the reserved header bytes
+// and the point-list words) unless the reader says what it mended or left out, or fail without
+// touching the output.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pic.pBits = std::move(c.pixels);
     pic.figs = std::move(c.figs);
     std::vector<std::uint8_t> out;
-    if (!SerializeIdfx(pic, out) || out.size() > size) std::abort();
+    if (!SerializeIdfx(pic, out) || out.size() != size) std::abort();
     for (std::size_t i = 0; i < out.size(); ++i) {
         // reserved: written as zeros
         if (i >= kIdfxHeaderSize - kIdfxReservedSize && i < kIdfxHeaderSize) continue;

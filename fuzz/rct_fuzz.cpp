@@ -1,7 +1,8 @@
 // libFuzzer target for the .rct reader and what the program does with a loaded list: any bytes
 // either parse into at most kMaxObjects records of exactly the file's size with no inverted
-// box or negative area, or fail without touching the output or the picture's list. A list loaded
-// into a picture keeps only boxes inside it, and the object page's functions (area and size
+// box, negative area or negative coincidence count, written back byte for byte unless the
+// reader says what it mended, or fail without touching the output or the picture's list. A list
+// loaded into a picture keeps only boxes inside it, and the object page's functions (area and size
 // filters, the coincidence merge, the overlap filters, statistics, hit-tests, undo) then run on it,
 // and what they leave, saved, reads back.
 #include <algorithm>
@@ -96,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (s) {
         if (out.size() > static_cast<std::size_t>(kMaxObjects)) std::abort();
         if (4 + out.size() * kObjRectSize != size) std::abort();
-        if (SerializeRct(out) != std::vector<std::uint8_t>(data, data + size)) std::abort();
+        const bool same = SerializeRct(out) == std::vector<std::uint8_t>(data, data + size);
+        if (same != s.message.empty()) std::abort();
         for (const CObjRect& r : out)
-            if (r.x2 < r.x1 || r.y2 < r.y1 || r.S1 < 0 || r.S2 < 0) std::abort();
+            if (r.x2 < r.x1 || r.y2 < r.y1 || r.S1 < 0 || r.S2 < 0 || r.q < 0) std::abort();
     } else if (out.size() != 1 || s.message.empty()) {
         std::abort();
     }
@@ -119,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t inside = 0;
     for (const CObjRect& r : out) inside += ObjectInsidePicture(r, pic) ? 1 : 0;
     if (pic.nObjects != static_cast<std::int32_t>(inside)) std::abort();
-    if (loaded.message.empty() != (inside == out.size())) std::abort();
+    if (loaded.message.empty() != (inside == out.size() && s.message.empty())) std::abort();
     for (const CObjRect& r : ObjectList(pic))
         if (!ObjectInsidePicture(r, pic)) std::abort();
 

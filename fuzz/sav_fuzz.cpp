@@ -1,8 +1,9 @@
 // libFuzzer target for the picture snapshot (.sav) reader and the road that restores one into a
 // picture: any bytes either read into a header within the caps at one of the view's zoom steps
-// with all its rows, written back to the same leading bytes, or fail without touching the
-// output. Restored from a file, a sound snapshot replaces the picture by one with its size,
-// depth, zoom, header and display copy; a refused one leaves the picture as it was.
+// with all its rows, written back to the same leading bytes (all of them unless the reader
+// notes bytes it left out), or fail without touching the output. Restored from a file, a sound
+// snapshot replaces the picture by one with its size, depth, zoom, header and display copy; a
+// refused one leaves the picture as it was.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> out;
         if (!SerializeSnapshot(pic, out) || out.size() > size) std::abort();
         if (!std::equal(out.begin(), out.end(), data)) std::abort();
+        if ((out.size() == size) != st.message.empty()) std::abort();
     }
 
     // The restore road: the file into a picture that holds something already.

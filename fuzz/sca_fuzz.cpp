@@ -1,7 +1,8 @@
 // libFuzzer target for the .sca reader: any bytes either parse into a table of 1972 bytes with
-// its counts in range, every value a finite number, no negative w or h and both texts
-// terminated, written back byte for byte unless the reader says it replaced values, or fail
-// without touching the output. What is written back reads back as it is, without a note.
+// its row count in range, 7 objective columns, the «100» field 100, every value a finite number
+// not below 0, no negative w or h and both texts terminated, written back byte for byte unless
+// the reader says what it mended, or fail without touching the output. What is written back
+// reads back as it is, without a note.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (s) {
         if (size != static_cast<std::size_t>(kObjectiveTableSize)) std::abort();
         if (out.nRows < 0 || out.nRows > kObjectiveRows) std::abort();
-        if (out.nColumns < 0 || out.nColumns > 7) std::abort();
+        if (out.nColumns != 7 || out.nHundred != 100) std::abort();
         if (out.szEyepiece[sizeof out.szEyepiece - 1] != 0 ||
             out.szUnit[sizeof out.szUnit - 1] != 0)
             std::abort();
         for (const ObjectiveRow& row : out.rows) {
             if (row.w < 0 || row.h < 0) std::abort();
             for (float v : row.fUnitsPerPixel)
-                if (!std::isfinite(v)) std::abort();
+                if (!std::isfinite(v) || v < 0) std::abort();
         }
         const std::vector<std::uint8_t> back = SerializeSca(out);
         const bool same = back == std::vector<std::uint8_t>(data, data + size);

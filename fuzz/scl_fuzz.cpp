@@ -1,8 +1,8 @@
 // libFuzzer target for the .scl reader: any bytes either parse into at most kSclMaxRows usable
 // rows (at least 1 pixel, a finite value, no negative width, height or objective, a terminated
-// unit) of a file of 4 + 160 x count bytes, written back byte for byte unless the reader says it
-// left rows out or mended them, or fail without touching the output. What is written back reads
-// back as it is, without a note.
+// unit without the byte CP1251 leaves unassigned) of a file of 4 + 160 x count bytes, written
+// back byte for byte unless the reader says it left rows out or mended them, or fail without
+// touching the output. What is written back reads back as it is, without a note.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture/scale_table_file.h"
+#include "platform/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<CScale0> out(1);
@@ -22,7 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         for (const CScale0& row : out)
             if (row.nPixels < 1 || !std::isfinite(row.fValue) || row.w < 0 || row.h < 0 ||
-                row.nObjective < 0 || row.szUnit[sizeof row.szUnit - 1] != 0)
+                row.nObjective < 0 || row.szUnit[sizeof row.szUnit - 1] != 0 ||
+                platform::FixedView(row.szUnit)
+                        .find(static_cast<char>(platform::kCp1251Unassigned)) !=
+                    std::string_view::npos)
                 std::abort();
         const std::vector<std::uint8_t> back = SerializeScl(out);
         const bool same = back == std::vector<std::uint8_t>(data, data + size);

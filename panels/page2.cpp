@@ -277,7 +277,9 @@ void CPage2::OnLoadFolder() {
     list_->addItems(rows);
     m_strInfo = QStringLiteral("N: %1").arg(names_.size());
     info_->setText(m_strInfo);
-    if (!listed) platform::Warn(platform::msg::CannotReadFolder(folder_, listed.message));
+    if (!listed)
+        platform::Warn(
+            platform::msg::CannotReadFolder(platform::msg::Path(folder_), listed.message));
 }
 
 // ---- loading marked files ----
@@ -317,7 +319,8 @@ void CPage2::OnDblClkFileList() {
     const platform::Status st = LoadFrameFile(doc_, PathOf(name), name);
     if (!st.Usable() || g_.nPictures != before + 1) {
         // The pictures stay as they were.
-        platform::Warn(platform::msg::CannotLoadFile(PathOf(name), platform::CodecStatusText(st)));
+        platform::Warn(platform::msg::CannotLoadFile(platform::msg::Path(PathOf(name)),
+                                                     platform::CodecStatusText(st)));
         return;
     }
     // The new picture is the last: the others go.
@@ -378,7 +381,8 @@ CPicture0* CPage2::PictureForAvi() {
     const std::string path = FramePath(g_, 0);
     const platform::Status st = LoadFrameFile(doc_, path, name);
     if (!st.Usable() || g_.nPictures != 1) {
-        platform::Warn(platform::msg::CannotLoadFirstFrame(path, platform::CodecStatusText(st)));
+        platform::Warn(platform::msg::CannotLoadFirstFrame(platform::msg::Path(path),
+                                                           platform::CodecStatusText(st)));
         return nullptr;
     }
     g_.nCurPicture = 0;

@@ -401,10 +401,8 @@ void CPage2b::OnOpenPalette() {
     if (!path) return;
     // Nothing changes unless the whole file is sound; its widths are kept.
     const platform::Status st = ReadColFile(*path, g_.pseudoPalette);
-    if (!st) {
-        platform::Warn(st.message + "\n" + *path);
-        return;
-    }
+    if (!st.message.empty()) platform::Warn(st.message);  // the refusal, or what was mended
+    if (!st) return;
     UpdateData(true);
     m_nIntervals = g_.pseudoPalette.nIntervals;
     UpdateData(false);
@@ -421,7 +419,7 @@ void CPage2b::OnSavePalette() {
     const std::string path = ColSavePath(*chosen);
     const platform::Status st = WriteColFile(path, g_.pseudoPalette);
     if (!st) {
-        platform::Warn(platform::msg::CannotWritePaletteFile(path, st.message),
+        platform::Warn(platform::msg::CannotWritePaletteFile(platform::msg::Path(path), st.message),
                        platform::MsgIcon::Error);
     }
 }

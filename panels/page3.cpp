@@ -459,7 +459,7 @@ void CPage3::OnLoadObjects() {
     if (!pic) return;
     // Nothing changes unless the whole file is sound.
     const platform::Status st = LoadObjectListFile(*path, *pic);
-    if (!st.message.empty()) platform::Warn(st.message + "\n" + *path);
+    if (!st.message.empty()) platform::Warn(st.message);  // the refusal, or what was mended
     if (!st) return;
     ShowCount(QStringLiteral("Qrect: %1"), *pic);
     Redraw();
@@ -481,7 +481,7 @@ void CPage3::OnSaveObjects() {
     for (CObjRect& r : records) r.bMarked = 0;
     const platform::Status st = WriteRctFile(path, records);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteObjectFile(path, st.message),
+        platform::Warn(platform::msg::CannotWriteObjectFile(platform::msg::Path(path), st.message),
                        platform::MsgIcon::Error);
     }
 }

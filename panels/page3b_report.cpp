@@ -20,7 +20,8 @@
 namespace {
 
 void TellSaveFailure(const std::string& path, const std::string& reason) {
-    platform::Warn(platform::msg::CannotSaveFile(path, reason), platform::MsgIcon::Error);
+    platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), reason),
+                   platform::MsgIcon::Error);
 }
 
 // The table's cells as the report shows them (CP1251).

@@ -313,7 +313,8 @@ void CPage5::ReadScaleGrid() {
         platform::SetFixedUtf8(s.szUnit, grid1_->Text(row, kColUnit).toStdString());
         s.nPixels = CellInt(grid1_->Text(row, kColPixels));
         s.fValue = static_cast<float>(CellDouble(grid1_->Text(row, kColValue)));
-        MendScaleRow(s);  // what the file reader would mend is never kept
+        RowMends unused;
+        MendScaleRow(s, unused);  // what the file reader would mend is never kept
         doc_.AddScale();
     }
 }
@@ -356,7 +357,7 @@ void CPage5::OnLoadScaleTable() {
     // Nothing changes unless the whole file is sound.
     std::vector<CScale0> rows;
     const platform::Status st = ReadSclFile(*path, rows);
-    if (!st.message.empty()) platform::Warn(st.message + "\n" + *path);
+    if (!st.message.empty()) platform::Warn(st.message);  // the refusal, or what was mended
     if (!st) return;
     doc_.DeleteAllScales();
     for (const CScale0& row : rows) {
@@ -384,7 +385,7 @@ void CPage5::OnSaveScaleTable() {
     const std::span<const CScale0> rows(g_.pScales, static_cast<std::size_t>(g_.nScales));
     const platform::Status st = WriteSclFile(path, rows);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteScaleFile(path, st.message),
+        platform::Warn(platform::msg::CannotWriteScaleFile(platform::msg::Path(path), st.message),
                        platform::MsgIcon::Error);
     }
 }
@@ -520,7 +521,7 @@ void CPage5::OnLoadObjectiveTable() {
     if (!path) return;
     ObjectiveTable table;
     const platform::Status st = ReadScaFile(*path, table);
-    if (!st.message.empty()) platform::Warn(st.message + "\n" + *path);
+    if (!st.message.empty()) platform::Warn(st.message);  // the refusal, or what was mended
     if (!st) return;
     OnClearObjectiveTable();
     g_.objectiveTable = table;
@@ -545,7 +546,8 @@ void CPage5::OnSaveObjectiveTable() {
     platform::SetFixedUtf8(t.szUnit, m_strUnit2.toStdString());
     const platform::Status st = WriteScaFile(path, t);
     if (!st) {
-        platform::Warn(platform::msg::CannotWriteObjectiveFile(path, st.message),
-                       platform::MsgIcon::Error);
+        platform::Warn(
+            platform::msg::CannotWriteObjectiveFile(platform::msg::Path(path), st.message),
+            platform::MsgIcon::Error);
     }
 }

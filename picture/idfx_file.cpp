@@ -9,6 +9,7 @@
 
 #include "picture/fig_io.h"
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 #include "platform/text.h"
 
 namespace {
@@ -22,21 +23,7 @@ struct Repairs {
     int unknownType = 0;
     int nonFinite = 0;
     int farFigures = 0;
-    int unterminated = 0;
-
-    std::string Note() const {
-        std::string note;
-        auto add = [&](int n, const char* what) {
-            if (n == 0) return;
-            if (!note.empty()) note += "; ";
-            note += what + std::to_string(n);
-        };
-        add(unknownType, platform::msg::kUnknownFiguresDropped);
-        add(nonFinite, platform::msg::kNonNumericSizesZeroed);
-        add(farFigures, platform::msg::kFarFiguresMoved);
-        add(unterminated, platform::msg::kUnterminatedTextsCut);
-        return note;
-    }
+    platform::TextMends texts;
 };
 
 // Mends a figure read from a file for a picture of the given size; false when it must be
@@ -54,10 +41,7 @@ bool RepairFig(CFig& f, std::int32_t width, std::int32_t height, Repairs& repair
             ++repairs.nonFinite;
         }
     }
-    if (!std::memchr(f.szText, 0, sizeof f.szText)) {
-        f.szText[sizeof f.szText - 1] = 0;
-        ++repairs.unterminated;
-    }
+    platform::MendFixedText(f.szText, repairs.texts);
     bool moved = false;
     auto keep = [&](std::int32_t& v, std::int32_t size) {
         const std::int64_t lo = -std::int64_t{size}, hi = 2 * std::int64_t{size} - 1;
@@ -157,10 +141,16 @@ platform::Status ReadIdfx(platform::ByteSource& file, IdfxContents& out) {
     }
     if (file.ReadFailed()) return platform::Fail(platform::msg::kFileReadError);
     c.nFigs = static_cast<std::int32_t>(c.figs.size());
+    platform::ReadNotes notes;
+    // The picture takes the current scale; a scale that is no number is damage all the same.
+    if (!std::isfinite(c.fScaleValue)) notes.Add(platform::msg::kHeaderScaleNotNumber);
+    notes.Add(platform::msg::kUnknownFiguresDropped, repairs.unknownType);
+    notes.Add(platform::msg::kNonNumericSizesZeroed, repairs.nonFinite);
+    notes.Add(platform::msg::kFarFiguresMoved, repairs.farFigures);
+    notes.Add(repairs.texts);
+    notes.Add(platform::msg::kBytesPastEndIgnored, static_cast<std::int64_t>(size - pos));
     out = std::move(c);
-    platform::Status ok;
-    ok.message = repairs.Note();
-    return ok;
+    return platform::Noted(notes);
 }
 
 std::string WithIdfxExtension(std::string path) {

@@ -56,11 +56,13 @@ bool SerializeIdfx(const CPicture0& pic, std::vector<std::uint8_t>& out);
 // Reads a whole file. The header is checked first (8 or 24 bits, a size within the picture caps,
 // pixel rows and at least 476 bytes per counted figure present), then every figure's points
 // against the bytes left. On failure `out` is unchanged and the message holds the operator's
-// reason (Russian). Figures are mended on the way, and a successful status's message then says
-// what was mended (Russian, once): a figure of a type outside 0..9 is dropped, a measure that is
-// not a finite number becomes 0, a text without its terminating zero is cut to 259 characters,
-// and box corners and points more than one picture size outside the picture are moved to that
-// distance.
+// reason (Russian). Figures are mended on the way, and a successful status's message then holds
+// the items of one note (ReadNotes) on what was mended or left out: a figure of a type outside
+// 0..9 is dropped, a measure that is not a finite number becomes 0, a text is mended
+// (MendFixedText: one without its terminating zero is cut to 259 characters), box corners and
+// points more than one picture size outside the picture are moved to that distance, bytes after
+// the last figure are left out, and a scale value that is no number is named (the picture takes
+// the current scale in any case). The reserved header bytes are not read.
 platform::Status ReadIdfx(platform::ByteSource& file, IdfxContents& out);
 
 // The save command's name rule: ".idfx" is appended unless the fifth character from the end is

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 
 namespace {
 
@@ -34,41 +35,45 @@ platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& o
         return platform::Fail(platform::msg::OutOfRange(platform::msg::kColumnCount, t.nColumns, 0,
                                                         kObjectiveColumns));
     }
-    // A cell that is not a number is taken for an empty one.
-    int cleared = 0;
-    for (ObjectiveRow& row : t.rows)
-        for (float& v : row.fUnitsPerPixel)
-            if (!std::isfinite(v)) {
-                v = 0.0f;
-                ++cleared;
-            }
-    const int mended = MendObjectiveTable(t);
+    platform::ReadNotes notes;
+    if (t.nColumns != kObjectiveColumns)
+        notes.Add(platform::msg::ColumnCountSet(t.nColumns, kObjectiveColumns));
+    if (t.nHundred != 100) notes.Add(platform::msg::HundredSet(t.nHundred));
+    const TableMends mends = MendObjectiveTable(t);
+    notes.Add(platform::msg::kNonNumbersZeroed, mends.nonNumbers);
+    notes.Add(platform::msg::kNegativeValuesZeroed, mends.negativeValues);
+    notes.Add(platform::msg::kNegativeSidesZeroed, mends.negativeSides);
+    notes.Add(mends.texts);
     out = t;
-    platform::Status st;
-    if (cleared > 0) st.message = platform::msg::NonNumbersZeroed(cleared);
-    if (mended > 0)
-        st.message += (st.message.empty() ? "" : "\n") + platform::msg::ObjectiveRowsMended(mended);
-    return st;
+    return platform::Noted(notes);
 }
 
-int MendObjectiveTable(ObjectiveTable& table) {
-    int changed = 0;
+TableMends MendObjectiveTable(ObjectiveTable& table) {
+    TableMends mends;
+    // Every objective the grid has a column for is shown, and the page saves the table so.
+    table.nColumns = kObjectiveColumns;
+    table.nHundred = 100;
     for (ObjectiveRow& row : table.rows) {
         for (std::int32_t* v : {&row.w, &row.h}) {
             if (*v < 0) {
                 *v = 0;
-                ++changed;
+                ++mends.negativeSides;
+            }
+        }
+        // A cell that is not a number, or below 0 (never shown), is taken for an empty one.
+        for (float& v : row.fUnitsPerPixel) {
+            if (!std::isfinite(v)) {
+                v = 0.0f;
+                ++mends.nonNumbers;
+            } else if (v < 0.0f) {
+                v = 0.0f;
+                ++mends.negativeValues;
             }
         }
     }
-    for (char* last :
-         {&table.szEyepiece[sizeof table.szEyepiece - 1], &table.szUnit[sizeof table.szUnit - 1]}) {
-        if (*last != 0) {
-            *last = 0;
-            ++changed;
-        }
-    }
-    return changed;
+    platform::MendFixedText(table.szEyepiece, mends.texts);
+    platform::MendFixedText(table.szUnit, mends.texts);
+    return mends;
 }
 
 std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
@@ -78,12 +83,10 @@ std::vector<std::uint8_t> SerializeSca(const ObjectiveTable& table) {
 }
 
 platform::Status ReadScaFile(const std::string& path, ObjectiveTable& out) {
-    std::vector<std::uint8_t> bytes;
-    platform::Status st = platform::ReadFileBytes(path, bytes, kObjectiveTableSize + 1);
-    if (!st) return platform::Fail(platform::msg::kCannotOpen);
-    st = ParseSca(bytes, out, st.fileSize);
-    if (!st) st.message = platform::msg::BadObjectiveFile(st.message);
-    return st;
+    return platform::ReadOwnFile(platform::msg::OwnFile::kObjectives, path, kObjectiveTableSize + 1,
+                                 [&](std::span<const std::uint8_t> bytes, std::uint64_t size) {
+                                     return ParseSca(bytes, out, size);
+                                 });
 }
 
 platform::Status WriteScaFile(const std::string& path, const ObjectiveTable& table) {

@@ -1,12 +1,15 @@
 #pragma once
 // The parameter files the operator opens and saves (*.par): the 140-byte parameter record.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "picture/param_record.h"
 #include "platform/binio.h"
+#include "platform/read_notes.h"
 
 // The object finder's fields that a parameter file and the object page accept. A series
 // searches at most 255 thresholds (a threshold is one of 1..255) with a step of at least 1;
@@ -31,12 +34,28 @@ inline constexpr ParamLimit kParamLimits[] = {
 
 inline constexpr const char* kParFilter = "PAR Files (*.par)|*.par|All Files (*.*)|*.*||";
 
-// A parameter file opened by the operator: at least the 140 bytes of a record (a longer file
-// gives its first 140), with a scale that can be divided by (pixels at least 1, a finite value
-// above 0), a finite print scale above 0 and the finder's fields within kParamLimits. The unit name
-// is kept zero-terminated. On failure `out` is unchanged and the message holds the operator's
-// reason (Russian).
-platform::Status ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out);
+// A parameter file opened by the operator: at least the 140 bytes of a record, with a scale that
+// can be divided by (pixels at least 1, a finite value above 0), a finite print scale above 0
+// and the finder's fields within kParamLimits; otherwise it is refused with the operator's
+// reason (Russian) and `out` is unchanged. A longer file gives its first 140 bytes (a later
+// version's record may be longer), and the record is mended (MendParamRecord); what was left
+// out or mended is the successful status's message, the items of one note (ReadNotes), empty
+// when there was nothing. `fileSize` is the whole file's size when only its start was read.
+platform::Status ParseParamFile(std::span<const std::uint8_t> bytes, ParamRecord& out,
+                                std::optional<std::uint64_t> fileSize = std::nullopt);
+
+// Mends what a record read from a file may hold but the program cannot show or keep, adding to
+// the notes: the unit name (MendFixedText) and a fourth byte of a figure colour (made 0). Only
+// the fields among the first `present` bytes count for the notes.
+void MendParamRecord(ParamRecord& p, platform::ReadNotes& notes,
+                     std::size_t present = kParamRecordSize);
+
+// The start-up rules for the values a record must hold to be used: a scale that cannot be
+// divided by becomes 100 pixels = 100 units, a print scale that is not a finite number above 0
+// becomes 1, and the finder's fields are brought within kParamLimits. What changed among the
+// fields wholly within the first `present` bytes is added to the notes, when given.
+void LimitParamValues(ParamRecord& p, std::size_t present = 0,
+                      platform::ReadNotes* notes = nullptr);
 
 // The save command's name rule: ".par" is appended unless the fourth character from the end is
 // a dot ("set" becomes "set.par", "set.txt" is kept).

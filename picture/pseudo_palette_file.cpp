@@ -1,6 +1,7 @@
 #include "picture/pseudo_palette_file.h"
 
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 
 platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& out,
                           std::optional<std::uint64_t> fileSize) {
@@ -18,10 +19,17 @@ platform::Status ParseCol(std::span<const std::uint8_t> bytes, PseudoPalette& ou
     for (std::int32_t i = 0; i < p.nIntervals; ++i)
         if (p.nWidth[i] < 0)
             return platform::Fail(platform::msg::NegativeIntervalWidth(i, p.nWidth[i]));
-    for (platform::ColorRef& c : p.clrInterval) c &= 0x00FFFFFFu;
+    int colours = 0;
+    for (platform::ColorRef& c : p.clrInterval) {
+        if (c >> 24) {
+            c &= 0x00FFFFFFu;
+            ++colours;
+        }
+    }
     out = p;
-    platform::Status st;
-    return st;
+    platform::ReadNotes notes;
+    notes.Add(platform::msg::kColourTopBytesZeroed, colours);
+    return platform::Noted(notes);
 }
 
 std::vector<std::uint8_t> SerializeCol(const PseudoPalette& palette) {
@@ -34,12 +42,10 @@ std::vector<std::uint8_t> SerializeCol(const PseudoPalette& palette) {
 }
 
 platform::Status ReadColFile(const std::string& path, PseudoPalette& out) {
-    std::vector<std::uint8_t> bytes;
-    platform::Status st = platform::ReadFileBytes(path, bytes, kPseudoPaletteFileSize + 1);
-    if (!st) return platform::Fail(platform::msg::kCannotOpen);
-    st = ParseCol(bytes, out, st.fileSize);
-    if (!st) st.message = platform::msg::BadPaletteFile(st.message);
-    return st;
+    return platform::ReadOwnFile(platform::msg::OwnFile::kPalette, path, kPseudoPaletteFileSize + 1,
+                                 [&](std::span<const std::uint8_t> bytes, std::uint64_t size) {
+                                     return ParseCol(bytes, out, size);
+                                 });
 }
 
 platform::Status WriteColFile(const std::string& path, const PseudoPalette& palette) {

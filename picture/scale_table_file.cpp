@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 
 bool UsableScaleRow(const CScale0& row) {
     return row.nPixels >= 1 && std::isfinite(row.fValue);
@@ -24,31 +25,24 @@ platform::Status ParseScl(std::span<const std::uint8_t> bytes, std::vector<CScal
     std::vector<CScale0> rows(static_cast<std::size_t>(n));
     for (CScale0& row : rows) platform::ReadRecord(in, row);
     const auto dropped = std::erase_if(rows, [](const CScale0& r) { return !UsableScaleRow(r); });
-    int mended = 0;
-    for (CScale0& row : rows) mended += MendScaleRow(row) ? 1 : 0;
+    RowMends mends;
+    for (CScale0& row : rows) MendScaleRow(row, mends);
     out = std::move(rows);
-    platform::Status st;
-    std::vector<std::string> notes;
-    if (dropped > 0) notes.push_back(platform::msg::ScaleRowsDropped(dropped));
-    if (mended > 0) notes.push_back(platform::msg::ScaleRowsMended(mended));
-    for (const std::string& note : notes) st.message += (st.message.empty() ? "" : "\n") + note;
-    return st;
+    platform::ReadNotes notes;
+    notes.Add(platform::msg::kScaleRowsDropped, static_cast<std::int64_t>(dropped));
+    notes.Add(platform::msg::kNegativeScaleSizesZeroed, mends.negative);
+    notes.Add(mends.texts);
+    return platform::Noted(notes);
 }
 
-bool MendScaleRow(CScale0& row) {
-    bool changed = false;
+void MendScaleRow(CScale0& row, RowMends& mends) {
     for (std::int32_t* v : {&row.w, &row.h, &row.nObjective}) {
         if (*v < 0) {
             *v = 0;
-            changed = true;
+            ++mends.negative;
         }
     }
-    char& last = row.szUnit[sizeof row.szUnit - 1];
-    if (last != 0) {
-        last = 0;
-        changed = true;
-    }
-    return changed;
+    platform::MendFixedText(row.szUnit, mends.texts);
 }
 
 std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows) {
@@ -59,12 +53,10 @@ std::vector<std::uint8_t> SerializeScl(std::span<const CScale0> rows) {
 }
 
 platform::Status ReadSclFile(const std::string& path, std::vector<CScale0>& out) {
-    std::vector<std::uint8_t> bytes;
-    platform::Status st = platform::ReadFileBytes(path, bytes, kSclMaxFileSize + 1);
-    if (!st) return platform::Fail(platform::msg::kCannotOpen);
-    st = ParseScl(bytes, out, st.fileSize);
-    if (!st) st.message = platform::msg::BadScaleFile(st.message);
-    return st;
+    return platform::ReadOwnFile(platform::msg::OwnFile::kScales, path, kSclMaxFileSize + 1,
+                                 [&](std::span<const std::uint8_t> bytes, std::uint64_t size) {
+                                     return ParseScl(bytes, out, size);
+                                 });
 }
 
 platform::Status WriteSclFile(const std::string& path, std::span<const CScale0> rows) {

@@ -11,15 +11,11 @@
 #include "picture/zoom_index.h"
 #include "platform/input_file.h"
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
 namespace {
-
-platform::Status Ok() {
-    platform::Status st;
-    return st;
-}
 
 std::uint64_t PixelBytes(std::int32_t bits, std::int32_t width, std::int32_t height) {
     return static_cast<std::uint64_t>(PictureRowsBytes(bits, width, height));
@@ -86,7 +82,10 @@ platform::Status ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header
         return platform::Fail(platform::msg::kFileReadError);
     header = h;
     pixels = std::move(bits);
-    return Ok();
+    platform::ReadNotes notes;
+    notes.Add(platform::msg::kBytesPastEndIgnored,
+              static_cast<std::int64_t>(size - kSnapshotHeaderSize - need));
+    return platform::Noted(notes);
 }
 
 std::string SnapshotFilePath(const CGlobalState& g, std::int32_t index) {
@@ -116,10 +115,14 @@ platform::Status SaveCurrentPicture(CGlobalState& g) {
 
 platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path) {
     platform::InputFile file;
-    if (platform::Status opened = file.Open(path); !opened) return opened;
+    if (platform::Status opened = file.Open(path); !opened)
+        return platform::Fail(
+            platform::msg::CannotOpenFile(platform::msg::Path(path), opened.message));
     SnapshotHeader h;
     platform::ByteBuffer bits;
-    if (platform::Status st = ReadSnapshot(file, h, bits); !st) return st;
+    const platform::Status read =
+        platform::NameOwnFile(platform::msg::OwnFile::kSnapshot, path, ReadSnapshot(file, h, bits));
+    if (!read) return read;
 
     CPicture0 fresh;
     fresh.nWidth = h.nWidth;
@@ -135,7 +138,7 @@ platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::str
     fresh.bAdjusted = g.bLevelsPreview;
     pic = std::move(fresh);
     if (pic.bAdjusted && LevelsStep()) LevelsStep()(pic, g.levels);
-    return Ok();
+    return read;
 }
 
 platform::Status RestoreCurrentPicture(CGlobalState& g) {

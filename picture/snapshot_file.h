@@ -41,7 +41,9 @@ bool SerializeSnapshot(const CPicture0& pic, std::vector<std::uint8_t>& out);
 
 // Reads the header and the pixel rows. The header is checked first (8 or 24 bits, a size within
 // the picture caps, one of the view's zoom steps, all rows present); on failure nothing is
-// returned and the message holds the operator's reason (Russian).
+// returned and the message holds the operator's reason (Russian). Bytes after the rows are left
+// out, and a successful status's message then holds that note's item (ReadNotes). The view
+// position is not taken: a restored picture is placed at (0, 0).
 platform::Status ReadSnapshot(platform::ByteSource& file, SnapshotHeader& header,
                               platform::ByteBuffer& pixels);
 
@@ -60,7 +62,8 @@ platform::Status SaveCurrentPicture(CGlobalState& g);
 // first; only then is the picture replaced by a fresh record (its figures, undo slots and object
 // list go with the old one): width, height, bits and zoom from the file, at (0, 0), with its
 // header, display copy, visible rectangle and adjusted buffer, and the levels preview applied
-// when it is on. On failure the picture is unchanged.
+// when it is on. On failure the picture is unchanged. The message is the operator's whole
+// text naming the file: why it could not be opened or was refused, or what was left out.
 platform::Status LoadPictureFile(CGlobalState& g, CPicture0& pic, const std::string& path);
 
 // Reads the current picture's snapshot back when the picture carries the mark of its own index.

@@ -6,6 +6,8 @@
 
 #include "picture/global_state.h"
 #include "picture/param_file.h"
+#include "platform/messages.h"
+#include "platform/read_notes.h"
 
 namespace {
 
@@ -21,10 +23,6 @@ constexpr platform::ColorRef kColourList[25] = {
     platform::Rgb(32, 128, 64),
 };
 constexpr platform::ColorRef kSecondListAt15 = platform::Rgb(32, 32, 32);
-
-bool UsablePositive(float v) {
-    return std::isfinite(v) && v > 0.0f;
-}
 
 std::string Below(const CGlobalState& g, const char* relative) {
     std::string dir(g.szProgramDir, strnlen(g.szProgramDir, sizeof g.szProgramDir));
@@ -44,8 +42,17 @@ std::string MaskFilePath(const CGlobalState& g) {
 platform::Status ReadParamFile(ParamRecord& params, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     platform::Status st = platform::ReadFileBytes(path, bytes, kParamRecordSize);
-    if (st) OverlayParamRecord(params, bytes);
-    return st;
+    if (!st) return st;
+    OverlayParamRecord(params, bytes);
+    platform::ReadNotes notes;
+    const auto size = static_cast<std::int64_t>(st.fileSize);
+    if (size < kParamRecordSize)
+        notes.Add(platform::msg::ShortFileDefaults(size, kParamRecordSize));
+    notes.Add(platform::msg::kBytesPastEndIgnored,
+              std::max<std::int64_t>(size - kParamRecordSize, 0));
+    MendParamRecord(params, notes, bytes.size());
+    LimitParamValues(params, bytes.size(), &notes);
+    return platform::NameOwnFile(platform::msg::OwnFile::kParams, path, platform::Noted(notes));
 }
 
 platform::Status WriteParamFile(const ParamRecord& params, const std::string& path) {
@@ -71,12 +78,32 @@ bool AllocMaskTable(CGlobalState& g) {
     return g.pMaskFilters.Allocate(kMaskFilterCount);
 }
 
+int ClearUnusableMasks(MaskFilter* table) {
+    int cleared = 0;
+    for (int k = 0; k < kMaskFilterCount; ++k) {
+        MaskFilter& m = table[k];
+        const bool finite =
+            std::isfinite(m.fDivisor) &&
+            std::all_of(m.fKernel, m.fKernel + 9, [](float v) { return std::isfinite(v); });
+        if (finite) continue;
+        m.fDivisor = 0.0f;
+        std::fill(m.fKernel, m.fKernel + 9, 0.0f);
+        ++cleared;
+    }
+    return cleared;
+}
+
 platform::Status ReadMaskFile(CGlobalState& g, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     platform::Status st = platform::ReadFileBytes(path, bytes, kMaskFileSize);
-    if (st && g.pMaskFilters.size() == kMaskFilterCount)
-        ParseMaskTable(bytes, g.pMaskFilters.data());
-    return st;
+    if (!st || g.pMaskFilters.size() != kMaskFilterCount) return st;
+    ParseMaskTable(bytes, g.pMaskFilters.data());
+    platform::ReadNotes notes;
+    const auto size = static_cast<std::int64_t>(st.fileSize);
+    if (size < kMaskFileSize) notes.Add(platform::msg::ShortFileDefaults(size, kMaskFileSize));
+    notes.Add(platform::msg::kBytesPastEndIgnored, std::max<std::int64_t>(size - kMaskFileSize, 0));
+    notes.Add(platform::msg::kMasksCleared, ClearUnusableMasks(g.pMaskFilters.data()));
+    return platform::NameOwnFile(platform::msg::OwnFile::kMask, path, platform::Noted(notes));
 }
 
 void FillColourTable(CGlobalState& g) {
@@ -91,7 +118,6 @@ void ApplyStartupRules(CGlobalState& g) {
     ParamRecord& p = g.params;
     p.bScaleUnits = 0;
     g.fLensZoom = 1.0f;
-    if (!UsablePositive(p.fPrintScale)) p.fPrintScale = 1.0f;
     g.nLensHalfWidth = 300;
     g.nLensHalfHeight = 300;
     g.rgnPicture0.SetRect(0, 0, 1, 1);
@@ -100,11 +126,6 @@ void ApplyStartupRules(CGlobalState& g) {
     g.bAviFromFrames = 0;
     FillColourTable(g);
     g.pseudoPalette.nIntervals = 16;
-    if (!UsablePositive(p.fScaleValue) || p.nScalePixels < 1) {
-        p.fScaleValue = 100.0f;
-        p.nScalePixels = 100;
-    }
     p.szScaleUnit[7] = 0;
-    for (const ParamLimit& limit : kParamLimits)
-        p.*limit.field = std::clamp(p.*limit.field, limit.lo, limit.hi);
+    LimitParamValues(p);
 }

@@ -12,17 +12,27 @@
 std::string ParamFilePath(const CGlobalState& g);  // <program folder>/ParIm/param0.par
 std::string MaskFilePath(const CGlobalState& g);   // <program folder>/ParIm/maska1.msk
 
-// Reads at most 140 bytes over the record (a shorter file fills only its leading fields).
-// The record is untouched when the file cannot be read.
+// Reads at most 140 bytes over the record (a shorter file fills only its leading fields, a
+// longer one gives its first 140), then mends what the file brought (MendParamRecord,
+// LimitParamValues). What was left out or mended is said in one note naming the file
+// (msg::FileMended), the message of the successful status. The record is untouched when the
+// file cannot be read; the message is then the reason.
 platform::Status ReadParamFile(ParamRecord& params, const std::string& path);
 // Writes the 140 bytes atomically.
 platform::Status WriteParamFile(const ParamRecord& params, const std::string& path);
 
-// Allocates the 100-record table zero-filled, then fills it with the file's first 20,000 bytes
-// (a shorter file leaves the remaining records or their tails zero). The table exists even when
-// the file cannot be read; false only when the memory cannot be had.
+// Allocates the 100-record table zero-filled; false only when the memory cannot be had.
 bool AllocMaskTable(CGlobalState& g);
+// Fills the table with the file's first 20,000 bytes (a shorter file leaves the remaining
+// records or their tails zero) and clears the records the filters cannot use
+// (ClearUnusableMasks). A file of another size, or cleared records, are said in one note naming
+// the file (msg::FileMended), the message of the successful status; when the file cannot be
+// read the table stays as it was and the message is the reason.
 platform::Status ReadMaskFile(CGlobalState& g, const std::string& path);
+// Clears (divisor and kernel 0) every record whose divisor or kernel holds a value that is not a
+// finite number: every level it gave would be 0 or meaningless, while an empty record is refused
+// by the filter with a message. Returns how many were cleared.
+int ClearUnusableMasks(MaskFilter* table);
 
 // Parses 20,000 bytes (zero-padded when shorter) into 100 records, field by field.
 void ParseMaskTable(std::span<const std::uint8_t> bytes, MaskFilter* table);
@@ -32,7 +42,6 @@ std::vector<std::uint8_t> SerializeMaskTable(const MaskFilter* table);
 void FillColourTable(CGlobalState& g);
 
 // Start values given after the parameter record is read: units off, magnifier, picture
-// regions, AVI rate, colour table, and the scale and print scale when they are not usable
-// (not a finite number above 0, or fewer than 1 pixel); the object finder's fields are brought
-// within the limits a parameter file must keep (kParamLimits).
+// regions, AVI rate, colour table, and the values a record must hold to be used
+// (LimitParamValues: what the file did not give, or a record left zero when it is missing).
 void ApplyStartupRules(CGlobalState& g);

@@ -66,8 +66,9 @@ platform::Status SaveWaiting(Save save) {
 
 void ReportSaveFailure(const std::string& path, const platform::Status& st) {
     if (st.Ok()) return;
-    platform::Warn(platform::msg::CannotSaveFile(path, platform::CodecStatusText(st)),
-                   platform::MsgIcon::Error);
+    platform::Warn(
+        platform::msg::CannotSaveFile(platform::msg::Path(path), platform::CodecStatusText(st)),
+        platform::MsgIcon::Error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/commands.h"
 #include "platform/input_file.h"
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -20,8 +21,8 @@ void CVarnelDoc::OnOpenIdfx() {
     const auto path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
     platform::InputFile file;
-    if (!file.Open(*path)) {
-        platform::Warn(platform::msg::CannotOpenFile(*path));
+    if (const platform::Status opened = file.Open(*path); !opened) {
+        platform::Warn(platform::msg::CannotOpenFile(platform::msg::Path(*path), opened.message));
         return;
     }
     // The whole file is read and checked before the document changes.
@@ -29,10 +30,10 @@ void CVarnelDoc::OnOpenIdfx() {
     platform::Status read;
     {
         const platform::WaitCursor wait;  // a large picture's file takes its time
-        read = ReadIdfx(file, c);
+        read = platform::NameOwnFile(platform::msg::OwnFile::kIdfx, *path, ReadIdfx(file, c));
     }
     if (!read) {
-        platform::Warn(platform::msg::BadIdfxFileAt(read.message, *path));
+        platform::Warn(read.message);
         return;
     }
     file.Close();
@@ -76,7 +77,7 @@ void CVarnelDoc::OnOpenIdfx() {
     Send(platform::kCmdRedraw);
     CheckRadio(platform::kCmdZoom1to1, platform::kCmdZoom4to1, platform::kCmdZoom1to1);
     SetChecked(platform::kCmdDrawMode, false);
-    if (!read.message.empty()) platform::Warn(platform::msg::IdfxRepairedAt(read.message, *path));
+    if (!read.message.empty()) platform::Warn(read.message);  // what was mended, said once
 }
 
 void CVarnelDoc::OnSaveIdfx() {
@@ -99,7 +100,8 @@ void CVarnelDoc::OnSaveIdfx() {
             st = platform::WriteFileAtomic(path, bytes);
     }
     if (!st) {
-        platform::Warn(platform::msg::CannotSaveFile(path, st.message), platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), st.message),
+                       platform::MsgIcon::Error);
         return;
     }
     MarkCurrentSaved();

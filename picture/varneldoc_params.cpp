@@ -4,6 +4,7 @@
 #include "picture/startup_files.h"
 #include "picture/varneldoc.h"
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 #include "platform/ui_services.h"
 
 void CVarnelDoc::OnOpenParams() {
@@ -13,16 +14,14 @@ void CVarnelDoc::OnOpenParams() {
     spec.overwritePrompt = false;
     const auto path = platform::Ui().ChooseOpenFile(spec);
     if (!path) return;
-    std::vector<std::uint8_t> bytes;
-    if (!platform::ReadFileBytes(*path, bytes, kParamRecordSize)) {
-        platform::Warn(platform::msg::CannotOpenFile(*path));
-        return;
-    }
     // Nothing changes unless the whole record is there and usable.
-    if (const platform::Status st = ParseParamFile(bytes, g_.params); !st) {
-        platform::Warn(platform::msg::BadParamFileAt(st.message, *path));
-        return;
-    }
+    const platform::Status st =
+        platform::ReadOwnFile(platform::msg::OwnFile::kParams, *path, kParamRecordSize,
+                              [&](std::span<const std::uint8_t> bytes, std::uint64_t size) {
+                                  return ParseParamFile(bytes, g_.params, size);
+                              });
+    if (!st.message.empty()) platform::Warn(st.message);
+    if (!st) return;
     if (shell_.paramsToDialogs) shell_.paramsToDialogs();
 }
 
@@ -35,6 +34,6 @@ void CVarnelDoc::OnSaveParams() {
     if (!chosen) return;
     const std::string path = WithParExtension(*chosen);
     if (const platform::Status st = WriteParamFile(g_.params, path); !st)
-        platform::Warn(platform::msg::CannotWriteParamFile(path, st.message),
+        platform::Warn(platform::msg::CannotWriteParamFile(platform::msg::Path(path), st.message),
                        platform::MsgIcon::Error);
 }

@@ -9,63 +9,72 @@ std::string N(std::int64_t v) {
 }
 
 // A text, the path on the next line, the reason on the line after it.
-std::string WithPathAndReason(const char* text, const std::string& path, const std::string& why) {
-    return text + ("\n" + path) + "\n" + why;
+std::string WithPathAndReason(const char* text, const Path& path, const std::string& why) {
+    return text + ("\n" + path.text) + "\n" + why;
+}
+
+// What follows "файл" in the readers' messages.
+const char* KindName(OwnFile kind) {
+    switch (kind) {
+        case OwnFile::kParams:
+            return "параметров";
+        case OwnFile::kIdfx:
+            return "*.idfx";
+        case OwnFile::kSnapshot:
+            return "снимка изображения";
+        case OwnFile::kObjects:
+            return "объектов";
+        case OwnFile::kScales:
+            return "масштабов";
+        case OwnFile::kObjectives:
+            return "таблицы объективов";
+        case OwnFile::kPalette:
+            return "палитры";
+        case OwnFile::kMask:
+            return "маски";
+    }
+    return "";
 }
 
 }  // namespace
 
-std::string CannotOpenFile(const std::string& path, const std::string& why) {
-    return kCannotOpen + ("\n" + path) + (why.empty() ? std::string() : "\n" + why);
+std::string CannotOpenFile(const Path& path, const std::string& why) {
+    return kCannotOpen + ("\n" + path.text) + (why.empty() ? std::string() : "\n" + why);
 }
-std::string CannotSaveFile(const std::string& path, const std::string& why) {
+std::string CannotSaveFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удается сохранить файл", path, why);
 }
-std::string CannotLoadFile(const std::string& path, const std::string& why) {
+std::string CannotLoadFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удается загрузить файл", path, why);
 }
-std::string CannotLoadFirstFrame(const std::string& path, const std::string& why) {
+std::string CannotLoadFirstFrame(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удается загрузить первый кадр", path, why);
 }
-std::string CannotReadFolder(const std::string& folder, const std::string& why) {
+std::string CannotReadFolder(const Path& folder, const std::string& why) {
     return WithPathAndReason("Не удается прочитать папку", folder, why);
 }
-std::string CannotWriteParamFile(const std::string& path, const std::string& why) {
+std::string CannotWriteParamFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удалось записать файл параметров", path, why);
 }
-std::string CannotWritePaletteFile(const std::string& path, const std::string& why) {
+std::string CannotWritePaletteFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удалось записать файл палитры", path, why);
 }
-std::string CannotWriteObjectFile(const std::string& path, const std::string& why) {
+std::string CannotWriteObjectFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удалось записать файл объектов", path, why);
 }
-std::string CannotWriteScaleFile(const std::string& path, const std::string& why) {
+std::string CannotWriteScaleFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удалось записать файл масштабов", path, why);
 }
-std::string CannotWriteObjectiveFile(const std::string& path, const std::string& why) {
+std::string CannotWriteObjectiveFile(const Path& path, const std::string& why) {
     return WithPathAndReason("Не удалось записать файл таблицы объективов", path, why);
 }
 
-std::string BadPaletteFile(const std::string& why) {
-    return "Неверный файл палитры: " + why + ".";
+std::string BadFile(OwnFile kind, const Path& path, const std::string& why) {
+    return "Неверный файл " + std::string(KindName(kind)) + ": " + why + ".\n" + path.text;
 }
-std::string BadObjectFile(const std::string& why) {
-    return "Неверный файл объектов: " + why + ".";
-}
-std::string BadScaleFile(const std::string& why) {
-    return "Неверный файл масштабов: " + why + ".";
-}
-std::string BadObjectiveFile(const std::string& why) {
-    return "Неверный файл таблицы объективов: " + why + ".";
-}
-std::string BadParamFileAt(const std::string& why, const std::string& path) {
-    return "Неверный файл параметров: " + why + ".\n" + path;
-}
-std::string BadIdfxFileAt(const std::string& why, const std::string& path) {
-    return "Неверный файл *.idfx: " + why + ".\n" + path;
-}
-std::string IdfxRepairedAt(const std::string& repairs, const std::string& path) {
-    return "Файл *.idfx прочитан с исправлениями: " + repairs + ".\n" + path;
+std::string FileMended(OwnFile kind, const Path& path, const std::string& what) {
+    return "Файл " + std::string(KindName(kind)) + " прочитан с исправлениями: " + what + ".\n" +
+           path.text;
 }
 std::string ShorterThanHeader(std::int64_t headerBytes) {
     return "файл короче заголовка (" + N(headerBytes) + " байт)";
@@ -95,19 +104,15 @@ std::string OutOfRange(const std::string& what, std::int64_t value, std::int64_t
                        std::int64_t hi) {
     return what + " " + N(value) + " вне пределов " + N(lo) + ".." + N(hi);
 }
-std::string ScaleRowsDropped(std::int64_t count) {
-    return "Строки без пикселов или без числового значения пропущены: " + N(count) + ".";
+std::string ColumnCountSet(std::int64_t from, std::int64_t to) {
+    return "число столбцов " + N(from) + " заменено на " + N(to);
 }
-std::string ScaleRowsMended(std::int64_t count) {
-    return "Строки с отрицательными w, h или объективом либо с текстом без завершающего нуля "
-           "исправлены: " +
-           N(count) + ".";
+std::string HundredSet(std::int64_t from) {
+    return "поле «100» (" + N(from) + ") заменено на 100";
 }
-std::string NonNumbersZeroed(std::int64_t count) {
-    return "Значения, не являющиеся числами, заменены нулями: " + N(count) + ".";
-}
-std::string ObjectiveRowsMended(std::int64_t count) {
-    return "Отрицательные w, h и тексты без завершающего нуля исправлены: " + N(count) + ".";
+std::string ShortFileDefaults(std::int64_t have, std::int64_t full) {
+    return "файл короче полного (" + N(have) + " из " + N(full) +
+           " байт): остальное взято по умолчанию";
 }
 std::string NegativeIntervalWidth(std::int64_t interval, std::int64_t width) {
     return "ширина интервала " + N(interval) + " меньше нуля (" + N(width) + ")";
@@ -171,6 +176,23 @@ std::string ArithmeticJpegTooDense(std::int64_t width, std::int64_t height) {
 std::string JpegDataDamaged(std::int64_t width, std::int64_t height) {
     return "данные изображения " + N(width) + " x " + N(height) +
            " повреждены или обрываются раньше конца файла";
+}
+std::string GifFrameOffScreen(std::int64_t left, std::int64_t top, std::int64_t width,
+                              std::int64_t height, std::int64_t screenWidth,
+                              std::int64_t screenHeight) {
+    return "кадр GIF " + N(width) + " x " + N(height) + " в точке (" + N(left) + ", " + N(top) +
+           ") выходит за логический экран " + N(screenWidth) + " x " + N(screenHeight) +
+           ": изображение — один кадр";
+}
+std::string GifScreenMostlyEmpty(std::int64_t screenWidth, std::int64_t screenHeight,
+                                 std::int64_t width, std::int64_t height) {
+    return "логический экран GIF " + N(screenWidth) + " x " + N(screenHeight) +
+           " несоразмерно больше кадра " + N(width) + " x " + N(height) +
+           ": изображение — один кадр";
+}
+std::string TiffExtraStrips(std::int64_t listed, std::int64_t used, bool tiles) {
+    return "в файле TIFF указано " + N(listed) + (tiles ? " плиток" : " полос") +
+           ", а изображению нужно " + N(used) + ": лишние пропущены";
 }
 std::string BmpInfoHeaderSize(std::int64_t bytes) {
     return "размер информационного заголовка BMP " + N(bytes);
@@ -240,9 +262,6 @@ std::string ScaleRowWithoutPixels(std::int64_t row) {
 std::string ObjectSearchStopped(std::int64_t most) {
     return "Список объектов заполнен: в нём " + N(most) + " объектов. Поиск остановлен.";
 }
-std::string ObjectsOutsideSkipped(std::int64_t count) {
-    return "Объекты вне изображения пропущены: " + N(count) + ".";
-}
 std::string FilesNotLoaded(std::int64_t count) {
     return "Не удалось загрузить файлов: " + N(count);
 }
@@ -281,7 +300,7 @@ std::string CannotStartCamera(const std::string& why) {
 std::string CameraError(const std::string& why) {
     return "Ошибка камеры\n" + why;
 }
-std::string RecordingKeptUnfinished(const std::string& path, const std::string& why) {
+std::string RecordingKeptUnfinished(const Path& path, const std::string& why) {
     return WithPathAndReason("Файл записи не был завершен правильно", path, why) +
            "\nКадры, записанные до этого, сохранены в файле";
 }
@@ -313,27 +332,39 @@ std::string VideoLibraryError(std::int64_t code) {
 
 std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
     const std::string why = kNoMemory;
-    return {
+    const Path file(path);
+    // The own files' refusals and notes, each kind with a reason and with every item of a note.
+    const std::string mended =
+        std::string(kUnknownFiguresDropped) + N(n) + "; " + kNonNumericSizesZeroed + N(n) + "; " +
+        kFarFiguresMoved + N(n) + "; " + kUnterminatedTextsCut + N(n) + "; " + kNon1251Replaced +
+        N(n) + "; " + kBytesPastEndIgnored + N(n) + "; " + kHeaderScaleNotNumber + "; " +
+        kScaleRowsDropped + N(n) + "; " + kNegativeScaleSizesZeroed + N(n) + "; " +
+        kNegativeSidesZeroed + N(n) + "; " + kNonNumbersZeroed + N(n) + "; " +
+        kNegativeValuesZeroed + N(n) + "; " + ColumnCountSet(n, n) + "; " + HundredSet(n) + "; " +
+        kColourTopBytesZeroed + N(n) + "; " + kObjectsOutsideDropped + N(n) + "; " +
+        kNegativeCountsZeroed + N(n) + "; " + ShortFileDefaults(n, n) + "; " + kScaleReset + "; " +
+        kPrintScaleReset + "; " + kFinderFieldsLimited + N(n) + "; " + kMasksCleared + N(n);
+    std::vector<std::string> ownFiles;
+    for (OwnFile kind :
+         {OwnFile::kParams, OwnFile::kIdfx, OwnFile::kSnapshot, OwnFile::kObjects, OwnFile::kScales,
+          OwnFile::kObjectives, OwnFile::kPalette, OwnFile::kMask}) {
+        ownFiles.push_back(BadFile(kind, file, why));
+        ownFiles.push_back(FileMended(kind, file, mended));
+    }
+    std::vector<std::string> all = {
         kNoMemory,
         kCannotOpen,
-        CannotOpenFile(path),
-        CannotOpenFile(path, why),
-        CannotSaveFile(path, why),
-        CannotLoadFile(path, why),
-        CannotLoadFirstFrame(path, why),
-        CannotReadFolder(path, why),
-        CannotWriteParamFile(path, why),
-        CannotWritePaletteFile(path, why),
-        CannotWriteObjectFile(path, why),
-        CannotWriteScaleFile(path, why),
-        CannotWriteObjectiveFile(path, why),
-        BadPaletteFile(why),
-        BadObjectFile(why),
-        BadScaleFile(why),
-        BadObjectiveFile(why),
-        BadParamFileAt(why, path),
-        BadIdfxFileAt(why, path),
-        IdfxRepairedAt(why, path),
+        CannotOpenFile(file),
+        CannotOpenFile(file, why),
+        CannotSaveFile(file, why),
+        CannotLoadFile(file, why),
+        CannotLoadFirstFrame(file, why),
+        CannotReadFolder(file, why),
+        CannotWriteParamFile(file, why),
+        CannotWritePaletteFile(file, why),
+        CannotWriteObjectFile(file, why),
+        CannotWriteScaleFile(file, why),
+        CannotWriteObjectiveFile(file, why),
         kNoParamFile,
         kNoMaskFile,
         kNoPicturePoints,
@@ -390,7 +421,6 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         SystemError(n),
         kObjectListFull,
         ObjectSearchStopped(n),
-        ObjectsOutsideSkipped(n),
         kLogNeedsGrey,
         FilesNotLoaded(n),
         kFrameListEmpty,
@@ -413,7 +443,7 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         CameraError(why),
         kNoFileName,
         kNoCompressor,
-        RecordingKeptUnfinished(path, why),
+        RecordingKeptUnfinished(file, why),
         kPixelBufferTooSmall,
         kNoPixelBuffer,
         kNoColourTable,
@@ -428,6 +458,11 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         SaveNameMustEnd(".bmp"),
         kPictureSizeOutOfLimits,
         kNoGifImage,
+        GifFrameOffScreen(n, n, n, n, n, n),
+        GifScreenMostlyEmpty(n, n, n, n),
+        kGifNoColourTable,
+        TiffExtraStrips(n, n, false),
+        TiffExtraStrips(n, n, true),
         ArithmeticJpegTooDense(n, n),
         JpegDataDamaged(n, n),
         kNoMemoryForJpeg,
@@ -478,14 +513,6 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         FigureAt(n) + kFigureRecordCut,
         PointsDoNotFit(n),
         kBadRecord,
-        kUnknownFiguresDropped + N(n),
-        kNonNumericSizesZeroed + N(n),
-        kFarFiguresMoved + N(n),
-        kUnterminatedTextsCut + N(n),
-        ScaleRowsDropped(n),
-        ScaleRowsMended(n),
-        NonNumbersZeroed(n),
-        ObjectiveRowsMended(n),
         NegativeIntervalWidth(n, n),
         ObjectBoxInverted(n),
         ObjectAreaNegative(n),
@@ -554,6 +581,8 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         MissingVideoModule(N(n)),
         VideoLibraryError(n),
     };
+    all.insert(all.end(), ownFiles.begin(), ownFiles.end());
+    return all;
 }
 
 }  // namespace platform::msg

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::msg {
@@ -12,27 +13,34 @@ namespace platform::msg {
 // ---- memory, files, formats ----
 inline constexpr char kNoMemory[] = "Не хватает памяти";
 inline constexpr char kCannotOpen[] = "Не удается открыть файл";
+
+// A file's path in a message: a type of its own, so that a path and a reason (both texts) cannot
+// change places in a call. Every message about a file takes the path first, then the reason.
+struct Path {
+    explicit Path(std::string path) : text(std::move(path)) {}
+    std::string text;
+};
+
 // "Не удается открыть файл", the path, and the reason on a third line when there is one.
-std::string CannotOpenFile(const std::string& path, const std::string& why = {});
+std::string CannotOpenFile(const Path& path, const std::string& why = {});
 // "Не удается сохранить файл", the path and the reason, each on a line of its own.
-std::string CannotSaveFile(const std::string& path, const std::string& why);
-std::string CannotLoadFile(const std::string& path, const std::string& why);
-std::string CannotLoadFirstFrame(const std::string& path, const std::string& why);
-std::string CannotReadFolder(const std::string& folder, const std::string& why);
-std::string CannotWriteParamFile(const std::string& path, const std::string& why);
-std::string CannotWritePaletteFile(const std::string& path, const std::string& why);
-std::string CannotWriteObjectFile(const std::string& path, const std::string& why);
-std::string CannotWriteScaleFile(const std::string& path, const std::string& why);
-std::string CannotWriteObjectiveFile(const std::string& path, const std::string& why);
-// A reader's reason for refusing one of the own files (the reason, then a full stop).
-std::string BadPaletteFile(const std::string& why);
-std::string BadObjectFile(const std::string& why);
-std::string BadScaleFile(const std::string& why);
-std::string BadObjectiveFile(const std::string& why);
-// The same with the file's path on the next line (.par and .idfx, read by a menu command).
-std::string BadParamFileAt(const std::string& why, const std::string& path);
-std::string BadIdfxFileAt(const std::string& why, const std::string& path);
-std::string IdfxRepairedAt(const std::string& repairs, const std::string& path);
+std::string CannotSaveFile(const Path& path, const std::string& why);
+std::string CannotLoadFile(const Path& path, const std::string& why);
+std::string CannotLoadFirstFrame(const Path& path, const std::string& why);
+std::string CannotReadFolder(const Path& folder, const std::string& why);
+std::string CannotWriteParamFile(const Path& path, const std::string& why);
+std::string CannotWritePaletteFile(const Path& path, const std::string& why);
+std::string CannotWriteObjectFile(const Path& path, const std::string& why);
+std::string CannotWriteScaleFile(const Path& path, const std::string& why);
+std::string CannotWriteObjectiveFile(const Path& path, const std::string& why);
+
+// The program's own files, as their readers' messages name them.
+enum class OwnFile { kParams, kIdfx, kSnapshot, kObjects, kScales, kObjectives, kPalette, kMask };
+// A reader's refusal: "Неверный файл <kind>: <why>.", then the path.
+std::string BadFile(OwnFile kind, const Path& path, const std::string& why);
+// A reader's one note on what it mended or left out: "Файл <kind> прочитан с исправлениями:
+// <what>.", then the path.
+std::string FileMended(OwnFile kind, const Path& path, const std::string& what);
 inline constexpr char kNoParamFile[] = "Отсутствует файл параметров";
 inline constexpr char kNoMaskFile[] = "Отсутствует файл маски";
 inline constexpr char kNoPicturePoints[] = "у изображения нет точек";
@@ -80,16 +88,35 @@ std::string FigureAt(std::int64_t number);  // "фигура N: ", before what i
 inline constexpr char kFigureRecordCut[] = "файл короче записи фигуры";
 std::string PointsDoNotFit(std::int64_t count);
 inline constexpr char kBadRecord[] = "неверная запись";
-// What a read mended, each followed by its count.
+// What a reader mended or left out, the items of its one note (msg::FileMended, gathered by
+// platform::ReadNotes); those ending in ": " are followed by their count.
 inline constexpr char kUnknownFiguresDropped[] = "фигур неизвестного типа пропущено: ";
 inline constexpr char kNonNumericSizesZeroed[] = "нечисловых размеров фигур заменено нулями: ";
 inline constexpr char kFarFiguresMoved[] =
     "фигур с точками далеко за изображением придвинуто к нему: ";
 inline constexpr char kUnterminatedTextsCut[] = "текстов без конца строки обрезано: ";
-std::string ScaleRowsDropped(std::int64_t count);
-std::string ScaleRowsMended(std::int64_t count);
-std::string NonNumbersZeroed(std::int64_t count);
-std::string ObjectiveRowsMended(std::int64_t count);
+inline constexpr char kNon1251Replaced[] = "знаков вне кодировки Windows-1251 заменено на «?»: ";
+inline constexpr char kBytesPastEndIgnored[] = "лишних байт в конце файла пропущено: ";
+inline constexpr char kHeaderScaleNotNumber[] = "масштаб заголовка не число (взят текущий)";
+inline constexpr char kScaleRowsDropped[] =
+    "строк без пикселов или без числового значения пропущено: ";
+inline constexpr char kNegativeScaleSizesZeroed[] =
+    "отрицательных w, h и объективов заменено нулями: ";
+inline constexpr char kNegativeSidesZeroed[] = "отрицательных ширин и высот заменено нулями: ";
+inline constexpr char kNonNumbersZeroed[] = "нечисловых значений заменено нулями: ";
+inline constexpr char kNegativeValuesZeroed[] = "отрицательных значений заменено нулями: ";
+std::string ColumnCountSet(std::int64_t from, std::int64_t to);  // "число столбцов N заменено на M"
+std::string HundredSet(std::int64_t from);  // "поле «100» (N) заменено на 100"
+inline constexpr char kColourTopBytesZeroed[] = "цветов с ненулевым четвёртым байтом исправлено: ";
+inline constexpr char kObjectsOutsideDropped[] = "объектов вне изображения пропущено: ";
+inline constexpr char kNegativeCountsZeroed[] = "отрицательных чисел совпадений заменено нулями: ";
+// "файл короче полного (N из M байт): остальное взято по умолчанию".
+std::string ShortFileDefaults(std::int64_t have, std::int64_t full);
+inline constexpr char kScaleReset[] = "непригодный масштаб заменён на 100 пикселов = 100";
+inline constexpr char kPrintScaleReset[] = "непригодный масштаб печати заменён на 1";
+inline constexpr char kFinderFieldsLimited[] =
+    "полей поиска объектов вне пределов приведено к пределам: ";
+inline constexpr char kMasksCleared[] = "масок с нечисловыми коэффициентами очищено: ";
 std::string NegativeIntervalWidth(std::int64_t interval, std::int64_t width);
 std::string ObjectBoxInverted(std::int64_t number);   // "объект N: x2 < x1 или y2 < y1"
 std::string ObjectAreaNegative(std::int64_t number);  // "объект N: S1 < 0 или S2 < 0"
@@ -127,6 +154,16 @@ std::string BitsPerPixelIs(std::int64_t bits);  // "бит на точку: N"
 std::string SaveNameMustEnd(const std::string& extensions);
 inline constexpr char kPictureSizeOutOfLimits[] = "размер изображения вне допустимых пределов";
 inline constexpr char kNoGifImage[] = "в файле GIF нет изображения";
+// What a reader's header step left out or made up, said with the damage message.
+std::string GifFrameOffScreen(std::int64_t left, std::int64_t top, std::int64_t width,
+                              std::int64_t height, std::int64_t screenWidth,
+                              std::int64_t screenHeight);
+std::string GifScreenMostlyEmpty(std::int64_t screenWidth, std::int64_t screenHeight,
+                                 std::int64_t width, std::int64_t height);
+inline constexpr char kGifNoColourTable[] =
+    "в файле GIF нет таблицы цветов: точки показаны оттенками серого";
+// "в файле TIFF указано N полос (плиток), а изображению нужно M: лишние пропущены".
+std::string TiffExtraStrips(std::int64_t listed, std::int64_t used, bool tiles);
 std::string ArithmeticJpegTooDense(std::int64_t width, std::int64_t height);
 std::string JpegDataDamaged(std::int64_t width, std::int64_t height);
 inline constexpr char kNoMemoryForJpeg[] = "нет памяти для сжатия JPEG";
@@ -216,7 +253,6 @@ inline constexpr char kMaskEmpty[] =
 // ---- objects, pictures, frames ----
 inline constexpr char kObjectListFull[] = "Список объектов заполнен: не более 50000 объектов";
 std::string ObjectSearchStopped(std::int64_t most);
-std::string ObjectsOutsideSkipped(std::int64_t count);
 inline constexpr char kLogNeedsGrey[] = "Сегментация выполняется только для 8-битного изображения";
 std::string FilesNotLoaded(std::int64_t count);
 inline constexpr char kFrameListEmpty[] =
@@ -249,7 +285,7 @@ std::string CameraError(const std::string& why);
 inline constexpr char kNoFileName[] = "не задано имя файла";
 inline constexpr char kNoCompressor[] = "не выбран компрессор";
 // A recording whose file could not be finished but keeps the frames written: the path and why.
-std::string RecordingKeptUnfinished(const std::string& path, const std::string& why);
+std::string RecordingKeptUnfinished(const Path& path, const std::string& why);
 
 // ---- the video files' and the camera's reasons ----
 inline constexpr char kCaptureError[] = "ошибка видеозахвата";

@@ -40,6 +40,33 @@ void CopyFixed(char (&field)[N], std::string_view text) {
     std::memset(field + n, 0, N - n);
 }
 
+// The one byte that stands for no character in CP1251: it is shown as '?', so the program keeps
+// no text holding it.
+inline constexpr unsigned char kCp1251Unassigned = 0x98;
+
+// What MendFixedText did to the texts of one file.
+struct TextMends {
+    int cut = 0;       // texts that filled their array without a terminating zero
+    int replaced = 0;  // unassigned bytes made '?'
+};
+
+// Mends a text read from a file into a fixed array: one that fills the array without a
+// terminating zero loses its last byte to one, and the unassigned byte becomes '?' wherever it
+// stands in the text. Bytes after the terminating zero are left as they are.
+template <std::size_t N>
+void MendFixedText(char (&field)[N], TextMends& mends) {
+    if (!std::memchr(field, 0, N)) {
+        field[N - 1] = 0;
+        ++mends.cut;
+    }
+    for (std::size_t i = 0; i < N && field[i] != 0; ++i) {
+        if (static_cast<unsigned char>(field[i]) == kCp1251Unassigned) {
+            field[i] = '?';
+            ++mends.replaced;
+        }
+    }
+}
+
 // UTF-8 text stored as CP1251 into a fixed array, and back.
 template <std::size_t N>
 void SetFixedUtf8(char (&field)[N], std::string_view utf8) {

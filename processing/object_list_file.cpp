@@ -4,10 +4,14 @@
 #include <optional>
 
 #include "platform/messages.h"
+#include "platform/read_notes.h"
 #include "processing/object_list.h"
 
-platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
-                          std::optional<std::uint64_t> fileSize) {
+namespace {
+
+// ParseRct, adding what it mended to the notes.
+platform::Status ParseRctNoting(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
+                                std::optional<std::uint64_t> fileSize, platform::ReadNotes& notes) {
     platform::ByteReader in(bytes);
     const std::int32_t count = in.I32();
     if (!in.Ok()) return platform::Fail(platform::msg::ShorterThan(4));
@@ -22,6 +26,7 @@ platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjR
             static_cast<std::int64_t>(fileSize.value_or(bytes.size()))));
     }
     std::vector<CObjRect> records(static_cast<std::size_t>(count));
+    int negativeCounts = 0;
     for (std::size_t k = 0; k < records.size(); ++k) {
         CObjRect& r = records[k];
         platform::ReadRecord(in, r);
@@ -33,10 +38,24 @@ platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjR
         if (r.S1 < 0 || r.S2 < 0)
             return platform::Fail(
                 platform::msg::ObjectAreaNegative(static_cast<std::int64_t>(k) + 1));
+        // q counts the detections merged into the object: no count is below 0.
+        if (r.q < 0) {
+            r.q = 0;
+            ++negativeCounts;
+        }
     }
+    notes.Add(platform::msg::kNegativeCountsZeroed, negativeCounts);
     out = std::move(records);
-    platform::Status ok;
-    return ok;
+    return {};
+}
+
+}  // namespace
+
+platform::Status ParseRct(std::span<const std::uint8_t> bytes, std::vector<CObjRect>& out,
+                          std::optional<std::uint64_t> fileSize) {
+    platform::ReadNotes notes;
+    const platform::Status st = ParseRctNoting(bytes, out, fileSize, notes);
+    return st ? platform::Noted(notes) : st;
 }
 
 std::vector<std::uint8_t> SerializeRct(std::span<const CObjRect> records) {
@@ -47,13 +66,10 @@ std::vector<std::uint8_t> SerializeRct(std::span<const CObjRect> records) {
 }
 
 platform::Status ReadRctFile(const std::string& path, std::vector<CObjRect>& out) {
-    std::vector<std::uint8_t> bytes;
-    // One byte past the largest sound file is enough to see that a file is too long.
-    platform::Status s = platform::ReadFileBytes(path, bytes, kRctMaxFileSize + 1);
-    if (!s) return platform::Fail(platform::msg::kCannotOpen);
-    s = ParseRct(bytes, out, s.fileSize);
-    if (!s) s.message = platform::msg::BadObjectFile(s.message);
-    return s;
+    return platform::ReadOwnFile(platform::msg::OwnFile::kObjects, path, kRctMaxFileSize + 1,
+                                 [&](std::span<const std::uint8_t> bytes, std::uint64_t size) {
+                                     return ParseRct(bytes, out, size);
+                                 });
 }
 
 platform::Status WriteRctFile(const std::string& path, std::span<const CObjRect> records) {
@@ -69,17 +85,25 @@ bool ObjectInsidePicture(const CObjRect& r, const CPicture0& pic) {
 
 platform::Status LoadObjectListFile(const std::string& path, CPicture0& pic) {
     std::vector<CObjRect> records;
-    platform::Status s = ReadRctFile(path, records);
-    if (!s) return s;
-    // Objects lie inside their picture; a list from a larger picture keeps those that fit here.
-    const auto outside =
-        std::erase_if(records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
+    const platform::Status st = platform::ReadOwnFile(
+        platform::msg::OwnFile::kObjects, path, kRctMaxFileSize + 1,
+        [&](std::span<const std::uint8_t> bytes, std::uint64_t size) {
+            platform::ReadNotes notes;
+            const platform::Status parsed = ParseRctNoting(bytes, records, size, notes);
+            if (!parsed) return parsed;
+            // Objects lie inside their picture; a list from a larger picture keeps those that
+            // fit here.
+            const auto outside = std::erase_if(
+                records, [&](const CObjRect& r) { return !ObjectInsidePicture(r, pic); });
+            notes.Add(platform::msg::kObjectsOutsideDropped, static_cast<std::int64_t>(outside));
+            return platform::Noted(notes);
+        });
+    if (!st) return st;
     if (!EnsureObjectBlock(pic) ||
         ObjectListCapacity(pic) < static_cast<std::int32_t>(records.size())) {
         return platform::Fail(platform::msg::kNoMemory);
     }
     std::copy(records.begin(), records.end(), pic.pObjects.begin());
     pic.nObjects = static_cast<std::int32_t>(records.size());
-    if (outside > 0) s.message = platform::msg::ObjectsOutsideSkipped(outside);
-    return s;
+    return st;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the .idfx, .sav and .par readers', the start-up's, the clipboard's,
-the camera frames', the file list's and the table pages' fuzz targets into fuzz/corpus/."""
+the camera frames', the file list's and the table pages' fuzz targets, and the files the .scl,
+.sca and .col readers mend, into fuzz/corpus/."""
 import os
 import struct
 
@@ -11,8 +12,8 @@ def stride(bits, width):
     return (bits * width + 31) // 32 * 4
 
 
-def fig(kind, points):
-    rec = struct.pack('<7i', kind, 1, 1, 4, 3, 3, 2) + b'fig'.ljust(260, b'\0')
+def fig(kind, points, text=b'fig'):
+    rec = struct.pack('<7i', kind, 1, 1, 4, 3, 3, 2) + text.ljust(260, b'\0')
     rec += struct.pack('<4i', 0, 0, 0, 0) + struct.pack('<2I', 0xFF, 0xFF00)
     rec += struct.pack('<6f', 10.0, 6.0, 10.0, 6.0, 3.0, 2.0) + bytes(132)
     rec += struct.pack('<iI', len(points), 0)
@@ -20,8 +21,8 @@ def fig(kind, points):
     return rec + b''.join(struct.pack('<2i', x, y) for x, y in points)
 
 
-def idfx(width, height, bits, figs):
-    head = struct.pack('<3ifii', width, height, bits, 12.5, 1, 250) + struct.pack('<i', len(figs))
+def idfx(width, height, bits, figs, scale=12.5):
+    head = struct.pack('<3ifii', width, height, bits, scale, 1, 250) + struct.pack('<i', len(figs))
     head += bytes(144)
     rows = bytes(i % 251 for i in range(stride(bits, width) * height))
     return head + rows + b''.join(figs)
@@ -32,10 +33,31 @@ def sav(width, height, bits, zoom):
     return struct.pack('<5if', width, height, bits, 0, 0, zoom) + rows
 
 
-def par(pixels, value, print_scale):
-    return (bytes(range(72)) + struct.pack('<2I', 0xFF, 0xFF00) +
-            struct.pack('<2if', 0, pixels, value) + b'mkm'.ljust(8, b'\0') +
-            struct.pack('<9if', 10, 20, 3, 5, 1000, 4, 2, 10, 10, print_scale))
+def par(pixels, value, print_scale, unit=b'mkm', colour=0xFF, count=3):
+    return (bytes(range(72)) + struct.pack('<2I', colour, 0xFF00) +
+            struct.pack('<2if', 0, pixels, value) + unit.ljust(8, b'\0') +
+            struct.pack('<9if', 10, 20, count, 5, 1000, 4, 2, 10, 10, print_scale))
+
+
+def mask(records):
+    """The 100 records of a mask table: (divisor, kernel of 9) for the first ones, zeros after."""
+    out = b''
+    for divisor, kernel in records:
+        out += bytes(32) + struct.pack('<10f', divisor, *kernel) + bytes(128)
+    return out.ljust(20000, b'\0')
+
+
+def scl_row(pixels, value, unit=b'mkm', w=640, h=480, objective=10):
+    return (struct.pack('<iif', 0, pixels, value) + unit.ljust(8, b'\0') +
+            struct.pack('<3i', w, h, objective) + bytes(128))
+
+
+def sca(rows, columns=7, hundred=100, eyepiece=b'eyepiece'):
+    table = eyepiece.ljust(256, b'\0') + b'mkm'.ljust(8, b'\0')
+    table += struct.pack('<3i', hundred, len(rows), columns) + bytes(256)
+    for w, h, values in rows:
+        table += struct.pack('<2i', w, h) + struct.pack('<16f', *(list(values) + [0.0] * 16)[:16])
+    return table.ljust(1972, b'\0')
 
 
 def startup(par_bytes, msk_bytes):
@@ -70,6 +92,10 @@ CORPORA = {
         'points_past_end.idfx': idfx(2, 2, 8, [fig(3, [(0, 0)])])[:-8],
         'bits_16.idfx': struct.pack('<3i', 2, 2, 16) + bytes(160 + 16),
         'header_only.idfx': bytes(100),
+        # Mended or left out, with a note.
+        'scale_nan.idfx': idfx(2, 2, 8, [], float('nan')),
+        'text_unassigned.idfx': idfx(2, 2, 24, [fig(2, [], b'a\x98b')]),
+        'bytes_after_figures.idfx': idfx(2, 2, 8, [fig(0, [])]) + b'tail',
     },
     'sav_fuzz': {
         'grey.sav': sav(5, 3, 8, 1.0),
@@ -77,18 +103,36 @@ CORPORA = {
         'zoom_zero.sav': sav(2, 2, 8, 0.0),
         'rows_cut.sav': sav(4, 4, 24, 2.0)[:-1],
         'short.sav': bytes(10),
+        'bytes_after_rows.sav': sav(3, 2, 8, 1.0) + b'tail',
     },
     'par_fuzz': {
         'sound.par': par(100, 100.0, 1.0),
         'zero_scale.par': par(0, 100.0, 1.0),
         'longer.par': par(50, 2.5, 2.0) + b'tail',
         'short.par': par(100, 100.0, 1.0)[:90],
+        'unit_unassigned.par': par(100, 100.0, 1.0, unit=b'm\x98m'),
+        'unit_unterminated.par': par(100, 100.0, 1.0, unit=b'ABCDEFGH'),
+        'colour_fourth_byte.par': par(100, 100.0, 1.0, colour=0x010000FF),
     },
     'startup_fuzz': {
         'shipped.bin': startup(shipped('param0.par'), shipped('maska1.msk')),
         'short_par_no_mask.bin': startup(par(100, 100.0, 1.0)[:90], b''),
         'zero_scale_short_mask.bin': startup(par(0, 100.0, 0.0), bytes(range(200))),
         'empty.bin': startup(b'', b''),
+        'masks_not_numbers.bin': startup(shipped('param0.par'),
+                                         mask([(float('inf'), [1.0] * 9),
+                                               (1.0, [float('nan')] + [0.0] * 8)])),
+        'limits_and_long_mask.bin': startup(par(100, float('nan'), 1.0, count=1000) + b'tail',
+                                            mask([(9.0, [1.0] * 9)]) + b'more'),
+    },
+    'scl_fuzz': {
+        'unit_unassigned.scl': struct.pack('<i', 2) + scl_row(100, 10.5, b'\x98m') +
+                               scl_row(50, 2.0, w=-1),
+    },
+    'sca_fuzz': {
+        'three_columns.sca': sca([(768, 576, [0.5, 0.25, 0.0, 0.0, 0.0, 0.0, 0.125])],
+                                 columns=3, hundred=0),
+        'negative_value.sca': sca([(768, 576, [-0.5, 0.25])], eyepiece=b'\x98x'),
     },
     'clipboard_fuzz': {
         'rgb24_3x2.bin': clip(3, 2, 24, 12, 0),
@@ -122,6 +166,12 @@ CORPORA = {
         'scales_one.bin': bytes([1, 1, 5]) + corpus_file('scl_fuzz', 'one_row.scl'),
         'objectives.bin': bytes([2, 1, 2]) + corpus_file('sca_fuzz', 'two_rows.sca'),
         'objectives_wide.bin': bytes([2, 3, 8]) + corpus_file('sca_fuzz', 'eight_columns.sca'),
+        'objectives_three_columns.bin': bytes([2, 1, 8]) +
+                                        sca([(768, 576, [0.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.125])],
+                                            columns=3),
+        'scales_unassigned.bin': bytes([1, 1, 4]) + struct.pack('<i', 1) +
+                                 scl_row(100, 10.5, b'\x98'),
+        'palette_fourth_byte.bin': bytes([0, 0, 0]) + corpus_file('col_fuzz', 'reserved_byte.col'),
     },
 }
 

@@ -6,9 +6,9 @@ import struct
 DIR = os.path.join(os.path.dirname(__file__), '..', 'fuzz', 'corpus', 'rct_fuzz')
 
 
-def rec(i, marked=0):
+def rec(i, marked=0, q=1):
     # x1, x2, y1, y2, S1, S2, bMarked, q, two reserved words, Lim
-    return struct.pack('<11i', 10 * i, 10 * i + 4, 5 * i, 5 * i + 3, 12, 12, marked, 1, 0, 0, 100 + i)
+    return struct.pack('<11i', 10 * i, 10 * i + 4, 5 * i, 5 * i + 3, 12, 12, marked, q, 0, 0, 100 + i)
 
 
 FILES = {
@@ -19,6 +19,7 @@ FILES = {
     'negative_count.rct': struct.pack('<i', -1) + rec(0),
     'short_record.rct': struct.pack('<i', 2) + rec(0) + rec(1)[:20],
     'count_only_half.rct': b'\x01\x00',
+    'negative_q.rct': struct.pack('<i', 2) + rec(0, q=-4) + rec(1),
     # More objects than fit 4 KB, so that the fuzzer's inputs may hold long lists.
     'many_objects.rct': struct.pack('<i', 120) + b''.join(rec(i % 40, i % 3 == 0) for i in range(120)),
 }

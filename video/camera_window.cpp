@@ -348,7 +348,8 @@ void CVideo::OnSaveFrame() {
     const platform::Status s = camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::FrameBitmapHeader(frame)), pixels);
     if (!s)
-        platform::Warn(platform::msg::CannotSaveFile(path, s.message), platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), s.message),
+                       platform::MsgIcon::Error);
 }
 
 // ---- settings ----
@@ -455,7 +456,8 @@ bool CVideo::BeginRecording(bool timed) {
                                     ? platform::Fail(platform::msg::kNoCompressor)
                                     : graph_->StartRecording(path, encoder);
     if (!st) {
-        platform::Warn(platform::msg::CannotSaveFile(path, st.message), platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), st.message),
+                       platform::MsgIcon::Error);
         return false;
     }
     recordingPath_ = path;
@@ -517,9 +519,10 @@ void CVideo::OnRecordingFinished(const camera::RecordingEnd& end) {
     // A window being destroyed has no one left to tell: its file is kept all the same.
     if (end.result || closing_) return;
     // The frames that reached the file stay in it, under the operator's name.
-    platform::Warn(end.file.empty()
-                       ? platform::msg::CannotSaveFile(recordingPath_, end.result.message)
-                       : platform::msg::RecordingKeptUnfinished(end.file, end.result.message),
+    platform::Warn(end.file.empty() ? platform::msg::CannotSaveFile(
+                                          platform::msg::Path(recordingPath_), end.result.message)
+                                    : platform::msg::RecordingKeptUnfinished(
+                                          platform::msg::Path(end.file), end.result.message),
                    platform::MsgIcon::Error);
 }
 

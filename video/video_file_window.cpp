@@ -158,7 +158,7 @@ void CVideoFile::OnOpenFile() {
         duration_->setText(Q(PlaybackTimeText(kDurationLabel, playback_.DurationUnits())));
         OnPlayTimeTimer();
     } else {
-        platform::Warn(platform::msg::CannotOpenFile(*path, opened.message));
+        platform::Warn(platform::msg::CannotOpenFile(platform::msg::Path(*path), opened.message));
     }
     playTimeTimer_.start();
 }
@@ -273,7 +273,8 @@ void CVideoFile::OnSaveFrame() {
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(r->Width(), r->Height())),
         r->Rows());
     if (!s)
-        platform::Warn(platform::msg::CannotSaveFile(path, s.message), platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), s.message),
+                       platform::MsgIcon::Error);
 }
 
 int CVideoFile::GrabFrame(CGlobalState& g) {

@@ -41,8 +41,12 @@ void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, Status&
         for (std::int32_t x = 0; x < info.width; ++x) past += row[x] >= info.paletteEntries;
     }
     if (past == 0) return;
-    const std::string why =
-        msg::ColourIndexesPastTable(static_cast<std::int64_t>(past), info.paletteEntries);
+    MarkDamaged(msg::ColourIndexesPastTable(static_cast<std::int64_t>(past), info.paletteEntries),
+                status);
+}
+
+void MarkDamaged(const std::string& why, Status& status) {
+    if (!status.Usable()) return;
     // A library's English reason would not be shown; the layer's own is kept.
     if (!InOperatorsLanguage(status.message)) status.message.clear();
     status.code = CodecCode::kIncomplete;

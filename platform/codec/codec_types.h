@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/codec/codec_status.h"
 #include "platform/dib.h"
@@ -53,6 +54,11 @@ bool ClaimFitsFile(const ImageInfo& info, std::uint64_t have, std::uint64_t need
 // show the table's zero entries (black), and a usable status becomes kIncomplete saying how
 // many there are. rows are the decoded picture (bottom-up, the picture's stride).
 void CheckColourIndexes(const ImageInfo& info, const std::uint8_t* rows, Status& status);
+
+// A decode whose header step left something out or made it up (a GIF frame off its screen, a
+// table of grey for a file without one, strips past those a TIFF picture has) is damaged as well:
+// a usable status becomes kIncomplete with the reason, after any reason of the layer's own.
+void MarkDamaged(const std::string& why, Status& status);
 
 // Checks an encoder's input: depth, size caps, buffer size and the palette of an 8-bit image.
 Status CheckEncodeInput(const EncodeInput& in);

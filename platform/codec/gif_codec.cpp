@@ -41,10 +41,12 @@ std::string GifError(int code) {
     return s ? s : "GIF error";
 }
 
-// Where the first frame lies on the picture, and the index of the picture's background.
+// Where the first frame lies on the picture, the index of the picture's background, and what
+// placing the frame left out or made up (the damage the decode reports).
 struct GifFrame {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
     std::uint8_t background = 0;
+    std::string damage;
 };
 
 // The bytes of compressed pixels of the frame whose data starts at pos (its sub-blocks, as far
@@ -120,6 +122,10 @@ Status OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandl
     } else {
         info.width = d.Width;
         info.height = d.Height;
+        frame.damage = onScreen
+                           ? msg::GifScreenMostlyEmpty(gif->SWidth, gif->SHeight, d.Width, d.Height)
+                           : msg::GifFrameOffScreen(d.Left, d.Top, d.Width, d.Height, gif->SWidth,
+                                                    gif->SHeight);
     }
     info.bits = 8;
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
@@ -132,6 +138,7 @@ Status OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandl
     } else {
         FillGreyRamp(info.palette);
         info.paletteEntries = 256;
+        frame.damage += (frame.damage.empty() ? "" : "\n") + std::string(msg::kGifNoColourTable);
     }
     // The background colour is an entry of the global table; a frame with its own table, or a
     // file without one, gets 0.
@@ -197,15 +204,18 @@ Status DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std:
         const int step = interlaced ? kStep[pass] : 1;
         for (std::int32_t y = start; y < f.height; y += step) {
             if (DGifGetLine(gif.get(), frameSpan(y), f.width) == GIF_ERROR) {
-                const std::string why = GifError(gif->Error);
+                Status st = CodecFail(CodecCode::kIncomplete, GifError(gif->Error));
                 // This line and, in a plain frame, the ones after it are missing.
                 const std::int32_t end = interlaced ? y + 1 : f.height;
                 for (std::int32_t k = y; k < end; ++k) std::memset(frameSpan(k), 0, width);
-                return CodecFail(CodecCode::kIncomplete, why);
+                if (!f.damage.empty()) MarkDamaged(f.damage, st);
+                return st;
             }
         }
     }
-    return CodecOk();
+    Status st = CodecOk();
+    if (!f.damage.empty()) MarkDamaged(f.damage, st);
+    return st;
 }
 
 }  // namespace platform

@@ -143,7 +143,34 @@ struct Layout {
     std::uint16_t spp = 1, bps = 1, photometric = 0;
     Mode mode = Mode::kRgba;
     std::uint64_t scanline = 0;
+    std::string damage;  // what the header step left out, reported by the decode
 };
+
+// How many strip (or tile) offsets the first directory lists; 0 when the entry cannot be found.
+// libtiff takes as many as the picture has and passes over the rest without a word.
+std::uint64_t ListedOffsets(const TiffMemory& m, bool tiles) {
+    const std::uint8_t* d = m.data;
+    const std::uint64_t size = m.size;
+    if (size < 16) return 0;
+    const bool intel = d[0] == 'I';
+    const auto get = [&](std::uint64_t at, int bytes) -> std::uint64_t {
+        if (at > size || size - at < static_cast<std::uint64_t>(bytes)) return 0;
+        std::uint64_t v = 0;
+        for (int k = 0; k < bytes; ++k)
+            v |= std::uint64_t{d[at + (intel ? k : bytes - 1 - k)]} << (8 * k);
+        return v;
+    };
+    const bool big = get(2, 2) == 43;
+    const std::uint64_t ifd = big ? get(8, 8) : get(4, 4);
+    const std::uint64_t entries = get(ifd, big ? 8 : 2);
+    const std::uint64_t first = ifd + (big ? 8 : 2), entrySize = big ? 20 : 12;
+    const std::uint16_t tag = tiles ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS;
+    for (std::uint64_t i = 0; i < entries && first + i * entrySize < size; ++i) {
+        const std::uint64_t at = first + i * entrySize;
+        if (get(at, 2) == tag) return get(at + 4, big ? 8 : 4);
+    }
+    return 0;
+}
 
 // The bytes of the strips or tiles the file holds, each as far as the file goes. Data is
 // counted once however many strips point at it.
@@ -329,6 +356,11 @@ Status ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
     info.width = static_cast<std::int32_t>(lay.width);
     info.height = static_cast<std::int32_t>(lay.height);
     info.bits = bits;
+    const bool tiles = TIFFIsTiled(t);
+    const std::uint64_t used = tiles ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    if (const std::uint64_t listed = ListedOffsets(m, tiles); listed > used)
+        lay.damage = msg::TiffExtraStrips(static_cast<std::int64_t>(listed),
+                                          static_cast<std::int64_t>(used), tiles);
     if (lay.mode == Mode::kGrey) {
         FillGreyRamp(info.palette);
         info.paletteEntries = 256;
@@ -708,9 +740,12 @@ Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std
     if (Status st = ReadLayout(t.get(), m, lay, again); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
         return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("TIFF"));
-    if (lay.mode == Mode::kRgba) return ReadRgba(t.get(), m, info, dst);
-    if (ReadStripsOnThreads(t.get(), m, lay, info, dst)) return CodecOk();
-    return ReadRows(t.get(), m, lay, info, dst);
+    Status st = lay.mode == Mode::kRgba ? ReadRgba(t.get(), m, info, dst)
+                : ReadStripsOnThreads(t.get(), m, lay, info, dst)
+                    ? CodecOk()
+                    : ReadRows(t.get(), m, lay, info, dst);
+    if (!lay.damage.empty()) MarkDamaged(lay.damage, st);
+    return st;
 }
 
 Status EncodeTiff(const EncodeInput& in, std::vector<std::uint8_t>& out) {

@@ -344,10 +344,10 @@ TEST_F(CalibPanelTest, AScaleFileWithAnUnusableRowLoadsTheRestAndSaysSo) {
                              std::vector<CScale0>{ScaleRow(10, 1, "a"), ScaleRow(0, 1, "b")}));
     h.Ui().files.push_back(File("some.scl"));
     Click(CPage5::kCtlLoadScales);
-    EXPECT_EQ(
-        h.Ui().messages,
-        (std::vector<std::string>{"Строки без пикселов или без числового значения пропущены: 1.\n" +
-                                  File("some.scl")}));
+    EXPECT_EQ(h.Ui().messages,
+              (std::vector<std::string>{"Файл масштабов прочитан с исправлениями: строк без "
+                                        "пикселов или без числового значения пропущено: 1.\n" +
+                                        File("some.scl")}));
     ASSERT_EQ(G().nScales, 1);
     EXPECT_EQ(G().pScales[0].nPixels, 10);
 }
@@ -391,7 +391,8 @@ TEST_F(CalibPanelTest, BadScaleFilesAreRefusedWithAMessageAndChangeNothing) {
     h.Ui().files.push_back(File("missing.scl"));
     Click(CPage5::kCtlLoadScales);
     ASSERT_EQ(h.Ui().messages.size(), 1u);
-    EXPECT_EQ(h.Ui().messages[0], "Не удается открыть файл\n" + File("missing.scl"));
+    EXPECT_EQ(h.Ui().messages[0].rfind("Не удается открыть файл\n" + File("missing.scl") + "\n", 0),
+              0u);
     EXPECT_EQ(G().nScales, 1);
 }
 

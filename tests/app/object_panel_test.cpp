@@ -431,8 +431,10 @@ TEST_F(ObjectPanelTest, ObjectsOutsideThePictureAreLeftOutOnLoading) {
                    ObjectBox(0, 0, 500, 1, {.q = 1, .marked = 1})}));
     h.Ui().files.push_back(path.string());
     Click(CPage3::kCtlLoad);
-    EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{"Объекты вне изображения пропущены: 2.\n" +
-                                                         path.string()}));
+    EXPECT_EQ(h.Ui().messages,
+              (std::vector<std::string>{"Файл объектов прочитан с исправлениями: объектов вне "
+                                        "изображения пропущено: 2.\n" +
+                                        path.string()}));
     EXPECT_EQ(Xs(Pic()), (std::vector<int>{1}));
     EXPECT_EQ(Info(), QStringLiteral("Qrect: 1"));
     SetEdit(CPage3::kCtlAreaMin, QStringLiteral("-1"));
@@ -479,8 +481,10 @@ TEST_F(ObjectPanelTest, ABadFileChangesNothing) {
     h.Ui().messages.clear();
     h.Ui().files.push_back((dir / "missing.rct").string());
     Click(CPage3::kCtlLoad);
-    EXPECT_EQ(h.Ui().messages, (std::vector<std::string>{"Не удается открыть файл\n" +
-                                                         (dir / "missing.rct").string()}));
+    ASSERT_EQ(h.Ui().messages.size(), 1u);
+    EXPECT_EQ(h.Ui().messages[0].rfind(
+                  "Не удается открыть файл\n" + (dir / "missing.rct").string() + "\n", 0),
+              0u);
     EXPECT_EQ(Pic().nObjects, 1);
     EXPECT_EQ(redraws, 0);
     EXPECT_TRUE(Info().isEmpty());

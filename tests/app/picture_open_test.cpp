@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/varnel.h"
+#include "app_harness.h"
 #include "picture/global_state.h"
 #include "platform/commands.h"
 #include "platform/scripted_ui.h"
@@ -19,12 +20,8 @@ namespace fs = std::filesystem;
 // file that cannot be opened says why and stays out of the list.
 TEST(PictureOpen, CommandLineOpensThroughTheDocumentAndFailuresStayOutOfRecentFiles) {
     testing_support::TempDir dir;
-    fs::create_directories(dir.Path() / "ParIm");
-    // Zero start-up files: the start-up rules give the scale its defaults.
-    testing_support::WriteBytes(dir.Path() / "ParIm/param0.par",
-                                std::vector<unsigned char>(140, 0));
-    testing_support::WriteBytes(dir.Path() / "ParIm/maska1.msk",
-                                std::vector<unsigned char>(20000, 0));
+    // The shipped start-up files, which load without a word: no message box may stop the start.
+    AppHarness::PrepareFolder(dir.Path());
     testing_support::BmpSpec spec;
     spec.width = 5;
     spec.height = 3;

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "app_harness.h"
 #include "picture/state/avi_writing_state.h"
@@ -103,6 +104,21 @@ TEST(RussianTexts, EveryPromptAndTooltipOfTheMainWindowIsRussian) {
             EXPECT_FALSE(HasLatinLetters(w->toolTip())) << w->toolTip().toStdString();
     EXPECT_GT(checked, 80);
 }
+
+namespace {
+
+// A message about a file takes the path first and the reason second; the path is a type of its
+// own, made only on purpose, so a call with the two texts swapped does not compile.
+namespace msg = platform::msg;
+static_assert(!std::is_convertible_v<std::string, msg::Path>);
+static_assert(std::is_invocable_v<decltype(&msg::CannotSaveFile), msg::Path, std::string>);
+static_assert(!std::is_invocable_v<decltype(&msg::CannotSaveFile), std::string, std::string>);
+static_assert(!std::is_invocable_v<decltype(&msg::CannotSaveFile), std::string, msg::Path>);
+static_assert(!std::is_invocable_v<decltype(&msg::BadFile), msg::OwnFile, std::string, msg::Path>);
+static_assert(
+    !std::is_invocable_v<decltype(&msg::FileMended), msg::OwnFile, std::string, msg::Path>);
+
+}  // namespace
 
 TEST(RussianTexts, EveryMessageOfTheCatalogueIsRussianAndNamesItsFileOnALineOfItsOwn) {
     const std::string path = "/home/operator/film.avi";

@@ -36,7 +36,7 @@ TEST(Startup, WithoutFilesReportsParamsThenMaskAndRunsOn) {
 
 // An empty mask file gives the zero table; a parameter file with finder fields no search can
 // use (a count of 2^31 - 1, a step of 0, a negative area) starts with them brought within
-// their limits.
+// their limits. Each file's mend is said once, naming the file.
 TEST(Startup, EmptyMaskFileAndFinderFieldsOutOfTheirLimits) {
     AppHarness h(AppHarness::Files::Shipped, [](const fs::path& folder) {
         WriteBytes(folder / "ParIm" / "maska1.msk", {});
@@ -49,7 +49,16 @@ TEST(Startup, EmptyMaskFileAndFinderFieldsOutOfTheirLimits) {
         WriteBytes(folder / "ParIm" / "param0.par", SerializeParamRecord(p));
     });
     ASSERT_TRUE(h.Started());
-    EXPECT_TRUE(h.Ui().messages.empty());
+    const std::string par = (h.Folder() / "ParIm" / "param0.par").string();
+    const std::string msk = (h.Folder() / "ParIm" / "maska1.msk").string();
+    EXPECT_EQ(h.Ui().messages,
+              (std::vector<std::string>{
+                  "Файл параметров прочитан с исправлениями: полей поиска объектов вне пределов "
+                  "приведено к пределам: 4.\n" +
+                      par,
+                  "Файл маски прочитан с исправлениями: файл короче полного (0 из 20000 байт): "
+                  "остальное взято по умолчанию.\n" +
+                      msk}));
     ASSERT_EQ(h.G().pMaskFilters.size(), static_cast<std::size_t>(kMaskFilterCount));
     EXPECT_EQ(h.G().pMaskFilters[0].fDivisor, 0.0f);
     EXPECT_EQ(h.G().params.nThresholdCount, 255);

@@ -192,7 +192,7 @@ TEST(SclFile, UnusableRowsAreDroppedWithANote) {
     std::vector<CScale0> out;
     const platform::Status st = ParseScl(SerializeScl(rows), out);
     ASSERT_TRUE(st);
-    EXPECT_EQ(st.message, "Строки без пикселов или без числового значения пропущены: 4.");
+    EXPECT_EQ(st.message, "строк без пикселов или без числового значения пропущено: 4");
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].nPixels, 10);
     EXPECT_EQ(out[1].nPixels, 7);
@@ -213,11 +213,12 @@ TEST(SclFile, ReasonsAreTheOperatorsRussianText) {
     for (const auto& [bytes, why] : cases) {
         testing_support::WriteBytes(path, bytes);
         std::vector<CScale0> out;
-        EXPECT_EQ(ReadSclFile(path, out).message, why);
+        EXPECT_EQ(ReadSclFile(path, out).message, why + ("\n" + path));
     }
     std::vector<CScale0> out;
-    EXPECT_EQ(ReadSclFile((dir.Path() / "none.scl").string(), out).message,
-              "Не удается открыть файл");
+    const std::string none = (dir.Path() / "none.scl").string();
+    EXPECT_EQ(ReadSclFile(none, out).message.rfind("Не удается открыть файл\n" + none + "\n", 0),
+              0u);
 }
 
 TEST(ScaFile, ValuesThatAreNotNumbersBecomeZeroWithANote) {
@@ -227,7 +228,7 @@ TEST(ScaFile, ValuesThatAreNotNumbersBecomeZeroWithANote) {
     ObjectiveTable out;
     const platform::Status st = ParseSca(SerializeSca(t), out);
     ASSERT_TRUE(st);
-    EXPECT_EQ(st.message, "Значения, не являющиеся числами, заменены нулями: 2.");
+    EXPECT_EQ(st.message, "нечисловых значений заменено нулями: 2");
     EXPECT_EQ(out.rows[0].fUnitsPerPixel[1], 0.0f);
     EXPECT_EQ(out.rows[3].fUnitsPerPixel[15], 0.0f);
     EXPECT_EQ(out.rows[0].fUnitsPerPixel[0], 0.5f);
@@ -236,8 +237,9 @@ TEST(ScaFile, ValuesThatAreNotNumbersBecomeZeroWithANote) {
     testing_support::TempDir dir;
     const std::string path = (dir.Path() / "t.sca").string();
     testing_support::WriteBytes(path, Bytes(1971, 0));
-    EXPECT_EQ(ReadScaFile(path, out).message,
-              "Неверный файл таблицы объективов: размер файла 1971 байт, а должен быть 1972.");
+    EXPECT_EQ(
+        ReadScaFile(path, out).message,
+        "Неверный файл таблицы объективов: размер файла 1971 байт, а должен быть 1972.\n" + path);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST(ColFile, TheReservedColourByteIsReadAndWrittenAsZero) {
     Bytes bytes = SerializeCol(Uneven());
     bytes[1028 + 3] = 0xAB;
     PseudoPalette p;
-    ASSERT_TRUE(ParseCol(bytes, p));
+    const platform::Status st = ParseCol(bytes, p);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st.message, "цветов с ненулевым четвёртым байтом исправлено: 1");  // said once
     EXPECT_EQ(p.clrInterval[0], platform::Rgb(1, 2, 3));
     PseudoPalette high = Uneven();
     high.clrInterval[1] |= 0xFF000000u;
@@ -90,7 +92,7 @@ TEST_P(ColFileRefused, LeavesThePaletteAsItWasAndSaysWhy) {
     p.nWidth[0] = 32;
     const platform::Status st = ReadColFile(path, p);
     EXPECT_FALSE(st);
-    EXPECT_EQ(st.message, c.message);
+    EXPECT_EQ(st.message, c.message + ("\n" + path));
     EXPECT_EQ(p.nIntervals, 16);
     EXPECT_EQ(p.nWidth[0], 32);
 }
@@ -119,9 +121,9 @@ TEST(ColFile, ABigFileIsMeasuredNotReadAndAMissingOneCannotBeOpened) {
     testing_support::WriteBytes(big, Bytes(1 << 20, 1));
     PseudoPalette p;
     EXPECT_EQ(ReadColFile(big, p).message,
-              "Неверный файл палитры: размер файла 1048576 байт, а должен быть 2052.");
-    EXPECT_EQ(ReadColFile((dir.Path() / "none.col").string(), p).message,
-              std::string(platform::msg::kCannotOpen));
+              "Неверный файл палитры: размер файла 1048576 байт, а должен быть 2052.\n" + big);
+    const std::string none = (dir.Path() / "none.col").string();
+    EXPECT_EQ(ReadColFile(none, p).message.rfind("Не удается открыть файл\n" + none + "\n", 0), 0u);
 }
 
 TEST(ColFile, AFailedWriteIsReportedAndLeavesTheOldFile) {

@@ -1,15 +1,20 @@
 // One rule for damaged pixel data in every format: a file whose header is whole opens with what
 // arrived and the rest filled, reported as incomplete or damaged, however little arrived; pixels
-// that name a colour past the file's own table are reported the same way.
+// that name a colour past the file's own table, and what a header makes the reader leave out or
+// make up, are reported the same way.
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "codec_test_util.h"
 #include "platform/binio.h"
+#include "platform/codec/codec_status.h"
+#include "platform/messages.h"
 #include "support/bmp_builder.h"
 #include "support/damaged_pictures.h"
 
@@ -176,6 +181,46 @@ TEST(DamageRule, ColourNumbersPastTheTableAreReported) {
                 d.info.palette[i].rgbRed + d.info.palette[i].rgbGreen + d.info.palette[i].rgbBlue,
                 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A header whose reading leaves something out (a GIF frame off its screen: the screen; strip
+// entries past those the picture has) or makes something up (a grey table for a GIF without
+// one) is damage as well: the picture opens with every pixel the file holds, and the operator
+// is told what was left out or made up.
+TEST(DamageRule, WhatTheHeaderLeftOutOrMadeUpIsReported) {
+    using testing_support::MadeUpOrLeftOutPictures;
+    const codec_test::Decoded gif = codec_test::DecodeBytes(testing_support::SmallGif());
+    const codec_test::Decoded tiff = codec_test::DecodeBytes(testing_support::StripCountTiff(1));
+    ASSERT_EQ(gif.pixels.code, CodecCode::kOk) << gif.pixels.message;
+    ASSERT_EQ(tiff.pixels.code, CodecCode::kOk) << tiff.pixels.message;
+    const std::string told[] = {
+        platform::msg::GifFrameOffScreen(8, 8, 16, 16, 16, 16),
+        platform::msg::kGifNoColourTable,
+        platform::msg::TiffExtraStrips(100000000, 1, false),
+    };
+    const std::vector<testing_support::DamagedPicture> pictures = MadeUpOrLeftOutPictures();
+    ASSERT_EQ(pictures.size(), std::size(told));
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(pictures[i].name);
+        const codec_test::Decoded d = codec_test::DecodeBytes(pictures[i].bytes);
+        ASSERT_TRUE(d.load.Ok()) << d.load.message;
+        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
+        EXPECT_EQ(d.pixels.message, told[i]);
+        EXPECT_EQ(platform::CodecStatusText(d.pixels),
+                  std::string(platform::msg::kPictureIncomplete) + "\n" + told[i]);
+        // Nothing the file holds is lost: the pixels are those of the sound file.
+        const codec_test::Decoded& sound = pictures[i].name.ends_with(".tif") ? tiff : gif;
+        EXPECT_EQ(d.info.width, 16);
+        EXPECT_EQ(d.info.height, 16);
+        EXPECT_EQ(d.rows, sound.rows);
+    }
+    // The table made up is the grey ramp.
+    const codec_test::Decoded grey = codec_test::DecodeBytes(pictures[1].bytes);
+    EXPECT_TRUE(platform::IsGreyRamp(grey.info.palette));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <string>
+
 #include "codec_test_util.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -169,17 +172,22 @@ TEST(GifDecoder, FrameIsPlacedOnItsCanvas) {
 }
 
 // A screen that cannot hold the frame, or would be almost all background, is damaged: the
-// frame alone is the picture.
+// frame alone is the picture, and the operator is told the screen was left out.
 TEST(GifDecoder, DamagedScreenSizeGivesTheFrameAlone) {
-    const PlacedGif cases[] = {
-        {4, 6, 2, 1, 5, 3},        // wider than its screen
-        {9, 3, 2, 1, 5, 3},        // below its screen
-        {5000, 5000, 0, 0, 8, 8},  // 25 M pixels of background around 64
+    const struct {
+        PlacedGif p;
+        std::string told;
+    } cases[] = {
+        {{4, 6, 2, 1, 5, 3}, platform::msg::GifFrameOffScreen(2, 1, 5, 3, 4, 6)},  // too wide
+        {{9, 3, 2, 1, 5, 3}, platform::msg::GifFrameOffScreen(2, 1, 5, 3, 9, 3)},  // below
+        // 25 M pixels of background around 64
+        {{5000, 5000, 0, 0, 8, 8}, platform::msg::GifScreenMostlyEmpty(5000, 5000, 8, 8)},
     };
-    for (const PlacedGif& p : cases) {
+    for (const auto& [p, told] : cases) {
         const codec_test::Decoded d = DecodeBytes(MakePlacedGif(p));
         ASSERT_TRUE(d.load.Ok()) << d.load.message;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
+        EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
+        EXPECT_EQ(d.pixels.message, told);
         EXPECT_EQ(d.info.width, p.width);
         EXPECT_EQ(d.info.height, p.height);
         EXPECT_EQ(d.rows, ExpectedGif(p.width, p.height, 4));

@@ -165,6 +165,11 @@ void FixCrc(Bytes& file, std::size_t chunk) {
         file[chunk + 8 + length + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
 }
 
+std::uint32_t ChunkLength(const Bytes& file, std::size_t chunk) {
+    return (std::uint32_t{file[chunk]} << 24) | (file[chunk + 1] << 16) | (file[chunk + 2] << 8) |
+           file[chunk + 3];
+}
+
 std::size_t FindChunk(const Bytes& file, const char* type) {
     std::size_t pos = 8;
     while (std::memcmp(file.data() + pos + 4, type, 4) != 0) {
@@ -198,6 +203,16 @@ Bytes PngWithStream(const Bytes& stream, int width = 4) {
     return out;
 }
 
+// The rows as a zlib stream of stored blocks (level 0): a byte of the rows changes one byte of
+// the stream and its Adler-32 sum.
+Bytes StoredStream(const Bytes& raw) {
+    uLongf n = compressBound(raw.size());
+    Bytes out(n);
+    compress2(out.data(), &n, raw.data(), raw.size(), 0);
+    out.resize(n);
+    return out;
+}
+
 Bytes Deflated(const Bytes& raw) {
     uLongf n = compressBound(raw.size());
     Bytes out(n);
@@ -217,9 +232,24 @@ TEST(PngPlainRead, LeavesUnusualAndDamagedFilesToLibpng) {
     const Bytes good = MakePng(PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, 9, 5, 3);
     std::vector<Case> cases;
     {
+        // One bit of the IDAT chunk's CRC flipped: the data is whole, the check sum wrong.
         Bytes f = good;
-        f[FindChunk(f, "IDAT") + 9] ^= 1;  // the CRC no longer fits
+        const std::size_t at = FindChunk(f, "IDAT");
+        f[at + 8 + ChunkLength(f, at) + 3] ^= 1;
         cases.push_back({"IDAT CRC", f, platform::CodecCode::kIncomplete});
+    }
+    {
+        // A payload byte changed under the CRC written for the old one. The stream stays whole
+        // (stored blocks, its Adler-32 sum written again): only the CRC shows the change.
+        Bytes raw(3 * 5, 7);
+        raw[0] = raw[5] = raw[10] = 0;  // filter None
+        Bytes f = PngWithStream(StoredStream(raw));
+        raw[6] = 8;
+        const Bytes changed = StoredStream(raw);
+        const std::size_t at = FindChunk(f, "IDAT");
+        ASSERT_EQ(ChunkLength(f, at), changed.size());
+        std::copy(changed.begin(), changed.end(), f.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        cases.push_back({"payload under a stale CRC", f, platform::CodecCode::kIncomplete});
     }
     {
         // A text chunk before the pixels with its CRC wrong: libpng passes it over.

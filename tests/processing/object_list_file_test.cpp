@@ -131,7 +131,7 @@ TEST(RctFile, InvertedBoxesAreRefusedAndBoxesOutsideThePictureDropped) {
         EXPECT_EQ(out.size(), 1u);
         WriteBytes(path, SerializeRct(recs));
         EXPECT_EQ(ReadRctFile(path.string(), out).message,
-                  "Неверный файл объектов: объект 2: x2 < x1 или y2 < y1.");
+                  "Неверный файл объектов: объект 2: x2 < x1 или y2 < y1.\n" + path.string());
     }
 
     std::vector<CObjRect> recs = InsideRecords(4);
@@ -144,7 +144,10 @@ TEST(RctFile, InvertedBoxesAreRefusedAndBoxesOutsideThePictureDropped) {
     CPicture0 pic = SizedPicture(100, 50);
     const platform::Status st = LoadObjectListFile(path.string(), pic);
     ASSERT_TRUE(st);
-    EXPECT_EQ(st.message, "Объекты вне изображения пропущены: 2.");
+    EXPECT_EQ(st.message,
+              "Файл объектов прочитан с исправлениями: объектов вне изображения "
+              "пропущено: 2.\n" +
+                  path.string());
     ASSERT_EQ(pic.nObjects, 2);
     EXPECT_EQ(pic.pObjects[0].x1, 10);
     EXPECT_EQ(pic.pObjects[1].x1, 30);
@@ -164,11 +167,13 @@ TEST(RctFile, ReasonsAreTheOperatorsRussianText) {
     for (const auto& [bytes, why] : cases) {
         WriteBytes(path, bytes);
         std::vector<CObjRect> out;
-        EXPECT_EQ(ReadRctFile(path.string(), out).message, why);
+        EXPECT_EQ(ReadRctFile(path.string(), out).message, why + ("\n" + path.string()));
     }
     std::vector<CObjRect> out;
-    EXPECT_EQ(ReadRctFile((dir.Path() / "missing.rct").string(), out).message,
-              "Не удается открыть файл");
+    const std::string missing = (dir.Path() / "missing.rct").string();
+    EXPECT_EQ(
+        ReadRctFile(missing, out).message.rfind("Не удается открыть файл\n" + missing + "\n", 0),
+        0u);
 }
 
 TEST(RctFile, FullListRoundTrips) {

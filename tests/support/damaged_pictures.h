@@ -1,9 +1,11 @@
 #pragma once
 // Damaged picture files of a few kilobytes: headers that claim a picture far larger than the
-// file can hold (30000 x 30000 or 18000 x 18000), and data that is junk or cut short in every
-// coding the readers take. Shared by the codec tests, the document's file tests and the fuzz
-// seed corpus.
+// file can hold (30000 x 30000 or 18000 x 18000), data that is junk or cut short in every
+// coding the readers take, and whole 16 x 16 pictures whose headers make the reader leave
+// something out or make it up. Shared by the codec tests, the document's file tests, the
+// damaged-picture bench and the fuzz seed corpus.
 
+#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
@@ -160,25 +162,20 @@ inline std::vector<std::uint8_t> DamagedGif(std::uint16_t frameWidth = 30000,
     return w.Take();
 }
 
-// A 30000 x 30000 TIFF with one strip of junk in the given compression (138 bytes with the
-// 16 bytes of strip).
-inline std::vector<std::uint8_t> DamagedTiff(std::uint16_t compression, std::uint16_t bits = 8,
-                                             std::uint16_t photometric = 1,
-                                             std::uint32_t stripBytes = 16) {
-    platform::ByteWriter w;
-    w.Bytes("II*\0", 4);
-    w.U32(8);
-    const struct {
-        std::uint16_t tag, type;
-        std::uint32_t value;
-    } entries[] = {{256, 4, 30000},       {257, 4, 30000},       {258, 3, bits},
-                   {259, 3, compression}, {262, 3, photometric}, {273, 4, 8 + 2 + 9 * 12 + 4},
-                   {277, 3, 1},           {278, 4, 30000},       {279, 4, stripBytes}};
-    w.U16(9);
-    for (const auto& e : entries) {
+// One entry of a TIFF directory: a SHORT value (type 3) stands in the first two bytes of the
+// value field.
+struct TiffEntry {
+    std::uint16_t tag, type;
+    std::uint32_t count, value;
+};
+
+// Writes the directory's entry count, its entries and the 0 that ends the directory list.
+inline void WriteTiffDirectory(platform::ByteWriter& w, const std::vector<TiffEntry>& entries) {
+    w.U16(static_cast<std::uint16_t>(entries.size()));
+    for (const TiffEntry& e : entries) {
         w.U16(e.tag);
         w.U16(e.type);
-        w.U32(1);
+        w.U32(e.count);
         if (e.type == 3) {
             w.U16(static_cast<std::uint16_t>(e.value));
             w.U16(0);
@@ -187,6 +184,25 @@ inline std::vector<std::uint8_t> DamagedTiff(std::uint16_t compression, std::uin
         }
     }
     w.U32(0);
+}
+
+// A 30000 x 30000 TIFF with one strip of junk in the given compression (138 bytes with the
+// 16 bytes of strip).
+inline std::vector<std::uint8_t> DamagedTiff(std::uint16_t compression, std::uint16_t bits = 8,
+                                             std::uint16_t photometric = 1,
+                                             std::uint32_t stripBytes = 16) {
+    platform::ByteWriter w;
+    w.Bytes("II*\0", 4);
+    w.U32(8);
+    WriteTiffDirectory(w, {{256, 4, 1, 30000},
+                           {257, 4, 1, 30000},
+                           {258, 3, 1, bits},
+                           {259, 3, 1, compression},
+                           {262, 3, 1, photometric},
+                           {273, 4, 1, 8 + 2 + 9 * 12 + 4},
+                           {277, 3, 1, 1},
+                           {278, 4, 1, 30000},
+                           {279, 4, 1, stripBytes}});
     for (std::uint32_t i = 0; i < stripBytes; ++i) w.U8(static_cast<std::uint8_t>(i * 17));
     return w.Take();
 }
@@ -226,48 +242,33 @@ struct JunkTiffSpec {
 };
 
 inline std::vector<std::uint8_t> JunkTiff(const JunkTiffSpec& s) {
-    struct Entry {
-        std::uint16_t tag, type;
-        std::uint32_t value;
-    };
-    std::vector<Entry> entries = {{256, 4, s.width},
-                                  {257, 4, s.height},
-                                  {258, 3, s.bits},
-                                  {259, 3, s.compression},
-                                  {262, 3, s.photometric}};
+    std::vector<TiffEntry> entries = {{256, 4, 1, s.width},
+                                      {257, 4, 1, s.height},
+                                      {258, 3, 1, s.bits},
+                                      {259, 3, 1, s.compression},
+                                      {262, 3, 1, s.photometric}};
     const std::uint32_t tileW = (s.width + 15) / 16 * 16, tileH = (s.height + 15) / 16 * 16;
-    if (!s.tiled) entries.push_back({273, 4, 0});  // the data's offset, set below
-    entries.push_back({274, 3, s.orientation});
-    entries.push_back({277, 3, s.samples});
+    if (!s.tiled) entries.push_back({273, 4, 1, 0});  // the data's offset, set below
+    entries.push_back({274, 3, 1, s.orientation});
+    entries.push_back({277, 3, 1, s.samples});
     if (!s.tiled) {
-        entries.push_back({278, 4, s.height});
-        entries.push_back({279, 4, s.junkBytes});
+        entries.push_back({278, 4, 1, s.height});
+        entries.push_back({279, 4, 1, s.junkBytes});
     }
-    entries.push_back({284, 3, 1});
+    entries.push_back({284, 3, 1, 1});
     if (s.tiled) {
-        entries.push_back({322, 4, tileW});
-        entries.push_back({323, 4, tileH});
-        entries.push_back({324, 4, 0});
-        entries.push_back({325, 4, s.junkBytes});
+        entries.push_back({322, 4, 1, tileW});
+        entries.push_back({323, 4, 1, tileH});
+        entries.push_back({324, 4, 1, 0});
+        entries.push_back({325, 4, 1, s.junkBytes});
     }
     const std::uint32_t dataAt = static_cast<std::uint32_t>(8 + 2 + 12 * entries.size() + 4);
+    for (TiffEntry& e : entries)
+        if (e.tag == 273 || e.tag == 324) e.value = dataAt;
     platform::ByteWriter w;
     w.Bytes("II*\0", 4);
     w.U32(8);
-    w.U16(static_cast<std::uint16_t>(entries.size()));
-    for (const Entry& e : entries) {
-        w.U16(e.tag);
-        w.U16(e.type);
-        w.U32(1);
-        const std::uint32_t value = e.tag == 273 || e.tag == 324 ? dataAt : e.value;
-        if (e.type == 3) {
-            w.U16(static_cast<std::uint16_t>(value));
-            w.U16(0);
-        } else {
-            w.U32(value);
-        }
-    }
-    w.U32(0);
+    WriteTiffDirectory(w, entries);
     std::uint32_t seed = 99;
     for (std::uint32_t i = 0; i < s.junkBytes; ++i)
         w.U8(static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24));
@@ -328,8 +329,87 @@ inline std::vector<std::uint8_t> WideScreenGif(std::uint16_t screenWidth,
     return f;
 }
 
+inline int AppendGifBytes(GifFileType* gif, const GifByteType* data, int n) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), data, data + n);
+    return n;
+}
+
+// A whole 16 x 16 GIF (GIF87a, a global table of 4 colours, no extension) of a pattern; its
+// frame's descriptor follows the table, at byte 25.
+constexpr std::size_t kSmallGifFrame = 13 + 4 * 3;
+inline std::vector<std::uint8_t> SmallGif() {
+    std::vector<std::uint8_t> out;
+    int err = 0;
+    GifFileType* gif = EGifOpen(&out, AppendGifBytes, &err);
+    GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    ColorMapObject* map = GifMakeMapObject(4, colours);
+    EGifPutScreenDesc(gif, 16, 16, 2, 0, map);
+    EGifPutImageDesc(gif, 0, 0, 16, 16, false, nullptr);
+    GifPixelType line[16];
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) line[x] = static_cast<GifPixelType>((x * 3 + y) % 4);
+        EGifPutLine(gif, line, 16);
+    }
+    EGifCloseFile(gif, &err);
+    GifFreeMapObject(map);
+    return out;
+}
+
+// The same GIF with its frame placed at (8, 8), half of it off its 16 x 16 screen.
+inline std::vector<std::uint8_t> OffScreenFrameGif() {
+    std::vector<std::uint8_t> f = SmallGif();
+    f[kSmallGifFrame + 1] = 8;  // left
+    f[kSmallGifFrame + 3] = 8;  // top
+    return f;
+}
+
+// The same GIF without any colour table: the screen's table taken out.
+inline std::vector<std::uint8_t> NoColourTableGif() {
+    std::vector<std::uint8_t> f = SmallGif();
+    f[10] &= 0x7F;
+    f.erase(f.begin() + 13, f.begin() + kSmallGifFrame);
+    return f;
+}
+
+// A whole 16 x 16 8-bit grey TIFF in one strip whose directory lists `strips` strip offsets
+// and byte counts (the arrays in the file hold the first entry only).
+inline std::vector<std::uint8_t> StripCountTiff(std::uint32_t strips) {
+    const std::uint32_t pixelsAt = 8 + 2 + 9 * 12 + 4, offsetsAt = pixelsAt + 256;
+    const bool array = strips > 1;
+    platform::ByteWriter w;
+    w.Bytes("II*\0", 4);
+    w.U32(8);
+    WriteTiffDirectory(w, {{256, 3, 1, 16},
+                           {257, 3, 1, 16},
+                           {258, 3, 1, 8},
+                           {259, 3, 1, 1},
+                           {262, 3, 1, 1},
+                           {273, 4, strips, array ? offsetsAt : pixelsAt},
+                           {277, 3, 1, 1},
+                           {278, 4, 1, 16},
+                           {279, 4, strips, array ? offsetsAt + 4 : 256}});
+    for (int i = 0; i < 256; ++i) w.U8(static_cast<std::uint8_t>(i));
+    if (array) {
+        w.U32(pixelsAt);
+        w.U32(256);
+    }
+    return w.Take();
+}
+
+// Whole 16 x 16 pictures whose headers make the reader leave something out or make it up: each
+// opens with all its pixels, reported damaged.
+inline std::vector<DamagedPicture> MadeUpOrLeftOutPictures() {
+    return {
+        {"off-screen-frame.gif", OffScreenFrameGif()},
+        {"no-colour-table.gif", NoColourTableGif()},
+        {"strip-count.tif", StripCountTiff(100000000)},
+    };
+}
+
 // Damaged files of a few kilobytes in every format and coding the readers take, each to be
-// refused or opened with the missing part filled, at a cost near the file's own.
+// refused or opened with the missing part filled (or what was made up told), at a cost near
+// the file's own.
 inline std::vector<DamagedPicture> FewKilobyteDamagedPictures() {
     std::vector<DamagedPicture> out = DamagedPictures();
     const auto tiff = [&](const char* name, JunkTiffSpec s) { out.push_back({name, JunkTiff(s)}); };
@@ -402,6 +482,7 @@ inline std::vector<DamagedPicture> FewKilobyteDamagedPictures() {
 
     out.push_back({"wide-screen.gif", WideScreenGif(30000, 30000, 64, 64)});
     out.push_back({"wide-screen-strip.gif", WideScreenGif(30000, 550, 30000, 1)});
+    for (DamagedPicture& p : MadeUpOrLeftOutPictures()) out.push_back(std::move(p));
     return out;
 }
 

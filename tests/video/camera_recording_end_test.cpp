@@ -142,12 +142,14 @@ TEST(CameraRecordingEnd, AFailingCompressorKeepsWhatItWroteAndTheCameraGoesOn) {
         ASSERT_TRUE(rig.WaitRecordingIdle(10000));
         ASSERT_EQ(rig.Ui().messages.size(), 1u) << rig.Ui().messages.back();
         if (c.failAfter > 0) {
-            EXPECT_EQ(rig.Ui().messages[0], platform::msg::RecordingKeptUnfinished(
-                                                file.string(), platform::msg::kFrameEncodeError));
+            EXPECT_EQ(rig.Ui().messages[0],
+                      platform::msg::RecordingKeptUnfinished(platform::msg::Path(file.string()),
+                                                             platform::msg::kFrameEncodeError));
             ExpectReadableWith(file, c.failAfter);
         } else {
-            EXPECT_EQ(rig.Ui().messages[0], platform::msg::CannotSaveFile(
-                                                file.string(), platform::msg::kFrameEncodeError));
+            EXPECT_EQ(rig.Ui().messages[0],
+                      platform::msg::CannotSaveFile(platform::msg::Path(file.string()),
+                                                    platform::msg::kFrameEncodeError));
             EXPECT_EQ(testing_support::ReadBytes(file), earlier);
             EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
         }

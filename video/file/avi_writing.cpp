@@ -140,7 +140,8 @@ void BeginAviFile(CGlobalState& g, const CPicture0& pic) {
         ReleaseAll(g);
         g.hrAvi = -1;
         Disarm(g);
-        platform::Warn(platform::msg::CannotSaveFile(path, why), platform::MsgIcon::Error);
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), why),
+                       platform::MsgIcon::Error);
     };
     if (PixelBytesToWrite(pic) < 0) return fail(platform::msg::kNoFirstFrame);
     // Found out before the operator chooses a compression for a file that cannot be written.
@@ -230,7 +231,7 @@ bool FinishAviFile(CGlobalState& g) {
     g.bAviFromFrames = 0;
     if (!finished) {
         g.hrAvi = -1;
-        platform::Warn(platform::msg::CannotSaveFile(path, finished.message),
+        platform::Warn(platform::msg::CannotSaveFile(platform::msg::Path(path), finished.message),
                        platform::MsgIcon::Error);
     } else if (refused > 1) {
         platform::Warn(platform::msg::OtherSizeFramesSkipped(refused, path));

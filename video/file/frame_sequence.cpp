@@ -217,7 +217,7 @@ void OnOpenAvi(CVarnelDoc& doc, const SequenceShell& shell) {
     platform::Status opened;
     const int r = OpenVideoFile(g, *path, seconds, frames, opened);
     if (r == kVideoFailed) {
-        platform::Warn(platform::msg::CannotOpenFile(*path, opened.message));
+        platform::Warn(platform::msg::CannotOpenFile(platform::msg::Path(*path), opened.message));
         Redraw(shell);
         return;
     }

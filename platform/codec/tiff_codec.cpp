@@ -551,8 +551,13 @@ bool ReadStripsOnThreads(TIFF* t, ByteSource& file, const Layout& lay, const Ima
 }
 
 // The RGBA reader's rows are read a band at a time (the whole picture at 32 bits would be a
-// third larger than the picture itself); it stops at the first strip or tile it cannot read.
+// third larger than the picture itself); it stops at the first strip or tile it cannot read. A
+// band is at least a whole strip or row of tiles where that takes at most kRgbaUnitBytes: the
+// reader decodes every strip or tile a band touches, so a band that ends inside a row of tiles
+// has that row decoded again for the next band (tiles 256 rows high under bands of 174 rows
+// decoded each tile twice over, half the speed of OpenCV's reader).
 constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t kRgbaUnitBytes = std::uint64_t{32} << 20;
 
 Status ReadRgba(TIFF* t, const TiffInput& m, const ImageInfo& info, std::uint8_t* dst) {
     char why[1024] = {};
@@ -591,7 +596,10 @@ Status ReadRgba(TIFF* t, const TiffInput& m, const ImageInfo& info, std::uint8_t
         unit = height;
     std::uint32_t band = static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(kRgbaBandBytes / (4 * std::uint64_t{width}), 1, height));
-    if (band >= unit) band = band / unit * unit;
+    if (band >= unit)
+        band = band / unit * unit;
+    else if (4 * std::uint64_t{width} * unit <= kRgbaUnitBytes)
+        band = unit;
     std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow)
                                                 std::uint32_t[std::size_t{width} * band]);
     if (!raster) {

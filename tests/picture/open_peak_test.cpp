@@ -22,15 +22,6 @@
 #include "support/process_memory.h"
 #include "support/test_support.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNEL_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNEL_ASAN 1
-#endif
-
 namespace {
 
 constexpr int kWidth = 8000, kHeight = 5000;
@@ -112,10 +103,8 @@ TEST(OpenPeak, EveryRoadStaysWithinWhatAnOpenMayHold) {
     BindCodecLibrary(*g);
     const std::int64_t picture = platform::PictureRowsBytes(24, kWidth, kHeight);
     std::int64_t allowed = platform::OpenPeakBytes(picture) - picture;
-#ifdef VARNEL_ASAN
     // The sanitizer's shadow of the picture's pages, an eighth of them.
-    allowed += picture / 8 + (std::int64_t{8} << 20);
-#endif
+    if (testing_support::kAddressSanitizer) allowed += picture / 8 + (std::int64_t{8} << 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::ReturnFreePages();  // freed blocks would hide what the open takes

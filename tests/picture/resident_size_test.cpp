@@ -18,15 +18,6 @@
 #include "support/process_memory.h"
 #include "support/test_support.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNEL_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNEL_ASAN 1
-#endif
-
 namespace {
 
 // A 24-bit picture file of the given size, written by the codec layer.
@@ -46,9 +37,8 @@ std::string WritePicture(const testing_support::TempDir& dir, platform::PictureF
 }
 
 TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
-#ifdef VARNEL_ASAN
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
-#endif
+    if (testing_support::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
     const testing_support::TempDir dir;
     // Sizes below and above the allocator's large-block threshold, in three formats.
     const std::vector<std::string> files = {
@@ -85,9 +75,8 @@ TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
 // One picture of 48 MB opened (with the 48 MB block made ready for its first snapshot) and
 // cleared: nothing of either stays.
 TEST(ResidentSize, ClearingTheOnlyPictureLeavesNothingAhead) {
-#ifdef VARNEL_ASAN
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
-#endif
+    if (testing_support::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
     const testing_support::TempDir dir;
     const std::string path =
         WritePicture(dir, platform::PictureFormat::kBmp, "camera.bmp", 4096, 4096);

@@ -8,6 +8,20 @@
 
 namespace testing_support {
 
+// The address sanitizer keeps freed memory in quarantine and shadows every page the program
+// uses: the resident size tells less under it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 // A field of /proc/self/status in bytes (VmRSS, VmHWM); -1 when it cannot be read.
 inline long StatusBytes(const char* field) {
     std::ifstream in("/proc/self/status");

@@ -1,17 +1,22 @@
-// Opening a 4,096 x 4,096 24-bit picture as the document does (file to a picture in the list,
-// header, display copy), beside cv::imread of the same file in the same iterations; saving it as
-// "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with both files'
-// sizes (and the 8-bit grey picture saved as PNG the same way); both timed by wall time, as our
-// JPEG reader and our JPEG and PNG writers run on several threads (the calling thread's CPU time,
-// page faults included as system time, is shown as cpu_ms); and the resident size of the program
-// with one such picture, after runs of an operation with their undo snapshots, and after the
-// picture is deleted. Files live in memory (/dev/shm) where there is one.
+// Opening a picture as the document does (file to a picture in the list, header, display copy),
+// beside cv::imread of the same file in the same iterations: a case for each road a file takes
+// (every format; our writers' files and files as other programs write them), with the peak
+// resident size each side reaches while it opens (above the size before it), the picture's size
+// and the peak an open may reach (the picture, a quarter more and 64 MB). Saving a 4,096 x 4,096
+// picture as "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with
+// both files' sizes (and the 8-bit grey picture saved as PNG the same way). Both timed by wall
+// time, as our readers and writers run on several threads (the calling thread's CPU time, page
+// faults included as system time, is shown as cpu_ms); and the resident size of the program with
+// one such picture, after runs of an operation with their undo snapshots, and after the picture
+// is deleted. Files live in memory (/dev/shm) where there is one.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -20,15 +25,18 @@
 #include <vector>
 
 #include "bench_pictures.h"
+#include "open_files.h"
 #include "picture/codec_load.h"
 #include "picture/global_state.h"
 #include "picture/undo_history.h"
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_session.h"
+#include "platform/picture_limits.h"
 #include "platform/scripted_ui.h"
 #include "platform/work_memory.h"
 #include "processing/function_run.h"
+#include "support/process_memory.h"
 
 #ifdef VARNEL_HAVE_OPENCV
 #include <opencv2/imgcodecs.hpp>
@@ -38,25 +46,10 @@ namespace {
 
 using platform::PictureFormat;
 
-// The bench picture (24-bit colour or 8-bit grey) in the format, written once by our encoder.
-const std::string& PictureFile(PictureFormat format, const char* ext, int bits = 24) {
-    static std::map<std::string, std::string> files;
-    const std::string name = "open" + std::to_string(bits) + "." + ext;
-    std::string& path = files[name];
-    if (path.empty()) {
-        const CPicture0 pic = BenchPicture(bits);
-        std::vector<std::uint8_t> bytes;
-        const platform::EncodeInput in{pic.pBits.data(),
-                                       pic.pBits.size(),
-                                       pic.nWidth,
-                                       pic.nHeight,
-                                       bits,
-                                       bits == 8 ? pic.pHeaderBlock[0].bmiColors : nullptr};
-        platform::EncodePicture(format, in, bytes);
-        path = (BenchFileDir() / name).string();
-        platform::WriteFileAtomic(path, bytes);
-    }
-    return path;
+// The 4,096 x 4,096 bench picture (24-bit colour or 8-bit grey) in our writer's file.
+const std::string& OurFile(const char* ext, int bits = 24) {
+    return bench_files::PictureFile(
+        {ext, bench_files::Writer::kOurs, bits, kBenchSide, kBenchSide, 12});
 }
 
 struct Document {
@@ -76,7 +69,8 @@ double ThreadSeconds() {
 // both meet the same machine load: the time shown is ours, by the wall clock; "Mpixel/s" and
 // "peer Mpixel/s" give both rates from their mean times.
 template <typename Ours, typename Peer, typename After>
-void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
+void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs,
+               double side = kBenchSide) {
     double oursTotal = 0, peerTotal = 0, oursCpu = 0, peerCpu = 0;
     bool peerFirst = false;
     for (auto _ : state) {
@@ -100,7 +94,7 @@ void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
         oursTotal += t;
         peerTotal += tPeer;
     }
-    const double pixels = double{kBenchSide} * kBenchSide * static_cast<double>(state.iterations());
+    const double pixels = side * side * static_cast<double>(state.iterations());
     state.counters["Mpixel/s"] = oursTotal > 0 ? pixels / oursTotal / 1e6 : 0;
     state.counters["cpu_ms"] = oursCpu / static_cast<double>(state.iterations()) * 1e3;
 #ifdef VARNEL_HAVE_OPENCV
@@ -109,32 +103,77 @@ void Alternate(benchmark::State& state, Ours ours, Peer peer, After afterOurs) {
 #endif
 }
 
-// Our open (then delete) and cv::imread (then release) of the same file.
-void Open(benchmark::State& state, PictureFormat format, const char* ext) {
-    const std::string& path = PictureFile(format, ext);
+// Runs an open and returns how far the resident size rose above where it was at its peak, in MB;
+// 0 where the system does not tell.
+template <typename Open>
+double PeakMb(Open open) {
+    const bool resets = testing_support::ResetPeakResident();
+    const long before = testing_support::ResidentBytes();
+    open();
+    return resets ? static_cast<double>(testing_support::PeakAbove(before)) / 1e6 : 0;
+}
+
+// Our open (then delete) and cv::imread (then release) of the same file; peak_MB and
+// peer_peak_MB are the largest peaks of the iterations. Our peak includes the block made ready
+// after the open for the first run's undo snapshot, when the open makes one (the time does not).
+void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
+    const std::string& path = bench_files::PictureFile(spec);
     Document d;
+    double peak = 0, peerPeak = 0;
+    bool resets = false;
+    long before = 0;
     auto ours = [&] {
+        resets = testing_support::ResetPeakResident();
+        before = testing_support::ResidentBytes();
         const platform::Status st = d.doc.Serialize(path);
         if (!st) state.SkipWithError(st.message.c_str());
     };
+    auto afterOurs = [&] {
+        platform::FinishPreparing();
+        if (resets)
+            peak = std::max(peak, static_cast<double>(testing_support::PeakAbove(before)) / 1e6);
+        // Deleting the picture is not part of the open (it returns the heap's pages).
+        d.doc.DeleteAllPictures();
+    };
 #ifdef VARNEL_HAVE_OPENCV
+    // The heap's free pages are given back before each side: our delete gives them back, and
+    // the peer would otherwise find its last picture's pages in the heap, with none of the page
+    // faults an open of a new picture takes. OpenCV before 4.7 reads no GIF: no peer then.
+    const bool peerReads = cv::haveImageReader(path);
     auto peer = [&] {
-        cv::Mat m = cv::imread(path, cv::IMREAD_COLOR);
-        if (m.empty()) state.SkipWithError("imread failed");
-        benchmark::DoNotOptimize(m.data);
+        if (!peerReads) return;
+        platform::ReturnFreePages();
+        peerPeak = std::max(peerPeak, PeakMb([&] {
+                                const cv::Mat m = cv::imread(
+                                    path, spec.bits == 8 ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR);
+                                if (m.empty()) state.SkipWithError("imread failed");
+                                benchmark::DoNotOptimize(m.data);
+                            }));
     };
 #else
     auto peer = [] {};
 #endif
-    // Deleting the picture is not part of the open (it waits for the block made ready for the
-    // first run's snapshot, and returns the heap's pages).
-    Alternate(state, ours, peer, [&] { d.doc.DeleteAllPictures(); });
+    Alternate(state, ours, peer, afterOurs, std::sqrt(double{spec.width} * spec.height));
+    const double picture =
+        static_cast<double>(PictureRowsBytes(spec.bits, spec.width, spec.height));
+    state.counters["picture_MB"] = picture / 1e6;
+    state.counters["bound_MB"] =
+        static_cast<double>(platform::OpenPeakBytes(static_cast<std::int64_t>(picture))) / 1e6;
+    state.counters["peak_MB"] = peak;
+#ifdef VARNEL_HAVE_OPENCV
+    if (peerReads) {
+        state.counters["peer_peak_MB"] = peerPeak;
+    } else {
+        state.counters.erase("peer Mpixel/s");
+        state.counters.erase("peer_cpu_ms");
+    }
+#endif
 }
 
 // "Save as" of the opened picture (the chooser answers the path) and cv::imwrite of the same
 // pixels, each to its own file; "bytes" and "peer_bytes" are the files' sizes.
 void Save(benchmark::State& state, PictureFormat format, const char* ext, int bits = 24) {
-    const std::string& source = PictureFile(PictureFormat::kBmp, "bmp", bits);
+    const std::string& source = OurFile("bmp", bits);
     Document d;
     platform::ScriptedUi ui;
     if (const platform::Status st = d.doc.Serialize(source); !st)
@@ -172,7 +211,7 @@ void Save(benchmark::State& state, PictureFormat format, const char* ext, int bi
 // Between runs, untimed, the program idles as an operator looks at the result. Beside it, OpenCV
 // copying the picture and inverting it, alternately in the same iterations.
 void BM_RunsAfterOpen(benchmark::State& state) {
-    const std::string& path = PictureFile(PictureFormat::kBmp, "bmp");
+    const std::string& path = OurFile("bmp");
     Document d;
     if (const platform::Status st = d.doc.Serialize(path); !st)
         return state.SkipWithError(st.message.c_str());
@@ -226,21 +265,16 @@ BENCHMARK(BM_RunsAfterOpen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The resident size in MB (/proc/self/statm).
+// The resident size in MB.
 double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    return static_cast<double>(testing_support::ResidentBytes()) / 1e6;
 }
 
 // One picture opened, then ten runs of the inversion as the processing panel makes them (code
 // 94, with their history) and ten undos, then the picture deleted. The
 // counters are MB above the size before the open.
 void BM_ResidentSize(benchmark::State& state) {
-    const std::string& path = PictureFile(PictureFormat::kPng, "png");
+    const std::string& path = OurFile("png");
     Document d;
     double open = 0, runs = 0, again = 0, deleted = 0, start = 0;
     for (auto _ : state) {
@@ -272,19 +306,52 @@ void BM_ResidentSize(benchmark::State& state) {
 BENCHMARK(BM_ResidentSize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Register() {
-    struct Kind {
-        PictureFormat format;
-        const char* ext;
+    using bench_files::FileSpec;
+    using bench_files::Writer;
+    // The 4,096 x 4,096 bench picture (noise up to 12 levels), and pictures of 10,000 x 10,000
+    // (300 MB, where what an open holds beside the picture shows) in the main roads, 6,000 x
+    // 6,000 in the others. A 10,000-wide colour PNG row fills the picture row (its filtered row
+    // does not fit in it); the noisy one's compressed rows are more than the picture and a
+    // quarter hold, so zlib inflates it in bands.
+    struct Case {
+        const char* name;
+        FileSpec spec;
     };
-    for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kJpeg, "jpg"},
-                         Kind{PictureFormat::kBmp, "bmp"}, Kind{PictureFormat::kTiff, "tif"}}) {
-        benchmark::RegisterBenchmark((std::string("Open24_") + k.ext).c_str(),
-                                     [k](benchmark::State& s) { Open(s, k.format, k.ext); })
-            ->UseManualTime()
-            ->MinTime(2.0)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Save24_") + k.ext).c_str(),
-                                     [k](benchmark::State& s) { Save(s, k.format, k.ext); })
+    constexpr int kBig = 10000, kMid = 6000;
+    const Case cases[] = {
+        {"Open24_bmp", {"bmp", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open24_jpg", {"jpg", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open24_png", {"png", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open24_tif", {"tif", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"OpenBig24_bmp", {"bmp", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenBig24_jpg_strips", {"jpg", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenBig24_jpg_onepass", {"jpg", Writer::kJpegOnePass, 24, kBig, kBig, 12}},
+        {"OpenBig24_png_inplace", {"png", Writer::kOurs, 24, kBig, kBig, 2}},
+        {"OpenBig24_png_bands", {"png", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenBig24_tif_strips", {"tif", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenMid24_png_alpha", {"png", Writer::kPngAlpha, 24, kMid, kMid, 2}},
+        {"OpenMid24_png_interlaced", {"png", Writer::kPngInterlaced, 24, kMid, kMid, 2}},
+        {"OpenMid24_png16", {"png", Writer::kPng16, 24, kMid, kMid, 2}},
+        {"OpenMid8_png_palette", {"png", Writer::kOurs, 8, kMid, kMid, 2}},
+        {"OpenMid24_tif_onestrip", {"tif", Writer::kTiffOneStrip, 24, kMid, kMid, 12}},
+        {"OpenMid24_tif_tiles", {"tif", Writer::kTiffTiles, 24, kMid, kMid, 12}},
+        {"OpenMid8_gif", {"gif", Writer::kGif, 8, kMid, kMid, 2}},
+    };
+    for (const Case& c : cases) {
+        const FileSpec spec = c.spec;
+        auto* b =
+            benchmark::RegisterBenchmark(c.name, [spec](benchmark::State& s) { Open(s, spec); });
+        b->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (spec.width == kBenchSide)
+            b->MinTime(2.0);
+        else
+            b->Iterations(3);
+    }
+    for (const char* ext : {"png", "jpg", "bmp", "tif"}) {
+        const platform::PictureFormat format =
+            platform::FormatFromExtension(std::string("x.") + ext);
+        benchmark::RegisterBenchmark((std::string("Save24_") + ext).c_str(),
+                                     [format, ext](benchmark::State& s) { Save(s, format, ext); })
             ->UseManualTime()
             ->MinTime(2.0)
             ->Unit(benchmark::kMillisecond);

@@ -133,7 +133,9 @@ TEST(JpegStrips, LayerDecodesAsOnePassDoes) {
                 platform::DecodeJpegStrips(file, s.width, s.height, Format(s.bits), strips.data(),
                                            platform::DibStride(s.bits, s.width)),
                 split);
-            if (split) EXPECT_TRUE(strips == expected);
+            if (split) {
+                EXPECT_TRUE(strips == expected);
+            }
         }
     }
 }

@@ -155,7 +155,9 @@ class ExactFrames : public ::testing::TestWithParam<FileCase> {
         EXPECT_EQ(d.largest, 0) << "slot " << k;
         // Lossy coding keeps each column near the picture made; a lost column is 100 or more off.
         EXPECT_LT(d.lastColumn, 24.0) << "slot " << k;
-        if (GetParam().lossless) EXPECT_EQ(d.largestAgainstMade, 0) << "slot " << k;
+        if (GetParam().lossless) {
+            EXPECT_EQ(d.largestAgainstMade, 0) << "slot " << k;
+        }
     }
 
     TempDir dir_;
@@ -274,8 +276,9 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         EXPECT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoFailed) << f.name;
         EXPECT_EQ(frames, -1) << f.name;
         EXPECT_FALSE(opened.message.empty()) << f.name;
-        if (f.text.rfind("RIFF", 0) != 0)
+        if (f.text.rfind("RIFF", 0) != 0) {
             EXPECT_EQ(opened.message, "Файл не является файлом AVI") << f.name;
+        }
         VideoPlayback p;
         const platform::Status st = p.Open(path);
         EXPECT_FALSE(st) << f.name;
@@ -300,8 +303,8 @@ TEST(VideoFileSafety, PlaylistsConcatListsAndUrlFilesAreRefused) {
         EXPECT_EQ(opened.message, "Файл не является файлом AVI");
     }
     // A name that reads as a URL or a list of files is only ever a file name.
-    for (const std::string name : {"concat:" + target + "|" + target, "file:" + target,
-                                   std::string("http://127.0.0.1:9/x.avi")}) {
+    for (const std::string& name : {"concat:" + target + "|" + target, "file:" + target,
+                                    std::string("http://127.0.0.1:9/x.avi")}) {
         auto g = std::make_unique<CGlobalState>();
         ASSERT_EQ(InitVideoEngine(*g), 1);
         std::int32_t seconds = -1, frames = -1;
@@ -336,7 +339,9 @@ TEST(ExactFrameCount, TheFuzzSeedsOpenAndEveryFrameIsGiven) {
             const int got = SeekVideoFrame(*g, k);
             EXPECT_GE(got, 0);
             EXPECT_LT(got, frames);
-            if (got >= 0) EXPECT_EQ(GrabVideoFrame(*g), 1);
+            if (got >= 0) {
+                EXPECT_EQ(GrabVideoFrame(*g), 1);
+            }
         }
     }
     EXPECT_GE(opened, 8);

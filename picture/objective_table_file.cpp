@@ -46,8 +46,10 @@ platform::Status ParseSca(std::span<const std::uint8_t> bytes, ObjectiveTable& o
     out = t;
     platform::Status st;
     if (cleared > 0) st.message = platform::msg::NonNumbersZeroed(cleared);
-    if (mended > 0)
-        st.message += (st.message.empty() ? "" : "\n") + platform::msg::ObjectiveRowsMended(mended);
+    if (mended > 0) {
+        if (!st.message.empty()) st.message += '\n';
+        st.message += platform::msg::ObjectiveRowsMended(mended);
+    }
     return st;
 }
 

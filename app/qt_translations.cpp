@@ -45,8 +45,8 @@ std::unique_ptr<QTranslator> InstallQtTranslations() {
     auto translator = std::make_unique<RussianQtTranslator>();
     // qt_ru loads qtbase_ru and the other modules' files it names; without them our own texts
     // still apply.
-    translator->load(russian, QStringLiteral("qt"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    (void)translator->load(russian, QStringLiteral("qt"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QCoreApplication::installTranslator(translator.get());
     return translator;
 }

@@ -25,7 +25,7 @@ inline constexpr const char* kRegistryKey = "Varnel Applications ver 1.0";
 // The open dialog lists every picture format the codec layer reads under this title.
 inline constexpr const char* kOpenFilterTitle = "Varnel Files";
 
-class CVarnelApp : public FrameHost {
+class CVarnelApp final : public FrameHost {
   public:
     CVarnelApp();
     ~CVarnelApp();

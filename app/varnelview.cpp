@@ -44,8 +44,8 @@ CVarnelView::CVarnelView(CGlobalState& g, CVarnelDoc& doc, platform::CommandRout
       router_(router),
       painter_(&ScenePainter::Real()),
       frame_(qobject_cast<CMainFrame*>(parent)),
-      printerChooser_(&PrinterChooser::Real()),
-      scene_(kSceneWidth, kSceneHeight, QImage::Format_RGB32) {
+      scene_(kSceneWidth, kSceneHeight, QImage::Format_RGB32),
+      printerChooser_(&PrinterChooser::Real()) {
     g_pView = this;
     g_.nMouseMode = 0;
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -38,7 +38,7 @@ class CalibGrid : public QTableWidget {
     // Ends an in-place edit of the cell with the text, as typing it and pressing Enter does.
     void TypeInto(int row, int col, const QString& text);
 
-  signals:
+  Q_SIGNALS:
     void CellClicked(int row, int col);
     void EditEnded(int row, int col);
 

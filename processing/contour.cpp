@@ -50,7 +50,7 @@ VARNEL_VECTOR_INLINE void MarkRowImpl(const std::int16_t* gx, const std::int16_t
         // must stay free of branches to become vector code.
         const bool crosses = (a == 0) | (a * right < 0) | (a * up < 0);
         const std::int32_t s = gx[x] * gx[x] + gy[x] * gy[x];
-        out[x] = crosses & (s >= marked) ? 255 : 0;
+        out[x] = (crosses & (s >= marked)) ? 255 : 0;
     }
 }
 

@@ -79,7 +79,7 @@ class CVideoFile : public QDialog {
     bool SliderTimerActive() const { return sliderTimer_.isActive(); }
     bool FrameTimerActive() const { return frameTimer_.isActive(); }
 
-  public slots:
+  public Q_SLOTS:
     // Enter does nothing; Escape and the close button hide the window.
     void accept() override {}
 

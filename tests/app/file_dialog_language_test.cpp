@@ -73,7 +73,9 @@ class FileDialogLanguage : public ::testing::Test {
     // program's own filter names.
     static void ExpectRussianWords(QFileDialog& dlg, QTreeView& tree) {
         for (QLabel* l : dlg.findChildren<QLabel*>())
-            if (l->isVisible()) EXPECT_FALSE(HasLatinLetters(l->text())) << l->text().toStdString();
+            if (l->isVisible()) {
+                EXPECT_FALSE(HasLatinLetters(l->text())) << l->text().toStdString();
+            }
         for (QAbstractButton* b : dlg.findChildren<QAbstractButton*>())
             if (b->isVisible()) {
                 EXPECT_FALSE(HasLatinLetters(b->text())) << b->text().toStdString();

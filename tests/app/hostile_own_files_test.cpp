@@ -671,8 +671,9 @@ TEST_F(OwnFileRoads, EachFileIsTakenRefusedOrMendedWithOneNoteAndWhatIsSavedRead
                                    : m::FileMended(kind, named, c.detail));
         }
         if (c.outcome == Outcome::kRefused) {
-            if (c.road != Road::kStartupParams && c.road != Road::kStartupMask)
+            if (c.road != Road::kStartupParams && c.road != Road::kStartupMask) {
                 EXPECT_EQ(State(c.road), before);
+            }
             continue;
         }
         const OwnBytes read = State(c.road);

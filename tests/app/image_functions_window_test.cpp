@@ -94,7 +94,9 @@ TEST_F(ImageFunctionsWindow, EveryPagesControlsLieWithinItAtTheDefaultSize) {
                 << c->geometry().x() << "," << c->geometry().y() << " " << c->width() << "x"
                 << c->height() << " in " << page->width() << "x" << page->height();
             for (QWidget* other : controls)
-                if (other != c) EXPECT_FALSE(c->geometry().intersects(other->geometry()));
+                if (other != c) {
+                    EXPECT_FALSE(c->geometry().intersects(other->geometry()));
+                }
         }
     }
 }

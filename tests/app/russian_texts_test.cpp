@@ -97,11 +97,13 @@ TEST(RussianTexts, EveryPromptAndTooltipOfTheMainWindowIsRussian) {
     }
     for (QToolBar* bar : h.Frame().findChildren<QToolBar*>())
         for (QAction* a : bar->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator()) {
                 EXPECT_FALSE(HasLatinLetters(a->toolTip())) << a->toolTip().toStdString();
+            }
     for (QWidget* w : h.Frame().findChildren<QWidget*>())
-        if (!w->toolTip().isEmpty())
+        if (!w->toolTip().isEmpty()) {
             EXPECT_FALSE(HasLatinLetters(w->toolTip())) << w->toolTip().toStdString();
+        }
     EXPECT_GT(checked, 80);
 }
 

@@ -512,7 +512,9 @@ TEST_F(StatisticsPage, ThreeHistogramsOnScreen) {
         }
     for (int i = 0; i < 3; ++i) EXPECT_GT(found[i], 20) << i;
     const QByteArray keep = qgetenv("VARNEL_SCREENSHOT");
-    if (!keep.isEmpty()) EXPECT_TRUE(shot.save(QString::fromLocal8Bit(keep)));
+    if (!keep.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(keep)));
+    }
     const QByteArray dir = qgetenv("VARNEL_REPORT_DIR");
     if (!dir.isEmpty()) {
         h.Ui().files.push_back(dir.toStdString() + "/report.doc");

@@ -116,7 +116,7 @@ TEST_F(StatisticsReport, ANamedReportWritesItsDocumentAndBothImagesAndOpensTheDo
     for (std::time_t t : {before, after}) {
         std::tm utc{};
         gmtime_r(&t, &utc);
-        char date[16];
+        char date[40];
         std::snprintf(date, sizeof date, "%02d.%02d.%04d", utc.tm_mday, utc.tm_mon + 1,
                       utc.tm_year + 1900);
         dated =

@@ -134,8 +134,9 @@ TEST(DamageRule, CutFilesOpenFilledHoweverLittleArrived) {
         ASSERT_TRUE(d.load.Ok()) << d.load.message;
         EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete) << d.pixels.message;
         // The decode buffer starts as 0x55: the filled picture is all zero.
-        if (c.nothingArrived)
+        if (c.nothingArrived) {
             EXPECT_TRUE(std::all_of(d.rows.begin(), d.rows.end(), [](auto v) { return v == 0; }));
+        }
     }
 }
 

@@ -114,7 +114,9 @@ TEST(CodecLibrary, LargeFilesRoundTripExactly) {
         SCOPED_TRACE(ext);
         const std::string path = dir.Str() + "/large." + ext;
         ASSERT_TRUE(Save(p, path).Ok());
-        if (std::string(ext) == "bmp") ASSERT_GE(std::filesystem::file_size(path), 8u << 20);
+        if (std::string(ext) == "bmp") {
+            ASSERT_GE(std::filesystem::file_size(path), 8u << 20);
+        }
         platform::Status pixels;
         const Picture q = Load(path, pixels);
         ASSERT_TRUE(pixels.Ok()) << pixels.message;

@@ -166,7 +166,9 @@ TEST(JpegStream, ScaledDecodeStopsAtTheFirstWarning) {
         const platform::JpegPassResult r = platform::DecodeJpegPass(source, pass);
         EXPECT_EQ(r.ok, rc == 0);
         EXPECT_EQ(r.ok, !cut);
-        if (!cut) EXPECT_TRUE(small == expected);
+        if (!cut) {
+            EXPECT_TRUE(small == expected);
+        }
     }
 }
 

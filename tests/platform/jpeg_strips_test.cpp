@@ -135,7 +135,9 @@ TEST(JpegStrips, LayerDecodesAsOnePassDoes) {
                 platform::DecodeJpegStrips(source, s.width, s.height, Format(s.bits), strips.data(),
                                            platform::DibStride(s.bits, s.width)),
                 split);
-            if (split) EXPECT_TRUE(strips == expected);
+            if (split) {
+                EXPECT_TRUE(strips == expected);
+            }
         }
     }
 }

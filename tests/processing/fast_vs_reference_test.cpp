@@ -100,10 +100,12 @@ TEST(FastVersusPlain, Threshold) {
 TEST(FastVersusPlain, Band) {
     const std::pair<int, int> bands[] = {{50, 100},  {-1, 256}, {0, 255}, {100, 101},
                                          {100, 102}, {200, 20}, {-10, 3}};
-    for (auto [lo, hi] : bands)
+    for (const auto& band : bands) {
+        const int lo = band.first, hi = band.second;
         Compare([=](CPicture0& p) { ThresholdBand(p, lo, hi, 1); },
                 [=](CPicture0& p) { reference::Band(p, lo, hi); },
                 "band " + std::to_string(lo) + "," + std::to_string(hi));
+    }
 }
 
 TEST(FastVersusPlain, Invert) {

@@ -297,7 +297,8 @@ TEST(CorrelateWindow, SubtractsTheMeanAsSignedValues) {
 
 TEST(RunningHistogramFilter, EqualsSortedReflectedWindows) {
     const std::pair<int, int> sizes[] = {{3, 3}, {5, 0}, {0, 7}, {4, 6}, {101, 2}, {9, 999}};
-    for (auto [kx, ky] : sizes) {
+    for (const auto& size : sizes) {
+        const int kx = size.first, ky = size.second;
         const std::string diff = filter_compare::Compare(
             [=](CPicture0& p) {
                 ASSERT_TRUE(p.nBpp == 8 ? RunningHistogramFilter(p, kx, ky)

@@ -157,11 +157,13 @@ TEST(SearchTies, WidenedSearchesKeepTheFirstOfEqualMatches) {
     CPicture0 a = MakePicture(24, 80, 60), b = MakePicture(24, 80, 60);
     testing_support::FillRandom(a, 31);
     testing_support::FillRandom(b, 32);
-    for (auto [x0, y0] : {std::pair{40, 12}, {21, 28}})
+    for (const auto& at : {std::pair{40, 12}, {21, 28}}) {
+        const int x0 = at.first, y0 = at.second;
         testing_support::Fill(b, [&](int x, int y, int c) {
             const bool inside = x >= x0 && x < x0 + 20 && y >= y0 && y < y0 + 16;
             return inside ? At(a, 30 + x - x0, 20 + y - y0, c) : At(b, x, y, c);
         });
+    }
     g.alignWork.rectA = {30, 50, 20, 36};
     const MatchResult<std::int64_t> sad = CoarseToFineSad(g, a, b, 1.0f);
     ASSERT_TRUE(sad.found);

@@ -39,7 +39,9 @@ TEST(RunSnapshotMemory, EachRunFillsAKeptBlockAndReadiesTheNext) {
         for (int run = 0; run < 4; ++run) {
             SCOPED_TRACE(run);
             platform::FinishPreparing();
-            if (run > 0) EXPECT_TRUE(PoolKeeps(n)) << "no block made ready after the last run";
+            if (run > 0) {
+                EXPECT_TRUE(PoolKeeps(n)) << "no block made ready after the last run";
+            }
             // A block handed back to the pool by an operation, at an address the test knows:
             // the run's snapshot goes into it.
             const unsigned char* kept = nullptr;

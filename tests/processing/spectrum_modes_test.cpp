@@ -178,7 +178,9 @@ TEST(SpectrumModes, AmplitudeOnlyImagesPeakInTheCentreOfThePicture) {
         EXPECT_EQ(At(out, 4, 2), 255);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x) {
-                if (x != 4 || y != 2) EXPECT_LT(At(out, x, y), 255) << x << " " << y;
+                if (x != 4 || y != 2) {
+                    EXPECT_LT(At(out, x, y), 255) << x << " " << y;
+                }
                 ASSERT_NEAR(At(out, x, y), Rounded(want[y * 8 + x] / top * 255), 1)
                     << x << " " << y;
             }

@@ -123,7 +123,7 @@ inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bo
 
 // Cut before its end marker: to the decoder, a file that ends early.
 inline std::vector<std::uint8_t> WithoutEndMarker(std::vector<std::uint8_t> f) {
-    f.resize(f.size() - 2);
+    f.erase(f.end() - 2, f.end());
     return f;
 }
 

@@ -86,7 +86,9 @@ TEST(SquareLens, EachFactorEnlargesTheBlockFramesItAndAt8LaysTheGrid) {
                     // The ends of a line may fall either way; inside it is grey.
                     const bool end = x == kCx - kHalf - 4 || x == kCx + kHalf - 4 ||
                                      y == kCy - kHalf - 4 || y == kCy + kHalf - 4;
-                    if (!end) ASSERT_EQ(got, kGreyPixel) << x << " " << y;
+                    if (!end) {
+                        ASSERT_EQ(got, kGreyPixel) << x << " " << y;
+                    }
                     gridPixels += got == kGreyPixel;
                     continue;
                 }
@@ -102,7 +104,9 @@ TEST(SquareLens, EachFactorEnlargesTheBlockFramesItAndAt8LaysTheGrid) {
         EXPECT_GT(frame, 4 * side / 4);
         EXPECT_LT(frame, 4 * side);
         // Four lines each way, 31 pixels inside their ends, 16 crossings counted once.
-        if (f == 8) EXPECT_GE(gridPixels, 8 * 31 - 16);
+        if (f == 8) {
+            EXPECT_GE(gridPixels, 8 * 31 - 16);
+        }
     }
 }
 

@@ -157,7 +157,9 @@ class ExactFrames : public ::testing::TestWithParam<FileCase> {
         EXPECT_EQ(d.largest, 0) << "slot " << k;
         // Lossy coding keeps each column near the picture made; a lost column is 100 or more off.
         EXPECT_LT(d.lastColumn, 24.0) << "slot " << k;
-        if (GetParam().lossless) EXPECT_EQ(d.largestAgainstMade, 0) << "slot " << k;
+        if (GetParam().lossless) {
+            EXPECT_EQ(d.largestAgainstMade, 0) << "slot " << k;
+        }
     }
 
     TempDir dir_;
@@ -271,7 +273,9 @@ TEST(ExactFrameCount, TheFuzzSeedsOpenAndEveryFrameIsGiven) {
             const int got = SeekVideoFrame(*g, k);
             EXPECT_GE(got, 0);
             EXPECT_LT(got, frames);
-            if (got >= 0) EXPECT_EQ(GrabVideoFrame(*g), 1);
+            if (got >= 0) {
+                EXPECT_EQ(GrabVideoFrame(*g), 1);
+            }
         }
     }
     EXPECT_GE(opened, 8);

@@ -22,7 +22,7 @@ std::uint32_t Next(std::uint32_t& s) {
 
 }  // namespace
 
-CPicture0 MakeBenchPicture(int bits, int width, int height, std::uint32_t seed) {
+CPicture0 MakeBenchPicture(int bits, int width, int height, std::uint32_t seed, int noise) {
     CPicture0 pic;
     pic.nBpp = bits;
     pic.nWidth = width;
@@ -51,7 +51,9 @@ CPicture0 MakeBenchPicture(int bits, int width, int height, std::uint32_t seed) 
     const int bpp = bits / 8;
     std::uint32_t s = seed * 2654435761u | 1u;
     auto noisy = [&](int level, int c) {
-        const int v = level + static_cast<int>(Next(s) % 25) - 12 + c * 9;
+        const int v = level +
+                      static_cast<int>(Next(s) % static_cast<std::uint32_t>(2 * noise + 1)) -
+                      noise + c * 9;
         return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
     };
     for (int y = 0; y < height; ++y) {

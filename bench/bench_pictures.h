@@ -13,9 +13,9 @@
 inline constexpr int kBenchSide = 4096;
 
 // An 8-bit or 24-bit picture with its header, zoom 1 and the processing rectangle on the whole
-// picture.
+// picture; noise: the largest step of the noise added to every sample.
 CPicture0 MakeBenchPicture(int bits, int width = kBenchSide, int height = kBenchSide,
-                           std::uint32_t seed = 1);
+                           std::uint32_t seed = 1, int noise = 12);
 
 // A fresh copy of the 4096 x 4096 picture of that depth (made once, then copied).
 CPicture0 BenchPicture(int bits);

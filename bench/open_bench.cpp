@@ -1,9 +1,12 @@
-// Opening a 4,096 x 4,096 picture as the document does (file to a picture in the list, header,
-// display copy), beside cv::imread of the same file in the same iterations; saving it as "Save as"
-// does (the chooser scripted), beside cv::imwrite with its defaults, with both files' sizes; and
-// the resident size of the program with one such picture, after runs of an operation with their
-// undo snapshots, and after the picture is deleted. Files live in memory (/dev/shm) where there
-// is one.
+// Opening a picture as the document does (file to a picture in the list, header, display copy),
+// beside cv::imread of the same file in the same iterations: a case for each road a file takes
+// (every format; our writers' files and files as other programs write them), with the peak
+// resident size each side reaches while it opens (above the size before it), the picture's size
+// and the peak an open may reach (the picture, a quarter more and 64 MB). Saving a 4,096 x 4,096
+// picture as "Save as" does (the chooser scripted), beside cv::imwrite with its defaults, with
+// both files' sizes; and the resident size of the program with one such picture, after runs of
+// an operation with their undo snapshots, and after the picture is deleted. Files live in memory
+// (/dev/shm) where there is one.
 //
 // Both sides are timed by the wall clock, as our readers and writers run on several threads;
 // cpu_ms and peer_cpu_ms are each side's CPU time of the whole process (every thread, page
@@ -11,10 +14,10 @@
 // Run under `taskset -c 0` for the figures of one core: the pools size themselves by the
 // process's processors.
 //
-// The pictures are the synthetic bench pictures unless VARNEL_BENCH_PICTURE names a 24-bit
-// picture file and VARNEL_BENCH_GREY_PICTURE an 8-bit one (real micrographs or photographs
-// made 4,096 x 4,096, say); each is opened by our own open first. OpenCV 4.6 reads no GIF, so
-// the GIF case runs giflib's own DGifSlurp beside ours.
+// The 4,096 x 4,096 cases use the synthetic bench picture unless VARNEL_BENCH_PICTURE names a
+// 24-bit picture file and VARNEL_BENCH_GREY_PICTURE an 8-bit one (real micrographs or
+// photographs made 4,096 x 4,096, say); each is opened by our own open first. OpenCV 4.6 reads
+// no GIF, so the GIF cases run giflib's own DGifSlurp beside ours.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <malloc.h>
@@ -22,6 +25,7 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +36,7 @@
 #include <vector>
 
 #include "bench_pictures.h"
+#include "open_files.h"
 #include "picture/codec_load.h"
 #include "picture/global_state.h"
 #include "picture/undo_history.h"
@@ -40,9 +45,11 @@
 #include "platform/codec/codec_session.h"
 #include "platform/codec/jpeg_codec.h"
 #include "platform/codec/jpeg_strips.h"
+#include "platform/picture_limits.h"
 #include "platform/scripted_ui.h"
 #include "platform/work_memory.h"
 #include "processing/function_run.h"
+#include "support/process_memory.h"
 
 #ifdef VARNEL_HAVE_OPENCV
 #include <opencv2/imgcodecs.hpp>
@@ -58,17 +65,13 @@ struct Document {
     Document() { BindCodecLibrary(*g); }
 };
 
-// The picture of that depth the cases open and save (see the top of the file), kept for the run.
-const CPicture0& SourcePicture(int bits) {
+// The picture file named for that depth (see the top of the file), opened once and kept for the
+// run; null when none is named.
+const CPicture0* NamedPicture(int bits) {
     static std::map<int, std::unique_ptr<Document>> opened;
-    static std::map<int, CPicture0> synthetic;
     const char* file =
         std::getenv(bits == 8 ? "VARNEL_BENCH_GREY_PICTURE" : "VARNEL_BENCH_PICTURE");
-    if (!file || !*file) {
-        auto it = synthetic.find(bits);
-        if (it == synthetic.end()) it = synthetic.emplace(bits, BenchPicture(bits)).first;
-        return it->second;
-    }
+    if (!file || !*file) return nullptr;
     std::unique_ptr<Document>& d = opened[bits];
     if (!d) {
         d = std::make_unique<Document>();
@@ -78,58 +81,47 @@ const CPicture0& SourcePicture(int bits) {
             std::exit(1);
         }
     }
-    return d->g->pPictures[0];
+    return &d->g->pPictures[0];
+}
+
+// The picture the 4,096 x 4,096 cases of that depth open and save.
+const CPicture0& SourcePicture(int bits) {
+    static std::map<int, CPicture0> synthetic;
+    if (const CPicture0* named = NamedPicture(bits)) return *named;
+    auto it = synthetic.find(bits);
+    if (it == synthetic.end()) it = synthetic.emplace(bits, BenchPicture(bits)).first;
+    return it->second;
+}
+
+// The picture a case opens: the named one in the 4,096 x 4,096 cases where one is named.
+const CPicture0* CaseNamedPicture(const bench_files::FileSpec& spec) {
+    return spec.width == kBenchSide && spec.height == kBenchSide ? NamedPicture(spec.bits)
+                                                                 : nullptr;
+}
+
+// The case's file, written on the first call.
+const std::string& CaseFile(const bench_files::FileSpec& spec) {
+    static std::map<std::string, std::string> named;
+    const CPicture0* pic = CaseNamedPicture(spec);
+    if (!pic) return bench_files::PictureFile(spec);
+    const std::string name = "named" + std::to_string(spec.bits) + "_" +
+                             std::to_string(static_cast<int>(spec.writer)) + "." + spec.ext;
+    std::string& path = named[name];
+    if (path.empty()) {
+        path = (BenchFileDir() / name).string();
+        bench_files::WritePictureFile(spec, *pic, path);
+    }
+    return path;
+}
+
+// The 4,096 x 4,096 picture of that depth in our writer's file.
+const std::string& OurFile(const char* ext, int bits = 24) {
+    return CaseFile({ext, bench_files::Writer::kOurs, bits, kBenchSide, kBenchSide, 12});
 }
 
 double SourcePixels(int bits) {
     const CPicture0& pic = SourcePicture(bits);
     return static_cast<double>(pic.nWidth) * pic.nHeight;
-}
-
-// The source picture as a GIF (one frame, the grey ramp or the picture's table), by giflib.
-void WriteGif(const CPicture0& pic, const std::string& path) {
-    int err = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &err);
-    GifColorType colours[256];
-    for (int i = 0; i < 256; ++i) {
-        const platform::RgbQuad& q = pic.pHeaderBlock[0].bmiColors[i];
-        colours[i] = GifColorType{q.rgbRed, q.rgbGreen, q.rgbBlue};
-    }
-    ColorMapObject* map = GifMakeMapObject(256, colours);
-    EGifPutScreenDesc(gif, pic.nWidth, pic.nHeight, 8, 0, map);
-    EGifPutImageDesc(gif, 0, 0, pic.nWidth, pic.nHeight, false, nullptr);
-    const std::int64_t stride = pic.Stride(8);
-    for (int top = 0; top < pic.nHeight; ++top)
-        EGifPutLine(gif,
-                    const_cast<GifPixelType*>(pic.pBits.data()) + (pic.nHeight - 1 - top) * stride,
-                    pic.nWidth);
-    EGifCloseFile(gif, &err);
-    GifFreeMapObject(map);
-}
-
-// The source picture of that depth in the format, written once by our encoder (GIF by giflib).
-const std::string& PictureFile(PictureFormat format, const char* ext, int bits = 24) {
-    static std::map<std::string, std::string> files;
-    const std::string name = "open" + std::to_string(bits) + "." + ext;
-    std::string& path = files[name];
-    if (path.empty()) {
-        const CPicture0& pic = SourcePicture(bits);
-        path = (BenchFileDir() / name).string();
-        if (format == PictureFormat::kGif) {
-            WriteGif(pic, path);
-            return path;
-        }
-        std::vector<std::uint8_t> bytes;
-        const platform::EncodeInput in{pic.pBits.data(),
-                                       pic.pBits.size(),
-                                       pic.nWidth,
-                                       pic.nHeight,
-                                       bits,
-                                       bits == 8 ? pic.pHeaderBlock[0].bmiColors : nullptr};
-        platform::EncodePicture(format, in, bytes);
-        platform::WriteFileAtomic(path, bytes);
-    }
-    return path;
 }
 
 // CPU seconds of the whole process (every thread; system time, page faults among it, included).
@@ -181,7 +173,7 @@ void Alternate(benchmark::State& state, double pixelsEach, Ours ours, Peer peer,
 #endif
 }
 
-// giflib's own decoding of the whole file (every frame, as indexes), the GIF case's peer.
+// giflib's own decoding of the whole file (every frame, as indexes), the GIF cases' peer.
 bool SlurpGif(const std::string& path) {
     int err = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &err);
@@ -192,36 +184,84 @@ bool SlurpGif(const std::string& path) {
     return ok;
 }
 
-// Our open (then delete) and cv::imread (then release) of the same file; GIF beside giflib.
-void Open(benchmark::State& state, PictureFormat format, const char* ext, int bits = 24) {
-    const std::string& path = PictureFile(format, ext, bits);
+// Runs an open and returns how far the resident size rose above where it was at its peak, in MB;
+// 0 where the system does not tell.
+template <typename Open>
+double PeakMb(Open open) {
+    const bool resets = testing_support::ResetPeakResident();
+    const long before = testing_support::ResidentBytes();
+    open();
+    return resets ? static_cast<double>(testing_support::PeakAbove(before)) / 1e6 : 0;
+}
+
+// Our open (then delete) and cv::imread (then release) of the same file; peak_MB and
+// peer_peak_MB are the largest peaks of the iterations. Our peak includes the block made ready
+// after the open for the first run's undo snapshot, when the open makes one (the time does not).
+void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
+    const std::string& path = CaseFile(spec);
     Document d;
+    double peak = 0, peerPeak = 0;
+    bool resets = false;
+    long before = 0;
     auto ours = [&] {
+        resets = testing_support::ResetPeakResident();
+        before = testing_support::ResidentBytes();
         const platform::Status st = d.doc.Serialize(path);
         if (!st) state.SkipWithError(st.message.c_str());
     };
+    auto afterOurs = [&] {
+        platform::FinishPreparing();
+        if (resets)
+            peak = std::max(peak, static_cast<double>(testing_support::PeakAbove(before)) / 1e6);
+        // Deleting the picture is not part of the open (it returns the heap's pages).
+        d.doc.DeleteAllPictures();
+    };
 #ifdef VARNEL_HAVE_OPENCV
+    // The heap's free pages are given back before each side: our delete gives them back, and
+    // the peer would otherwise find its last picture's pages in the heap, with none of the page
+    // faults an open of a new picture takes. OpenCV before 4.7 reads no GIF: giflib then.
+    const bool peerReads = cv::haveImageReader(path);
+    const bool gif = std::string(spec.ext) == "gif";
     auto peer = [&] {
-        if (format == PictureFormat::kGif) {
-            if (!SlurpGif(path)) state.SkipWithError("DGifSlurp failed");
+        if (!peerReads) {
+            if (gif && !SlurpGif(path)) state.SkipWithError("DGifSlurp failed");
             return;
         }
-        cv::Mat m = cv::imread(path, bits == 8 ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR);
-        if (m.empty()) state.SkipWithError("imread failed");
-        benchmark::DoNotOptimize(m.data);
+        platform::ReturnFreePages();
+        peerPeak = std::max(peerPeak, PeakMb([&] {
+                                const cv::Mat m = cv::imread(
+                                    path, spec.bits == 8 ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR);
+                                if (m.empty()) state.SkipWithError("imread failed");
+                                benchmark::DoNotOptimize(m.data);
+                            }));
     };
 #else
     auto peer = [] {};
 #endif
-    // Deleting the picture is not part of the open (it waits for the block made ready for the
-    // first run's snapshot, and returns the heap's pages).
-    Alternate(state, SourcePixels(bits), ours, peer, [&] { d.doc.DeleteAllPictures(); });
+    const CPicture0* named = CaseNamedPicture(spec);
+    const int width = named ? named->nWidth : spec.width;
+    const int height = named ? named->nHeight : spec.height;
+    Alternate(state, double{width} * height, ours, peer, afterOurs);
+    const double picture = static_cast<double>(PictureRowsBytes(spec.bits, width, height));
+    state.counters["picture_MB"] = picture / 1e6;
+    state.counters["bound_MB"] =
+        static_cast<double>(platform::OpenPeakBytes(static_cast<std::int64_t>(picture))) / 1e6;
+    state.counters["peak_MB"] = peak;
+#ifdef VARNEL_HAVE_OPENCV
+    if (peerReads) {
+        state.counters["peer_peak_MB"] = peerPeak;
+    } else if (!gif) {
+        state.counters.erase("peer Mpixel/s");
+        state.counters.erase("peer_cpu_ms");
+        state.counters.erase("cpu_ratio");
+    }
+#endif
 }
 
 // "Save as" of the opened picture (the chooser answers the path) and cv::imwrite of the same
 // pixels, each to its own file; "bytes" and "peer_bytes" are the files' sizes.
 void Save(benchmark::State& state, PictureFormat format, const char* ext, int bits = 24) {
-    const std::string& source = PictureFile(PictureFormat::kBmp, "bmp", bits);
+    const std::string& source = OurFile("bmp", bits);
     Document d;
     platform::ScriptedUi ui;
     if (const platform::Status st = d.doc.Serialize(source); !st)
@@ -259,7 +299,7 @@ void Save(benchmark::State& state, PictureFormat format, const char* ext, int bi
 // Between runs, untimed, the program idles as an operator looks at the result. Beside it, OpenCV
 // copying the picture and inverting it, alternately in the same iterations.
 void BM_RunsAfterOpen(benchmark::State& state) {
-    const std::string& path = PictureFile(PictureFormat::kBmp, "bmp");
+    const std::string& path = OurFile("bmp");
     Document d;
     if (const platform::Status st = d.doc.Serialize(path); !st)
         return state.SkipWithError(st.message.c_str());
@@ -313,21 +353,16 @@ BENCHMARK(BM_RunsAfterOpen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The resident size in MB (/proc/self/statm).
+// The resident size in MB.
 double ResidentMb() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+    return static_cast<double>(testing_support::ResidentBytes()) / 1e6;
 }
 
 // One picture opened, then ten runs of the inversion as the processing panel makes them (code
 // 94, with their history) and ten undos, then the picture deleted. The
 // counters are MB above the size before the open.
 void BM_ResidentSize(benchmark::State& state) {
-    const std::string& path = PictureFile(PictureFormat::kPng, "png");
+    const std::string& path = OurFile("png");
     Document d;
     double open = 0, runs = 0, again = 0, deleted = 0, start = 0;
     for (auto _ : state) {
@@ -401,22 +436,59 @@ void RegisterCase(const std::string& name, Case run) {
 }
 
 void Register() {
-    struct Kind {
-        PictureFormat format;
-        const char* ext;
+    using bench_files::FileSpec;
+    using bench_files::Writer;
+    // The 4,096 x 4,096 bench picture (noise up to 12 levels), and pictures of 10,000 x 10,000
+    // (300 MB, where what an open holds beside the picture shows) in the main roads, 6,000 x
+    // 6,000 in the others. A 10,000-wide colour PNG row fills the picture row (its filtered row
+    // does not fit in it); the noisy one's compressed rows are more than the picture and a
+    // quarter hold, so zlib inflates it in bands.
+    struct Case {
+        const char* name;
+        FileSpec spec;
     };
-    for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kJpeg, "jpg"},
-                         Kind{PictureFormat::kBmp, "bmp"}, Kind{PictureFormat::kTiff, "tif"}}) {
-        RegisterCase(std::string("Open24_") + k.ext,
-                     [k](benchmark::State& s) { Open(s, k.format, k.ext); });
-        RegisterCase(std::string("Save24_") + k.ext,
-                     [k](benchmark::State& s) { Save(s, k.format, k.ext); });
+    constexpr int kBig = 10000, kMid = 6000;
+    const Case cases[] = {
+        {"Open24_bmp", {"bmp", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open24_jpg", {"jpg", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open24_png", {"png", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open24_tif", {"tif", Writer::kOurs, 24, kBenchSide, kBenchSide, 12}},
+        {"Open8_gif", {"gif", Writer::kGif, 8, kBenchSide, kBenchSide, 12}},
+        {"OpenBig24_bmp", {"bmp", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenBig24_jpg_strips", {"jpg", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenBig24_jpg_onepass", {"jpg", Writer::kJpegOnePass, 24, kBig, kBig, 12}},
+        {"OpenBig24_png_inplace", {"png", Writer::kOurs, 24, kBig, kBig, 2}},
+        {"OpenBig24_png_bands", {"png", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenBig24_tif_strips", {"tif", Writer::kOurs, 24, kBig, kBig, 12}},
+        {"OpenMid24_png_alpha", {"png", Writer::kPngAlpha, 24, kMid, kMid, 2}},
+        {"OpenMid24_png_interlaced", {"png", Writer::kPngInterlaced, 24, kMid, kMid, 2}},
+        {"OpenMid24_png16", {"png", Writer::kPng16, 24, kMid, kMid, 2}},
+        {"OpenMid8_png_palette", {"png", Writer::kOurs, 8, kMid, kMid, 2}},
+        {"OpenMid24_tif_onestrip", {"tif", Writer::kTiffOneStrip, 24, kMid, kMid, 12}},
+        {"OpenMid24_tif_tiles", {"tif", Writer::kTiffTiles, 24, kMid, kMid, 12}},
+        {"OpenMid8_gif", {"gif", Writer::kGif, 8, kMid, kMid, 2}},
+    };
+    for (const Case& c : cases) {
+        const FileSpec spec = c.spec;
+        auto* b =
+            benchmark::RegisterBenchmark(c.name, [spec](benchmark::State& s) { Open(s, spec); });
+        b->UseManualTime()->Unit(benchmark::kMillisecond);
+        if (spec.width == kBenchSide)
+            b->MinTime(2.0);
+        else
+            b->Iterations(3);
     }
-    RegisterCase("Open8_gif", [](benchmark::State& s) { Open(s, PictureFormat::kGif, "gif", 8); });
+    for (const char* ext : {"png", "jpg", "bmp", "tif"}) {
+        const PictureFormat format = platform::FormatFromExtension(std::string("x.") + ext);
+        RegisterCase(std::string("Save24_") + ext,
+                     [format, ext](benchmark::State& s) { Save(s, format, ext); });
+    }
     // Grey pictures take the writers' one-byte rows.
-    for (const Kind k : {Kind{PictureFormat::kPng, "png"}, Kind{PictureFormat::kTiff, "tif"}})
-        RegisterCase(std::string("Save8_") + k.ext,
-                     [k](benchmark::State& s) { Save(s, k.format, k.ext, 8); });
+    for (const char* ext : {"png", "tif"}) {
+        const PictureFormat format = platform::FormatFromExtension(std::string("x.") + ext);
+        RegisterCase(std::string("Save8_") + ext,
+                     [format, ext](benchmark::State& s) { Save(s, format, ext, 8); });
+    }
     RegisterCase("Save24_jpg420", SaveJpeg420);
 }
 

@@ -43,13 +43,17 @@ platform::Status LoadCodecIntoWork(CGlobalState& g, const std::string& path) {
         if (platform::Status st = lib->GetColorTab(256, table); !st.Ok()) return fail(st);
     }
     CPicture0& pic = g.picWork;
-    const std::int64_t size = platform::DibStride(bits, width) * height;
+    const auto size = static_cast<std::size_t>(platform::DibStride(bits, width) * height);
+    // The decoder may work in room past the rows (a PNG's stream of rows is inflated in the
+    // picture's own buffer); the room goes back once the rows are in place.
+    std::size_t room = 0;
+    lib->GetDecodeRoom(room);
     // Left unset: the decoder sets every byte (rows a damaged file lacks and row padding to 0).
-    if (!pic.pBits.AllocateForOverwrite(static_cast<std::size_t>(size)))
-        return fail(CodecFail(CodecCode::kNoMemory));
+    if (!pic.pBits.AllocateForOverwrite(size + room)) return fail(CodecFail(CodecCode::kNoMemory));
     const platform::Status pixels =
         lib->GetBitsRGB(pic.pBits.data(), pic.pBits.size(), width, height);
     if (!pixels.Usable()) return fail(pixels);
+    pic.pBits.ShrinkTo(size);
     lib->DestroyImage();
     // The file's bytes and the decoder's rows were freed: their pages go back now, so the
     // resident size grows by the picture alone.

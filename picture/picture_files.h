@@ -12,7 +12,7 @@ namespace platform {
 class CommandRouter;
 }
 
-// The program's picture opener (CVarnelApp::PictureOpener): File/Open, the recent-file list and
+// What the application's PictureOpener::Real() opens with: File/Open, the recent-file list and
 // the command line.
 platform::Status OpenPictureFile(CVarnelDoc& doc, const std::string& path);
 

@@ -16,6 +16,7 @@
 #include "platform/commands.h"
 #include "platform/input_file.h"
 #include "platform/messages.h"
+#include "platform/picture_limits.h"
 #include "platform/text.h"
 #include "platform/ui_services.h"
 
@@ -82,8 +83,14 @@ platform::Status CVarnelDoc::Serialize(const std::string& path) {
         st = LoadPictureFile(path);
     }
     if (!st.Usable()) return platform::Fail(platform::CodecStatusText(st), st.code);
-    // The first run on the picture finds its undo block ready.
-    if (!pictures_.empty()) PrepareNextSnapshot(pictures_.back());
+    // The first run on the picture finds its undo block ready, where the picture and that block
+    // stay within what an open may hold (pictures up to 85 MB); a larger one's first run takes
+    // fresh memory, as a picture only looked at costs itself alone.
+    if (!pictures_.empty()) {
+        const CPicture0& pic = pictures_.back();
+        const std::int64_t bytes = PictureRowsBytes(pic.nBitCount, pic.nWidth, pic.nHeight);
+        if (2 * bytes <= platform::OpenPeakBytes(bytes)) PrepareNextSnapshot(pic);
+    }
     if (st.code == platform::CodecCode::kIncomplete) ReportIncompletePicture(path, st);
     return {};
 }

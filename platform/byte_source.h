@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 
 namespace platform {
@@ -34,6 +35,33 @@ class MemorySource final : public ByteSource {
 
   private:
     std::span<const std::uint8_t> bytes_;
+};
+
+// Reads a source forward through a buffer of its own, a piece at a time: for readers that take a
+// few bytes per call (a library's read callback, a walk over a file's chunks), so that each call
+// is not a read of the file. Without memory for the buffer it reads straight from the source.
+class SourceReader {
+  public:
+    explicit SourceReader(ByteSource& src, std::uint64_t start = 0,
+                          std::size_t piece = std::size_t{1} << 20);
+    SourceReader(const SourceReader&) = delete;
+    SourceReader& operator=(const SourceReader&) = delete;
+
+    // Copies up to n bytes from the position on; fewer only at the end of the data.
+    std::size_t Read(void* dst, std::size_t n);
+    // Moves the position on by n bytes (past the end of the data too).
+    void Skip(std::uint64_t n);
+    // Where the next byte read comes from.
+    std::uint64_t Position() const { return at_; }
+    ByteSource& Source() { return src_; }
+
+  private:
+    ByteSource& src_;
+    std::uint64_t at_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t piece_;
+    std::uint64_t bufferStart_ = 0;  // the buffer holds [bufferStart_, bufferStart_ + held_)
+    std::size_t held_ = 0;
 };
 
 }  // namespace platform

@@ -86,6 +86,20 @@ class OwnedArray {
         return true;
     }
 
+    // Keeps the first n elements (n no more than held) and gives the rest of the block back:
+    // for a buffer allocated with room past what it keeps (a decoder's scratch).
+    void ShrinkTo(std::size_t n) {
+        static_assert(owned_array_detail::kPlain<T>, "only blocks of plain values shrink");
+        if (n >= size_) return;
+        if (n == 0) return Reset();
+        // A block shrinks where it lies; should the allocator fail, it stays whole.
+        if (void* p = std::realloc(data_.get(), n * sizeof(T))) {
+            (void)data_.release();
+            data_.reset(static_cast<T*>(p));
+        }
+        size_ = n;
+    }
+
     // A deep copy (for snapshots); false when the memory cannot be had.
     bool CopyFrom(const OwnedArray& other) {
         if (!Allocate(other.size_)) return false;

@@ -23,4 +23,12 @@ constexpr std::int64_t PictureRowsBytes(std::int64_t bits, std::int64_t width,
     return width <= 0 || height <= 0 ? 0 : DibStride(bits, width) * height;
 }
 
+// The most opening a picture of this many bytes may hold at its peak: the picture, a quarter of
+// it more and 64 MB. The decoders keep their scratch within the difference (bands of rows,
+// pieces of the file), and the block made ready for the first undo snapshot is made at an open
+// only within it.
+constexpr std::int64_t OpenPeakBytes(std::int64_t pictureBytes) {
+    return pictureBytes + pictureBytes / 4 + (std::int64_t{64} << 20);
+}
+
 }  // namespace platform

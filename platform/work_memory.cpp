@@ -121,10 +121,14 @@ void PrepareBlock(std::size_t n) {
     const std::lock_guard<std::mutex> lock(preparer.mutex);
     if (preparer.thread.joinable()) preparer.thread.join();
     if (Keeps(n)) return;
+    // The block comes from this thread's heap and only its pages are touched on the other: a
+    // block a thread allocates stays in that thread's heap arena when freed, whose free top the
+    // system never gets back (the arena is not trimmed below the trim threshold), so deleting
+    // every picture left it resident.
+    Bytes block(static_cast<unsigned char*>(AllocateLarge(n)));
+    if (!block) return;
     try {
-        preparer.thread = std::thread([n] {
-            Bytes b(static_cast<unsigned char*>(AllocateLarge(n)));
-            if (!b) return;
+        preparer.thread = std::thread([n, b = std::move(block)]() mutable {
             // One write a page brings the page in; the contents are undefined anyway.
             for (std::size_t at = 0; at < n; at += kPage) b[at] = 0;
             GiveBack(std::move(b), n);

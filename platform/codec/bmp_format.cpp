@@ -214,19 +214,15 @@ Status ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, st
     return st;
 }
 
-Status ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
-    MemorySource src(file);
+Status ReadBmpInfo(ByteSource& src, ImageInfo& info) {
     BmpInfo bmp;
     const Status st = ReadBmpInfo(src, bmp);
     info = bmp.image;
     return st;
 }
 
-Status DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                 std::size_t dstSize) {
-    // The header is read again for where the rows are and how they are stored: it is a few
-    // bytes of memory.
-    MemorySource src(file);
+Status DecodeBmp(ByteSource& src, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize) {
+    // The header is read again for where the rows are and how they are stored: a few bytes.
     BmpInfo bmp;
     if (Status st = ReadBmpInfo(src, bmp); !st.Ok()) return st;
     if (bmp.image.width != info.width || bmp.image.height != info.height)

@@ -33,11 +33,10 @@ Status ReadBmpInfo(ByteSource& src, BmpInfo& info);
 // zero and the result is kIncomplete; row padding is zero.
 Status ReadBmpPixels(ByteSource& src, const BmpInfo& info, std::uint8_t* dst, std::size_t dstSize);
 
-// The same reader for a file held in memory, as the other formats' decoders take it. DecodeBmp
-// leaves the colour-index check to its caller, as they do.
-Status ReadBmpInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-Status DecodeBmp(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                 std::size_t dstSize);
+// The same reader as the other formats' decoders are called. DecodeBmp leaves the colour-index
+// check to its caller, as they do.
+Status ReadBmpInfo(ByteSource& src, ImageInfo& info);
+Status DecodeBmp(ByteSource& src, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize);
 
 // A BMP file of 8 bits (with the 256-entry colour table given) or 24 bits, uncompressed.
 Status EncodeBmp(const EncodeInput& in, std::vector<std::uint8_t>& out);

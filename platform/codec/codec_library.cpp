@@ -39,6 +39,11 @@ Status GetColorTab(std::int32_t count, RgbQuad* table) {
     return Current().ColourTable(count, table);
 }
 
+Status GetDecodeRoom(std::size_t& bytes) {
+    bytes = Current().DecodeRoom();
+    return Current().HasImage() ? CodecOk() : CodecFail(CodecCode::kNoImage);
+}
+
 Status GetBitsRGB(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
                   std::int32_t height) {
     return Current().Pixels(buffer, bufferSize, width, height);
@@ -72,7 +77,7 @@ Status SaveBMP8(const char* path, const std::uint8_t* pixels, std::size_t size, 
 }
 
 constexpr CodecLibrary kEntryPoints = {
-    InitImage0, LoadJPG,      GetWidth0,    GetHeight0, GetBit24,      GetColorTab,
+    InitImage0, LoadJPG,      GetWidth0,    GetHeight0, GetBit24,      GetColorTab, GetDecodeRoom,
     GetBitsRGB, DestroyImage, CreateImage0, SaveJPG24,  CreateImage08, SaveBMP8,
 };
 

@@ -21,8 +21,11 @@ struct CodecLibrary {
     Status (*GetHeight0)(std::int32_t& height);
     Status (*GetBit24)(std::int32_t& bits);  // 8 or 24
     Status (*GetColorTab)(std::int32_t count, RgbQuad* table);
+    // Bytes past the rows a buffer given to GetBitsRGB may hold for the decoder to work in, so
+    // that it holds less beside the picture (0 for most files).
+    Status (*GetDecodeRoom)(std::size_t& bytes);
     // Bottom-up rows of ((bits x width + 31) / 32) x 4 bytes; missing parts of a damaged file are
-    // filled and reported as kIncomplete.
+    // filled and reported as kIncomplete. Bytes of the buffer past the rows are left undefined.
     Status (*GetBitsRGB)(std::uint8_t* buffer, std::size_t bufferSize, std::int32_t width,
                          std::int32_t height);
     Status (*DestroyImage)();

@@ -6,52 +6,21 @@
 #include <vector>
 
 #include "platform/binio.h"
-#include "platform/byte_source.h"
 #include "platform/codec/bmp_format.h"
-#include "platform/input_file.h"
 #include "platform/messages.h"
-#include "platform/parallel_tasks.h"
 
 namespace platform {
 
-namespace {
-constexpr std::size_t kReadPiece = std::size_t{4} << 20;
-constexpr std::size_t kThreadedReadBytes = std::size_t{8} << 20;
-}  // namespace
-
 Status CodecSession::Load(const std::string& path) {
     Destroy();
-    InputFile in;
-    const Status st = in.Open(path);
+    const Status st = file_.Open(path);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
-    if (in.Size() > kMaxPictureFileBytes) return CodecFail(CodecCode::kTooLarge, msg::kFileOver2Gb);
-    const auto size = static_cast<std::size_t>(in.Size());
-    ByteBuffer bytes;
-    if (!bytes.AllocateForOverwrite(size)) return CodecFail(CodecCode::kNoMemory);
-    // A large file is read in pieces on several threads, so the fresh pages' faults and the
-    // copying are shared. A file that shrank meanwhile is taken as far as it goes (up to the
-    // first piece that came short).
-    const std::size_t piece =
-        size >= kThreadedReadBytes ? kReadPiece : std::max<std::size_t>(size, 1);
-    const std::size_t pieces = (size + piece - 1) / piece;
-    std::vector<std::size_t> got(pieces, 0);
-    const auto want = [&](std::size_t i) { return std::min(piece, size - i * piece); };
-    const auto readPiece = [&](std::size_t i) {
-        got[i] = in.ReadAt(i * piece, bytes.data() + i * piece, want(i));
-        return true;
-    };
-    if (pieces > 1)
-        RunTasks(pieces, readPiece);
-    else if (pieces == 1)
-        readPiece(0);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < pieces; ++i) {
-        total += got[i];
-        if (got[i] < want(i)) break;
+    if (file_.Size() > kMaxPictureFileBytes) {
+        Destroy();
+        return CodecFail(CodecCode::kTooLarge, msg::kFileOver2Gb);
     }
-    if (in.ReadFailed())
-        return CodecFail(CodecCode::kCannotOpen, msg::kCannotReadLower + (" " + path));
-    return TakeFile(std::move(bytes), total);
+    path_ = path;
+    return TakeSource(file_);
 }
 
 Status CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {
@@ -59,28 +28,41 @@ Status CodecSession::LoadBytes(std::span<const std::uint8_t> bytes) {
     ByteBuffer copy;
     if (!copy.AllocateForOverwrite(bytes.size())) return CodecFail(CodecCode::kNoMemory);
     if (!bytes.empty()) std::memcpy(copy.data(), bytes.data(), bytes.size());
-    return TakeFile(std::move(copy), bytes.size());
+    bytes_ = std::move(copy);
+    memory_ =
+        std::make_unique<MemorySource>(std::span<const std::uint8_t>(bytes_.data(), bytes.size()));
+    return TakeSource(*memory_);
 }
 
-Status CodecSession::TakeFile(ByteBuffer bytes, std::size_t size) {
-    const std::span<const std::uint8_t> file(bytes.data(), size);
-    const PictureFormatRow* row = FindPictureFormat(DetectFormat(file));
-    if (!row) return CodecFail(CodecCode::kUnknownFormat);
+Status CodecSession::TakeSource(ByteSource& source) {
+    std::uint8_t head[16] = {};
+    const std::size_t got = source.ReadAt(0, head, sizeof head);
+    const PictureFormatRow* row = FindPictureFormat(DetectFormat({head, got}));
+    Status st = row ? CodecOk() : CodecFail(CodecCode::kUnknownFormat);
     ImageInfo info;
-    const Status st = row->readInfo(file, info);
-    if (!st.Ok()) return st;
-    file_ = std::move(bytes);
-    fileSize_ = size;
+    if (st.Ok()) st = row->readInfo(source, info);
+    if (source.ReadFailed())
+        st = CodecFail(CodecCode::kCannotOpen, msg::kCannotReadLower + (" " + path_));
+    if (!st.Ok()) {
+        Destroy();
+        return st;
+    }
+    source_ = &source;
     format_ = row->format;
     info_ = info;
+    room_ = row->decodeRoom ? row->decodeRoom(source, info) : 0;
     return CodecOk();
 }
 
 void CodecSession::Destroy() {
-    file_.Reset();
-    fileSize_ = 0;
+    source_ = nullptr;
+    file_.Close();
+    memory_.reset();
+    bytes_.Reset();
+    path_.clear();
     format_ = PictureFormat::kNone;
     info_ = ImageInfo{};
+    room_ = 0;
 }
 
 Status CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
@@ -92,12 +74,15 @@ Status CodecSession::ColourTable(std::int32_t count, RgbQuad* table) const {
 }
 
 Status CodecSession::Pixels(std::uint8_t* dst, std::size_t size, std::int32_t width,
-                            std::int32_t height) const {
+                            std::int32_t height) {
     if (!HasImage()) return CodecFail(CodecCode::kNoImage);
     if (!dst || width != info_.width || height != info_.height ||
         size < static_cast<std::uint64_t>(info_.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument);
-    Status st = FindPictureFormat(format_)->decode(File(), info_, dst, size);
+    Status st = FindPictureFormat(format_)->decode(*source_, info_, dst, size);
+    // A file the system could not read is no damaged picture.
+    if (source_->ReadFailed())
+        return CodecFail(CodecCode::kCannotOpen, msg::kCannotReadLower + (" " + path_));
     CheckColourIndexes(info_, dst, st);
     return st;
 }

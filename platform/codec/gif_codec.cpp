@@ -13,19 +13,12 @@ namespace platform {
 
 namespace {
 
-struct GifMemory {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* out, int n) {
-    auto* m = static_cast<GifMemory*>(gif->UserData);
-    if (n <= 0 || m->pos >= m->size) return 0;
-    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(n), m->size - m->pos);
-    std::memcpy(out, m->data + m->pos, k);
-    m->pos += k;
-    return static_cast<int>(k);
+// giflib asks for a few bytes at a time (a sub-block of at most 255): they come from a buffer
+// that is filled a piece of the file at a time.
+int ReadFromSource(GifFileType* gif, GifByteType* out, int n) {
+    auto* in = static_cast<SourceReader*>(gif->UserData);
+    if (n <= 0) return 0;
+    return static_cast<int>(in->Read(out, static_cast<std::size_t>(n)));
 }
 
 struct GifCloser {
@@ -50,13 +43,15 @@ struct GifFrame {
 };
 
 // The bytes of compressed pixels of the frame whose data starts at pos (its sub-blocks, as far
-// as the file goes).
-std::uint64_t LzwBytes(std::span<const std::uint8_t> file, std::size_t pos) {
+// as the file goes), counted up to `enough`.
+std::uint64_t LzwBytes(ByteSource& file, std::uint64_t pos, std::uint64_t enough) {
+    SourceReader in(file, pos, std::size_t{64} << 10);
+    const std::uint64_t size = file.Size();
     std::uint64_t total = 0;
-    while (pos < file.size() && file[pos] != 0) {
-        const std::size_t n = file[pos];
-        total += std::min(n, file.size() - pos - 1);
-        pos += 1 + n;
+    std::uint8_t n = 0;
+    while (total < enough && in.Read(&n, 1) == 1 && n != 0) {
+        total += std::min<std::uint64_t>(n, size > in.Position() ? size - in.Position() : 0);
+        in.Skip(n);
     }
     return total;
 }
@@ -77,14 +72,14 @@ void AddDamage(std::string& damage, const std::string& why) {
 
 // Opens the file and stops at the first frame's descriptor; fills info (the picture: the
 // canvas with the frame on it) and the frame's place.
-Status OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandle& gif,
-                      ImageInfo& info, GifFrame& frame) {
+Status OpenFirstFrame(SourceReader& in, GifHandle& gif, ImageInfo& info, GifFrame& frame) {
     info = ImageInfo{};
     frame = GifFrame{};
-    if (!HasGifSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
-    m = GifMemory{file.data(), file.size(), 0};
+    std::uint8_t head[6] = {};
+    if (!HasGifSignature({head, in.Source().ReadAt(0, head, sizeof head)}))
+        return CodecFail(CodecCode::kUnknownFormat);
     int err = 0;
-    gif.reset(DGifOpen(&m, ReadFromMemory, &err));
+    gif.reset(DGifOpen(&in, ReadFromSource, &err));
     if (!gif) return CodecFail(CodecCode::kCorrupt, GifError(err));
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
@@ -159,7 +154,7 @@ Status OpenFirstFrame(std::span<const std::uint8_t> file, GifMemory& m, GifHandl
 
     const std::uint64_t pixels = static_cast<std::uint64_t>(area);
     const std::uint64_t need = pixels > 4096 ? (pixels - 4096) / kLzwMaxRatio : 0;
-    return CheckClaimAgainstFile(info, LzwBytes(file, m.pos), need);
+    return CheckClaimAgainstFile(info, LzwBytes(in.Source(), in.Position(), need), need);
 }
 
 }  // namespace
@@ -169,22 +164,22 @@ bool HasGifSignature(std::span<const std::uint8_t> head) {
            (head[4] == '7' || head[4] == '9') && head[5] == 'a';
 }
 
-Status ReadGifInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
-    GifMemory m{};
+Status ReadGifInfo(ByteSource& file, ImageInfo& info) {
+    SourceReader in(file, 0, std::size_t{64} << 10);
     GifHandle gif;
     GifFrame frame;
-    return OpenFirstFrame(file, m, gif, info, frame);
+    return OpenFirstFrame(in, gif, info, frame);
 }
 
-Status DecodeGif(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                 std::size_t dstSize) {
+Status DecodeGif(ByteSource& file, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
-    GifMemory m{};
+    // Declared before the handle, which reads through it until it is closed.
+    SourceReader in(file);
     GifHandle gif;
     ImageInfo again;
     GifFrame f;
-    if (Status st = OpenFirstFrame(file, m, gif, again, f); !st.Ok()) return st;
+    if (Status st = OpenFirstFrame(in, gif, again, f); !st.Ok()) return st;
     if (again.width != info.width || again.height != info.height)
         return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("GIF"));
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/codec/jpeg_stream.h"
 #include "platform/codec/jpeg_strips.h"
 #include "platform/messages.h"
 
@@ -99,18 +101,27 @@ std::uint64_t LeastJpegBytes(std::uint64_t blocks, bool arithmetic) {
 // and refused at the decoder's first complaint (the file ending before its end marker, data
 // that is damaged). A progressive one would need its whole picture's coefficients for that (up
 // to twice the bytes of the picture), and is refused.
-Status ReadThroughArithmetic(std::span<const std::uint8_t> file, const ImageInfo& info,
-                             bool progressive) {
+Status ReadThroughArithmetic(ByteSource& file, const ImageInfo& info, bool progressive) {
     if (progressive)
         return CodecFail(CodecCode::kUnsupported,
                          msg::ArithmeticJpegTooDense(info.width, info.height));
-    tjhandle h = Decompressor();
     const tjscalingfactor eighth{1, 8};
     const int width = TJSCALED(info.width, eighth), height = TJSCALED(info.height, eighth);
-    std::vector<std::uint8_t> small(static_cast<std::size_t>(width) * height);
-    if (tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), small.data(), width,
-                      width, height, TJPF_GRAY, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0)
-        return CodecOk();
+    std::vector<std::uint8_t> small;
+    try {
+        small.resize(static_cast<std::size_t>(width) * height);
+    } catch (const std::bad_alloc&) {
+        return CodecFail(CodecCode::kNoMemory);
+    }
+    JpegPass pass;
+    pass.pixelFormat = TJPF_GRAY;
+    pass.scaleDenom = 8;
+    pass.stopOnWarning = true;
+    pass.rows = small.data();
+    pass.stride = width;
+    pass.width = width;
+    pass.height = height;
+    if (DecodeJpegPass(file, pass).ok) return CodecOk();
     return CodecFail(CodecCode::kCorrupt, msg::JpegDataDamaged(info.width, info.height));
 }
 
@@ -120,12 +131,13 @@ bool HasJpegSignature(std::span<const std::uint8_t> head) {
     return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-Status ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadJpegInfo(ByteSource& file, ImageInfo& info) {
     info = ImageInfo{};
     tjhandle h = Decompressor();
-    if (!h) return CodecFail(CodecCode::kNoMemory);
+    std::vector<std::uint8_t> head;
+    if (!h || !ReadJpegHead(file, head)) return CodecFail(CodecCode::kNoMemory);
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(h, file.data(), static_cast<unsigned long>(file.size()), &width,
+    if (tjDecompressHeader3(h, head.data(), static_cast<unsigned long>(head.size()), &width,
                             &height, &subsamp, &colorspace) != 0)
         return CodecFail(CodecCode::kCorrupt, TjError(h));
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
@@ -141,41 +153,45 @@ Status ReadJpegInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
     }
     std::uint64_t blocks = 0;
     bool arithmetic = false, progressive = false;
-    if (CountJpegBlocks(file, blocks, arithmetic, progressive)) {
+    if (CountJpegBlocks(head, blocks, arithmetic, progressive)) {
         if (Status st =
-                CheckClaimAgainstFile(info, file.size(), LeastJpegBytes(blocks, arithmetic));
+                CheckClaimAgainstFile(info, file.Size(), LeastJpegBytes(blocks, arithmetic));
             !st.Ok())
             return st;
-        if (arithmetic && !ClaimFitsFile(info, file.size(), LeastJpegBytes(blocks, false)))
+        if (arithmetic && !ClaimFitsFile(info, file.Size(), LeastJpegBytes(blocks, false)))
             return ReadThroughArithmetic(file, info, progressive);
     }
     return CodecOk();
 }
 
-Status DecodeJpeg(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                  std::size_t dstSize) {
+Status DecodeJpeg(ByteSource& file, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize) {
     const std::int64_t stride = info.Stride();
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
-    tjhandle h = Decompressor();
-    if (!h) return CodecFail(CodecCode::kNoMemory);
     const int format = info.bits == 8 ? TJPF_GRAY : TJPF_BGR;
-    // Progressive files with absurd scan counts are refused instead of decoded for minutes.
-    const int rc = DecodeJpegStrips(file, info.width, info.height, format, dst, stride)
-                       ? 0
-                       : tjDecompress2(h, file.data(), static_cast<unsigned long>(file.size()), dst,
-                                       info.width, static_cast<int>(stride), info.height, format,
-                                       TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS);
+    JpegPassResult pass;
+    if (DecodeJpegStrips(file, info.width, info.height, format, dst, stride)) {
+        pass.ok = true;
+    } else {
+        // Progressive files with absurd scan counts are refused instead of decoded for minutes.
+        JpegPass one;
+        one.pixelFormat = format;
+        one.rows = dst;
+        one.stride = stride;
+        one.width = info.width;
+        one.height = info.height;
+        pass = DecodeJpegPass(file, one);
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
     if (static_cast<std::size_t>(stride) > rowBytes) {
         for (std::int32_t y = 0; y < info.height; ++y)
             std::memset(dst + y * stride + rowBytes, 0,
                         static_cast<std::size_t>(stride) - rowBytes);
     }
-    if (rc == 0) return CodecOk();
+    if (pass.ok) return CodecOk();
     // A warning means the decoder went on to the end (damaged or cut-short data).
-    if (tjGetErrorCode(h) == TJERR_WARNING) return CodecFail(CodecCode::kIncomplete, TjError(h));
-    return CodecFail(CodecCode::kCorrupt, TjError(h));
+    if (pass.warning) return CodecFail(CodecCode::kIncomplete, pass.message);
+    return CodecFail(CodecCode::kCorrupt, pass.message);
 }
 
 Status EncodeJpeg(const EncodeInput& in, std::vector<std::uint8_t>& out) {

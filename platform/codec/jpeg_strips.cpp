@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/codec/jpeg_stream.h"
 #include "platform/messages.h"
 #include "platform/parallel_tasks.h"
 
@@ -135,12 +136,56 @@ bool ReadLayout(std::span<const std::uint8_t> f, JpegLayout& l) {
     return false;
 }
 
+// The coded data of every interval of a file whose coded data starts at `data`: restart markers
+// in order, then the end marker, found a piece of the file at a time. False when they are not so.
+bool FindIntervals(ByteSource& file, std::uint64_t data, std::int64_t intervals,
+                   std::vector<std::pair<std::uint64_t, std::uint64_t>>& pieces) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kPiece]);
+    if (!buffer) return false;
+    pieces.reserve(static_cast<std::size_t>(intervals));
+    std::uint64_t begin = data, pos = data;
+    std::uint64_t bufferAt = data;  // the buffer holds [bufferAt, bufferAt + held)
+    std::size_t held = 0;
+    for (;;) {
+        if (pos >= bufferAt + held) {
+            bufferAt = pos;
+            held = file.ReadAt(pos, buffer.get(), kPiece);
+            if (held == 0) return false;
+        }
+        const auto from = static_cast<std::size_t>(pos - bufferAt);
+        const void* hit = std::memchr(buffer.get() + from, 0xFF, held - from);
+        if (!hit) {
+            pos = bufferAt + held;
+            continue;
+        }
+        const std::uint64_t at =
+            bufferAt +
+            static_cast<std::uint64_t>(static_cast<const std::uint8_t*>(hit) - buffer.get());
+        std::uint8_t m = 0;
+        if (at + 1 < bufferAt + held)
+            m = buffer[static_cast<std::size_t>(at + 1 - bufferAt)];
+        else if (file.ReadAt(at + 1, &m, 1) != 1)
+            return false;
+        pos = at + 2;
+        if (m == 0x00) continue;
+        // More markers than the picture has intervals: damaged, and not worth the memory.
+        if (static_cast<std::int64_t>(pieces.size()) == intervals) return false;
+        pieces.emplace_back(begin, at);
+        if (m == 0xD9) return static_cast<std::int64_t>(pieces.size()) == intervals;
+        if (m != 0xD0 + (pieces.size() - 1) % 8) return false;
+        begin = pos;
+    }
+}
+
 }  // namespace
 
-bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, std::int32_t height,
-                      int pixelFormat, std::uint8_t* dst, std::int64_t stride) {
+bool DecodeJpegStrips(ByteSource& file, std::int32_t width, std::int32_t height, int pixelFormat,
+                      std::uint8_t* dst, std::int64_t stride) {
+    std::vector<std::uint8_t> head;
     JpegLayout l;
-    if (!ReadLayout(file, l) || width <= 0 || height <= 0) return false;
+    if (!ReadJpegHead(file, head) || !ReadLayout(head, l) || width <= 0 || height <= 0)
+        return false;
     const std::int64_t mcusPerRow = (width + l.mcuWidth - 1) / l.mcuWidth;
     const std::int64_t mcuRows = (height + l.mcuHeight - 1) / l.mcuHeight;
     if (l.interval % mcusPerRow != 0) return false;
@@ -149,31 +194,12 @@ bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, st
     if (intervals < 2) return false;
 
     // The coded data of every interval: restart markers in order, then the end marker.
-    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
     try {
-        pieces.reserve(static_cast<std::size_t>(intervals));
-        std::size_t begin = l.data;
-        for (std::size_t pos = l.data;;) {
-            const void* hit = std::memchr(file.data() + pos, 0xFF, file.size() - pos);
-            if (!hit) return false;
-            pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - file.data());
-            if (pos + 1 >= file.size()) return false;
-            const std::uint8_t m = file[pos + 1];
-            if (m == 0x00) {
-                pos += 2;
-                continue;
-            }
-            // More markers than the picture has intervals: damaged, and not worth the memory.
-            if (static_cast<std::int64_t>(pieces.size()) == intervals) return false;
-            pieces.emplace_back(begin, pos);
-            if (m == 0xD9) break;
-            if (m != 0xD0 + (pieces.size() - 1) % 8) return false;
-            begin = pos += 2;
-        }
+        if (!FindIntervals(file, l.data, intervals, pieces)) return false;
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (static_cast<std::int64_t>(pieces.size()) != intervals) return false;
 
     // Strips of whole intervals, about two million pixels each.
     const std::int64_t intervalPixels = rowsPerInterval * l.mcuHeight * width;
@@ -186,13 +212,13 @@ bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, st
         const std::int64_t rows =
             std::min<std::int64_t>(height, last * rowsPerInterval * l.mcuHeight) - top;
         // The strip as a file of its own: the segments with the strip's height, its intervals
-        // with their markers numbered from 0, the end marker (RunTasks takes a lack of memory
-        // as a failed strip).
+        // with their markers numbered from 0 (read from the file), the end marker (RunTasks
+        // takes a lack of memory as a failed strip).
         std::vector<std::uint8_t> mini;
         std::size_t size = l.data + 2;
         for (std::int64_t k = first; k < last; ++k) size += pieces[k].second - pieces[k].first + 2;
         mini.reserve(size);
-        mini.insert(mini.end(), file.begin(), file.begin() + static_cast<std::ptrdiff_t>(l.data));
+        mini.insert(mini.end(), head.begin(), head.begin() + static_cast<std::ptrdiff_t>(l.data));
         mini[l.frame + 5] = static_cast<std::uint8_t>(rows >> 8);
         mini[l.frame + 6] = static_cast<std::uint8_t>(rows);
         for (std::int64_t k = first; k < last; ++k) {
@@ -200,8 +226,10 @@ bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, st
                 mini.push_back(0xFF);
                 mini.push_back(static_cast<std::uint8_t>(0xD0 + (k - first - 1) % 8));
             }
-            mini.insert(mini.end(), file.begin() + static_cast<std::ptrdiff_t>(pieces[k].first),
-                        file.begin() + static_cast<std::ptrdiff_t>(pieces[k].second));
+            const std::size_t at = mini.size();
+            const auto bytes = static_cast<std::size_t>(pieces[k].second - pieces[k].first);
+            mini.resize(at + bytes);
+            if (file.ReadAt(pieces[k].first, mini.data() + at, bytes) != bytes) return false;
         }
         mini.push_back(0xFF);
         mini.push_back(0xD9);

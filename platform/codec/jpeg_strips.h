@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_source.h"
 #include "platform/codec/codec_status.h"
 
 namespace platform {
@@ -32,7 +33,9 @@ Status CompressJpegStrips(const JpegJob& job, std::vector<std::uint8_t>& out);
 // the file's coded data is whole (every restart marker in its place, the end marker last) and
 // every strip decodes without a warning; otherwise nothing is promised of dst and the caller
 // decodes the file in one pass, which says what is wrong with it.
-bool DecodeJpegStrips(std::span<const std::uint8_t> file, std::int32_t width, std::int32_t height,
-                      int pixelFormat, std::uint8_t* dst, std::int64_t stride);
+// The file is read where it lies: its segments, then the coded data a piece at a time to find
+// the intervals, then each strip's own intervals as the strip is decoded.
+bool DecodeJpegStrips(ByteSource& file, std::int32_t width, std::int32_t height, int pixelFormat,
+                      std::uint8_t* dst, std::int64_t stride);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_source.h"
 #include "platform/codec/codec_types.h"
 
 namespace platform {
@@ -24,10 +25,15 @@ struct PictureFormatRow {
     // Lower case, without the dot; the first is the one the dialogs offer. Unused ones are null.
     std::array<const char*, 2> extensions;
     bool (*hasSignature)(std::span<const std::uint8_t> head);
-    // Reads and checks the header, before anything is allocated.
-    Status (*readInfo)(std::span<const std::uint8_t> file, ImageInfo& info);
-    // Bottom-up rows into dst; the caller checks the colour indexes of 8-bit pictures.
-    Status (*decode)(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
+    // Reads and checks the header, before anything is allocated. The file is read where it
+    // lies, a piece at a time, never held whole.
+    Status (*readInfo)(ByteSource& file, ImageInfo& info);
+    // Bytes past the picture's rows the decoder can work in when the caller's buffer holds
+    // them, so that less is held beside the picture; null for a format that needs none.
+    std::size_t (*decodeRoom)(ByteSource& file, const ImageInfo& info);
+    // Bottom-up rows into dst (dstSize bytes: the rows and any room past them); the caller
+    // checks the colour indexes of 8-bit pictures.
+    Status (*decode)(ByteSource& file, const ImageInfo& info, std::uint8_t* dst,
                      std::size_t dstSize);
     // Null for a format the program only reads.
     Status (*encode)(const EncodeInput& in, std::vector<std::uint8_t>& out);

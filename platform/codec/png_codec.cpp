@@ -40,17 +40,11 @@ bool HasPngSignature(std::span<const std::uint8_t> head) {
 
 namespace {
 
-struct MemoryIn {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
-    auto* in = static_cast<MemoryIn*>(png_get_io_ptr(png));
-    if (n > in->size - in->pos) png_error(png, "unexpected end of file");
-    std::memcpy(out, in->data + in->pos, n);
-    in->pos += n;
+// libpng asks for a chunk's header, its data (8 KB at a time) and its CRC in turn: they come
+// from a buffer filled a piece of the file at a time.
+void ReadFromSource(png_structp png, png_bytep out, png_size_t n) {
+    auto* in = static_cast<SourceReader*>(png_get_io_ptr(png));
+    if (in->Read(out, n) != n) png_error(png, "unexpected end of file");
 }
 
 struct ReadStructs {
@@ -62,18 +56,21 @@ struct ReadStructs {
 // Why a read stopped without a libpng error. Kept free of strings: the read runs under setjmp.
 enum class Refusal { kNone, kSize, kPalette, kRowLayout, kBufferSize, kClaim };
 
-// The bytes of compressed pixels the file holds: its IDAT chunks, as far as the file goes.
-std::uint64_t IdatBytes(const std::uint8_t* data, std::size_t size) {
+// The bytes of compressed pixels the file holds: its IDAT chunks, as far as the file goes,
+// counted up to `enough`.
+std::uint64_t IdatBytes(ByteSource& file, std::uint64_t enough) {
+    const std::uint64_t size = file.Size();
+    SourceReader in(file, 8, std::size_t{64} << 10);
     std::uint64_t total = 0;
-    std::size_t pos = 8;
-    while (pos + 8 <= size) {
-        const std::uint64_t length = (std::uint64_t{data[pos]} << 24) | (data[pos + 1] << 16) |
-                                     (data[pos + 2] << 8) | data[pos + 3];
-        const std::size_t body = pos + 8;
+    std::uint8_t head[8];
+    while (total < enough && in.Read(head, 8) == 8) {
+        const std::uint64_t length =
+            (std::uint64_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        const std::uint64_t body = in.Position();
         const std::uint64_t present = std::min<std::uint64_t>(length, size - body);
-        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0) total += present;
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0 || present < length) break;
-        pos = body + static_cast<std::size_t>(length) + 4;
+        if (std::memcmp(head + 4, "IDAT", 4) == 0) total += present;
+        if (std::memcmp(head + 4, "IEND", 4) == 0 || present < length) break;
+        in.Skip(length + 4);
     }
     return total;
 }
@@ -89,7 +86,7 @@ struct PngReadJob {
     std::uint8_t* dst = nullptr;  // null: header only
     std::size_t dstSize = 0;
     PngError err;
-    MemoryIn in{};
+    SourceReader* in = nullptr;
     Refusal refusal = Refusal::kNone;
     std::int64_t headerWidth = 0, headerHeight = 0, headerBits = 0;
     std::uint64_t dataHave = 0, dataNeed = 0;  // compressed pixel bytes held and needed
@@ -121,8 +118,8 @@ bool SetUpRead(png_structp png, png_infop pinfo, PngReadJob& job) {
     // The pixels at the file's depth, filter bytes left out, cannot come from fewer bytes.
     const std::uint64_t fileRow =
         (std::uint64_t{width} * png_get_channels(png, pinfo) * depth + 7) / 8;
-    job.dataHave = IdatBytes(job.in.data, job.in.size);
     job.dataNeed = fileRow * height / kDeflateMaxRatio;
+    job.dataHave = IdatBytes(job.in->Source(), job.dataNeed);
     if (!ClaimFitsFile(info, job.dataHave, job.dataNeed)) {
         job.refusal = Refusal::kClaim;
         return false;
@@ -160,7 +157,7 @@ bool SetUpRead(png_structp png, png_infop pinfo, PngReadJob& job) {
 // False when libpng stopped with an error (the job says where).
 bool RunPngRead(PngReadJob& job, png_structp png, png_infop pinfo) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, &job.in, ReadFromMemory);
+    png_set_read_fn(png, job.in, ReadFromSource);
     if (!SetUpRead(png, pinfo, job)) return true;
     if (!job.dst) return true;
 
@@ -189,14 +186,17 @@ bool RunPngRead(PngReadJob& job, png_structp png, png_infop pinfo) {
 }
 
 // Decodes the header and, when dst is given, the rows.
-Status ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t* dst,
-               std::size_t dstSize) {
-    if (!HasPngSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
+Status ReadPng(ByteSource& file, ImageInfo& info, std::uint8_t* dst, std::size_t dstSize) {
+    std::uint8_t head[8] = {};
+    if (!HasPngSignature({head, file.ReadAt(0, head, sizeof head)}))
+        return CodecFail(CodecCode::kUnknownFormat);
+    // The header only needs a small buffer.
+    SourceReader in(file, 0, dst ? std::size_t{1} << 20 : std::size_t{64} << 10);
     PngReadJob job;
     job.info = &info;
     job.dst = dst;
     job.dstSize = dstSize;
-    job.in = MemoryIn{file.data(), file.size(), 0};
+    job.in = &in;
     ReadStructs s;
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job.err, OnError, OnWarning);
     if (!s.png) return CodecFail(CodecCode::kNoMemory);
@@ -231,12 +231,15 @@ Status ReadPng(std::span<const std::uint8_t> file, ImageInfo& info, std::uint8_t
 
 }  // namespace
 
-Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+Status ReadPngInfo(ByteSource& file, ImageInfo& info) {
     return ReadPng(file, info, nullptr, 0);
 }
 
-Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                 std::size_t dstSize) {
+std::size_t PngDecodeRoom(ByteSource& file, const ImageInfo& info) {
+    return PlainPngRoom(file, info);
+}
+
+Status DecodePng(ByteSource& file, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize) {
     if (!dst) return CodecFail(CodecCode::kBadArgument, msg::kNoPixelBuffer);
     if (DecodePlainPng(file, info, dst, dstSize)) return CodecOk();
     ImageInfo again;

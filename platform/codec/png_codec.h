@@ -8,14 +8,17 @@
 #include <span>
 #include <vector>
 
+#include "platform/byte_source.h"
 #include "platform/codec/codec_types.h"
 
 namespace platform {
 
 bool HasPngSignature(std::span<const std::uint8_t> head);
-Status ReadPngInfo(std::span<const std::uint8_t> file, ImageInfo& info);
-Status DecodePng(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                 std::size_t dstSize);
+// The file is read where it lies, a piece at a time.
+Status ReadPngInfo(ByteSource& file, ImageInfo& info);
+// Room past the rows in which the common PNG inflates its rows (png_plain_read.h).
+std::size_t PngDecodeRoom(ByteSource& file, const ImageInfo& info);
+Status DecodePng(ByteSource& file, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize);
 // 24 bits, or 8 bits: grey when the colour table is the grey ramp, else with the table.
 Status EncodePng(const EncodeInput& in, std::vector<std::uint8_t>& out);
 

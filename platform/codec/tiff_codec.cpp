@@ -104,12 +104,14 @@ int MapProc(thandle_t h, void** base, toff_t* size) {
 
 void UnmapProc(thandle_t, void*, toff_t) {}
 
+// user: the handle's message, 160 characters; the first error is kept.
 int OnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
-    auto* m = static_cast<TiffMemory*>(user);
-    if (m && m->message[0] == 0) {
+    auto* message = static_cast<char*>(user);
+    if (message && message[0] == 0) {
         char text[128];
         std::vsnprintf(text, sizeof text, fmt, ap);
-        std::snprintf(m->message, sizeof m->message, "%s: %s", module ? module : "TIFF", text);
+        std::snprintf(message, sizeof TiffMemory::message, "%s: %s", module ? module : "TIFF",
+                      text);
     }
     return 1;  // handled: nothing goes to stderr
 }
@@ -123,15 +125,84 @@ struct TiffCloser {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffHandle Open(TiffMemory& m, const char* mode) {
+// A file being read: libtiff reads it where it lies, through the source, a strip or a tile at a
+// time (it is not mapped, so nothing holds the whole file). Each handle has its own position; the
+// handles of the threads that read strips share the source.
+struct TiffInput {
+    ByteSource* source = nullptr;
+    std::uint64_t size = 0;
+    std::uint64_t pos = 0;
+    char message[160] = {};
+};
+
+TiffInput* In(thandle_t h) {
+    return static_cast<TiffInput*>(h);
+}
+
+tmsize_t ReadInProc(thandle_t h, void* buf, tmsize_t n) {
+    TiffInput* in = In(h);
+    if (n <= 0 || in->pos >= in->size) return 0;
+    const std::uint64_t k =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(n), in->size - in->pos);
+    const std::size_t got = in->source->ReadAt(in->pos, buf, static_cast<std::size_t>(k));
+    in->pos += got;
+    return static_cast<tmsize_t>(got);
+}
+
+tmsize_t WriteInProc(thandle_t, void*, tmsize_t) {
+    return -1;
+}
+
+toff_t SeekInProc(thandle_t h, toff_t off, int whence) {
+    TiffInput* in = In(h);
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = in->pos;
+    else if (whence == SEEK_END)
+        base = in->size;
+    else if (whence != SEEK_SET)
+        return static_cast<toff_t>(-1);
+    const std::uint64_t to = base + off;
+    if (to < base || to > in->size) return static_cast<toff_t>(-1);
+    in->pos = to;
+    return to;
+}
+
+toff_t SizeInProc(thandle_t h) {
+    return In(h)->size;
+}
+
+int NoMapProc(thandle_t, void**, toff_t*) {
+    return 0;
+}
+
+TIFFOpenOptions* NewOpenOptions(char* message) {
     TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
     if (!opts) return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, &m);
-    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, &m);
+    TIFFOpenOptionsSetErrorHandlerExtR(opts, OnError, message);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts, OnWarning, message);
     // No single block beyond the pixel cap plus room for 16-bit samples.
     TIFFOpenOptionsSetMaxSingleMemAlloc(opts, static_cast<tmsize_t>(3) << 30);
+    return opts;
+}
+
+TiffHandle Open(TiffMemory& m, const char* mode) {
+    TIFFOpenOptions* opts = NewOpenOptions(m.message);
+    if (!opts) return nullptr;
     TIFF* t = TIFFClientOpenExt("memory", mode, &m, ReadProc, WriteProc, SeekProc, CloseProc,
                                 SizeProc, MapProc, UnmapProc, opts);
+    TIFFOpenOptionsFree(opts);
+    return TiffHandle(t);
+}
+
+TiffHandle OpenInput(TiffInput& in, ByteSource& source) {
+    in.source = &source;
+    in.size = source.Size();
+    in.pos = 0;
+    TIFFOpenOptions* opts = NewOpenOptions(in.message);
+    if (!opts) return nullptr;
+    TIFF* t = TIFFClientOpenExt("file", "rm", &in, ReadInProc, WriteInProc, SeekInProc, CloseProc,
+                                SizeInProc, NoMapProc, UnmapProc, opts);
     TIFFOpenOptionsFree(opts);
     return TiffHandle(t);
 }
@@ -148,16 +219,19 @@ struct Layout {
 
 // How many strip (or tile) offsets the first directory lists; 0 when the entry cannot be found.
 // libtiff takes as many as the picture has and passes over the rest without a word.
-std::uint64_t ListedOffsets(const TiffMemory& m, bool tiles) {
-    const std::uint8_t* d = m.data;
-    const std::uint64_t size = m.size;
+std::uint64_t ListedOffsets(const TiffInput& in, bool tiles) {
+    const std::uint64_t size = in.size;
     if (size < 16) return 0;
+    std::uint8_t d[8] = {};
+    if (in.source->ReadAt(0, d, 1) != 1) return 0;
     const bool intel = d[0] == 'I';
     const auto get = [&](std::uint64_t at, int bytes) -> std::uint64_t {
         if (at > size || size - at < static_cast<std::uint64_t>(bytes)) return 0;
+        if (in.source->ReadAt(at, d, static_cast<std::size_t>(bytes)) !=
+            static_cast<std::size_t>(bytes))
+            return 0;
         std::uint64_t v = 0;
-        for (int k = 0; k < bytes; ++k)
-            v |= std::uint64_t{d[at + (intel ? k : bytes - 1 - k)]} << (8 * k);
+        for (int k = 0; k < bytes; ++k) v |= std::uint64_t{d[intel ? k : bytes - 1 - k]} << (8 * k);
         return v;
     };
     const bool big = get(2, 2) == 43;
@@ -263,7 +337,8 @@ constexpr std::uint64_t kReadThroughTileBytes = std::uint64_t{4} << 20;
 // once before a picture of its size is made, whatever road its pixels take later: strips a row
 // at a time (it must hold at least half of its rows), tiles one at a time (at least half of
 // them must decode).
-Status ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info) {
+Status ReadThroughLooseCoding(TIFF* t, const TiffInput& m, const Layout& lay,
+                              const ImageInfo& info) {
     const std::uint16_t compression = Compression(t);
     if (IsCommonLosslessCoding(compression) || compression == COMPRESSION_JPEG ||
         compression == COMPRESSION_OJPEG)
@@ -304,7 +379,7 @@ Status ReadThroughLooseCoding(TIFF* t, TiffMemory& m, const Layout& lay, const I
     return CodecOk();
 }
 
-Status ReadLayout(TIFF* t, TiffMemory& m, Layout& lay, ImageInfo& info) {
+Status ReadLayout(TIFF* t, const TiffInput& m, Layout& lay, ImageInfo& info) {
     info = ImageInfo{};
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &lay.width) ||
         !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &lay.height))
@@ -435,7 +510,7 @@ void FixLineInPlace(const Layout& lay, std::uint8_t* row) {
     }
 }
 
-Status ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info,
+Status ReadRows(TIFF* t, const TiffInput& m, const Layout& lay, const ImageInfo& info,
                 std::uint8_t* dst) {
     const std::int64_t stride = info.Stride();
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * (info.bits / 8);
@@ -473,7 +548,7 @@ Status ReadRows(TIFF* t, TiffMemory& m, const Layout& lay, const ImageInfo& info
 constexpr std::int64_t kThreadedStripsBytes = std::int64_t{4} << 20;
 constexpr std::uint64_t kThreadedStripBytes = std::uint64_t{4} << 20;
 
-bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, const ImageInfo& info,
+bool ReadStripsOnThreads(TIFF* t, ByteSource& file, const Layout& lay, const ImageInfo& info,
                          std::uint8_t* dst) {
     if (!IsCommonLosslessCoding(Compression(t))) return false;
     std::uint32_t rowsPerStrip = 0;
@@ -492,10 +567,8 @@ bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, con
     constexpr std::uint32_t kRuns = 4 * kMaxTaskThreads;
     const std::uint32_t runs = std::min(strips, kRuns);
     return RunTasks(runs, [&](std::size_t run) {
-        TiffMemory m;
-        m.data = file.data;
-        m.size = file.size;
-        TiffHandle own = Open(m, "r");
+        TiffInput m;
+        TiffHandle own = OpenInput(m, file);
         if (!own || TIFFNumberOfStrips(own.get()) != strips) return false;
         std::vector<std::uint8_t> buffer(lineBytes * rowsPerStrip);
         const auto first = static_cast<std::uint32_t>(std::uint64_t{strips} * run / runs);
@@ -523,11 +596,27 @@ bool ReadStripsOnThreads(TIFF* t, const TiffMemory& file, const Layout& lay, con
 }
 
 // The RGBA reader's rows are read a band at a time (the whole picture at 32 bits would be a
-// third larger than the picture itself); it stops at the first strip or tile it cannot read.
+// third larger than the picture itself); it stops at the first strip or tile it cannot read. A
+// band is at least a whole strip or row of tiles where that takes at most kRgbaUnitBytes: the
+// reader decodes every strip or tile a band touches, so a band that ends inside a row of tiles
+// has that row decoded again for the next band (tiles 256 rows high under bands of 174 rows
+// decoded each tile twice over, half the speed of OpenCV's reader).
 constexpr std::uint64_t kRgbaBandBytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t kRgbaUnitBytes = std::uint64_t{32} << 20;
 
-Status ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst) {
+Status ReadRgba(TIFF* t, const TiffInput& m, const ImageInfo& info, std::uint8_t* dst) {
     char why[1024] = {};
+    // An uncompressed tile read from a file (not mapped) lands in a raw buffer libtiff rounds up
+    // to whole kilobytes, which its tile reader then takes for a wrong byte count: the raw
+    // buffer is given the tile's own size.
+    std::unique_ptr<std::uint8_t[]> rawTile;
+    if (TIFFIsTiled(t) && Compression(t) == COMPRESSION_NONE) {
+        const std::uint64_t tile = TIFFTileSize64(t);
+        rawTile.reset(new (std::nothrow) std::uint8_t[tile ? tile : 1]);
+        if (!rawTile) return CodecFail(CodecCode::kNoMemory);
+        if (tile > 0 && !TIFFReadBufferSetup(t, rawTile.get(), static_cast<tmsize_t>(tile)))
+            return CodecFail(CodecCode::kNoMemory);
+    }
     TIFFRGBAImage img;
     if (!TIFFRGBAImageBegin(&img, t, 1, why))
         return CodecFail(CodecCode::kUnsupported, std::string("TIFF: ") + why);
@@ -552,7 +641,10 @@ Status ReadRgba(TIFF* t, TiffMemory& m, const ImageInfo& info, std::uint8_t* dst
         unit = height;
     std::uint32_t band = static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(kRgbaBandBytes / (4 * std::uint64_t{width}), 1, height));
-    if (band >= unit) band = band / unit * unit;
+    if (band >= unit)
+        band = band / unit * unit;
+    else if (4 * std::uint64_t{width} * unit <= kRgbaUnitBytes)
+        band = unit;
     std::unique_ptr<std::uint32_t[]> raster(new (std::nothrow)
                                                 std::uint32_t[std::size_t{width} * band]);
     if (!raster) {
@@ -712,28 +804,32 @@ bool HasTiffSignature(std::span<const std::uint8_t> head) {
     return intel || motorola;
 }
 
-Status ReadTiffInfo(std::span<const std::uint8_t> file, ImageInfo& info) {
+namespace {
+
+bool StartsAsTiff(ByteSource& file) {
+    std::uint8_t head[4] = {};
+    return HasTiffSignature({head, file.ReadAt(0, head, sizeof head)});
+}
+
+}  // namespace
+
+Status ReadTiffInfo(ByteSource& file, ImageInfo& info) {
     info = ImageInfo{};
-    if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
-    TiffMemory m;
-    m.data = file.data();
-    m.size = file.size();
-    TiffHandle t = Open(m, "r");
+    if (!StartsAsTiff(file)) return CodecFail(CodecCode::kUnknownFormat);
+    TiffInput m;
+    TiffHandle t = OpenInput(m, file);
     if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
     Layout lay;
     if (Status st = ReadLayout(t.get(), m, lay, info); !st.Ok()) return st;
     return ReadThroughLooseCoding(t.get(), m, lay, info);
 }
 
-Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std::uint8_t* dst,
-                  std::size_t dstSize) {
+Status DecodeTiff(ByteSource& file, const ImageInfo& info, std::uint8_t* dst, std::size_t dstSize) {
     if (!dst || dstSize < static_cast<std::uint64_t>(info.PixelBytes()))
         return CodecFail(CodecCode::kBadArgument, msg::kPixelBufferTooSmall);
-    if (!HasTiffSignature(file)) return CodecFail(CodecCode::kUnknownFormat);
-    TiffMemory m;
-    m.data = file.data();
-    m.size = file.size();
-    TiffHandle t = Open(m, "r");
+    if (!StartsAsTiff(file)) return CodecFail(CodecCode::kUnknownFormat);
+    TiffInput m;
+    TiffHandle t = OpenInput(m, file);
     if (!t) return CodecFail(CodecCode::kCorrupt, m.message);
     Layout lay;
     ImageInfo again;
@@ -741,7 +837,7 @@ Status DecodeTiff(std::span<const std::uint8_t> file, const ImageInfo& info, std
     if (again.width != info.width || again.height != info.height || again.bits != info.bits)
         return CodecFail(CodecCode::kBadArgument, msg::FileChangedAfterHeader("TIFF"));
     Status st = lay.mode == Mode::kRgba ? ReadRgba(t.get(), m, info, dst)
-                : ReadStripsOnThreads(t.get(), m, lay, info, dst)
+                : ReadStripsOnThreads(t.get(), file, lay, info, dst)
                     ? CodecOk()
                     : ReadRows(t.get(), m, lay, info, dst);
     if (!lay.damage.empty()) MarkDamaged(lay.damage, st);

@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,28 +15,10 @@
 #include "platform/scripted_ui.h"
 #include "platform/work_memory.h"
 #include "support/damaged_pictures.h"
+#include "support/process_memory.h"
 #include "support/test_support.h"
 
 namespace {
-
-// A field of /proc/self/status in kB; -1 when it cannot be read.
-long StatusKb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
-            return std::stol(line.substr(n + 1));
-    return -1;
-}
-
-// Sets the peak resident size back to the present one; false where the system does not allow it.
-bool ResetPeakResident() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return out.good();
-}
 
 constexpr long kMaxGrowthKb = 200L << 10;
 // Far above what any of these files costs when it is refused or filled as it should be, far
@@ -51,7 +31,7 @@ TEST(DamagedOpen, FewKilobyteFilesAreRefusedOrFilledAtTheCostOfTheFile) {
     auto g = std::make_unique<CGlobalState>();
     CVarnelDoc doc(*g);
     BindCodecLibrary(*g);
-    const bool peakResets = ResetPeakResident();
+    const bool peakResets = testing_support::ResetPeakResident();
     for (const testing_support::DamagedPicture& p : testing_support::FewKilobyteDamagedPictures()) {
         SCOPED_TRACE(p.name);
         ASSERT_LE(p.bytes.size(), 32u * 1024);
@@ -59,15 +39,15 @@ TEST(DamagedOpen, FewKilobyteFilesAreRefusedOrFilledAtTheCostOfTheFile) {
         testing_support::WriteBytes(path, p.bytes);
         ui.messages.clear();
         platform::ReturnFreePages();
-        ResetPeakResident();
-        const long before = StatusKb("VmRSS");
+        testing_support::ResetPeakResident();
+        const long before = testing_support::ResidentBytes();
         const auto start = std::chrono::steady_clock::now();
         const platform::Status st = OpenPictureFile(doc, path);
         const bool opened = st.Ok();
         const std::string& why = st.message;
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const long growth = StatusKb("VmHWM") - before;
+        const long growth = testing_support::PeakAbove(before) / 1024;
         std::printf("%-28s %6zu bytes  %-8s %7.3f s  peak +%ld kB\n", p.name.c_str(),
                     p.bytes.size(), opened ? "filled" : "refused", seconds, growth);
         if (opened) {

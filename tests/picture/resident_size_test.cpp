@@ -1,9 +1,8 @@
-// The program's resident size follows the pictures it holds: after pictures are opened, given
-// undo snapshots and deleted, the size returns near where it started.
+// The program's resident size follows the pictures it holds: after pictures are opened (each
+// with the block made ready for its first snapshot), given undo snapshots and deleted, the size
+// returns near where it started. The heap is set up as the program sets it up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,27 +13,12 @@
 #include "picture/varneldoc.h"
 #include "platform/binio.h"
 #include "platform/codec/codec_session.h"
+#include "platform/heap_tuning.h"
+#include "platform/work_memory.h"
+#include "support/process_memory.h"
 #include "support/test_support.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNEL_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNEL_ASAN 1
-#endif
-
 namespace {
-
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
-    std::fclose(f);
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
 
 // A 24-bit picture file of the given size, written by the codec layer.
 std::string WritePicture(const testing_support::TempDir& dir, platform::PictureFormat format,
@@ -53,9 +37,8 @@ std::string WritePicture(const testing_support::TempDir& dir, platform::PictureF
 }
 
 TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
-#ifdef VARNEL_ASAN
-    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
-#endif
+    if (testing_support::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
     const testing_support::TempDir dir;
     // Sizes below and above the allocator's large-block threshold, in three formats.
     const std::vector<std::string> files = {
@@ -63,6 +46,7 @@ TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
         WritePicture(dir, platform::PictureFormat::kBmp, "b.bmp", 700, 500),
         WritePicture(dir, platform::PictureFormat::kJpeg, "c.jpg", 2500, 1700),
     };
+    platform::KeepLargeBlocksInHeap();
     auto g = std::make_unique<CGlobalState>();
     CVarnelDoc doc(*g);
     BindCodecLibrary(*g);
@@ -71,7 +55,7 @@ TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
     ASSERT_TRUE(first) << first.message;
     doc.DeleteAllPictures();
 
-    const long start = ResidentBytes();
+    const long start = testing_support::ResidentBytes();
     ASSERT_GT(start, 0);
     for (int round = 0; round < 4; ++round)
         for (const std::string& path : files) {
@@ -80,12 +64,35 @@ TEST(ResidentSize, ReturnsNearItsStartAfterEveryPictureIsDeleted) {
             CPicture0& pic = g->pPictures[g->nPictures - 1];
             for (int k = 0; k < 3; ++k) ASSERT_TRUE(PushUndo(pic));
         }
-    const long held = ResidentBytes();
+    const long held = testing_support::ResidentBytes();
     // The pictures with their snapshots: well over 100 MB.
     EXPECT_GT(held - start, 100L << 20);
     while (g->nPictures > 1) doc.DeletePicture(0);
     doc.DeleteAllPictures();
-    EXPECT_LT(ResidentBytes() - start, 8L << 20);
+    EXPECT_LT(testing_support::ResidentBytes() - start, 8L << 20);
+}
+
+// One picture of 48 MB opened (with the 48 MB block made ready for its first snapshot) and
+// cleared: nothing of either stays.
+TEST(ResidentSize, ClearingTheOnlyPictureLeavesNothingAhead) {
+    if (testing_support::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps freed memory in quarantine";
+    const testing_support::TempDir dir;
+    const std::string path =
+        WritePicture(dir, platform::PictureFormat::kBmp, "camera.bmp", 4096, 4096);
+    platform::KeepLargeBlocksInHeap();
+    auto g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc(*g);
+    BindCodecLibrary(*g);
+    platform::ReturnFreePages();
+    const long start = testing_support::ResidentBytes();
+    ASSERT_GT(start, 0);
+    const platform::Status st = doc.Serialize(path);
+    ASSERT_TRUE(st) << st.message;
+    platform::FinishPreparing();
+    EXPECT_GT(testing_support::ResidentBytes() - start, 90L << 20);  // the picture and the block
+    doc.DeleteAllPictures();
+    EXPECT_LT(testing_support::ResidentBytes() - start, 8L << 20);
 }
 
 }  // namespace

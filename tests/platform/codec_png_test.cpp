@@ -194,7 +194,8 @@ TEST(PngDecoder, RefusesBrokenAndOversizedFiles) {
     big[23] = 0x20;
     const std::uint32_t crc = Crc32(big.data() + 12, 17);  // chunk type and data
     for (int k = 0; k < 4; ++k) big[29 + k] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
-    EXPECT_EQ(platform::ReadPngInfo(big, info).code, CodecCode::kTooLarge);
+    platform::MemorySource source(big);
+    EXPECT_EQ(platform::ReadPngInfo(source, info).code, CodecCode::kTooLarge);
 }
 
 }  // namespace

@@ -255,21 +255,29 @@ TEST(TiffDecoder, ThreadedStripsStopAtTheFirstStripThatFails) {
 }
 
 // Layouts that only the RGBA reader takes, large enough for several of its bands: every row
-// lands in its place, whichever row the file stores first.
+// lands in its place, whichever row the file stores first. Bands of several strips (2048 wide,
+// strips of 100 rows: bands of 500), and of one strip taller than 4 MB of rows (4200 wide,
+// strips of 300 rows), the last band short.
 TEST(TiffDecoder, RgbaReaderBandsKeepEveryRowInPlace) {
-    const int width = 2048, height = 1100;
+    const int height = 1100;
     TiffCase bottomUp{"RGB 8 bottom-up", PHOTOMETRIC_RGB, 8, 3};
     bottomUp.orientation = ORIENTATION_BOTLEFT;
     const TiffCase planes{"RGB 8 in planes", PHOTOMETRIC_RGB, 8, 3, false, true};
-    for (const TiffCase& c : {bottomUp, planes}) {
-        SCOPED_TRACE(c.name);
-        const codec_test::Decoded d = DecodeBytes(MakeTiff(c, width, height, 100));
-        ASSERT_TRUE(d.load.Ok()) << d.load.message;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
-        const std::vector<std::uint8_t> want = Expected(c, width, height);
-        const bool flipped = c.orientation == ORIENTATION_BOTLEFT;
-        EXPECT_TRUE(d.rows == (flipped ? Flipped(want, codec_test::Stride(24, width)) : want));
-    }
+    const struct {
+        int width;
+        std::uint32_t rowsPerStrip;
+    } layouts[] = {{2048, 100}, {4200, 300}};
+    for (const auto& l : layouts)
+        for (const TiffCase& c : {bottomUp, planes}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", width " << l.width);
+            const codec_test::Decoded d = DecodeBytes(MakeTiff(c, l.width, height, l.rowsPerStrip));
+            ASSERT_TRUE(d.load.Ok()) << d.load.message;
+            ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
+            const std::vector<std::uint8_t> want = Expected(c, l.width, height);
+            const bool flipped = c.orientation == ORIENTATION_BOTLEFT;
+            EXPECT_TRUE(d.rows ==
+                        (flipped ? Flipped(want, codec_test::Stride(24, l.width)) : want));
+        }
 }
 
 // The RGBA reader stops at the first strip it cannot read and says so: the rows before it are

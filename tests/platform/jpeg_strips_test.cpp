@@ -130,8 +130,9 @@ TEST(JpegStrips, LayerDecodesAsOnePassDoes) {
                                    ? s.height > 8
                                    : !*restart && std::int64_t{s.width} * s.height > 2 << 20;
             Bytes strips(expected.size(), 0);  // row padding is left to the caller
+            platform::MemorySource source(file);
             EXPECT_EQ(
-                platform::DecodeJpegStrips(file, s.width, s.height, Format(s.bits), strips.data(),
+                platform::DecodeJpegStrips(source, s.width, s.height, Format(s.bits), strips.data(),
                                            platform::DibStride(s.bits, s.width)),
                 split);
             if (split) EXPECT_TRUE(strips == expected);

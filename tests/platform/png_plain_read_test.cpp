@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codec_test_util.h"
+#include "platform/codec/codec_session.h"
 #include "platform/codec/png_codec.h"
 #include "support/png_bytes.h"
 
@@ -102,11 +103,16 @@ Bytes LibpngRows(const Bytes& file, const platform::ImageInfo& info) {
     return out;
 }
 
-// Decodes through the plain road into a buffer prefilled with 0x55; false when it declined.
-bool PlainRows(const Bytes& file, platform::ImageInfo& info, Bytes& rows) {
-    if (!platform::ReadPngInfo(file, info).Ok()) return false;
-    rows.assign(static_cast<std::size_t>(info.PixelBytes()), 0x55);
-    return platform::DecodePlainPng(file, info, rows.data(), rows.size());
+// Decodes through the plain road into a buffer prefilled with 0x55, with the room past the rows
+// the road asks for or none; false when it declined.
+bool PlainRows(const Bytes& file, platform::ImageInfo& info, Bytes& rows, bool room = true) {
+    platform::MemorySource source(file);
+    if (!platform::ReadPngInfo(source, info).Ok()) return false;
+    const auto bytes = static_cast<std::size_t>(info.PixelBytes());
+    rows.assign(bytes + (room ? platform::PlainPngRoom(source, info) : 0), 0x55);
+    const bool done = platform::DecodePlainPng(source, info, rows.data(), rows.size());
+    rows.resize(bytes);
+    return done;
 }
 
 const int kColours[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_PALETTE,
@@ -114,6 +120,9 @@ const int kColours[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_
 const int kFilters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
                         PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
 
+// Both roads: with the room the road asks for, the stream of rows is inflated in the picture's
+// own buffer; without it, rows wider than the picture's (a width a multiple of 4, alpha) are
+// inflated a band at a time.
 TEST(PngPlainRead, EveryFilterColourTypeAndWidthMatchesLibpng) {
     std::vector<int> widths;
     for (int w = 1; w <= 33; ++w) widths.push_back(w);
@@ -123,35 +132,77 @@ TEST(PngPlainRead, EveryFilterColourTypeAndWidthMatchesLibpng) {
     for (int colour : kColours)
         for (int filters : kFilters)
             for (int width : widths) {
-                SCOPED_TRACE(testing::Message() << "colour " << colour << ", filters " << filters
-                                                << ", width " << width);
                 const Bytes file = MakePng(colour, filters, width, 6, seed++);
-                platform::ImageInfo info;
-                Bytes rows;
-                ASSERT_TRUE(PlainRows(file, info, rows));
-                ASSERT_EQ(rows, LibpngRows(file, info));
+                for (bool room : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "colour " << colour << ", filters " << filters << ", width "
+                                 << width << (room ? ", room" : ", no room"));
+                    platform::ImageInfo info;
+                    Bytes rows;
+                    ASSERT_TRUE(PlainRows(file, info, rows, room));
+                    ASSERT_EQ(rows, LibpngRows(file, info));
+                }
             }
 }
 
-// Pictures large enough for the road's threads (chunks checked and gathered on several, rows
-// laid out in bands behind the thread that undoes the filters): every filter that takes from
-// the left or from above.
+// Pictures large enough for the roads' threads (chunks checked and gathered on several; rows laid
+// out in bands behind the thread that undoes the filters, then turned upside down; or inflated a
+// band at a time on a thread of its own): every filter that takes from the left or from above,
+// rows that fit in the picture's rows and rows that do not, heights that end inside a band.
 TEST(PngPlainRead, LargePictureMatchesLibpng) {
     struct Case {
         int colour, filters, width;
     };
     const Case cases[] = {
-        {PNG_COLOR_TYPE_RGB, PNG_FILTER_SUB, 1203},   {PNG_COLOR_TYPE_RGB, PNG_FILTER_AVG, 1203},
-        {PNG_COLOR_TYPE_RGB, PNG_FILTER_PAETH, 1203}, {PNG_COLOR_TYPE_RGB, PNG_FILTER_UP, 1203},
+        {PNG_COLOR_TYPE_RGB, PNG_FILTER_SUB, 1203},
+        {PNG_COLOR_TYPE_RGB, PNG_FILTER_AVG, 1204},
+        {PNG_COLOR_TYPE_RGB, PNG_FILTER_PAETH, 1203},
+        {PNG_COLOR_TYPE_RGB, PNG_FILTER_UP, 1204},
         {PNG_COLOR_TYPE_GRAY, PNG_ALL_FILTERS, 3605},
+        {PNG_COLOR_TYPE_GRAY, PNG_ALL_FILTERS, 3604},
+        {PNG_COLOR_TYPE_RGB_ALPHA, PNG_ALL_FILTERS, 1201},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "colour " << c.colour << ", filters " << c.filters);
         const Bytes file = MakePng(c.colour, c.filters, c.width, 1201, 11, 8192);
         platform::ImageInfo info;
         Bytes rows;
-        ASSERT_TRUE(PlainRows(file, info, rows));
-        ASSERT_GE(rows.size(), std::size_t{4} << 20);
+        ASSERT_TRUE(PlainRows(file, info, rows, false));
+        const Bytes expected = LibpngRows(file, info);
+        for (bool room : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "colour " << c.colour << ", filters " << c.filters << ", width "
+                         << c.width << (room ? ", room" : ", no room"));
+            ASSERT_TRUE(PlainRows(file, info, rows, room));
+            ASSERT_GE(rows.size(), std::size_t{4} << 20);
+            EXPECT_TRUE(rows == expected);
+        }
+    }
+}
+
+// The room the session asks for is the stream's excess over the picture's rows: none when a
+// filtered row fits in a picture row; with it the picture's own buffer holds the stream.
+TEST(PngPlainRead, SessionAsksForTheRoomTheStreamNeeds) {
+    struct Case {
+        int colour, width;
+        std::size_t room;  // per row
+    };
+    const Case cases[] = {
+        {PNG_COLOR_TYPE_RGB, 401, 0},          // 1204 + 1 bytes in rows of 1204: fits
+        {PNG_COLOR_TYPE_RGB, 400, 1},          // 1200 + 1 in 1200
+        {PNG_COLOR_TYPE_GRAY, 400, 1},         // 400 + 1 in 400
+        {PNG_COLOR_TYPE_RGB_ALPHA, 400, 401},  // 1600 + 1 in 1200
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colour " << c.colour << ", width " << c.width);
+        const Bytes file = MakePng(c.colour, PNG_ALL_FILTERS, c.width, 300, 3, 8192);
+        platform::CodecSession session;
+        ASSERT_TRUE(session.LoadBytes(file).Ok());
+        EXPECT_EQ(session.DecodeRoom(), c.room * 300);
+        const platform::ImageInfo& info = session.Info();
+        const auto bytes = static_cast<std::size_t>(info.PixelBytes());
+        Bytes rows(bytes + session.DecodeRoom(), 0x55);
+        ASSERT_TRUE(session.Pixels(rows.data(), rows.size(), info.width, info.height).Ok());
+        rows.resize(bytes);
         EXPECT_TRUE(rows == LibpngRows(file, info));
     }
 }
@@ -229,7 +280,8 @@ TEST(PngPlainRead, LeavesUnusualAndDamagedFilesToLibpng) {
         Bytes file;
         platform::CodecCode pixels;
     };
-    const Bytes good = MakePng(PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, 9, 5, 3);
+    // Rows a byte wider than the picture's: with no room they take the road of bands.
+    const Bytes good = MakePng(PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, 8, 5, 3);
     std::vector<Case> cases;
     {
         // One bit of the IDAT chunk's CRC flipped: the data is whole, the check sum wrong.
@@ -301,7 +353,8 @@ TEST(PngPlainRead, LeavesUnusualAndDamagedFilesToLibpng) {
         SCOPED_TRACE(c.name);
         platform::ImageInfo info;
         Bytes rows;
-        EXPECT_FALSE(PlainRows(c.file, info, rows));
+        EXPECT_FALSE(PlainRows(c.file, info, rows, true));
+        EXPECT_FALSE(PlainRows(c.file, info, rows, false));
         const codec_test::Decoded d = codec_test::DecodeBytes(c.file);
         ASSERT_TRUE(d.load.Ok()) << d.load.message;
         EXPECT_EQ(d.pixels.code, c.pixels) << d.pixels.message;

@@ -382,10 +382,17 @@ void CMainFrame::BuildFrameSlider() {
     frameSlider_->setToolTip(QStringLiteral("Кадр видео файла"));
     ConnectScrollRequests(frameSlider_,
                           [this](int code, int thumb) { return OnHScroll(code, thumb); });
-    SetFrameSliderRange(0);
+    // No file yet: the bar is hidden and the counter's pane stays empty.
+    SetFrameSliderBounds(0);
 }
 
 void CMainFrame::SetFrameSliderRange(int frames) {
+    SetFrameSliderBounds(frames);
+    // The counter is the new file's from its opening, not the last file's until the first step.
+    ShowFrameCounter(G());
+}
+
+void CMainFrame::SetFrameSliderBounds(int frames) {
     // Like the desktop's window scroll bars, an empty range hides the bar.
     const int last = frames > 0 ? frames - 1 : 0;
     // A new range is a new file, which opens on its frame 0: the thumb follows (quietly, the

@@ -100,7 +100,8 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     // the enabled state of its button for that.
     void PutScaleInCell();
     void EnablePutScaleButton(bool enabled);
-    // The video frame slider's range for a video of `frames` frames: 0 .. frames - 1.
+    // A video of `frames` frames was opened (the state holds its count and its frame 0): the
+    // frame slider's range 0 .. frames - 1 and the frame counter.
     void SetFrameSliderRange(int frames);
 
     // Commands of the main window.
@@ -172,6 +173,8 @@ class CMainFrame : public QMainWindow, private FrameWindows {
     void RegisterCommands();
     void SetActionsEnabled(int id, bool enabled);
     void SetChecked(int id, bool checked);
+    // The range 0 .. frames - 1 with the thumb at 0; hidden when empty.
+    void SetFrameSliderBounds(int frames);
     void PlaceFrameSlider();
     // Asks once what to do with work not saved; true when the window may close.
     bool AskToKeepWork();

@@ -190,6 +190,10 @@ std::string GifScreenMostlyEmpty(std::int64_t screenWidth, std::int64_t screenHe
            " несоразмерно больше кадра " + N(width) + " x " + N(height) +
            ": изображение — один кадр";
 }
+std::string GifBackgroundPastTable(std::int64_t index, std::int64_t entries) {
+    return "номер цвета фона GIF (" + N(index) + ") за пределами таблицы цветов файла (в ней " +
+           N(entries) + "): фон показан первым цветом таблицы";
+}
 std::string TiffExtraStrips(std::int64_t listed, std::int64_t used, bool tiles) {
     return "в файле TIFF указано " + N(listed) + (tiles ? " плиток" : " полос") +
            ", а изображению нужно " + N(used) + ": лишние пропущены";
@@ -461,6 +465,7 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         GifFrameOffScreen(n, n, n, n, n, n),
         GifScreenMostlyEmpty(n, n, n, n),
         kGifNoColourTable,
+        GifBackgroundPastTable(n, n),
         TiffExtraStrips(n, n, false),
         TiffExtraStrips(n, n, true),
         ArithmeticJpegTooDense(n, n),

@@ -162,6 +162,9 @@ std::string GifScreenMostlyEmpty(std::int64_t screenWidth, std::int64_t screenHe
                                  std::int64_t width, std::int64_t height);
 inline constexpr char kGifNoColourTable[] =
     "в файле GIF нет таблицы цветов: точки показаны оттенками серого";
+// "номер цвета фона GIF (N) за пределами таблицы цветов файла (в ней M): фон показан первым
+// цветом таблицы".
+std::string GifBackgroundPastTable(std::int64_t index, std::int64_t entries);
 // "в файле TIFF указано N полос (плиток), а изображению нужно M: лишние пропущены".
 std::string TiffExtraStrips(std::int64_t listed, std::int64_t used, bool tiles);
 std::string ArithmeticJpegTooDense(std::int64_t width, std::int64_t height);

@@ -65,6 +65,11 @@ constexpr std::uint64_t kLzwMaxRatio = 2731;
 // much as the frame's own area): more is taken for a damaged screen size.
 constexpr std::int64_t kMaxCanvasMargin = std::int64_t{16} << 20;
 
+// One more reason the picture is damaged, after those before it.
+void AddDamage(std::string& damage, const std::string& why) {
+    damage += (damage.empty() ? "" : "\n") + why;
+}
+
 // Opens the file and stops at the first frame's descriptor; fills info (the picture: the
 // canvas with the frame on it) and the frame's place.
 Status OpenFirstFrame(SourceReader& in, GifHandle& gif, ImageInfo& info, GifFrame& frame) {
@@ -133,12 +138,19 @@ Status OpenFirstFrame(SourceReader& in, GifHandle& gif, ImageInfo& info, GifFram
     } else {
         FillGreyRamp(info.palette);
         info.paletteEntries = 256;
-        frame.damage += (frame.damage.empty() ? "" : "\n") + std::string(msg::kGifNoColourTable);
+        AddDamage(frame.damage, msg::kGifNoColourTable);
     }
     // The background colour is an entry of the global table; a frame with its own table, or a
     // file without one, gets 0.
     if (!d.ColorMap && map && gif->SBackGroundColor < map->ColorCount)
         frame.background = static_cast<std::uint8_t>(gif->SBackGroundColor);
+    // A background past the global table is made up (colour 0): damage where the picture shows
+    // it, around a frame smaller than the screen. One nobody sees is harmless.
+    const ColorMapObject* global = gif->SColorMap;
+    const bool backgroundShown = frame.width != info.width || frame.height != info.height;
+    if (backgroundShown && global && gif->SBackGroundColor >= global->ColorCount)
+        AddDamage(frame.damage,
+                  msg::GifBackgroundPastTable(gif->SBackGroundColor, global->ColorCount));
 
     const std::uint64_t pixels = static_cast<std::uint64_t>(area);
     const std::uint64_t need = pixels > 4096 ? (pixels - 4096) / kLzwMaxRatio : 0;

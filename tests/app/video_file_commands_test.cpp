@@ -160,17 +160,24 @@ TEST(VideoFileCommands, AnOpenedVideoEmptiesThePictureTableAtOnce) {
     EXPECT_EQ(table.Grid()->Text(1, CPage1a::kColName).left(5), QStringLiteral("c.bmp"));
 }
 
-TEST(VideoFileCommands, AFileOpenedAfterAnotherShowsTheThumbOnItsFrameZero) {
+// The thumb and the frame counter in status pane 2 are the new file's from its opening, not the
+// last file's until the first step.
+TEST(VideoFileCommands, AFileOpenedAfterAnotherShowsItsFrameZeroOnTheThumbAndTheCounter) {
     AppHarness h;
     const std::string longer = (h.Folder() / "long.avi").string();
     const std::string shorter = (h.Folder() / "short.avi").string();
     WriteBlueSteps(longer, 12);
     WriteBlueSteps(shorter, 5);
+    ASSERT_EQ(h.Frame().PaneText(2), QString());
     h.Ui().files.push_back(longer);
     h.Router().Send(platform::kCmdOpenAvi);
+    EXPECT_EQ(h.Frame().PaneText(2), QStringLiteral("Число кадров: 12  nFrame: 0"));
     QScrollBar* slider = h.Frame().FrameSlider();
     ASSERT_EQ(h.Frame().OnHScroll(kScrollThumbPosition, 11), 11);
     ASSERT_EQ(slider->value(), 11);
+    // The view's step back writes the counter of the first file.
+    h.Router().Send(platform::kCmdVideoPrevFrame);
+    ASSERT_EQ(h.Frame().PaneText(2), QStringLiteral("Число кадров: 12  nFrame: 10"));
     h.Ui().files.push_back(shorter);
     h.Router().Send(platform::kCmdOpenAvi);
     ASSERT_EQ(h.G().bVideoOpen, 1);
@@ -178,6 +185,7 @@ TEST(VideoFileCommands, AFileOpenedAfterAnotherShowsTheThumbOnItsFrameZero) {
     EXPECT_EQ(h.G().nVideoFrame, 0);
     EXPECT_EQ(slider->maximum(), 4);
     EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(h.Frame().PaneText(2), QStringLiteral("Число кадров: 5  nFrame: 0"));
     // A step from there moves from frame 0.
     slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(h.G().nVideoFrame, 1);

@@ -190,38 +190,56 @@ namespace {
 
 // A header whose reading leaves something out (a GIF frame off its screen: the screen; strip
 // entries past those the picture has) or makes something up (a grey table for a GIF without
-// one) is damage as well: the picture opens with every pixel the file holds, and the operator
-// is told what was left out or made up.
+// one, colour 0 for a background past the table) is damage as well: the picture opens with every
+// pixel the file holds, and the operator is told what was left out or made up.
 TEST(DamageRule, WhatTheHeaderLeftOutOrMadeUpIsReported) {
     using testing_support::MadeUpOrLeftOutPictures;
-    const codec_test::Decoded gif = codec_test::DecodeBytes(testing_support::SmallGif());
+    using testing_support::SmallGif;
+    using testing_support::WithGifBackground;
+    const codec_test::Decoded gif = codec_test::DecodeBytes(SmallGif());
     const codec_test::Decoded tiff = codec_test::DecodeBytes(testing_support::StripCountTiff(1));
-    ASSERT_EQ(gif.pixels.code, CodecCode::kOk) << gif.pixels.message;
-    ASSERT_EQ(tiff.pixels.code, CodecCode::kOk) << tiff.pixels.message;
-    const std::string told[] = {
-        platform::msg::GifFrameOffScreen(8, 8, 16, 16, 16, 16),
-        platform::msg::kGifNoColourTable,
-        platform::msg::TiffExtraStrips(100000000, 1, false),
+    const codec_test::Decoded band = codec_test::DecodeBytes(SmallGif(8, 4));
+    for (const codec_test::Decoded* sound : {&gif, &tiff, &band})
+        ASSERT_EQ(sound->pixels.code, CodecCode::kOk) << sound->pixels.message;
+    const struct {
+        std::string told;
+        const codec_test::Decoded& sound;  // the same picture from a sound file
+    } cases[] = {
+        {platform::msg::GifFrameOffScreen(8, 8, 16, 16, 16, 16), gif},
+        {platform::msg::kGifNoColourTable, gif},
+        {platform::msg::GifBackgroundPastTable(9, 4), band},
+        {platform::msg::TiffExtraStrips(100000000, 1, false), tiff},
     };
     const std::vector<testing_support::DamagedPicture> pictures = MadeUpOrLeftOutPictures();
-    ASSERT_EQ(pictures.size(), std::size(told));
+    ASSERT_EQ(pictures.size(), std::size(cases));
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         SCOPED_TRACE(pictures[i].name);
         const codec_test::Decoded d = codec_test::DecodeBytes(pictures[i].bytes);
         ASSERT_TRUE(d.load.Ok()) << d.load.message;
         EXPECT_EQ(d.pixels.code, CodecCode::kIncomplete);
-        EXPECT_EQ(d.pixels.message, told[i]);
+        EXPECT_EQ(d.pixels.message, cases[i].told);
         EXPECT_EQ(platform::CodecStatusText(d.pixels),
-                  std::string(platform::msg::kPictureIncomplete) + "\n" + told[i]);
+                  std::string(platform::msg::kPictureIncomplete) + "\n" + cases[i].told);
         // Nothing the file holds is lost: the pixels are those of the sound file.
-        const codec_test::Decoded& sound = pictures[i].name.ends_with(".tif") ? tiff : gif;
         EXPECT_EQ(d.info.width, 16);
         EXPECT_EQ(d.info.height, 16);
-        EXPECT_EQ(d.rows, sound.rows);
+        EXPECT_EQ(d.rows, cases[i].sound.rows);
     }
     // The table made up is the grey ramp.
     const codec_test::Decoded grey = codec_test::DecodeBytes(pictures[1].bytes);
     EXPECT_TRUE(platform::IsGreyRamp(grey.info.palette));
+    // The background made up is colour 0: rows 0-3 and 12-15 (bottom-up rows 12-15 and 0-3) of
+    // the band picture, whose frame rows hold the pattern.
+    const std::int64_t stride = band.info.Stride();
+    for (int top = 0; top < 16; ++top) {
+        const std::uint8_t* row = band.rows.data() + (15 - top) * stride;
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(row[x], top < 4 || top >= 12 ? 0 : (x * 3 + top - 4) % 4) << x << ", " << top;
+    }
+    // A background past the table that no pixel shows (the frame covers the screen) is harmless.
+    const codec_test::Decoded unseen = codec_test::DecodeBytes(WithGifBackground(SmallGif(), 9));
+    EXPECT_EQ(unseen.pixels.code, CodecCode::kOk) << unseen.pixels.message;
+    EXPECT_EQ(unseen.rows, gif.rows);
 }
 
 }  // namespace

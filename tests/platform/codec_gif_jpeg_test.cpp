@@ -154,7 +154,7 @@ TEST(GifDecoder, FrameIsPlacedOnItsCanvas) {
         {9, 6, 4, 3, 5, 3, false, true},        // a local table: the background is 0
         {10, 20, 0, 0, 10, 11, true},           // frame at the top
         {7, 13, 6, 12, 1, 1},                   // one pixel at the far corner
-        {3, 9, 0, 4, 3, 5, false, false, 200},  // a background beyond the table: 0
+        {3, 9, 0, 4, 3, 5, false, false, 200},  // a background beyond the table: 0, and told
     };
     for (const PlacedGif& p : cases) {
         SCOPED_TRACE(testing::Message() << p.canvasWidth << " x " << p.canvasHeight << ", frame "
@@ -162,7 +162,10 @@ TEST(GifDecoder, FrameIsPlacedOnItsCanvas) {
                                         << p.top << (p.interlaced ? " interlaced" : ""));
         const codec_test::Decoded d = DecodeBytes(MakePlacedGif(p));
         ASSERT_TRUE(d.load.Ok()) << d.load.message;
-        ASSERT_TRUE(d.pixels.Ok()) << d.pixels.message;
+        const std::string told =
+            p.background >= 4 ? platform::msg::GifBackgroundPastTable(p.background, 4) : "";
+        EXPECT_EQ(d.pixels.code, told.empty() ? CodecCode::kOk : CodecCode::kIncomplete);
+        EXPECT_EQ(d.pixels.message, told);
         ASSERT_EQ(d.info.width, p.canvasWidth);
         ASSERT_EQ(d.info.height, p.canvasHeight);
         PlacedGif want = p;

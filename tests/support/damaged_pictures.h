@@ -335,19 +335,21 @@ inline int AppendGifBytes(GifFileType* gif, const GifByteType* data, int n) {
     return n;
 }
 
-// A whole 16 x 16 GIF (GIF87a, a global table of 4 colours, no extension) of a pattern; its
-// frame's descriptor follows the table, at byte 25.
+// A whole 16 x 16 GIF (GIF87a, a global table of 4 colours, background colour 0, no extension)
+// whose frame of 16 columns and `rows` rows, `top` rows down, holds (3 x + y) % 4 at its (x, y);
+// the frame's descriptor follows the table, at byte 25.
 constexpr std::size_t kSmallGifFrame = 13 + 4 * 3;
-inline std::vector<std::uint8_t> SmallGif() {
+constexpr std::size_t kGifBackgroundByte = 11;
+inline std::vector<std::uint8_t> SmallGif(int rows = 16, int top = 0) {
     std::vector<std::uint8_t> out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, AppendGifBytes, &err);
     GifColorType colours[4] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     ColorMapObject* map = GifMakeMapObject(4, colours);
     EGifPutScreenDesc(gif, 16, 16, 2, 0, map);
-    EGifPutImageDesc(gif, 0, 0, 16, 16, false, nullptr);
+    EGifPutImageDesc(gif, 0, top, 16, rows, false, nullptr);
     GifPixelType line[16];
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < 16; ++x) line[x] = static_cast<GifPixelType>((x * 3 + y) % 4);
         EGifPutLine(gif, line, 16);
     }
@@ -369,6 +371,13 @@ inline std::vector<std::uint8_t> NoColourTableGif() {
     std::vector<std::uint8_t> f = SmallGif();
     f[10] &= 0x7F;
     f.erase(f.begin() + 13, f.begin() + kSmallGifFrame);
+    return f;
+}
+
+// The GIF with its screen's background colour number set to `index`.
+inline std::vector<std::uint8_t> WithGifBackground(std::vector<std::uint8_t> f,
+                                                   std::uint8_t index) {
+    f[kGifBackgroundByte] = index;
     return f;
 }
 
@@ -403,6 +412,8 @@ inline std::vector<DamagedPicture> MadeUpOrLeftOutPictures() {
     return {
         {"off-screen-frame.gif", OffScreenFrameGif()},
         {"no-colour-table.gif", NoColourTableGif()},
+        // A frame of 8 rows, 4 rows down, over a background past the table of 4.
+        {"background-past-table.gif", WithGifBackground(SmallGif(8, 4), 9)},
         {"strip-count.tif", StripCountTiff(100000000)},
     };
 }

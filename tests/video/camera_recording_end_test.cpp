@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "camera_rig.h"
 #include "picture/global_state.h"
@@ -69,6 +71,16 @@ void ExpectReadableWith(const std::filesystem::path& file, int frames) {
     EXPECT_GT(white[0] + white[1] + white[2], 3 * 245);
 }
 
+// The operator was told one thing, this text, with the error sign: the recording did not end as
+// it should.
+void ExpectOneError(CameraRig& rig, const std::string& text) {
+    std::string told;
+    for (const std::string& m : rig.Ui().messages) told += m + "\n---\n";
+    ASSERT_EQ(rig.Ui().messages.size(), 1u) << told;
+    EXPECT_EQ(rig.Ui().messages[0], text);
+    EXPECT_EQ(rig.Ui().icons, std::vector{platform::MsgIcon::Error});
+}
+
 }  // namespace
 
 // The frames waiting for a slow compressor take longer than the stall time to write: the finish
@@ -114,10 +126,9 @@ TEST(CameraRecordingEnd, AStalledFinishKeepsTheFramesWrittenAndSaysSo) {
     EXPECT_GE(finish.elapsed(), camera::CameraRecording::kStallMs);
     const std::filesystem::path file = rig.Folder() / "застряло.avi";
     EXPECT_EQ(scripted_encoder::FramesHandedOn(), 5);
-    ASSERT_EQ(rig.Ui().messages.size(), 1u);
-    EXPECT_EQ(rig.Ui().messages[0], "Файл записи не был завершен правильно\n" + file.string() +
-                                        "\n" + platform::msg::kRecordingStalled +
-                                        "\nКадры, записанные до этого, сохранены в файле");
+    ExpectOneError(rig, "Файл записи не был завершен правильно\n" + file.string() + "\n" +
+                            platform::msg::kRecordingStalled +
+                            "\nКадры, записанные до этого, сохранены в файле");
     ExpectReadableWith(file, 5);
 }
 
@@ -140,16 +151,14 @@ TEST(CameraRecordingEnd, AFailingCompressorKeepsWhatItWroteAndTheCameraGoesOn) {
         w.OnStartRecording();
         // The failure ends the recording by itself.
         ASSERT_TRUE(rig.WaitRecordingIdle(10000));
-        ASSERT_EQ(rig.Ui().messages.size(), 1u) << rig.Ui().messages.back();
         if (c.failAfter > 0) {
-            EXPECT_EQ(rig.Ui().messages[0],
-                      platform::msg::RecordingKeptUnfinished(platform::msg::Path(file.string()),
-                                                             platform::msg::kFrameEncodeError));
+            ExpectOneError(
+                rig, platform::msg::RecordingKeptUnfinished(platform::msg::Path(file.string()),
+                                                            platform::msg::kFrameEncodeError));
             ExpectReadableWith(file, c.failAfter);
         } else {
-            EXPECT_EQ(rig.Ui().messages[0],
-                      platform::msg::CannotSaveFile(platform::msg::Path(file.string()),
-                                                    platform::msg::kFrameEncodeError));
+            ExpectOneError(rig, platform::msg::CannotSaveFile(platform::msg::Path(file.string()),
+                                                              platform::msg::kFrameEncodeError));
             EXPECT_EQ(testing_support::ReadBytes(file), earlier);
             EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
         }

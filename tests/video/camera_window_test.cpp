@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "camera_rig.h"
 #include "picture/global_state.h"
@@ -159,6 +160,7 @@ TEST(CameraWindow, SavedFrameIsABitmapOfTheFrame) {
     w.OnSaveFrame();
     ASSERT_EQ(rig.Ui().messages.size(), 1u);
     EXPECT_EQ(rig.Ui().messages[0].rfind("Не удается сохранить файл\n", 0), 0u);
+    EXPECT_EQ(rig.Ui().icons, std::vector{platform::MsgIcon::Error});
 }
 
 TEST(CameraWindow, RecordingOfTwoSecondsHoldsAboutTwiceTheRateInFrames) {
@@ -303,6 +305,7 @@ TEST(CameraWindow, AFileThatCannotBeWrittenIsReportedAndNothingRecords) {
     w.OnStartRecording();
     ASSERT_EQ(rig.Ui().messages.size(), 1u);
     EXPECT_EQ(rig.Ui().messages[0].rfind("Не удается сохранить файл\n", 0), 0u);
+    EXPECT_EQ(rig.Ui().icons, std::vector{platform::MsgIcon::Error});
     EXPECT_EQ(w.Recording().state(), camera::CameraRecording::State::Idle);
     EXPECT_TRUE(Enabled(w, CVideo::kCtlStartRecording));
     EXPECT_FALSE(Enabled(w, CVideo::kCtlStopRecording));

@@ -241,7 +241,7 @@ void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
     const CPicture0* named = CaseNamedPicture(spec);
     const int width = named ? named->nWidth : spec.width;
     const int height = named ? named->nHeight : spec.height;
-    Alternate(state, double{width} * height, ours, peer, afterOurs);
+    Alternate(state, static_cast<double>(width) * height, ours, peer, afterOurs);
     const double picture = static_cast<double>(PictureRowsBytes(spec.bits, width, height));
     state.counters["picture_MB"] = picture / 1e6;
     state.counters["bound_MB"] =

@@ -145,19 +145,21 @@ TEST_P(DesktopOpener, HelpAndReportReturnAtOnceAndTellAFailureWhenTheOpenerEnds)
              help},
         {"report",
          [&] {
-             // The operator names the report in the save dialog.
-             QTimer::singleShot(0, [&] {
-                 RunEventLoopUntil(
-                     [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
-                     10000);
+             // The operator names the report in the save dialog once it is up (looked for
+             // again and again: a busy machine may run the event loop before it comes).
+             QTimer namer;
+             QObject::connect(&namer, &QTimer::timeout, [&] {
                  auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                 ASSERT_NE(dlg, nullptr);
+                 if (!dlg || !dlg->isVisible()) return;
+                 namer.stop();
                  auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                  ASSERT_NE(name, nullptr);
                  name->setText(QString::fromStdString(report));
                  static_cast<QDialog*>(dlg)->accept();  // "Сохранить"
              });
+             namer.start(5);
              page->Action(CPage3b::kCmdReport)->trigger();
+             EXPECT_FALSE(namer.isActive());  // the dialog came and was answered
          },
          report,
          "Отчет записан, но показать его не удается: нет программы, которая открывает такие "

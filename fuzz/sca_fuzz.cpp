@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture/objective_table_file.h"
+#include "platform/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ObjectiveTable out;
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (size != static_cast<std::size_t>(kObjectiveTableSize)) std::abort();
         if (out.nRows < 0 || out.nRows > kObjectiveRows) std::abort();
         if (out.nColumns != 7 || out.nHundred != 100) std::abort();
-        if (out.szEyepiece[sizeof out.szEyepiece - 1] != 0 ||
-            out.szUnit[sizeof out.szUnit - 1] != 0)
+        if (platform::FixedLength(out.szEyepiece) == sizeof out.szEyepiece ||
+            platform::FixedLength(out.szUnit) == sizeof out.szUnit)
             std::abort();
         for (const ObjectiveRow& row : out.rows) {
             if (row.w < 0 || row.h < 0) std::abort();

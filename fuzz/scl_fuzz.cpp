@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         for (const CScale0& row : out)
             if (row.nPixels < 1 || !std::isfinite(row.fValue) || row.w < 0 || row.h < 0 ||
-                row.nObjective < 0 || row.szUnit[sizeof row.szUnit - 1] != 0 ||
+                row.nObjective < 0 || platform::FixedLength(row.szUnit) == sizeof row.szUnit ||
                 platform::FixedView(row.szUnit)
                         .find(static_cast<char>(platform::kCp1251Unassigned)) !=
                     std::string_view::npos)

@@ -113,6 +113,19 @@ function(varnel_batch_sources out size)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
+# Compiles the target's sources (a list) in batches of at most <size> as CMake's unity build.
+function(varnel_unity_batches target size)
+  varnel_batch_sources(batches ${size} ${ARGN})
+  foreach(src b IN ZIP_LISTS ARGN batches)
+    set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+                                PROPERTIES UNITY_GROUP ${target}_${b})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A type in an anonymous namespace is fine in a source of its own; GCC warns about it when the
+  # source is included into a batch.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   file(STRINGS ${INPUT} lines)
   set(sets "")

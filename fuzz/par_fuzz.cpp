@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (size < kParamRecordSize || p.nScalePixels < 1 || !std::isfinite(p.fScaleValue) ||
-        !(p.fScaleValue > 0) || !(p.fPrintScale > 0) || platform::FixedLength(p.szScaleUnit) == sizeof p.szScaleUnit ||
+        !(p.fScaleValue > 0) || !(p.fPrintScale > 0) ||
+        platform::FixedLength(p.szScaleUnit) == sizeof p.szScaleUnit ||
         platform::FixedView(p.szScaleUnit).find(static_cast<char>(platform::kCp1251Unassigned)) !=
             std::string_view::npos ||
         (p.clrFigure >> 24) || (p.clrFigureText >> 24))

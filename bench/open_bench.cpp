@@ -94,22 +94,22 @@ const CPicture0& SourcePicture(int bits) {
 }
 
 // The picture a case opens: the named one in the 4,096 x 4,096 cases where one is named.
-const CPicture0* CaseNamedPicture(const bench_files::FileSpec& spec) {
-    return spec.width == kBenchSide && spec.height == kBenchSide ? NamedPicture(spec.bits)
+const CPicture0* CaseNamedPicture(const bench_files::FileCase& kind) {
+    return kind.width == kBenchSide && kind.height == kBenchSide ? NamedPicture(kind.bits)
                                                                  : nullptr;
 }
 
 // The case's file, written on the first call.
-const std::string& CaseFile(const bench_files::FileSpec& spec) {
+const std::string& CaseFile(const bench_files::FileCase& kind) {
     static std::map<std::string, std::string> named;
-    const CPicture0* pic = CaseNamedPicture(spec);
-    if (!pic) return bench_files::PictureFile(spec);
-    const std::string name = "named" + std::to_string(spec.bits) + "_" +
-                             std::to_string(static_cast<int>(spec.writer)) + "." + spec.ext;
+    const CPicture0* pic = CaseNamedPicture(kind);
+    if (!pic) return bench_files::PictureFile(kind);
+    const std::string name = "named" + std::to_string(kind.bits) + "_" +
+                             std::to_string(static_cast<int>(kind.writer)) + "." + kind.ext;
     std::string& path = named[name];
     if (path.empty()) {
         path = (BenchFileDir() / name).string();
-        bench_files::WritePictureFile(spec, *pic, path);
+        bench_files::WritePictureFile(kind, *pic, path);
     }
     return path;
 }
@@ -197,8 +197,8 @@ double PeakMb(Open open) {
 // Our open (then delete) and cv::imread (then release) of the same file; peak_MB and
 // peer_peak_MB are the largest peaks of the iterations. Our peak includes the block made ready
 // after the open for the first run's undo snapshot, when the open makes one (the time does not).
-void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
-    const std::string& path = CaseFile(spec);
+void Open(benchmark::State& state, const bench_files::FileCase& kind) {
+    const std::string& path = CaseFile(kind);
     Document d;
     double peak = 0, peerPeak = 0;
     bool resets = false;
@@ -221,7 +221,7 @@ void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
     // the peer would otherwise find its last picture's pages in the heap, with none of the page
     // faults an open of a new picture takes. OpenCV before 4.7 reads no GIF: giflib then.
     const bool peerReads = cv::haveImageReader(path);
-    const bool gif = std::string(spec.ext) == "gif";
+    const bool gif = std::string(kind.ext) == "gif";
     auto peer = [&] {
         if (!peerReads) {
             if (gif && !SlurpGif(path)) state.SkipWithError("DGifSlurp failed");
@@ -230,7 +230,7 @@ void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
         platform::ReturnFreePages();
         peerPeak = std::max(peerPeak, PeakMb([&] {
                                 const cv::Mat m = cv::imread(
-                                    path, spec.bits == 8 ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR);
+                                    path, kind.bits == 8 ? cv::IMREAD_GRAYSCALE : cv::IMREAD_COLOR);
                                 if (m.empty()) state.SkipWithError("imread failed");
                                 benchmark::DoNotOptimize(m.data);
                             }));
@@ -238,11 +238,11 @@ void Open(benchmark::State& state, const bench_files::FileSpec& spec) {
 #else
     auto peer = [] {};
 #endif
-    const CPicture0* named = CaseNamedPicture(spec);
-    const int width = named ? named->nWidth : spec.width;
-    const int height = named ? named->nHeight : spec.height;
+    const CPicture0* named = CaseNamedPicture(kind);
+    const int width = named ? named->nWidth : kind.width;
+    const int height = named ? named->nHeight : kind.height;
     Alternate(state, static_cast<double>(width) * height, ours, peer, afterOurs);
-    const double picture = static_cast<double>(PictureRowsBytes(spec.bits, width, height));
+    const double picture = static_cast<double>(PictureRowsBytes(kind.bits, width, height));
     state.counters["picture_MB"] = picture / 1e6;
     state.counters["bound_MB"] =
         static_cast<double>(platform::OpenPeakBytes(static_cast<std::int64_t>(picture))) / 1e6;
@@ -436,7 +436,7 @@ void RegisterCase(const std::string& name, Case run) {
 }
 
 void Register() {
-    using bench_files::FileSpec;
+    using bench_files::FileCase;
     using bench_files::Writer;
     // The 4,096 x 4,096 bench picture (noise up to 12 levels), and pictures of 10,000 x 10,000
     // (300 MB, where what an open holds beside the picture shows) in the main roads, 6,000 x
@@ -445,7 +445,7 @@ void Register() {
     // quarter hold, so zlib inflates it in bands.
     struct Case {
         const char* name;
-        FileSpec spec;
+        FileCase kind;
     };
     constexpr int kBig = 10000, kMid = 6000;
     const Case cases[] = {
@@ -469,11 +469,11 @@ void Register() {
         {"OpenMid8_gif", {"gif", Writer::kGif, 8, kMid, kMid, 2}},
     };
     for (const Case& c : cases) {
-        const FileSpec spec = c.spec;
+        const FileCase kind = c.kind;
         auto* b =
-            benchmark::RegisterBenchmark(c.name, [spec](benchmark::State& s) { Open(s, spec); });
+            benchmark::RegisterBenchmark(c.name, [kind](benchmark::State& s) { Open(s, kind); });
         b->UseManualTime()->Unit(benchmark::kMillisecond);
-        if (spec.width == kBenchSide)
+        if (kind.width == kBenchSide)
             b->MinTime(2.0);
         else
             b->Iterations(3);

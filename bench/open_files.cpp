@@ -29,17 +29,17 @@ Bytes TopRow(const CPicture0& pic, int y) {
     return out;
 }
 
-void WriteOurs(const FileSpec& spec, const CPicture0& pic, const std::string& path) {
+void WriteOurs(const FileCase& kind, const CPicture0& pic, const std::string& path) {
     const platform::PictureFormat format = platform::FormatFromExtension(path);
     const platform::EncodeInput in{pic.pBits.data(), pic.pBits.size(),
                                    pic.nWidth,       pic.nHeight,
-                                   spec.bits,        spec.bits == 8 ? pic.pbi->bmiColors : nullptr};
+                                   kind.bits,        kind.bits == 8 ? pic.pbi->bmiColors : nullptr};
     std::vector<std::uint8_t> bytes;
     platform::EncodePicture(format, in, bytes);
     platform::WriteFileAtomic(path, bytes);
 }
 
-void WritePng(const FileSpec& spec, const CPicture0& pic, const std::string& path) {
+void WritePng(const FileCase& kind, const CPicture0& pic, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -49,13 +49,13 @@ void WritePng(const FileSpec& spec, const CPicture0& pic, const std::string& pat
         return;
     }
     png_init_io(png, f);
-    const bool colour = spec.bits == 24;
-    const bool alpha = spec.writer == Writer::kPngAlpha;
-    const int depth = spec.writer == Writer::kPng16 ? 16 : 8;
+    const bool colour = kind.bits == 24;
+    const bool alpha = kind.writer == Writer::kPngAlpha;
+    const int depth = kind.writer == Writer::kPng16 ? 16 : 8;
     const int type = colour ? (alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB)
                             : (alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY);
     png_set_IHDR(png, info, pic.nWidth, pic.nHeight, depth, type,
-                 spec.writer == Writer::kPngInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 kind.writer == Writer::kPngInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const int channels = (colour ? 3 : 1) + (alpha ? 1 : 0);
@@ -97,17 +97,17 @@ void WriteJpegOnePass(const CPicture0& pic, const std::string& path) {
     tjDestroy(h);
 }
 
-void WriteTiff(const FileSpec& spec, const CPicture0& pic, const std::string& path) {
+void WriteTiff(const FileCase& kind, const CPicture0& pic, const std::string& path) {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t) return;
-    const int samples = spec.bits / 8;
+    const int samples = kind.bits / 8;
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, pic.nWidth);
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, pic.nHeight);
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, samples == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
-    if (spec.writer == Writer::kTiffOneStrip) {
+    if (kind.writer == Writer::kTiffOneStrip) {
         TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, pic.nHeight);
         for (int y = 0; y < pic.nHeight; ++y) {
@@ -159,22 +159,22 @@ void WriteGif(const CPicture0& pic, const std::string& path) {
 
 }  // namespace
 
-void WritePictureFile(const FileSpec& spec, const CPicture0& pic, const std::string& path) {
-    switch (spec.writer) {
+void WritePictureFile(const FileCase& kind, const CPicture0& pic, const std::string& path) {
+    switch (kind.writer) {
         case Writer::kOurs:
-            WriteOurs(spec, pic, path);
+            WriteOurs(kind, pic, path);
             break;
         case Writer::kPngAlpha:
         case Writer::kPngInterlaced:
         case Writer::kPng16:
-            WritePng(spec, pic, path);
+            WritePng(kind, pic, path);
             break;
         case Writer::kJpegOnePass:
             WriteJpegOnePass(pic, path);
             break;
         case Writer::kTiffOneStrip:
         case Writer::kTiffTiles:
-            WriteTiff(spec, pic, path);
+            WriteTiff(kind, pic, path);
             break;
         case Writer::kGif:
             WriteGif(pic, path);
@@ -182,16 +182,16 @@ void WritePictureFile(const FileSpec& spec, const CPicture0& pic, const std::str
     }
 }
 
-const std::string& PictureFile(const FileSpec& spec) {
+const std::string& PictureFile(const FileCase& kind) {
     static std::map<std::string, std::string> files;
-    const std::string name = "open" + std::to_string(spec.bits) + "_" +
-                             std::to_string(static_cast<int>(spec.writer)) + "_" +
-                             std::to_string(spec.width) + "x" + std::to_string(spec.height) + "_" +
-                             std::to_string(spec.noise) + "." + spec.ext;
+    const std::string name = "open" + std::to_string(kind.bits) + "_" +
+                             std::to_string(static_cast<int>(kind.writer)) + "_" +
+                             std::to_string(kind.width) + "x" + std::to_string(kind.height) + "_" +
+                             std::to_string(kind.noise) + "." + kind.ext;
     std::string& path = files[name];
     if (!path.empty()) return path;
     path = (BenchFileDir() / name).string();
-    WritePictureFile(spec, MakeBenchPicture(spec.bits, spec.width, spec.height, 1, spec.noise),
+    WritePictureFile(kind, MakeBenchPicture(kind.bits, kind.width, kind.height, 1, kind.noise),
                      path);
     return path;
 }

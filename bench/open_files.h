@@ -21,7 +21,7 @@ enum class Writer {
     kGif,            // giflib: the grey levels as the colour table
 };
 
-struct FileSpec {
+struct FileCase {
     const char* ext;  // the format, by its extension: bmp, jpg, png, tif, gif
     Writer writer;
     int bits;  // of the picture: 8 or 24
@@ -30,9 +30,9 @@ struct FileSpec {
 };
 
 // The path of the file of the bench picture (bench_pictures.h), written on the first call.
-const std::string& PictureFile(const FileSpec& spec);
+const std::string& PictureFile(const FileCase& kind);
 
-// Writes `pic` (of spec.bits) to `path` as the spec's writer does.
-void WritePictureFile(const FileSpec& spec, const CPicture0& pic, const std::string& path);
+// Writes `pic` (of kind.bits) to `path` with the writer the case names.
+void WritePictureFile(const FileCase& kind, const CPicture0& pic, const std::string& path);
 
 }  // namespace bench_files

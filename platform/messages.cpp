@@ -522,7 +522,6 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         ObjectBoxInverted(n),
         ObjectAreaNegative(n),
         MoreObjectsThan(n),
-        kCannotRead,
         kReadError,
         kCannotFollowLink,
         kCannotCreateTemporary,

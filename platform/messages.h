@@ -50,7 +50,6 @@ inline constexpr char kSaveWithDrawingUnavailable[] =
 std::string NotConverted(const std::string& why);
 
 // ---- file operations' reasons: the text, the path and the system's cause on one line ----
-inline constexpr char kCannotRead[] = "Не удается прочитать";
 inline constexpr char kReadError[] = "Ошибка чтения файла";
 inline constexpr char kCannotFollowLink[] = "Не удается найти файл по ссылке";
 inline constexpr char kCannotCreateTemporary[] = "Не удается создать временный файл рядом с";

@@ -452,7 +452,6 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoPixelBuffer,
         kNoColourTable,
         FileChangedAfterHeader("GIF"),
-        kFileOver2Gb,
         kCannotReadLower,
         PictureSizeIs(n, n),
         PictureDimensions(n, n, n),

@@ -142,7 +142,6 @@ inline constexpr char kNoPixelBuffer[] = "нет буфера точек";
 inline constexpr char kNoColourTable[] = "нет таблицы цветов";
 // "файл GIF изменился после чтения заголовка" for the kind named.
 std::string FileChangedAfterHeader(const std::string& kind);
-inline constexpr char kFileOver2Gb[] = "файл больше 2 Гбайт";
 inline constexpr char kCannotReadLower[] = "не удается прочитать";
 std::string PictureSizeIs(std::int64_t width, std::int64_t height);  // "размер изображения W x H"
 std::string PictureDimensions(std::int64_t width, std::int64_t height, std::int64_t bits);

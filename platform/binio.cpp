@@ -11,6 +11,7 @@
 
 #include "platform/error_text.h"
 #include "platform/messages.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -111,17 +112,10 @@ Status SystemFail(const char* what, const std::string& path, int err) {
 Status ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
                      std::size_t maxBytes) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return SystemFail(msg::kCannotOpen, path, errno);
-    struct stat st {};
-    const bool statOk = ::fstat(fd, &st) == 0;
-    if (!statOk || !S_ISREG(st.st_mode)) {
-        // errno is only meaningful when fstat failed; a stale value must not say "missing".
-        const int err = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        return SystemFail(msg::kCannotRead, path, err);
-    }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    int error = 0;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, error, &size);
+    if (fd < 0) return SystemFail(msg::kCannotOpen, path, error);
     const std::size_t want = size < maxBytes ? static_cast<std::size_t>(size) : maxBytes;
     out.resize(want);
     std::size_t got = 0;

@@ -1,13 +1,12 @@
 #include "platform/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/error_text.h"
 #include "platform/messages.h"
+#include "platform/regular_file.h"
 
 namespace platform {
 
@@ -24,19 +23,16 @@ void InputFile::Close() {
 
 Status InputFile::Open(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, error, &size);
     if (fd < 0) {
-        Status st = Fail(msg::kCannotOpen + (" " + path) + ": " + ErrorReason(errno));
-        st.missing = errno == ENOENT;
+        Status st = Fail(msg::kCannotOpen + (" " + path) + ": " + ErrorReason(error));
+        st.missing = error == ENOENT;
         return st;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Fail(msg::kCannotRead + (" " + path) + ": " + msg::kNotRegularFile);
-    }
     fd_ = fd;
-    size_ = static_cast<std::uint64_t>(info.st_size);
+    size_ = size;
     return {};
 }
 

@@ -50,7 +50,6 @@ inline constexpr char kSaveWithDrawingUnavailable[] =
 std::string NotConverted(const std::string& why);
 
 // ---- file operations' reasons: the text, the path and the system's cause on one line ----
-inline constexpr char kCannotRead[] = "Не удается прочитать";
 inline constexpr char kReadError[] = "Ошибка чтения файла";
 inline constexpr char kCannotFollowLink[] = "Не удается найти файл по ссылке";
 inline constexpr char kCannotCreateTemporary[] = "Не удается создать временный файл рядом с";
@@ -143,7 +142,6 @@ inline constexpr char kNoPixelBuffer[] = "нет буфера точек";
 inline constexpr char kNoColourTable[] = "нет таблицы цветов";
 // "файл GIF изменился после чтения заголовка" for the kind named.
 std::string FileChangedAfterHeader(const std::string& kind);
-inline constexpr char kFileOver2Gb[] = "файл больше 2 Гбайт";
 inline constexpr char kCannotReadLower[] = "не удается прочитать";
 std::string PictureSizeIs(std::int64_t width, std::int64_t height);  // "размер изображения W x H"
 std::string PictureDimensions(std::int64_t width, std::int64_t height, std::int64_t bits);

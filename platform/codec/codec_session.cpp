@@ -15,10 +15,6 @@ Status CodecSession::Load(const std::string& path) {
     Destroy();
     const Status st = file_.Open(path);
     if (!st) return CodecFail(CodecCode::kCannotOpen, st.message);
-    if (file_.Size() > kMaxPictureFileBytes) {
-        Destroy();
-        return CodecFail(CodecCode::kTooLarge, msg::kFileOver2Gb);
-    }
     path_ = path;
     return TakeSource(file_);
 }

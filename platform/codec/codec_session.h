@@ -17,9 +17,6 @@
 
 namespace platform {
 
-// Files larger than this are refused before they are read.
-inline constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
-
 class CodecSession {
   public:
     // Opens the file and checks its header; on failure there is no current image. The file stays

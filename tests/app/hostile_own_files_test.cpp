@@ -691,4 +691,36 @@ TEST_F(OwnFileRoads, EachFileIsTakenRefusedOrMendedWithOneNoteAndWhatIsSavedRead
     }
 }
 
+// Whatever stands in the file's place that is not a regular file is refused at once, with the
+// reason and the file named, and nothing changes: a FIFO is not opened (opening one waits for a
+// writer), a device not read.
+TEST_F(OwnFileRoads, WhatIsNotARegularFileIsRefusedAtOnce) {
+    using testing_support::NotRegular;
+    for (const Road road :
+         {Road::kOpenParams, Road::kStartupParams, Road::kStartupMask, Road::kIdfx, Road::kSnapshot,
+          Road::kObjects, Road::kScales, Road::kObjectives, Road::kPalette}) {
+        for (const NotRegular kind : testing_support::kEveryNotRegular) {
+            SCOPED_TRACE(ReadPath(road) + ", " + testing_support::NotRegularName(kind));
+            Prepare(road);
+            const std::string path = ReadPath(road);
+            testing_support::MakeNotRegular(path, kind);
+            if (road == Road::kStartupParams || road == Road::kStartupMask) start_.reset();
+            const OwnBytes before = State(road);
+            std::vector<std::string> told;
+            EXPECT_FALSE(testing_support::WaitedOnFifo({path}, [&] { told = Read(road); }));
+            fs::remove_all(path);  // the next case's files are written there
+            EXPECT_EQ(told.size(), 1u);
+            if (told.size() != 1) continue;
+            EXPECT_NE(told[0].find("\n" + path), std::string::npos) << told[0];
+            EXPECT_NE(
+                told[0].find(kind == NotRegular::kFolder ? m::kIsAFolder : m::kNotRegularFile),
+                std::string::npos)
+                << told[0];
+            if (road != Road::kStartupParams && road != Road::kStartupMask) {
+                EXPECT_EQ(State(road), before);
+            }
+        }
+    }
+}
+
 }  // namespace

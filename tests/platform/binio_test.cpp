@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/error_text.h"
+#include "platform/input_file.h"
+#include "platform/messages.h"
+#include "platform/regular_file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -160,6 +165,48 @@ TEST(Files, ReadStopsAtTheLimit) {
     std::vector<std::uint8_t> out;
     ASSERT_TRUE(platform::ReadFileBytes((dir.Path() / "f").string(), out, 140));
     EXPECT_EQ(out.size(), 140u);
+}
+
+// Every open of a file the program reads takes a regular file and refuses anything else at once,
+// with the reason: reading, reading whole, and reading and writing.
+TEST(Files, OnlyRegularFilesAreOpened) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.Path() / "x.png").string();
+    const auto opens = [&](std::string& why) {
+        int error = 0;
+        std::uint64_t size = 0;
+        const int fd = platform::OpenRegularFile(path, error, &size);
+        if (fd >= 0) ::close(fd);
+        std::FILE* rw = platform::OpenRegularFileStream(path, error, true);
+        if (rw) std::fclose(rw);
+        why = platform::ErrorReason(error);
+        std::vector<std::uint8_t> bytes;
+        const platform::Status whole = platform::ReadFileBytes(path, bytes);
+        platform::InputFile file;
+        const platform::Status at = file.Open(path);
+        const int taken = (fd >= 0) + (rw != nullptr) + whole.Ok() + at.Ok();
+        if (taken == 4) {
+            EXPECT_EQ(size, 5u);
+        }
+        if (taken == 0) {
+            EXPECT_EQ(whole.message, at.message);
+            EXPECT_EQ(at.message, "Не удается открыть файл " + path + ": " + why);
+        }
+        return taken;
+    };
+    std::string why;
+    testing_support::WriteBytes(path, {1, 2, 3, 4, 5});
+    EXPECT_EQ(opens(why), 4);
+    for (const testing_support::NotRegular kind : testing_support::kEveryNotRegular) {
+        SCOPED_TRACE(testing_support::NotRegularName(kind));
+        testing_support::MakeNotRegular(path, kind);
+        int taken = -1;
+        EXPECT_FALSE(testing_support::WaitedOnFifo({path}, [&] { taken = opens(why); }));
+        EXPECT_EQ(taken, 0);
+        EXPECT_EQ(why, kind == testing_support::NotRegular::kFolder
+                           ? platform::msg::kIsAFolder
+                           : platform::msg::kNotRegularFile);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
+#include <thread>
 
 namespace testing_support {
 
@@ -49,6 +57,72 @@ std::string CaseName(std::string_view sentence) {
         }
     }
     return name;
+}
+
+const char* NotRegularName(NotRegular kind) {
+    switch (kind) {
+        case NotRegular::kFifo:
+            return "FIFO";
+        case NotRegular::kFolder:
+            return "folder";
+        case NotRegular::kEndlessDevice:
+            return "link to /dev/zero";
+        case NotRegular::kEmptyDevice:
+            return "link to /dev/null";
+    }
+    return "";
+}
+
+void MakeNotRegular(const std::filesystem::path& path, NotRegular kind) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    fs::create_directories(path.parent_path(), ec);
+    switch (kind) {
+        case NotRegular::kFifo:
+            if (::mkfifo(path.c_str(), 0600) != 0) std::abort();
+            break;
+        case NotRegular::kFolder:
+            fs::create_directory(path);
+            break;
+        case NotRegular::kEndlessDevice:
+            fs::create_symlink("/dev/zero", path);
+            break;
+        case NotRegular::kEmptyDevice:
+            fs::create_symlink("/dev/null", path);
+            break;
+    }
+}
+
+bool WaitedOnFifo(const std::vector<std::filesystem::path>& fifos,
+                  const std::function<void()>& work, std::chrono::milliseconds limit) {
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::atomic<bool> waited{false};
+    std::thread watch([&] {
+        std::unique_lock lock(m);
+        if (done.wait_for(lock, limit, [&] { return finished; })) return;
+        // A reader waiting in its open has the FIFO open: a writer's open then succeeds at once
+        // (it fails while no reader has it), and its close leaves the reader at the end of the
+        // data.
+        do {
+            for (const std::filesystem::path& fifo : fifos) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd < 0) continue;
+                waited = true;
+                ::close(fd);
+            }
+        } while (!done.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished; }));
+    });
+    work();
+    {
+        const std::lock_guard lock(m);
+        finished = true;
+    }
+    done.notify_one();
+    watch.join();
+    return waited;
 }
 
 }  // namespace testing_support

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +31,21 @@ std::string SourceDir();  // the repository
 // A test name from a case's sentence: its letters and digits, each word capitalised
 // ("streaming beats the recording check" gives "StreamingBeatsTheRecordingCheck").
 std::string CaseName(std::string_view sentence);
+
+// What may stand where a file is looked for: a FIFO, a folder, a link to a device that never
+// ends (/dev/zero), a link to one that is always empty (/dev/null).
+enum class NotRegular { kFifo, kFolder, kEndlessDevice, kEmptyDevice };
+inline constexpr NotRegular kEveryNotRegular[] = {
+    NotRegular::kFifo, NotRegular::kFolder, NotRegular::kEndlessDevice, NotRegular::kEmptyDevice};
+const char* NotRegularName(NotRegular kind);
+// Puts one at the path, in place of whatever was there.
+void MakeNotRegular(const std::filesystem::path& path, NotRegular kind);
+
+// Runs work and says whether it waited on one of the FIFOs: when it still runs after the limit,
+// each FIFO a reader holds open is opened for writing and closed again (as often as it takes), so
+// that a reader waiting in its open goes on and the test ends with a failure instead of hanging.
+bool WaitedOnFifo(const std::vector<std::filesystem::path>& fifos,
+                  const std::function<void()>& work,
+                  std::chrono::milliseconds limit = std::chrono::seconds(1));
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include "platform/binio.h"
 #include "platform/error_text.h"
 #include "platform/messages.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ platform::Status SetAviImageSize(const std::string& path, std::uint32_t imageSiz
     if (!at) return platform::Fail(platform::msg::kBadFileData);
     platform::ByteWriter field;
     field.U32(imageSize);
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f) return platform::Fail(platform::ErrorReason(errno));
+    int openError = 0;
+    std::FILE* f = platform::OpenRegularFileStream(path, openError, true);
+    if (!f) return platform::Fail(platform::ErrorReason(openError));
     const bool written = fseeko(f, static_cast<off_t>(*at), SEEK_SET) == 0 &&
                          std::fwrite(field.Data().data(), 1, field.Size(), f) == field.Size();
     const int error = errno;

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "picture/picture0.h"
+#include "platform/error_text.h"
 #include "platform/messages.h"
 #include "platform/processors.h"
+#include "platform/regular_file.h"
 #include "processing/row_parallel.h"
 #include "video/file/avi_empty_chunks.h"
 #include "video/file/demuxer_limits.h"
@@ -788,9 +790,10 @@ std::unique_ptr<VideoReader> VideoReader::OpenFile(const std::string& path,
                                                    platform::Status& status) {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    impl->source.file = std::fopen(path.c_str(), "rb");
+    int error = 0;
+    impl->source.file = platform::OpenRegularFileStream(path, error);
     if (!impl->source.file) {
-        status = platform::Fail(platform::msg::kCannotOpen);
+        status = platform::Fail(platform::ErrorReason(error));
         return nullptr;
     }
     if (fseeko(impl->source.file, 0, SEEK_END) == 0)

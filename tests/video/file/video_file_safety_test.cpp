@@ -154,7 +154,7 @@ TEST(VideoFileSafety, FilesThatNameOthersAreRefusedAndNothingElseIsOpened) {
         std::int32_t seconds = -1, frames = -1;
         platform::Status opened;
         EXPECT_EQ(OpenVideoFile(*g, name, seconds, frames, opened), kVideoFailed);
-        EXPECT_EQ(opened.message, "Не удается открыть файл");
+        EXPECT_EQ(opened.message, "файл или папка не найдены");
     }
     EXPECT_EQ(watch.Opens(), 0);
     EXPECT_FALSE(network.Connected());

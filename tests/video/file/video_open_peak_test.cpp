@@ -143,11 +143,12 @@ TEST(VideoOpenPeak, DecoderThreadsHoldNoMoreThanAnOpenMayHold) {
         if (processors > CPU_COUNT(&mine)) break;
         SCOPED_TRACE(testing::Message() << processors << " processors");
         const Peaks peaks = PeaksOn(mine, processors, path);
-        std::printf("%d processors, a %d x %d frame: at the peak the open %ld MB (allowed %lld "
-                    "MB), with the grab %ld MB (allowed %lld MB)\n",
-                    processors, kSide, kSide, peaks.open >> 20,
-                    static_cast<long long>(withShadow(kOpenAllowed) >> 20), peaks.grab >> 20,
-                    static_cast<long long>(withShadow(kGrabAllowed) >> 20));
+        std::printf(
+            "%d processors, a %d x %d frame: at the peak the open %ld MB (allowed %lld "
+            "MB), with the grab %ld MB (allowed %lld MB)\n",
+            processors, kSide, kSide, peaks.open >> 20,
+            static_cast<long long>(withShadow(kOpenAllowed) >> 20), peaks.grab >> 20,
+            static_cast<long long>(withShadow(kGrabAllowed) >> 20));
         // The decoded frame, and with it the grabbed picture, at least: the readings hold them.
         EXPECT_GE(peaks.open, kFrameBytes);
         EXPECT_GE(peaks.grab, 2 * kFrameBytes);

@@ -47,8 +47,8 @@ bool Convert(const AVFrame* f, ReferenceConversion conversion, ReferenceFrame& o
 
 }  // namespace
 
-std::vector<ReferenceFrame> ReferenceDecode(const std::string& path,
-                                            ReferenceConversion conversion) {
+std::vector<ReferenceFrame> ReferenceDecode(const std::string& path, ReferenceConversion conversion,
+                                            bool goOn) {
     std::vector<ReferenceFrame> out;
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0) return out;
@@ -78,7 +78,8 @@ std::vector<ReferenceFrame> ReferenceDecode(const std::string& path,
         return true;
     };
     while (ok && av_read_frame(fmt, pkt) >= 0) {
-        if (pkt->stream_index == stream) ok = avcodec_send_packet(dec, pkt) >= 0 && take();
+        if (pkt->stream_index == stream)
+            ok = (avcodec_send_packet(dec, pkt) >= 0 || goOn) && take();
         av_packet_unref(pkt);
     }
     if (ok) ok = avcodec_send_packet(dec, nullptr) >= 0 && take();

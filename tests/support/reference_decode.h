@@ -28,9 +28,11 @@ struct ReferenceFrame {
 };
 
 // Every picture of the file's first video stream in the order the decoder gives them; empty
-// when the file cannot be decoded.
+// when the file cannot be decoded. With goOn, a packet the decoder refuses gives no picture and
+// the decode goes on, as the ffmpeg tool's does (a file cut short).
 std::vector<ReferenceFrame> ReferenceDecode(
-    const std::string& path, ReferenceConversion conversion = ReferenceConversion::kExactChroma);
+    const std::string& path, ReferenceConversion conversion = ReferenceConversion::kExactChroma,
+    bool goOn = false);
 
 // Every slot of a file (a tick of the stream from its first picture to its last) as the ffmpeg
 // tool converts it, top-down, width x 3 bytes a row. A picture without a timestamp (the last

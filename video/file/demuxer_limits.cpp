@@ -25,3 +25,12 @@ void AllowOnlyFileProtocol(AVFormatContext* fmt) {
 void RefuseNestedOpens(AVFormatContext* fmt) {
     fmt->io_open = RefuseNestedOpen;
 }
+
+DemuxerLimits LimitsOf(const AVFormatContext* fmt) {
+    DemuxerLimits l;
+    if (!fmt) return l;
+    if (fmt->format_whitelist) l.formats = fmt->format_whitelist;
+    if (fmt->protocol_whitelist) l.protocols = fmt->protocol_whitelist;
+    l.nestedOpensRefused = fmt->io_open == RefuseNestedOpen;
+    return l;
+}

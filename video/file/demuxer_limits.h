@@ -5,6 +5,8 @@
 // network is reached and no other file is opened.
 // Plain C++ on FFmpeg.
 
+#include <string>
+
 struct AVFormatContext;
 
 // Only the AVI demuxer may read: another one (chosen by probing, or nested in a demuxer) is
@@ -14,3 +16,12 @@ void AllowOnlyAviDemuxer(AVFormatContext* fmt);
 void AllowOnlyFileProtocol(AVFormatContext* fmt);
 // Every open a demuxer attempts of its own (a playlist's entries, a concat list's files) fails.
 void RefuseNestedOpens(AVFormatContext* fmt);
+
+// The limits a demuxer context really holds, read back from it: its demuxer and protocol lists
+// (empty when none is set) and whether its opener is the one that refuses every open.
+struct DemuxerLimits {
+    std::string formats;
+    std::string protocols;
+    bool nestedOpensRefused = false;
+};
+DemuxerLimits LimitsOf(const AVFormatContext* fmt);

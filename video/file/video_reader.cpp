@@ -12,6 +12,7 @@
 #include "picture/picture0.h"
 #include "platform/error_text.h"
 #include "platform/messages.h"
+#include "platform/picture_limits.h"
 #include "platform/processors.h"
 #include "platform/regular_file.h"
 #include "processing/row_parallel.h"
@@ -41,6 +42,10 @@ constexpr int kSeekAttempts = 32;
 constexpr int kErrorLimit = 256;
 // Threads of the decoder for in-order frames.
 constexpr int kMaxDecoderThreads = 4;
+// Bytes a pixel of a decoded picture may take when its format is not known yet (64-bit RGBA).
+constexpr std::int64_t kMostBytesPerPixel = 8;
+// Key frames tried back from the end, one by one, for the last frame a file cut short gives.
+constexpr int kTailKeyFrames = 4;
 // A time base finer than this is no frame rate of its own.
 constexpr int kMaxTicksPerSecond = 1000;
 // swscale's vector converter writes 16 pixels at a time: given a width that is no multiple of
@@ -164,6 +169,9 @@ struct VideoReader::Impl {
     std::vector<PictureChunk> keyFrames;
     std::int32_t count = 0;
     std::int32_t seconds = 0;
+    // The file ends inside the chunk of the last picture read.
+    bool lastPictureCut = false;
+    static constexpr std::int64_t kNoSlot = std::numeric_limits<std::int64_t>::min();
     bool addressable = false;
 
     bool eofSent = false;
@@ -263,9 +271,13 @@ struct VideoReader::Impl {
         if (avcodec_parameters_to_context(dec, par) < 0)
             return platform::Fail(platform::msg::kBadStreamParameters);
         // Frames leave a threaded decoder in order, with their timestamps; a seek flushes it, so
-        // the threads cost no exactness.
-        dec->thread_count = std::clamp(platform::UsableProcessors(), 1, kMaxDecoderThreads);
-        dec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        // the threads cost no exactness. Each frame thread holds a picture of its own: they
+        // decode whole frames only as far as those pictures stay within what opening a picture
+        // of this size may hold, and past that the threads share the slices of one frame.
+        const int threads = std::clamp(platform::UsableProcessors(), 1, kMaxDecoderThreads);
+        const int frameThreads = FrameThreadsWithin(par, threads);
+        dec->thread_count = frameThreads > 1 ? frameThreads : threads;
+        dec->thread_type = frameThreads > 1 ? FF_THREAD_FRAME | FF_THREAD_SLICE : FF_THREAD_SLICE;
         // The decoder allocates no picture beyond the program's caps, whatever a header says.
         dec->max_pixels = kMaxPictureBytes / 3;
         if (avcodec_open2(dec, codec, nullptr) < 0)
@@ -275,6 +287,9 @@ struct VideoReader::Impl {
         rate = StreamRate(st, tb);
 
         const std::int64_t frames = CountSlots(st);
+        // A picture cut short by the end of the file may give no frame, nor the frames a
+        // decoder holds back until it comes.
+        const std::int64_t lastSlot = lastPictureCut ? LastSlotDecoded() : kNoSlot;
         if (!RewindToStart()) return platform::Fail(platform::msg::kCannotSeekToStart);
         count = static_cast<std::int32_t>(std::clamp<std::int64_t>(frames, 0, INT32_MAX));
         st = fmt->streams[stream];  // the demuxer may have been opened afresh
@@ -286,6 +301,11 @@ struct VideoReader::Impl {
         const std::int64_t t = held->best_effort_timestamp;
         slot0 = slots.SlotOf(t == AV_NOPTS_VALUE ? 0 : t);
         heldIndex = lastDecoded = 0;
+        // Only frames the stream really gives are counted.
+        if (std::int64_t through = 0; count > 0 && lastSlot != kNoSlot &&
+                                      !__builtin_sub_overflow(lastSlot, slot0, &through) &&
+                                      through < count)
+            count = static_cast<std::int32_t>(std::max<std::int64_t>(through, 0) + 1);
         if (!PrepareConversion(held)) return platform::Fail(platform::msg::kBadFrameFormat);
         current = 0;
         addressable = rate.num > 0 && rate.den > 0 && count > 0;
@@ -310,6 +330,21 @@ struct VideoReader::Impl {
             return av_inv_q(tb);
         return st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0 ? st->avg_frame_rate
                                                                         : st->r_frame_rate;
+    }
+
+    // How many frame threads fit: the pictures they decode at once within what an open of a
+    // picture of this size may hold. At least 1, at most `threads`.
+    static int FrameThreadsWithin(const AVCodecParameters* par, int threads) {
+        const std::int64_t picture = platform::PictureRowsBytes(24, par->width, par->height);
+        std::int64_t decoded =
+            par->format >= 0 ? av_image_get_buffer_size(static_cast<AVPixelFormat>(par->format),
+                                                        par->width, par->height, 1)
+                             : 0;
+        if (decoded <= 0)
+            decoded = kMostBytesPerPixel * std::int64_t{par->width} * std::int64_t{par->height};
+        if (decoded <= 0) return 1;
+        return static_cast<int>(
+            std::clamp<std::int64_t>(platform::OpenPeakBytes(picture) / decoded, 1, threads));
     }
 
     // The frame count: the slots of the pictures in the file's index, unless the header claims
@@ -360,6 +395,7 @@ struct VideoReader::Impl {
     std::vector<PictureChunk> ScanPictures() {
         std::vector<PictureChunk> pictures;
         keyFrames.clear();
+        lastPictureCut = false;
         const bool flagsHold = KeyFlagsHold(fmt->streams[stream]->codecpar->codec_id);
         while (av_read_frame(fmt, pkt) >= 0) {
             const std::int64_t t = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
@@ -373,7 +409,37 @@ struct VideoReader::Impl {
             }
             av_packet_unref(pkt);
         }
+        if (!pictures.empty()) lastPictureCut = CutShort(pictures.back());
         return pictures;
+    }
+
+    // The file ends inside the picture's chunk: its header claims more than the file holds.
+    bool CutShort(const PictureChunk& c) const {
+        std::uint8_t size[4] = {};
+        if (c.pos < 0 || source.ReadAt(c.pos + 4, size, sizeof size) != sizeof size) return false;
+        const std::int64_t claimed = std::int64_t{size[0]} | std::int64_t{size[1]} << 8 |
+                                     std::int64_t{size[2]} << 16 | std::int64_t{size[3]} << 24;
+        return claimed > c.size;
+    }
+
+    // The slot of the last frame the stream gives, decoded from its last key frame on (and from
+    // the key frame before when that gives none); kNoSlot when none gives a frame. A frame
+    // without a timestamp follows the one before, as in IndexOf.
+    std::int64_t LastSlotDecoded() {
+        std::int64_t last = kNoSlot;
+        const int keys = static_cast<int>(keyFrames.size());
+        for (int k = keys - 1; k >= std::max(0, keys - kTailKeyFrames) && last == kNoSlot; --k) {
+            if (!SeekTs(keyFrames[static_cast<std::size_t>(k)].ts)) break;
+            while (DecodeFrame(held, true)) {
+                const std::int64_t t = held->best_effort_timestamp;
+                if (t != AV_NOPTS_VALUE)
+                    last = std::max(last, slots.SlotOf(t));
+                else if (last != kNoSlot && last < std::numeric_limits<std::int64_t>::max())
+                    ++last;
+            }
+        }
+        av_frame_unref(held);
+        return last;
     }
 
     // Whether packets read in order carry true key-frame flags: every picture of an intra-only
@@ -855,4 +921,7 @@ bool VideoReader::CopyFrameTo(std::uint8_t* rows) const {
 }
 int VideoReader::LastSeekCount() const {
     return impl_->seekCount;
+}
+DemuxerLimits VideoReader::DemuxerLimitsHeld() const {
+    return LimitsOf(impl_->fmt);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/status.h"
+#include "video/file/demuxer_limits.h"
 
 class VideoReader {
   public:
@@ -55,6 +56,8 @@ class VideoReader {
 
     // How often the last Seek had to reposition the demuxer (0 for an in-order step).
     int LastSeekCount() const;
+    // The limits the demuxer reading the file holds, read back from it.
+    DemuxerLimits DemuxerLimitsHeld() const;
 
   private:
     struct Impl;

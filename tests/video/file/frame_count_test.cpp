@@ -12,6 +12,7 @@
 #include "picture/global_state.h"
 #include "platform/binio.h"
 #include "support/avi_maker.h"
+#include "support/reference_decode.h"
 #include "video/file/avi_empty_chunks.h"
 #include "video/file/frame_slots.h"
 #include "video/file/video_engine.h"
@@ -340,6 +341,153 @@ TEST_P(Claims, TheCountIsWhatTheFileHoldsAndEverySlotShowsItsPicture) {
 INSTANTIATE_TEST_SUITE_P(Files, Claims, ::testing::ValuesIn(kClaims), [](const auto& info) {
     return testing_support::CaseName(info.param.name);
 });
+
+// ---- files cut short ----
+
+// Cuts a file `keep` bytes into the data of its last chunk, which must be a picture's (the
+// video stream's, with more data than that), as a recording ends that stops while a frame is
+// written; false when it is not.
+bool CutInLastPicture(const std::string& path, std::uint32_t keep) {
+    std::vector<std::uint8_t> bytes = testing_support::ReadBytes(path);
+    for (std::size_t i = bytes.size() >= 8 ? bytes.size() - 8 : 0; i-- > 0;) {
+        if (std::memcmp(&bytes[i], "00dc", 4) != 0) continue;
+        platform::ByteReader r(std::span<const std::uint8_t>(bytes.data() + i + 4, 4));
+        const std::uint32_t size = r.U32();
+        if (i + 8 + size + (size & 1) != bytes.size() || size <= keep) return false;
+        bytes.resize(i + 8 + keep);
+        testing_support::WriteBytes(path, bytes);
+        return true;
+    }
+    return false;
+}
+
+// The frame code of each picture the decoder gives from a file, going on past a packet it cannot
+// decode.
+std::vector<int> DecodedCodes(const std::string& path) {
+    std::vector<int> codes;
+    for (const testing_video::ReferenceFrame& f : testing_video::ReferenceDecode(
+             path, testing_video::ReferenceConversion::kFfmpegTool, true)) {
+        // Top-down rows read from the bottom up.
+        const std::int64_t row = std::int64_t{f.width} * 3;
+        codes.push_back(
+            ReadFrameCode(f.bgr.data() + row * (f.height - 1), -row, f.width, f.height));
+    }
+    return codes;
+}
+
+struct CutCase {
+    const char* name;
+    AviSpec spec;         // the file made, its index left out (cut where it starts)
+    std::uint32_t keep;   // bytes of the last picture's data left
+    std::int32_t frames;  // the frames the decoder gives, counted apart as well
+};
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+AviSpec Made(const char* encoder, int frames, int bFrames) {
+    AviSpec s = Small(encoder, frames);
+    s.gop = 12;
+    s.bFrames = bFrames;
+    s.cutAtIndex = true;
+    return s;
+}
+
+const CutCase kCuts[] = {
+    // An uncompressed chunk shorter than its frame is no frame.
+    {"raw", Made("rawvideo", 5, 0), 1500, 4},
+    {"raw short of one byte", Made("rawvideo", 5, 0), 64 * 48 * 3 - 1, 4},
+    // The decoder holds frames back for the pictures after them: the last chunk, cut short,
+    // gives no frame and one frame fewer comes out than the file has chunks.
+    {"h264 with B-frames", Made("libx264", 25, 2), 8, 24},
+    // A B-frame of MPEG-4 shows before the picture it follows in the file: the frame missing is
+    // the one before the last.
+    {"mpeg4 with B-frames", Made("mpeg4", 25, 2), 4, 24},
+    // Cut late enough, the last chunk still gives a picture.
+    {"h264 cut late", Made("libx264", 25, 2), 20, 25},
+};
+
+class CutShort : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutShort, OnlyFramesTheDecoderGivesAreCountedAndEachShowsItsPicture) {
+    const CutCase& c = GetParam();
+    TempDir dir;
+    const std::string path = FileIn(dir, "cut.avi");
+    ASSERT_TRUE(MakeTestAvi(path, c.spec));
+    ASSERT_TRUE(CutInLastPicture(path, c.keep));
+    // The pictures FFmpeg's decoder gives from the file, straight.
+    const std::vector<int> codes = DecodedCodes(path);
+    ASSERT_EQ(static_cast<std::int32_t>(codes.size()), c.frames);
+    auto g = std::make_unique<CGlobalState>();
+    ASSERT_EQ(InitVideoEngine(*g), 1);
+    std::int32_t seconds = -1, count = -1;
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g, path, seconds, count, opened), kVideoOk) << opened.message;
+    ASSERT_EQ(count, c.frames);
+    for (std::int32_t k = count - 1; k >= 0; --k) {
+        ASSERT_EQ(SeekVideoFrame(*g, k), k);
+        ASSERT_EQ(GrabVideoFrame(*g), 1);
+        const CPicture0& w = g->picWork;
+        EXPECT_EQ(ReadFrameCode(w.pBits.data(), w.Stride(24), w.nWidth, w.nHeight),
+                  codes[static_cast<std::size_t>(k)])
+            << "frame " << k;
+    }
+    // The slot past the last is none: a seek there gives the last frame.
+    EXPECT_EQ(SeekVideoFrame(*g, count), count - 1);
+    VideoPlayback p;
+    ASSERT_TRUE(p.Open(path));
+    EXPECT_EQ(p.FrameCount(), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CutShort, ::testing::ValuesIn(kCuts), [](const auto& info) {
+    return testing_support::CaseName(info.param.name);
+});
+
+// A recording whose last uncompressed frame was cut short: four whole frames and part of a
+// fifth. Its rows are stored top-down (a negative height): each frame is its chunk's rows of 64
+// pixels in 24 bits, in the reverse order.
+TEST(FrameCount, ARawFileCutInItsLastFrameHasItsWholeFrames) {
+    const std::string path =
+        testing_support::SourceDir() + "/fuzz/corpus/video_file_fuzz/raw_last_frame_cut_short.avi";
+    const std::vector<std::uint8_t> bytes = testing_support::ReadBytes(path);
+    constexpr std::size_t kRow = 64 * 3;
+    // The chunks of the stream, walked by their headers from the movi list on.
+    std::vector<std::vector<std::uint8_t>> chunks;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (std::memcmp(&bytes[i], "movi", 4) == 0) {
+            for (std::size_t at = i + 4; at + 8 <= bytes.size();) {
+                platform::ByteReader r(std::span<const std::uint8_t>(bytes.data() + at + 4, 4));
+                const std::size_t size = r.U32();
+                const std::size_t end = std::min(bytes.size(), at + 8 + size);
+                std::vector<std::uint8_t> rows;
+                for (std::size_t row = end; row >= at + 8 + kRow; row -= kRow)
+                    rows.insert(rows.end(), bytes.begin() + static_cast<std::ptrdiff_t>(row - kRow),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(row));
+                chunks.push_back(std::move(rows));
+                at += 8 + size + (size & 1);
+            }
+            break;
+        }
+    ASSERT_EQ(chunks.size(), 5u);
+    ASSERT_LT(chunks[4].size(), chunks[3].size());
+    auto g = std::make_unique<CGlobalState>();
+    ASSERT_EQ(InitVideoEngine(*g), 1);
+    std::int32_t seconds = -1, frames = -1;
+    platform::Status opened;
+    ASSERT_EQ(OpenVideoFile(*g, path, seconds, frames, opened), kVideoOk) << opened.message;
+    EXPECT_EQ(frames, 4);
+    for (std::int32_t k = 0; k < 4; ++k) {
+        ASSERT_EQ(SeekVideoFrame(*g, k), k);
+        ASSERT_EQ(GrabVideoFrame(*g), 1);
+        const CPicture0& w = g->picWork;
+        EXPECT_EQ(w.nWidth, 64);
+        EXPECT_EQ(std::vector<std::uint8_t>(w.pBits.data(), w.pBits.data() + w.pBits.size()),
+                  chunks[static_cast<std::size_t>(k)])
+            << "frame " << k;
+    }
+    // The last frame is frame 3 itself, not frame 3 shown again in a fifth slot.
+    EXPECT_EQ(SeekVideoFrame(*g, 4), 3);
+}
 
 // A file found by fuzzing: its header's rate and start and its chunks' sizes make FFmpeg's
 // timestamps 8.6 billion ticks apart; the file holds two chunks of the stream with data.

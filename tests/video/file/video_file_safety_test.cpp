@@ -1,8 +1,9 @@
 // Files that would lead FFmpeg to other files or to the network. Through the program's own road
 // (the engine, the player, bytes in memory) every such file is refused and no second file is ever
-// opened, watched by the kernel (inotify). Then each defence behind the reader's own I/O is
-// pinned apart, by an open that only it stops: the list of demuxers, the list of protocols and
-// the refusal of nested opens, each given alone to a demuxer that follows what a file names.
+// opened, watched by the kernel (inotify). The demuxer each of those roads opens holds every
+// defence, read back from it. Then each defence behind the reader's own I/O is pinned apart, by an
+// open that only it stops: the list of demuxers, the list of protocols and the refusal of nested
+// opens, each given alone to a demuxer that follows what a file names.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -22,6 +23,7 @@
 #include "video/file/ffmpeg_util.h"
 #include "video/file/video_engine.h"
 #include "video/file/video_playback.h"
+#include "video/file/video_reader.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -180,6 +182,51 @@ TEST(VideoFileSafety, NothingAndLessThanAHeaderAreNoAviFile) {
     }
 }
 
+// The demuxer a reader really reads through, on every road that opens one, holds the three
+// defences: a file that opens is read only by the AVI demuxer, over local files, opening nothing.
+TEST(VideoFileSafety, EveryReadersDemuxerHoldsEveryDefence) {
+    TempDir dir;
+    const std::string target = MakeTarget(dir);
+    auto g = std::make_unique<CGlobalState>();
+    ASSERT_EQ(InitVideoEngine(*g), 1);
+    VideoPlayback player;
+    const struct {
+        const char* name;
+        std::function<const VideoReader*()> open;
+    } roads[] = {
+        {"engine, file",
+         [&]() -> const VideoReader* {
+             std::int32_t seconds = -1, frames = -1;
+             platform::Status opened;
+             EXPECT_EQ(OpenVideoFile(*g, target, seconds, frames, opened), kVideoOk);
+             return OpenVideoReader(*g);
+         }},
+        {"engine, bytes",
+         [&]() -> const VideoReader* {
+             std::int32_t seconds = -1, frames = -1;
+             platform::Status opened;
+             EXPECT_EQ(OpenVideoBytes(*g, testing_support::ReadBytes(target), "avi", seconds,
+                                      frames, opened),
+                       kVideoOk);
+             return OpenVideoReader(*g);
+         }},
+        {"player",
+         [&]() -> const VideoReader* {
+             EXPECT_TRUE(player.Open(target));
+             return player.Reader();
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const VideoReader* reader = road.open();
+        ASSERT_NE(reader, nullptr);
+        const DemuxerLimits held = reader->DemuxerLimitsHeld();
+        EXPECT_EQ(held.formats, "avi");
+        EXPECT_EQ(held.protocols, "file");
+        EXPECT_TRUE(held.nestedOpensRefused);
+    }
+}
+
 // ---- each defence alone ----
 
 // A demuxer opened on text through an I/O of the test's own, as the reader opens one: the
@@ -272,6 +319,15 @@ TEST(VideoFileSafety, NestedOpensAreRefused) {
         "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\n" + target + "\n#EXT-X-ENDLIST\n";
     const Attempt refused = OpenWith(playlist, "hls", "", RefuseNestedOpens, "list.m3u8");
     EXPECT_FALSE(refused.opened);
+    // Read back, the refusal is seen where it is set and only there.
+    {
+        AVFormatContext* fmt = avformat_alloc_context();
+        ASSERT_NE(fmt, nullptr);
+        EXPECT_FALSE(LimitsOf(fmt).nestedOpensRefused);
+        RefuseNestedOpens(fmt);
+        EXPECT_TRUE(LimitsOf(fmt).nestedOpensRefused);
+        avformat_free_context(fmt);
+    }
     EXPECT_EQ(watch.Opens(), 0);
     // Without it the playlist's segment would be opened.
     EXPECT_TRUE(OpenWith(playlist, "hls", "", nullptr, "list.m3u8").opened);

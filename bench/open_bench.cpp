@@ -9,10 +9,10 @@
 // (/dev/shm) where there is one.
 //
 // Both sides are timed by the wall clock, as our readers and writers run on several threads;
-// cpu_ms and peer_cpu_ms are each side's CPU time of the whole process (every thread, page
-// faults included as system time), cpu_ratio the peer's over ours (above 1: ours takes less).
-// Run under `taskset -c 0` for the figures of one core: the pools size themselves by the
-// process's processors.
+// cpu_ms and peer_cpu_ms are each side's CPU time of the whole process per iteration (every
+// thread, page faults included as system time), cpu_ratio the peer's over ours (above 1: ours
+// takes less). With VARNEL_BENCH_THREADS=1 every pool of ours and OpenCV's run one thread: the
+// figures of one core, where cpu_ms stays about the wall time (pin the run with taskset).
 //
 // The 4,096 x 4,096 cases use the synthetic bench picture unless VARNEL_BENCH_PICTURE names a
 // 24-bit picture file and VARNEL_BENCH_GREY_PICTURE an 8-bit one (real micrographs or
@@ -195,8 +195,9 @@ double PeakMb(Open open) {
 }
 
 // Our open (then delete) and cv::imread (then release) of the same file; peak_MB and
-// peer_peak_MB are the largest peaks of the iterations. Our peak includes the block made ready
-// after the open for the first run's undo snapshot, when the open makes one (the time does not).
+// peer_peak_MB are the largest peaks of the iterations. Our time and CPU time count all the work
+// the open starts: the fingerprint of the picture and the block made ready in the background for
+// the first run's undo snapshot, when the open makes one, waited for; so does our peak.
 void Open(benchmark::State& state, const bench_files::FileCase& kind) {
     const std::string& path = CaseFile(kind);
     Document d;
@@ -208,9 +209,9 @@ void Open(benchmark::State& state, const bench_files::FileCase& kind) {
         before = testing_support::ResidentBytes();
         const platform::Status st = d.doc.Serialize(path);
         if (!st) state.SkipWithError(st.message.c_str());
+        platform::FinishPreparing();
     };
     auto afterOurs = [&] {
-        platform::FinishPreparing();
         if (resets)
             peak = std::max(peak, static_cast<double>(testing_support::PeakAbove(before)) / 1e6);
         // Deleting the picture is not part of the open (it returns the heap's pages).

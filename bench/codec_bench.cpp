@@ -2,12 +2,15 @@
 // bits: JPEG, PNG and TIFF decoding and encoding, and the own BMP reader. Each case runs the
 // layer and the raw call alternately in the same iterations, so both see the same machine load;
 // the time shown is the layer's, the counters give the best time of each and the layer's
-// overhead over the raw call (from the best times).
+// overhead over the raw call (from the best times), and each side's CPU time of the whole process
+// per iteration (layer_cpu_ms, raw_cpu_ms: above the time where the layer's tasks ran on several
+// threads).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <tiffio.h>
+#include <time.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -365,24 +368,34 @@ void RawBmpRead(int bits) {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU seconds of the whole process (every thread).
+double ProcessSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Runs the layer and the raw call alternately (the order flips every iteration).
 template <typename Layer, typename Raw>
 void Pair(benchmark::State& state, Layer layer, Raw raw) {
     const int bits = static_cast<int>(state.range(0));
     layer(bits);  // files, sources and buffers are made before the timing
     raw(bits);
-    double bestLayer = 1e300, bestRaw = 1e300;
+    double bestLayer = 1e300, bestRaw = 1e300, cpuLayer = 0, cpuRaw = 0;
     bool rawFirst = false;
     for (auto _ : state) {
         double tl = 0, tr = 0;
         for (int k = 0; k < 2; ++k) {
+            const bool isRaw = (k == 0) == rawFirst;
             const auto t0 = Clock::now();
-            if ((k == 0) == rawFirst)
+            const double c0 = ProcessSeconds();
+            if (isRaw)
                 raw(bits);
             else
                 layer(bits);
             const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-            ((k == 0) == rawFirst ? tr : tl) = t;
+            (isRaw ? cpuRaw : cpuLayer) += ProcessSeconds() - c0;
+            (isRaw ? tr : tl) = t;
         }
         rawFirst = !rawFirst;
         state.SetIterationTime(tl);
@@ -392,6 +405,9 @@ void Pair(benchmark::State& state, Layer layer, Raw raw) {
     state.counters["layer_best_ms"] = bestLayer * 1e3;
     state.counters["raw_best_ms"] = bestRaw * 1e3;
     state.counters["overhead_pct"] = (bestLayer / bestRaw - 1.0) * 100.0;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["layer_cpu_ms"] = cpuLayer / iterations * 1e3;
+    state.counters["raw_cpu_ms"] = cpuRaw / iterations * 1e3;
     state.SetBytesProcessed(state.iterations() * platform::DibStride(bits, kSide) * kSide);
 }
 

@@ -9,10 +9,10 @@
 // (/dev/shm) where there is one.
 //
 // Both sides are timed by the wall clock, as our readers and writers run on several threads;
-// cpu_ms and peer_cpu_ms are each side's CPU time of the whole process (every thread, page
-// faults included as system time), cpu_ratio the peer's over ours (above 1: ours takes less).
-// Run under `taskset -c 0` for the figures of one core: the pools size themselves by the
-// process's processors.
+// cpu_ms and peer_cpu_ms are each side's CPU time of the whole process per iteration (every
+// thread, page faults included as system time), cpu_ratio the peer's over ours (above 1: ours
+// takes less). With VARNEL_BENCH_THREADS=1 every pool of ours and OpenCV's run one thread: the
+// figures of one core, where cpu_ms stays about the wall time (pin the run with taskset).
 //
 // The 4,096 x 4,096 cases use the synthetic bench picture unless VARNEL_BENCH_PICTURE names a
 // 24-bit picture file and VARNEL_BENCH_GREY_PICTURE an 8-bit one (real micrographs or
@@ -173,6 +173,55 @@ void Alternate(benchmark::State& state, double pixelsEach, Ours ours, Peer peer,
 #endif
 }
 
+#ifdef VARNEL_HAVE_OPENCV
+// cv::Mat's pixels from our own allocator (AllocateLarge: the heap, huge pages advised), while an
+// open case runs, so that both sides meet the same page costs. With OpenCV's own, whether the
+// peer's picture got huge pages depended on which of our blocks lay at the heap's top (a range
+// grown there takes that range's advice), and on a machine where a page fault is dear its time
+// swung sixfold with changes of ours that never touched its work.
+class SameMemoryAsOurs : public cv::MatAllocator {
+  public:
+    SameMemoryAsOurs() : previous_(cv::Mat::getDefaultAllocator()) {
+        cv::Mat::setDefaultAllocator(this);
+    }
+    ~SameMemoryAsOurs() override { cv::Mat::setDefaultAllocator(previous_); }
+    SameMemoryAsOurs(const SameMemoryAsOurs&) = delete;
+    SameMemoryAsOurs& operator=(const SameMemoryAsOurs&) = delete;
+
+    cv::UMatData* allocate(int dims, const int* sizes, int type, void* data, std::size_t* step,
+                           cv::AccessFlag, cv::UMatUsageFlags) const override {
+        std::size_t total = CV_ELEM_SIZE(type);
+        for (int i = dims - 1; i >= 0; --i) {
+            if (step) {
+                if (data && step[i] != cv::Mat::AUTO_STEP)
+                    total = step[i];
+                else
+                    step[i] = total;
+            }
+            total *= static_cast<std::size_t>(sizes[i]);
+        }
+        void* bytes = data ? data : platform::AllocateLarge(total);
+        if (!bytes) CV_Error(cv::Error::StsNoMem, "no memory for the picture");
+        auto* u = new cv::UMatData(this);
+        u->data = u->origdata = static_cast<uchar*>(bytes);
+        u->size = total;
+        if (data) u->flags |= cv::UMatData::USER_ALLOCATED;
+        return u;
+    }
+    bool allocate(cv::UMatData* u, cv::AccessFlag, cv::UMatUsageFlags) const override {
+        return u != nullptr;
+    }
+    void deallocate(cv::UMatData* u) const override {
+        if (!u) return;
+        if (!(u->flags & cv::UMatData::USER_ALLOCATED)) std::free(u->origdata);
+        delete u;
+    }
+
+  private:
+    cv::MatAllocator* previous_;
+};
+#endif
+
 // giflib's own decoding of the whole file (every frame, as indexes), the GIF cases' peer.
 bool SlurpGif(const std::string& path) {
     int err = 0;
@@ -195,8 +244,9 @@ double PeakMb(Open open) {
 }
 
 // Our open (then delete) and cv::imread (then release) of the same file; peak_MB and
-// peer_peak_MB are the largest peaks of the iterations. Our peak includes the block made ready
-// after the open for the first run's undo snapshot, when the open makes one (the time does not).
+// peer_peak_MB are the largest peaks of the iterations. Our time and CPU time count all the work
+// the open starts: the fingerprint of the picture and the block made ready in the background for
+// the first run's undo snapshot, when the open makes one, waited for; so does our peak.
 void Open(benchmark::State& state, const bench_files::FileCase& kind) {
     const std::string& path = CaseFile(kind);
     Document d;
@@ -208,9 +258,9 @@ void Open(benchmark::State& state, const bench_files::FileCase& kind) {
         before = testing_support::ResidentBytes();
         const platform::Status st = d.doc.Serialize(path);
         if (!st) state.SkipWithError(st.message.c_str());
+        platform::FinishPreparing();
     };
     auto afterOurs = [&] {
-        platform::FinishPreparing();
         if (resets)
             peak = std::max(peak, static_cast<double>(testing_support::PeakAbove(before)) / 1e6);
         // Deleting the picture is not part of the open (it returns the heap's pages).
@@ -219,7 +269,9 @@ void Open(benchmark::State& state, const bench_files::FileCase& kind) {
 #ifdef VARNEL_HAVE_OPENCV
     // The heap's free pages are given back before each side: our delete gives them back, and
     // the peer would otherwise find its last picture's pages in the heap, with none of the page
-    // faults an open of a new picture takes. OpenCV before 4.7 reads no GIF: giflib then.
+    // faults an open of a new picture takes. The peer's picture comes from our allocator
+    // (SameMemoryAsOurs). OpenCV before 4.7 reads no GIF: giflib then.
+    const SameMemoryAsOurs sameMemory;
     const bool peerReads = cv::haveImageReader(path);
     const bool gif = std::string(kind.ext) == "gif";
     auto peer = [&] {

@@ -1,34 +1,20 @@
 #include "picture/work_signature.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// Eight bytes at a time in four independent chains, so that a large picture (every video frame
-// that arrives is fingerprinted) costs about a memory pass rather than a chain of multiplications.
+// Fields one at a time; a block of bytes as its length and its XXH3 hash, which takes about a
+// memory pass over a large picture (every picture opened and every video frame that arrives is
+// fingerprinted) where a chain of multiplications per eight bytes took four.
 class Hash {
   public:
     void Add(std::uint64_t v) { h_ = Step(h_, v); }
     void Bytes(const unsigned char* p, std::size_t n) {
         Add(n);
-        std::uint64_t lane[4] = {h_, h_ ^ 1, h_ ^ 2, h_ ^ 3};
-        std::size_t i = 0;
-        for (; i + 32 <= n; i += 32)
-            for (int l = 0; l < 4; ++l) {
-                std::uint64_t w;
-                std::memcpy(&w, p + i + 8 * l, 8);
-                lane[l] = Step(lane[l], w);
-            }
-        for (const std::uint64_t v : lane) Add(v);
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            Add(w);
-        }
-        std::uint64_t tail = 0;
-        if (i < n) std::memcpy(&tail, p + i, n - i);
-        Add(tail);
+        Add(XXH3_64bits(p, n));
     }
     std::uint64_t Value() const { return h_; }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/processors.h"
+
 #if defined(__linux__)
 #include <malloc.h>
 #include <sys/mman.h>
@@ -116,7 +118,9 @@ void* TakeKeptBlock(std::size_t n) {
 }
 
 void PrepareBlock(std::size_t n) {
-    if (n == 0 || n > kMaxKeptBytes) return;
+    // On one processor the touching would take the processor from the operator's next steps
+    // (showing the picture first) to save the same page faults later: it does not pay.
+    if (n == 0 || n > kMaxKeptBytes || UsableProcessors() < 2) return;
     Preparer& preparer = ThePreparer();
     const std::lock_guard<std::mutex> lock(preparer.mutex);
     if (preparer.thread.joinable()) preparer.thread.join();

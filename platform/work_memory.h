@@ -55,7 +55,8 @@ void* TakeKeptBlock(std::size_t n);
 // Puts one block of n bytes, its pages already in memory, into the pool for the next caller
 // that needs that size (a picture's next undo snapshot), unless the pool keeps one: the pages
 // are touched on a background thread, while the operator looks at the result, so that the
-// next run does not pay a page fault per page. Returns at once.
+// next run does not pay a page fault per page. Returns at once. Nothing on a process that may use
+// one processor only (platform::UsableProcessors): no processor would be spare for it.
 void PrepareBlock(std::size_t n);
 // Waits for the preparation in progress, if any (for benchmarks and tests).
 void FinishPreparing();

@@ -54,7 +54,8 @@ class WorkerPool {
     }
 
     int Threads() const { return static_cast<int>(threads_.size()) + 1; }
-    int Limit() const { return limit_.load(); }
+    // The process's cap (platform::CapProcessors) bounds a pool started before it was set.
+    int Limit() const { return std::min(limit_.load(), platform::UsableProcessors()); }
     void SetLimit(int n) { limit_ = std::clamp(n <= 0 ? Threads() : n, 1, Threads()); }
 
     // Runs task(i) for every i in [0, tasks), on the pool and the calling thread.

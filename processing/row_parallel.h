@@ -30,6 +30,6 @@ void ParallelRows(std::int32_t rows, std::int64_t bytesPerRow,
 
 // Number of threads the bands run on at most (the calling thread included).
 int ProcessingThreads();
-// Caps the threads used from now on (1 = the calling thread only; 0 = as many as the machine
-// has, at most 8). For tests and benchmarks.
+// Caps the threads used from now on (1 = the calling thread only; 0 = as many as the process may
+// use, platform::UsableProcessors, at most 8). For tests.
 void SetProcessingThreads(int threads);

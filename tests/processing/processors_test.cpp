@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -127,6 +128,36 @@ TEST(Processors, ANarrowedAffinityNarrowsEveryPool) {
         EXPECT_EQ(r.pool, processors);
         EXPECT_EQ(r.bands, static_cast<std::size_t>(processors));
     }
+}
+
+// A cap (what VARNEL_BENCH_THREADS sets in the benchmarks) narrows the processors as the mask
+// does: the codec layer's tasks and the processing pool, started before the cap with every
+// processor, use no more threads than it allows; lifting it gives the mask back.
+TEST(Processors, ACapNarrowsEveryPoolStartedBeforeIt) {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof mine, &mine), 0);
+    const int have = CPU_COUNT(&mine);
+    if (have < 3) GTEST_SKIP() << "fewer than three processors";
+    ASSERT_EQ(ProcessingThreads(), std::min(have, 8));  // the pool starts here, uncapped
+    for (const int cap : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "cap " << cap);
+        platform::CapProcessors(cap);
+        ThreadsSeen tasks, bands;
+        platform::RunTasks(kJobs, [&](std::size_t) {
+            tasks.Note();
+            return true;
+        });
+        RunBands(RowBands{kJobs, kJobs},
+                 [&](std::int32_t, std::int32_t, std::int32_t) { bands.Note(); });
+        EXPECT_EQ(platform::UsableProcessors(), cap);
+        EXPECT_EQ(tasks.Count(), static_cast<std::size_t>(cap));
+        EXPECT_EQ(ProcessingThreads(), cap);
+        EXPECT_EQ(bands.Count(), static_cast<std::size_t>(cap));
+    }
+    platform::CapProcessors(0);
+    EXPECT_EQ(platform::UsableProcessors(), have);
+    EXPECT_EQ(ProcessingThreads(), std::min(have, 8));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The panel's runs take their undo snapshot in memory made ready beforehand: a block of the
 // picture's size the work pool keeps goes into the new slot, and after each run the next one is
-// made ready for the slot the next run fills. Deleting pictures leaves none behind.
+// made ready for the slot the next run fills, where the process may use more than one processor.
+// Deleting pictures leaves none behind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "picture/global_state.h"
 #include "picture/undo_history.h"
+#include "platform/processors.h"
 #include "platform/work_memory.h"
 #include "processing/function_run.h"
 #include "support/picture_maker.h"
@@ -39,8 +41,10 @@ TEST(RunSnapshotMemory, EachRunFillsAKeptBlockAndReadiesTheNext) {
         for (int run = 0; run < 4; ++run) {
             SCOPED_TRACE(run);
             platform::FinishPreparing();
+            // On one processor nothing is made ready: the run takes fresh memory.
             if (run > 0) {
-                EXPECT_TRUE(PoolKeeps(n)) << "no block made ready after the last run";
+                EXPECT_EQ(PoolKeeps(n), platform::UsableProcessors() > 1)
+                    << "a block made ready after the last run";
             }
             // A block handed back to the pool by an operation, at an address the test knows:
             // the run's snapshot goes into it.
@@ -59,6 +63,22 @@ TEST(RunSnapshotMemory, EachRunFillsAKeptBlockAndReadiesTheNext) {
         EXPECT_EQ(testing_support::PixelBytes(pic), before);
         ClearUndo(pic);
     }
+}
+
+// Where the process may use one processor only, no thread would touch the block beside the
+// operator's work: no preparation starts, and a run finds no block ready.
+TEST(RunSnapshotMemory, OneProcessorPreparesNoBlock) {
+    constexpr std::size_t kBytes = std::size_t{3} << 20;
+    platform::ReleaseWorkMemory();
+    for (const int cap : {1, 2}) {
+        if (cap > 1 && platform::UsableProcessors() < 2) break;
+        SCOPED_TRACE(testing::Message() << "cap " << cap);
+        platform::CapProcessors(cap);
+        platform::PrepareBlock(kBytes);
+        platform::FinishPreparing();
+        EXPECT_EQ(PoolKeeps(kBytes), cap > 1);
+    }
+    platform::CapProcessors(0);
 }
 
 TEST(RunSnapshotMemory, ReleasingTheWorkMemoryLeavesNoBlockBehind) {

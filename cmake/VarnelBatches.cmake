@@ -1,17 +1,11 @@
-# Unity batches whose sources do not clash: used by the test programs (tests/CMakeLists.txt) and,
-# in script mode, by scripts/clang-check.
+# Unity batches whose sources do not clash: used by the test programs (tests/CMakeLists.txt) and
+# the sanitizer build's libraries (CMakeLists.txt).
 #
 # The sources of a batch share one scope, so a source joins a batch only when the names it declares
 # at file scope clash with none declared there: the names of the lines clang-format leaves
 # unindented (types, functions, constants, aliases, macros), where the same using-declaration
 # (using testing_support::At;) in two sources is no clash. A source with a file-scope
 # "using namespace" stays alone.
-#
-# Script mode: cmake -DINPUT=<file> -DOUTPUT=<file> -DSIZE=<n> -P VarnelBatches.cmake reads lines
-# "<set>\t<source>" and writes "<set>\t<batch>\t<source>": the sources of each set in batches.
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  cmake_minimum_required(VERSION 3.25)
-endif()
 
 # The names a source declares at file scope (read from clang-format's layout): <out>_defs, the
 # names it defines, and <out>_usings, its using-declarations (ns::name).
@@ -125,22 +119,3 @@ function(varnel_unity_batches target size)
   # source is included into a batch.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
-
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  file(STRINGS ${INPUT} lines)
-  set(sets "")
-  foreach(line IN LISTS lines)
-    string(REGEX MATCH "^([^\t]*)\t(.*)$" m "${line}")
-    list(APPEND sets ${CMAKE_MATCH_1})
-    list(APPEND set_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
-  endforeach()
-  list(REMOVE_DUPLICATES sets)
-  set(text "")
-  foreach(set IN LISTS sets)
-    varnel_batch_sources(batches ${SIZE} ${set_${set}})
-    foreach(src b IN ZIP_LISTS set_${set} batches)
-      string(APPEND text "${set}\t${b}\t${src}\n")
-    endforeach()
-  endforeach()
-  file(WRITE ${OUTPUT} "${text}")
-endif()

@@ -6,12 +6,18 @@
 // flags change them): an input still running after S seconds, a process grown past M MB resident
 // or a single allocation of more than M MB fails the replay and names the input, so a seed that
 // hangs or swells fails ctest instead of stalling or swapping the machine.
+// The replay runs in a child process: the first one waits for it and then removes the scratch
+// folder the targets write their files to (fuzz/scratch_folder.h), which a replay ended at a limit
+// (_exit) or by a sanitizer (abort) leaves behind.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +28,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "fuzz/scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -123,9 +132,31 @@ bool Flag(const char* arg, const char* name, long& value) {
     return true;
 }
 
+// Waits for the replay's process, removes its scratch folder and ends as it ended.
+int AwaitReplay(pid_t replay) {
+    int status = 0;
+    while (::waitpid(replay, &status, 0) < 0)
+        if (errno != EINTR) {
+            std::perror("replay: waitpid");
+            return 2;
+        }
+    std::error_code ec;
+    std::filesystem::remove_all(fuzz::ScratchFolderOf(replay), ec);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    std::fprintf(stderr, "replay: ended by signal %d\n", WTERMSIG(status));
+    return 128 + WTERMSIG(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const pid_t replay = ::fork();
+    if (replay < 0) {
+        std::perror("replay: fork");
+        return 2;
+    }
+    if (replay > 0) return AwaitReplay(replay);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the process that waits for it
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     namespace fs = std::filesystem;
     std::vector<fs::path> inputs;

@@ -12,20 +12,18 @@
 #include <system_error>
 
 #include "platform/scripted_ui.h"
+#include "scratch_folder.h"
 
 namespace fuzz {
 
-// A folder of this process below /dev/shm (memory) where it exists, else the temporary folder;
-// removed at exit.
+// The folder of this process (fuzz/scratch_folder.h), made at the first call and removed at exit
+// (and by the replay main when the process ends otherwise).
 inline const std::filesystem::path& ScratchFolder() {
     namespace fs = std::filesystem;
     static const struct Folder {
         fs::path dir;
-        Folder() {
+        Folder() : dir(ScratchFolderOf(getpid())) {
             std::error_code ec;
-            const fs::path base =
-                fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-            dir = base / ("varnel_fuzz_" + std::to_string(getpid()));
             fs::create_directories(dir, ec);
         }
         ~Folder() {

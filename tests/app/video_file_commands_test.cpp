@@ -33,7 +33,7 @@ void MakeFrameList(AppHarness& h, int count) {
     spec.width = 40;
     spec.height = 30;
     for (int k = 0; k < count; ++k) {
-        const std::string name = "f" + std::to_string(k) + ".bmp";
+        const std::string name = std::string("f").append(std::to_string(k)).append(".bmp");
         testing_support::WriteBytes(h.Folder() / name, testing_support::BuildBmp(spec));
         AppendFrameName(g, name.c_str());
     }

@@ -2,11 +2,21 @@
 // are decoded into the picture in bands, so the resident size at its peak stays within what an
 // open may hold (platform::OpenPeakBytes: the picture, a quarter more and 64 MB). The pictures are
 // 120 MB, so that a reader holding the whole file, or the whole stream of a PNG's rows, beside
-// the picture would pass that bound.
+// the picture would pass that bound. The bound's values are pinned by hand, and each open is
+// measured against the hand-computed figure, so a bound made looser fails here too.
+//
+// Each open runs in a fresh process of this program: the files are written here, and the memory
+// their writing freed (which the address sanitizer keeps in quarantine, resident, and gives back
+// whenever it likes) would otherwise leave the process during a later open and hide part of it.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +31,8 @@
 #include "platform/work_memory.h"
 #include "support/process_memory.h"
 #include "support/test_support.h"
+
+extern char** environ;
 
 namespace {
 
@@ -75,6 +87,91 @@ std::string WriteOneStripTiff(const testing_support::TempDir& dir,
     return path;
 }
 
+TEST(OpenPeak, BoundIsThePictureAQuarterMoreAnd64MB) {
+    struct Case {
+        std::int64_t picture, bound;
+    };
+    // 64 MB = 67,108,864 bytes.
+    const Case cases[] = {
+        {0, 67'108'864},
+        {3, 67'108'867},                         // a quarter of 3 bytes rounds down to none
+        {4, 67'108'869},                         // 4 + 1 + 64 MB
+        {1'000'000, 68'358'864},                 // + 250,000
+        {120'000'000, 217'108'864},              // the pictures below: + 30,000,000
+        {300'000'000, 442'108'864},              // 10,000 x 10,000 colour
+        {std::int64_t{1} << 30, 1'409'286'144},  // the largest picture: 1 GB + 256 MB + 64 MB
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::OpenPeakBytes(c.picture), c.bound) << c.picture;
+}
+
+// Run by the test below in a process of its own (VARNEL_OPEN_PEAK_FILE, and VARNEL_OPEN_PEAK_FRAME
+// for a frame of that name, else File/Open): opens the file and prints how far the resident size
+// rose at its peak, reset just before the open.
+TEST(OpenPeakChild, DISABLED_OpenOne) {
+    const char* path = std::getenv("VARNEL_OPEN_PEAK_FILE");
+    const char* frame = std::getenv("VARNEL_OPEN_PEAK_FRAME");
+    ASSERT_NE(path, nullptr);
+    auto g = std::make_unique<CGlobalState>();
+    CVarnelDoc doc(*g);
+    BindCodecLibrary(*g);
+    platform::ReturnFreePages();
+    ASSERT_TRUE(testing_support::ResetPeakResident());
+    const long before = testing_support::ResidentBytes();
+    const platform::Status st =
+        frame && *frame ? LoadFrameFile(doc, path, frame) : OpenPictureFile(doc, path);
+    platform::FinishPreparing();
+    const long peak = testing_support::PeakAbove(before);
+    ASSERT_TRUE(st.Ok()) << st.message;
+    ASSERT_EQ(g->nPictures, 1);
+    std::printf("peak above the start: %ld\n", peak);
+}
+
+// The peak of a child's open (above), or -1 when it printed none.
+long PeakInAProcessOfItsOwn(const std::string& path, const std::string& frame) {
+    // The shards ctest sets would leave the child's test out of its share.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GTEST_", 6) != 0 && std::strncmp(*e, "VARNEL_OPEN_PEAK_", 17) != 0 &&
+            std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+            env.emplace_back(*e);
+    // The address sanitizer's quarantine would keep every block the open freed resident, so the
+    // peak would count all the scratch the open ever took instead of what it held at once.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=0");
+    env.push_back("VARNEL_OPEN_PEAK_FILE=" + path);
+    env.push_back("VARNEL_OPEN_PEAK_FRAME=" + frame);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", filter = "--gtest_filter=OpenPeakChild.DISABLED_OpenOne",
+                disabled = "--gtest_also_run_disabled_tests", brief = "--gtest_brief=1";
+    char* argv[] = {exe.data(), filter.data(), disabled.data(), brief.data(), nullptr};
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned == 0) ::waitpid(child, &status, 0);
+    const std::size_t at = text.find("peak above the start: ");
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
+        ADD_FAILURE() << "the open in a process of its own failed:\n" << text;
+        return -1;
+    }
+    return std::stol(text.substr(at + 22));
+}
+
 TEST(OpenPeak, EveryRoadStaysWithinWhatAnOpenMayHold) {
     if (!testing_support::ResetPeakResident()) GTEST_SKIP() << "the peak cannot be reset here";
     const testing_support::TempDir dir;
@@ -98,29 +195,27 @@ TEST(OpenPeak, EveryRoadStaysWithinWhatAnOpenMayHold) {
         // A frame named so goes through the codec layer, not the own BMP reader.
         cases.push_back({"BMP", WriteOurs(dir, "noisy.bmp", noisy), "frame.BMP"});
     }
-    auto g = std::make_unique<CGlobalState>();
-    CVarnelDoc doc(*g);
-    BindCodecLibrary(*g);
-    const std::int64_t picture = platform::PictureRowsBytes(24, kWidth, kHeight);
-    std::int64_t allowed = platform::OpenPeakBytes(picture) - picture;
-    // The sanitizer's shadow of the picture's pages, an eighth of them.
-    if (testing_support::kAddressSanitizer) allowed += picture / 8 + (std::int64_t{8} << 20);
+    // 8000 x 5000 colour pixels, rows of 24,000 bytes: 120,000,000 bytes. An open may hold
+    // 217,108,864 bytes at its peak (pinned above), 97,108,864 beside the picture.
+    constexpr long kPicture = 120'000'000;
+    ASSERT_EQ(platform::PictureRowsBytes(24, kWidth, kHeight), kPicture);
+    long allowed = 97'108'864;
+    // Under the address sanitizer: its shadow of every page the open may hold (an eighth of
+    // 217,108,864 bytes) and 32 MB of its allocator's own (it holds 11 to 22 MB more than the
+    // release build on the roads that keep nothing beside the picture, and the PNG read in place
+    // 66 MB more). The release build's run is the sharp one.
+    if (testing_support::kAddressSanitizer) allowed += 27'138'608 + 33'554'432;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::ReturnFreePages();  // freed blocks would hide what the open takes
-        testing_support::ResetPeakResident();
-        const long before = testing_support::ResidentBytes();
-        const platform::Status st = c.frameName.empty() ? OpenPictureFile(doc, c.path)
-                                                        : LoadFrameFile(doc, c.path, c.frameName);
-        platform::FinishPreparing();
-        const long beside = testing_support::PeakAbove(before) - picture;
-        std::printf("%-16s beside the picture at the peak %5ld MB (allowed %5lld MB)\n", c.name,
-                    beside >> 20, static_cast<long long>(allowed >> 20));
-        ASSERT_TRUE(st.Ok()) << st.message;
-        ASSERT_EQ(g->nPictures, 1);
+        const long peak = PeakInAProcessOfItsOwn(c.path, c.frameName);
+        if (peak < 0) continue;
+        const long beside = peak - kPicture;
+        std::printf("%-16s beside the picture at the peak %5ld MB (allowed %5ld MB)\n", c.name,
+                    beside >> 20, allowed >> 20);
+        // The picture is resident once the open ends: a peak below it is no reading.
+        EXPECT_GE(beside, 0) << "the peak rose less than the picture: " << (peak >> 20) << " MB";
         EXPECT_LE(beside, allowed)
             << "held beside the picture at the peak: " << (beside >> 20) << " MB";
-        doc.DeleteAllPictures();
     }
 }
 

@@ -167,7 +167,7 @@ TEST(RctFile, ReasonsAreTheOperatorsRussianText) {
     for (const auto& [bytes, why] : cases) {
         WriteBytes(path, bytes);
         std::vector<CObjRect> out;
-        EXPECT_EQ(ReadRctFile(path.string(), out).message, why + ("\n" + path.string()));
+        EXPECT_EQ(ReadRctFile(path.string(), out).message, std::string(why) + "\n" + path.string());
     }
     std::vector<CObjRect> out;
     const std::string missing = (dir.Path() / "missing.rct").string();

@@ -2,6 +2,10 @@
 #include <gst/video/video.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 #include "platform/messages.h"
 #include "support/test_support.h"
 #include "video/camera_bitmap.h"
@@ -207,13 +211,18 @@ TEST(CameraBitmap, FrameFileHeadersByteForByte) {
     const std::string path = (dir.Path() / "1.bmp").string();
     ASSERT_TRUE(camera::WriteBitmapFile(
         path, camera::BitmapHeaderBytes(camera::Rgb24BitmapHeader(3, 2)), rows));
-    std::vector<unsigned char> expected = {
+    const std::vector<unsigned char> header = {
         'B', 'M', 78, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size, offset
         40,  0,   0,  0, 3,  0, 0, 0, 2, 0, 0,  0, 1, 0,
         24,  0,                        // size, width, height, planes, bits
         0,   0,   0,  0, 24, 0, 0, 0,  // no compression, 24 bytes of rows
         0,   0,   0,  0, 0,  0, 0, 0, 0, 0, 0,  0, 0, 0,
         0,   0};
-    expected.insert(expected.end(), rows.begin(), rows.end());
+    // The header, then the rows (made in a buffer of the whole size: GCC 12 warns wrongly on
+    // growing the header's vector by them).
+    std::vector<unsigned char> expected(header.size() + rows.size());
+    std::copy(header.begin(), header.end(), expected.begin());
+    std::copy(rows.begin(), rows.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(header.size()));
     EXPECT_EQ(testing_support::ReadBytes(path), expected);
 }

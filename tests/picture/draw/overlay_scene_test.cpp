@@ -93,7 +93,11 @@ std::string Differences(const QImage& got, const QImage& want) {
         const auto* w = reinterpret_cast<const QRgb*>(want.constScanLine(y));
         for (int x = 0; x < want.width(); ++x) {
             if (g[x] != w[x]) {
-                text += " " + std::to_string(y) + " (" + std::to_string(x) + ")";
+                text.append(" ")
+                    .append(std::to_string(y))
+                    .append(" (")
+                    .append(std::to_string(x))
+                    .append(")");
                 break;
             }
         }

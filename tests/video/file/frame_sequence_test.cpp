@@ -49,7 +49,7 @@ class FrameSequence : public ::testing::Test {
 
         platform::CopyFixed(g_->szFramesDir, dir_.Str());
         for (int k = 0; k < kFrames; ++k) {
-            const std::string name = "f" + std::to_string(k) + ".bmp";
+            const std::string name = std::string("f").append(std::to_string(k)).append(".bmp");
             testing_support::WriteBytes(FileIn(dir_, name), FrameBmp(k, kW, kH));
             AppendFrameName(*g_, name.c_str());
         }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/codec/jpeg_handles.h"
 #include "platform/codec/jpeg_stream.h"
 #include "platform/messages.h"
 #include "platform/parallel_tasks.h"
@@ -29,18 +30,9 @@ struct Strip {
     std::string error;
 };
 
-// One TurboJPEG handle per thread, kept for the next call.
-tjhandle Compressor() {
-    struct Closer {
-        void operator()(void* h) const { tjDestroy(h); }
-    };
-    thread_local std::unique_ptr<void, Closer> h(tjInitCompress());
-    return h.get();
-}
-
 bool CompressStrip(const JpegJob& job, Strip& s) {
-    tjhandle h = Compressor();
-    if (!h) {
+    ThreadTjHandle h(TjKind::kCompressor);
+    if (!h.get()) {
         s.error = msg::kNoMemoryForJpeg;
         return false;
     }
@@ -49,12 +41,11 @@ bool CompressStrip(const JpegJob& job, Strip& s) {
     unsigned char* jpeg = nullptr;
     // libjpeg's accurate integer DCT, not TurboJPEG's default fast one: on vector units it takes
     // the same time, and its files come out about 1 % smaller and closer to the picture.
-    if (tjCompress2(h, first, job.width, static_cast<int>(job.stride), s.rows, job.pixelFormat,
-                    &jpeg, &s.size, job.subsampling, job.quality,
-                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT) != 0) {
+    if (h.Result(tjCompress2(h.get(), first, job.width, static_cast<int>(job.stride), s.rows,
+                             job.pixelFormat, &jpeg, &s.size, job.subsampling, job.quality,
+                             TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT)) != 0) {
         tjFree(jpeg);
-        const char* why = tjGetErrorStr2(h);
-        s.error = why ? why : "";
+        s.error = h.Error();
         return false;
     }
     s.jpeg.reset(jpeg);
@@ -80,14 +71,6 @@ int McuWidth(int subsampling) {
     return subsampling == TJSAMP_420 || subsampling == TJSAMP_422 ? 16
            : subsampling == TJSAMP_411                            ? 32
                                                                   : 8;
-}
-
-tjhandle Decompressor() {
-    struct Closer {
-        void operator()(void* h) const { tjDestroy(h); }
-    };
-    thread_local std::unique_ptr<void, Closer> h(tjInitDecompress());
-    return h.get();
 }
 
 // What the decoder needs of a file's segments before its coded data.
@@ -233,11 +216,12 @@ bool DecodeJpegStrips(ByteSource& file, std::int32_t width, std::int32_t height,
         }
         mini.push_back(0xFF);
         mini.push_back(0xD9);
-        tjhandle h = Decompressor();
-        return h && tjDecompress2(h, mini.data(), static_cast<unsigned long>(mini.size()),
-                                  dst + (height - top - rows) * stride, width,
-                                  static_cast<int>(stride), static_cast<int>(rows), pixelFormat,
-                                  TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS) == 0;
+        ThreadTjHandle h(TjKind::kDecompressor);
+        return h.get() &&
+               h.Result(tjDecompress2(h.get(), mini.data(), static_cast<unsigned long>(mini.size()),
+                                      dst + (height - top - rows) * stride, width,
+                                      static_cast<int>(stride), static_cast<int>(rows), pixelFormat,
+                                      TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS)) == 0;
     });
 }
 

@@ -123,8 +123,10 @@ bool ReadLayout(std::span<const std::uint8_t> f, JpegLayout& l) {
 // in order, then the end marker, found a piece of the file at a time. False when they are not so.
 bool FindIntervals(ByteSource& file, std::uint64_t data, std::int64_t intervals,
                    std::vector<std::pair<std::uint64_t, std::uint64_t>>& pieces) {
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kPiece]);
+    // A piece of the file at a time, or the whole file when it is smaller.
+    const auto piece =
+        static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size(), 1, std::size_t{1} << 20));
+    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[piece]);
     if (!buffer) return false;
     pieces.reserve(static_cast<std::size_t>(intervals));
     std::uint64_t begin = data, pos = data;
@@ -133,7 +135,7 @@ bool FindIntervals(ByteSource& file, std::uint64_t data, std::int64_t intervals,
     for (;;) {
         if (pos >= bufferAt + held) {
             bufferAt = pos;
-            held = file.ReadAt(pos, buffer.get(), kPiece);
+            held = file.ReadAt(pos, buffer.get(), piece);
             if (held == 0) return false;
         }
         const auto from = static_cast<std::size_t>(pos - bufferAt);

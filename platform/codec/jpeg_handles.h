@@ -13,7 +13,8 @@ namespace platform {
 enum class TjKind { kCompressor, kDecompressor };
 
 // The calling thread's handle of one kind for one call: made when the thread has none, and
-// dropped when this ends unless Result was given the call's success.
+// dropped when this ends unless Result was given the call's success. One of a kind at a time on a
+// thread: a second would drop the handle the first still uses.
 class ThreadTjHandle {
   public:
     explicit ThreadTjHandle(TjKind kind);

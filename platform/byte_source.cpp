@@ -5,8 +5,14 @@
 
 namespace platform {
 
+// A buffer larger than what the source holds from the start on would never fill.
 SourceReader::SourceReader(ByteSource& src, std::uint64_t start, std::size_t piece)
-    : src_(src), at_(start), buffer_(new (std::nothrow) std::uint8_t[piece]), piece_(piece) {}
+    : src_(src),
+      at_(start),
+      piece_(static_cast<std::size_t>(std::clamp<std::uint64_t>(
+          src.Size() > start ? src.Size() - start : 0, 1, std::max<std::size_t>(piece, 1)))) {
+    buffer_.reset(new (std::nothrow) std::uint8_t[piece_]);
+}
 
 std::size_t SourceReader::Read(void* dst, std::size_t n) {
     auto* out = static_cast<std::uint8_t*>(dst);

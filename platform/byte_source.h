@@ -39,7 +39,8 @@ class MemorySource final : public ByteSource {
 
 // Reads a source forward through a buffer of its own, a piece at a time: for readers that take a
 // few bytes per call (a library's read callback, a walk over a file's chunks), so that each call
-// is not a read of the file. Without memory for the buffer it reads straight from the source.
+// is not a read of the file. The buffer holds a piece, or the source's bytes from the start on
+// when they are fewer. Without memory for the buffer it reads straight from the source.
 class SourceReader {
   public:
     explicit SourceReader(ByteSource& src, std::uint64_t start = 0,

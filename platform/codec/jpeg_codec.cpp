@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <string>
 #include <vector>
 
+#include "platform/codec/jpeg_handles.h"
 #include "platform/codec/jpeg_stream.h"
 #include "platform/codec/jpeg_strips.h"
 #include "platform/messages.h"
@@ -16,22 +15,6 @@
 namespace platform {
 
 namespace {
-
-struct TjCloser {
-    void operator()(void* h) const { tjDestroy(h); }
-};
-using TjHandle = std::unique_ptr<void, TjCloser>;
-
-// One handle per thread, kept for the next call (the compressor's live with the strips).
-tjhandle Decompressor() {
-    thread_local TjHandle h(tjInitDecompress());
-    return h.get();
-}
-
-std::string TjError(tjhandle h) {
-    const char* s = tjGetErrorStr2(h);
-    return s ? s : "";
-}
 
 // The 8 x 8 blocks of all components of the frame, and whether the frame is arithmetic-coded and
 // progressive; false when no frame header is found before the scans.
@@ -133,13 +116,13 @@ bool HasJpegSignature(std::span<const std::uint8_t> head) {
 
 Status ReadJpegInfo(ByteSource& file, ImageInfo& info) {
     info = ImageInfo{};
-    tjhandle h = Decompressor();
+    ThreadTjHandle h(TjKind::kDecompressor);
     std::vector<std::uint8_t> head;
-    if (!h || !ReadJpegHead(file, head)) return CodecFail(CodecCode::kNoMemory);
+    if (!h.get() || !ReadJpegHead(file, head)) return CodecFail(CodecCode::kNoMemory);
     int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(h, head.data(), static_cast<unsigned long>(head.size()), &width,
-                            &height, &subsamp, &colorspace) != 0)
-        return CodecFail(CodecCode::kCorrupt, TjError(h));
+    if (h.Result(tjDecompressHeader3(h.get(), head.data(), static_cast<unsigned long>(head.size()),
+                                     &width, &height, &subsamp, &colorspace)) != 0)
+        return CodecFail(CodecCode::kCorrupt, h.Error());
     if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK)
         return CodecFail(CodecCode::kUnsupported, "CMYK JPEG");
     const int bits = colorspace == TJCS_GRAY ? 8 : 24;

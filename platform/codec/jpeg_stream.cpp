@@ -69,7 +69,8 @@ void OnProgress(j_common_ptr c) {
 struct Source {
     jpeg_source_mgr pub{};  // empty: the first read fills it
     SourceReader* in = nullptr;
-    std::uint8_t* buffer = nullptr;  // kPiece bytes
+    std::uint8_t* buffer = nullptr;
+    std::size_t piece = 0;  // the buffer's bytes
 };
 
 const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
@@ -83,7 +84,7 @@ void TermSource(j_decompress_ptr) {}
 
 boolean FillInput(j_decompress_ptr c) {
     Source* s = SourceOf(c);
-    const std::size_t n = s->in->Read(s->buffer, kPiece);
+    const std::size_t n = s->in->Read(s->buffer, s->piece);
     if (n == 0) {
         WARNMS(c, JWRN_JPEG_EOF);
         s->pub.next_input_byte = kEndMarker;
@@ -158,13 +159,15 @@ bool RunPass(PassState& s, const JpegPass& pass) {
 JpegPassResult DecodeJpegPass(ByteSource& file, const JpegPass& pass) {
     JpegPassResult result;
     if (!pass.rows || pass.width <= 0 || pass.height <= 0) return result;
-    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kPiece]);
+    // A piece at a time, or the whole file when it is smaller.
+    const auto piece = static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size(), 1, kPiece));
+    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[piece]);
     const std::unique_ptr<JSAMPROW[]> rows(new (std::nothrow)
                                                JSAMPROW[static_cast<std::size_t>(pass.height)]);
     if (!buffer || !rows) return result;
     for (std::int32_t i = 0; i < pass.height; ++i)
         rows[i] = pass.rows + (pass.height - 1 - std::int64_t{i}) * pass.stride;
-    SourceReader in(file);
+    SourceReader in(file, 0, piece);
     PassState s;
     s.rows = rows.get();
     jpeg_std_error(&s.err.pub);
@@ -180,6 +183,7 @@ JpegPassResult DecodeJpegPass(ByteSource& file, const JpegPass& pass) {
     s.src.pub.term_source = TermSource;
     s.src.in = &in;
     s.src.buffer = buffer.get();
+    s.src.piece = piece;
     s.progress.progress_monitor = OnProgress;
     const bool finished = RunPass(s, pass);
     if (s.created) jpeg_destroy_decompress(&s.d);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/codec/jpeg_handles.h"
 #include "platform/codec/jpeg_stream.h"
 #include "platform/messages.h"
 #include "platform/parallel_tasks.h"
@@ -29,18 +30,9 @@ struct Strip {
     std::string error;
 };
 
-// One TurboJPEG handle per thread, kept for the next call.
-tjhandle Compressor() {
-    struct Closer {
-        void operator()(void* h) const { tjDestroy(h); }
-    };
-    thread_local std::unique_ptr<void, Closer> h(tjInitCompress());
-    return h.get();
-}
-
 bool CompressStrip(const JpegJob& job, Strip& s) {
-    tjhandle h = Compressor();
-    if (!h) {
+    ThreadTjHandle h(TjKind::kCompressor);
+    if (!h.get()) {
         s.error = msg::kNoMemoryForJpeg;
         return false;
     }
@@ -49,12 +41,11 @@ bool CompressStrip(const JpegJob& job, Strip& s) {
     unsigned char* jpeg = nullptr;
     // libjpeg's accurate integer DCT, not TurboJPEG's default fast one: on vector units it takes
     // the same time, and its files come out about 1 % smaller and closer to the picture.
-    if (tjCompress2(h, first, job.width, static_cast<int>(job.stride), s.rows, job.pixelFormat,
-                    &jpeg, &s.size, job.subsampling, job.quality,
-                    TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT) != 0) {
+    if (h.Result(tjCompress2(h.get(), first, job.width, static_cast<int>(job.stride), s.rows,
+                             job.pixelFormat, &jpeg, &s.size, job.subsampling, job.quality,
+                             TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT)) != 0) {
         tjFree(jpeg);
-        const char* why = tjGetErrorStr2(h);
-        s.error = why ? why : "";
+        s.error = h.Error();
         return false;
     }
     s.jpeg.reset(jpeg);
@@ -80,14 +71,6 @@ int McuWidth(int subsampling) {
     return subsampling == TJSAMP_420 || subsampling == TJSAMP_422 ? 16
            : subsampling == TJSAMP_411                            ? 32
                                                                   : 8;
-}
-
-tjhandle Decompressor() {
-    struct Closer {
-        void operator()(void* h) const { tjDestroy(h); }
-    };
-    thread_local std::unique_ptr<void, Closer> h(tjInitDecompress());
-    return h.get();
 }
 
 // What the decoder needs of a file's segments before its coded data.
@@ -140,8 +123,10 @@ bool ReadLayout(std::span<const std::uint8_t> f, JpegLayout& l) {
 // in order, then the end marker, found a piece of the file at a time. False when they are not so.
 bool FindIntervals(ByteSource& file, std::uint64_t data, std::int64_t intervals,
                    std::vector<std::pair<std::uint64_t, std::uint64_t>>& pieces) {
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[kPiece]);
+    // A piece of the file at a time, or the whole file when it is smaller.
+    const auto piece =
+        static_cast<std::size_t>(std::clamp<std::uint64_t>(file.Size(), 1, std::size_t{1} << 20));
+    const std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[piece]);
     if (!buffer) return false;
     pieces.reserve(static_cast<std::size_t>(intervals));
     std::uint64_t begin = data, pos = data;
@@ -150,7 +135,7 @@ bool FindIntervals(ByteSource& file, std::uint64_t data, std::int64_t intervals,
     for (;;) {
         if (pos >= bufferAt + held) {
             bufferAt = pos;
-            held = file.ReadAt(pos, buffer.get(), kPiece);
+            held = file.ReadAt(pos, buffer.get(), piece);
             if (held == 0) return false;
         }
         const auto from = static_cast<std::size_t>(pos - bufferAt);
@@ -233,11 +218,12 @@ bool DecodeJpegStrips(ByteSource& file, std::int32_t width, std::int32_t height,
         }
         mini.push_back(0xFF);
         mini.push_back(0xD9);
-        tjhandle h = Decompressor();
-        return h && tjDecompress2(h, mini.data(), static_cast<unsigned long>(mini.size()),
-                                  dst + (height - top - rows) * stride, width,
-                                  static_cast<int>(stride), static_cast<int>(rows), pixelFormat,
-                                  TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS) == 0;
+        ThreadTjHandle h(TjKind::kDecompressor);
+        return h.get() &&
+               h.Result(tjDecompress2(h.get(), mini.data(), static_cast<unsigned long>(mini.size()),
+                                      dst + (height - top - rows) * stride, width,
+                                      static_cast<int>(stride), static_cast<int>(rows), pixelFormat,
+                                      TJFLAG_BOTTOMUP | TJFLAG_LIMITSCANS)) == 0;
     });
 }
 

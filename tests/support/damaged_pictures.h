@@ -1,9 +1,9 @@
 #pragma once
 // Damaged picture files of a few kilobytes: headers that claim a picture far larger than the
 // file can hold (30000 x 30000 or 18000 x 18000), data that is junk or cut short in every
-// coding the readers take, and whole 16 x 16 pictures whose headers make the reader leave
-// something out or make it up. Shared by the codec tests, the document's file tests, the
-// damaged-picture bench and the fuzz seed corpus.
+// coding the readers take, whole 16 x 16 pictures whose headers make the reader leave
+// something out or make it up, and files of every format cut inside their headers. Shared by the
+// codec tests, the document's file tests, the damaged-picture bench and the fuzz seed corpus.
 
 #include <gif_lib.h>
 #include <jpeglib.h>
@@ -74,10 +74,11 @@ inline std::vector<std::uint8_t> DamagedJpeg() {
 }
 
 // Rows (top-down, one or three bytes a pixel) as a JPEG file, arithmetic- or Huffman-coded,
-// sequential or progressive, through libjpeg's own interface.
+// sequential or progressive, through libjpeg's own interface; with restartRows, a restart marker
+// after every that many rows of blocks.
 inline std::vector<std::uint8_t> LibJpegFile(const std::vector<std::uint8_t>& rows, int width,
                                              int height, bool grey, bool arithmetic,
-                                             bool progressive) {
+                                             bool progressive, int restartRows = 0) {
     const int channels = grey ? 1 : 3;
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -94,6 +95,7 @@ inline std::vector<std::uint8_t> LibJpegFile(const std::vector<std::uint8_t>& ro
     jpeg_set_quality(&c, 90, TRUE);
     c.arith_code = arithmetic ? TRUE : FALSE;
     if (progressive) jpeg_simple_progression(&c);
+    c.restart_in_rows = restartRows;
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         auto row =
@@ -124,6 +126,30 @@ inline std::vector<std::uint8_t> CodedJpeg(bool arithmetic, bool progressive, bo
 // Cut before its end marker: to the decoder, a file that ends early.
 inline std::vector<std::uint8_t> WithoutEndMarker(std::vector<std::uint8_t> f) {
     f.erase(f.end() - 2, f.end());
+    return f;
+}
+
+// A colour JPEG of 48 x 40 noise with a restart marker after every row of blocks (three of 16
+// rows): the reader decodes its intervals as strips, each a file of its own.
+inline std::vector<std::uint8_t> RestartJpeg() {
+    const int width = 48, height = 40;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width * height * 3));
+    std::uint32_t seed = 777;
+    for (auto& b : rows)
+        b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    return LibJpegFile(rows, width, height, false, false, false, 1);
+}
+
+// The same JPEG with the coded data of its second interval overwritten by bytes that are no
+// Huffman code the file's tables know (no 0xFF among them, so the markers stay in place).
+inline std::vector<std::uint8_t> JunkIntervalJpeg() {
+    std::vector<std::uint8_t> f = RestartJpeg();
+    for (std::size_t i = 2; i + 1 < f.size(); ++i)
+        if (f[i] == 0xFF && f[i + 1] == 0xD0) {
+            for (std::size_t k = i + 2; k < f.size() && f[k] != 0xFF; ++k)
+                f[k] = static_cast<std::uint8_t>(k % 2 ? 0xFE : 0x00);
+            break;
+        }
     return f;
 }
 
@@ -418,6 +444,56 @@ inline std::vector<DamagedPicture> MadeUpOrLeftOutPictures() {
     };
 }
 
+// A picture of noise (an 8-bit one with the fixture colour table) through the codec layer's
+// writer of that format.
+inline std::vector<std::uint8_t> EncodedNoise(platform::PictureFormat format, int bits, int width,
+                                              int height) {
+    std::vector<std::uint8_t> rows(
+        static_cast<std::size_t>(platform::DibStride(bits, width) * height));
+    std::uint32_t seed = 4242;
+    for (auto& b : rows)
+        b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    platform::RgbQuad table[256];
+    for (int i = 0; i < 256; ++i) table[i] = FixturePaletteEntry(i);
+    std::vector<std::uint8_t> out;
+    platform::EncodePicture(
+        format, platform::EncodeInput{rows.data(), rows.size(), width, height, bits, table}, out);
+    return out;
+}
+
+// A sound small file of every format (a JPEG with restart markers too, which takes the strip
+// decoder): the pictures a damaged file must not spoil.
+inline std::vector<DamagedPicture> SoundPictures() {
+    using platform::PictureFormat;
+    return {
+        {"sound.bmp", EncodedNoise(PictureFormat::kBmp, 24, 13, 7)},
+        {"sound.jpg", EncodedNoise(PictureFormat::kJpeg, 24, 37, 23)},
+        {"sound-restarts.jpg", RestartJpeg()},
+        {"sound.png", EncodedNoise(PictureFormat::kPng, 8, 21, 9)},
+        {"sound.tif", EncodedNoise(PictureFormat::kTiff, 24, 11, 6)},
+        {"sound.gif", SmallGif()},
+    };
+}
+
+inline std::vector<std::uint8_t> FirstBytes(std::vector<std::uint8_t> f, std::size_t n) {
+    f.resize(n);
+    return f;
+}
+
+// Sound files of every format that end inside their headers: refused, as the reader stopped
+// while it read the header.
+inline std::vector<DamagedPicture> CutHeaderPictures() {
+    using platform::PictureFormat;
+    return {
+        // In its Huffman tables (the segments end at about 600 bytes).
+        {"cut-header.jpg", FirstBytes(EncodedBlank(PictureFormat::kJpeg, 24, 16, 16), 400)},
+        {"cut-header.bmp", FirstBytes(EncodedBlank(PictureFormat::kBmp, 24, 16, 16), 30)},
+        {"cut-header.png", FirstBytes(EncodedBlank(PictureFormat::kPng, 24, 16, 16), 20)},
+        {"cut-header.gif", FirstBytes(SmallGif(), 10)},
+        {"cut-header.tif", FirstBytes(StripCountTiff(1), 40)},
+    };
+}
+
 // Damaged files of a few kilobytes in every format and coding the readers take, each to be
 // refused or opened with the missing part filled (or what was made up told), at a cost near
 // the file's own.
@@ -472,6 +548,7 @@ inline std::vector<DamagedPicture> FewKilobyteDamagedPictures() {
     out.push_back({"progressive.jpg", CodedJpeg(false, true, false, 18000, 18000)});
     out.push_back({"grey-cut.jpg", CodedJpeg(false, false, true, 1000, 1000)});
     out.push_back({"progressive-cut.jpg", CodedJpeg(false, true, false, 1000, 1000)});
+    out.push_back({"junk-interval.jpg", JunkIntervalJpeg()});
 
     out.push_back({"short-interlaced.png", ShortPng(PNG_COLOR_TYPE_RGB, 8, true, 500, 1000, 2)});
     out.push_back({"short-16bit.png", ShortPng(PNG_COLOR_TYPE_RGB, 16, false, 300, 900, 2)});
@@ -494,6 +571,7 @@ inline std::vector<DamagedPicture> FewKilobyteDamagedPictures() {
     out.push_back({"wide-screen.gif", WideScreenGif(30000, 30000, 64, 64)});
     out.push_back({"wide-screen-strip.gif", WideScreenGif(30000, 550, 30000, 1)});
     for (DamagedPicture& p : MadeUpOrLeftOutPictures()) out.push_back(std::move(p));
+    for (DamagedPicture& p : CutHeaderPictures()) out.push_back(std::move(p));
     return out;
 }
 

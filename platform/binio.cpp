@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "platform/error_text.h"
 #include "platform/messages.h"
@@ -235,6 +236,16 @@ Status WriteFileAtomicParts(const std::string& path,
         return SystemFail(msg::kCannotReplace, target, err);
     }
     return {};
+}
+
+int CreateNewPartFile(const std::string& path, std::string& name) {
+    for (int n = 1; n <= 1000; ++n) {
+        name = path + ".part" + (n == 1 ? std::string() : std::to_string(n));
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool FileExists(const std::string& path) {

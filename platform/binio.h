@@ -82,4 +82,11 @@ Status WriteFileAtomicParts(const std::string& path,
 
 bool FileExists(const std::string& path);
 
+// Creates a new, empty file beside path for a file that is written over a long time and renamed
+// into place at its end (an AVI being made, a camera recording): "<path>.part", or "<path>.part2",
+// "<path>.part3", ... when that name is taken, so an existing file (another recording's part
+// among them) is never opened, truncated or removed. Returns the descriptor (close-on-exec) and
+// the name, or -1 with errno set.
+int CreateNewPartFile(const std::string& path, std::string& name);
+
 }  // namespace platform

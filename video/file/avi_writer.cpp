@@ -1,5 +1,7 @@
 #include "video/file/avi_writer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/binio.h"
 #include "platform/dib.h"
 #include "platform/error_text.h"
 #include "platform/messages.h"
@@ -363,7 +366,14 @@ std::unique_ptr<AviFileWriter> AviFileWriter::Create(const std::string& path, st
     }
     auto impl = std::make_unique<Impl>();
     impl->path = path;
-    impl->temp = TempPath(path);
+    // The temporary is a file of this writer's own: created new, never one already there.
+    const int fd = platform::CreateNewPartFile(path, impl->temp);
+    if (fd < 0) {
+        impl->temp.clear();
+        status = platform::Fail(platform::ErrorReason(errno));
+        return nullptr;
+    }
+    ::close(fd);
     impl->width = width;
     impl->height = height;
     impl->fps = fps;
@@ -379,17 +389,14 @@ platform::Status AviFileWriter::CheckWritable(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
         return platform::Fail(platform::ErrorReason(EISDIR));
-    // The file is written under its temporary name first, so that is the one to try.
-    const std::string temp = TempPath(path);
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return platform::Fail(platform::ErrorReason(errno));
-    std::fclose(f);
+    // The file is written under a temporary name beside it first, so that is what to try; only
+    // the file made here is removed again.
+    std::string temp;
+    const int fd = platform::CreateNewPartFile(path, temp);
+    if (fd < 0) return platform::Fail(platform::ErrorReason(errno));
+    ::close(fd);
     std::remove(temp.c_str());
     return {};
-}
-
-std::string AviFileWriter::TempPath(const std::string& path) {
-    return path + ".part";
 }
 
 platform::Status AviFileWriter::WriteFrame(const std::uint8_t* rows, std::int32_t index) {

@@ -3,9 +3,10 @@
 // a key frame. Uncompressed files are classic bottom-up DIB AVIs (BI_RGB, 24 bits, rows padded
 // to 4 bytes, positive height); MJPEG frames are JPEG pictures from libjpeg-turbo
 // (AviJpegFrames); otherwise the frames go through the named FFmpeg encoder.
-// The file is written beside its target under a temporary name and renamed over the target by
-// Finish, which also writes the index; the destructor finishes a file that was not finished.
-// Plain C++: no Qt.
+// The file is written beside its target under a new temporary name ("<name>.part", or
+// "<name>.part2", ... when that is taken: another file's part is never touched) and renamed over
+// the target by Finish, which also writes the index; the destructor finishes a file that was not
+// finished. Plain C++: no Qt.
 
 #include <cstdint>
 #include <memory>
@@ -29,11 +30,9 @@ class AviFileWriter {
                                                  const std::string& encoder,
                                                  platform::Status& status, int threads = 0);
 
-    // Whether a file can be written at path (its temporary file is created and removed again);
-    // a failure says why not.
+    // Whether a file can be written at path (a temporary file of its own is created beside it
+    // and removed again); a failure says why not.
     static platform::Status CheckWritable(const std::string& path);
-    // The temporary name the file is written under until it is finished.
-    static std::string TempPath(const std::string& path);
 
     // One frame: bottom-up 24-bit rows (blue, green, red) of the file's size with the DIB
     // stride, at frame position index (each index above the one before).

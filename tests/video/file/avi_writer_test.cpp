@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -148,6 +149,43 @@ TEST(AviWriter, AWriterReleasedMidRunLeavesACompleteFile) {
     int frames = 0;
     EXPECT_EQ(ReadBack(path, 64, 48, &frames), Iota(5));
     EXPECT_EQ(Parse(path).totalFrames, 5u);
+}
+
+// A file already under the temporary name (another recording's part, still being written) is
+// never opened, truncated or removed: the check and the writer each take a name of their own.
+TEST(AviWriter, AnotherFilesPartIsLeftAsItIs) {
+    TempDir dir;
+    const std::string path = FileIn(dir, "busy.avi");
+    const std::string kept = "frames that arrived and cannot be made again";
+    const auto putFile = [](const std::string& name, const std::string& text) {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    };
+    const auto textOf = [](const std::string& name) {
+        std::string text(256, '\0');
+        std::FILE* f = std::fopen(name.c_str(), "rb");
+        if (!f) return std::string("(missing)");
+        text.resize(std::fread(text.data(), 1, text.size(), f));
+        std::fclose(f);
+        return text;
+    };
+    putFile(path + ".part", kept);
+    putFile(path + ".part2", kept + " 2");
+    ASSERT_TRUE(AviFileWriter::CheckWritable(path));
+    platform::Status status;
+    {
+        auto w = AviFileWriter::Create(path, 64, 48, 15, "", status);
+        ASSERT_TRUE(w) << status.message;
+        EXPECT_TRUE(std::filesystem::exists(path + ".part3"));
+        for (int k = 0; k < 3; ++k) ASSERT_TRUE(w->WriteFrame(FrameRows(k, 64, 48).data(), k));
+        ASSERT_TRUE(status = w->Finish()) << status.message;
+    }
+    EXPECT_EQ(textOf(path + ".part"), kept);
+    EXPECT_EQ(textOf(path + ".part2"), kept + " 2");
+    EXPECT_FALSE(std::filesystem::exists(path + ".part3"));
+    EXPECT_EQ(Parse(path).totalFrames, 3u);
 }
 
 // A job's failure comes back once, from the next call: the first of two failures is kept

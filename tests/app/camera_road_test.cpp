@@ -61,7 +61,8 @@ TEST(CameraRoad, StreamingFillsTheDocumentAndATimedRecordingStopsOnTime) {
     EXPECT_EQ(h.G().bCameraStream, 1);  // streaming goes on
     EXPECT_TRUE(h.Ui().messages.empty());
     EXPECT_TRUE(std::filesystem::exists(h.Folder() / "1.avi"));
-    EXPECT_TRUE(w->StatusText().startsWith(QStringLiteral("конец записи"))) << w->StatusText().toStdString();
+    EXPECT_TRUE(w->StatusText().startsWith(QStringLiteral("конец записи")))
+        << w->StatusText().toStdString();
 
     // The close box hides the window and the recording goes on; shown again, the window reads
     // the recording that runs, not the end of the one before.
@@ -83,7 +84,8 @@ TEST(CameraRoad, StreamingFillsTheDocumentAndATimedRecordingStopsOnTime) {
     w->OnStopRecording();
     ASSERT_TRUE(WaitFor(
         [w] { return w->Recording().state() == camera::CameraRecording::State::Idle; }, 4000));
-    EXPECT_TRUE(w->StatusText().startsWith(QStringLiteral("конец записи"))) << w->StatusText().toStdString();
+    EXPECT_TRUE(w->StatusText().startsWith(QStringLiteral("конец записи")))
+        << w->StatusText().toStdString();
     EXPECT_TRUE(h.Ui().messages.empty());
     EXPECT_TRUE(std::filesystem::exists(h.Folder() / "2.avi"));
 

@@ -161,8 +161,8 @@ TEST(CameraRecordingTime, ARecordingOnALoadedProcessorLastsTheTimeRecordedAndSay
 // The recording's own road with an upstream that runs ahead of the compressor: two and a half
 // seconds of frames handed in at once, far faster than VP8 takes them, so once two seconds wait
 // the later ones are dropped; ten frames the camera never delivered; then, the compressor caught
-// up, the last frames at the camera's pace. Every one keeps its slot, the file lasts the three seconds, and the end
-// says how many of its frames are dropped ones.
+// up, the last frames at the camera's pace. Every one keeps its slot, the file lasts the three
+// seconds, and the end says how many of its frames are dropped ones.
 TEST(CameraRecordingTime, FramesTheCompressorNeverTookKeepTheirSlots) {
     ASSERT_TRUE(camera::EnsureGstreamer());
     testing_support::TempDir dir;

@@ -3,10 +3,12 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -67,12 +69,14 @@ void CountOn(GstElement* element, const char* pad, std::atomic<std::uint64_t>& c
 // Keeps every frame's slot in the file: on the pad that feeds the multiplexer, a frame whose time
 // lies past the slots written is preceded by empty chunks for the frames missing before it, and
 // the end of the stream by those missing up to the camera's latest frame. The slot of a time is
-// the nearest frame at the stream's rate; a frame in decoding order goes by its decoding time.
-// A stream without a fixed rate keeps no slots.
+// the nearest frame at the stream's rate from the first frame's time (encoders may shift their
+// times: FFmpeg's by a thousand hours); a frame in decoding order goes by its decoding time. No
+// slot lies past the camera's latest frame. A stream without a fixed rate keeps no slots.
 struct SlotKeeper {
     std::shared_ptr<Recorder::Counters> counters;
     gint rateNum = -1;  // unknown until the first frame; 0: no fixed rate
     gint rateDen = 1;
+    GstClockTime first = GST_CLOCK_TIME_NONE;  // the first frame's time on this pad
 };
 
 std::uint64_t SlotOf(GstClockTime t, const SlotKeeper& k) {
@@ -80,9 +84,13 @@ std::uint64_t SlotOf(GstClockTime t, const SlotKeeper& k) {
                                        GST_SECOND * static_cast<guint64>(k.rateDen));
 }
 
-// Hands the multiplexer empty chunks until the file holds `slots` chunks.
+// Hands the multiplexer empty chunks until the file holds `slots` chunks, none past the camera's
+// latest frame.
 void FillSlots(GstPad* out, SlotKeeper& k, std::uint64_t slots) {
     Recorder::Counters& c = *k.counters;
+    const GstClockTime latest = c.latest;
+    if (!GST_CLOCK_TIME_IS_VALID(latest)) return;
+    slots = std::min(slots, SlotOf(latest, k) + 1);
     if (c.slots >= slots) return;
     GstPad* mux = gst_pad_get_peer(out);
     if (!mux) return;
@@ -120,15 +128,17 @@ GstPadProbeReturn KeepSlots(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         const GstClockTime t =
             GST_BUFFER_DTS_IS_VALID(buffer) ? GST_BUFFER_DTS(buffer) : GST_BUFFER_PTS(buffer);
-        if (k.rateNum > 0 && GST_CLOCK_TIME_IS_VALID(t)) FillSlots(pad, k, SlotOf(t, k));
+        if (k.rateNum > 0 && GST_CLOCK_TIME_IS_VALID(t)) {
+            if (!GST_CLOCK_TIME_IS_VALID(k.first)) k.first = t;
+            FillSlots(pad, k, t > k.first ? SlotOf(t - k.first, k) : 0);
+        }
         ++k.counters->slots;
         ++k.counters->inFile;
         return GST_PAD_PROBE_OK;
     }
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    const GstClockTime latest = k.counters->latest;
-    if (GST_EVENT_TYPE(event) == GST_EVENT_EOS && k.rateNum > 0 && GST_CLOCK_TIME_IS_VALID(latest))
-        FillSlots(pad, k, SlotOf(latest, k) + 1);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_EOS && k.rateNum > 0)
+        FillSlots(pad, k, std::numeric_limits<std::uint64_t>::max());
     return GST_PAD_PROBE_OK;
 }
 

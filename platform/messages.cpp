@@ -309,6 +309,15 @@ std::string RecordingKeptUnfinished(const Path& path, const std::string& why) {
            "\nКадры, записанные до этого, сохранены в файле";
 }
 
+std::string RecordingRuns(std::int64_t seconds) {
+    return "идет запись: " + N(seconds) + " сек";
+}
+std::string RecordingEndStatus(bool finished, std::int64_t dropped, std::int64_t frames) {
+    std::string s = finished ? kRecordingEnded : kRecordingBroken;
+    if (dropped > 0) s += ", пропущено кадров: " + N(dropped) + " из " + N(frames);
+    return s;
+}
+
 std::string SystemError(std::int64_t code) {
     return "системная ошибка " + N(code);
 }
@@ -448,6 +457,10 @@ std::vector<std::string> EveryMessage(const std::string& path, std::int64_t n) {
         kNoFileName,
         kNoCompressor,
         RecordingKeptUnfinished(file, why),
+        RecordingRuns(n),
+        kRecordingFinishing,
+        RecordingEndStatus(true, n, n),
+        RecordingEndStatus(false, n, n),
         kPixelBufferTooSmall,
         kNoPixelBuffer,
         kNoColourTable,

@@ -287,6 +287,13 @@ inline constexpr char kNoFileName[] = "не задано имя файла";
 inline constexpr char kNoCompressor[] = "не выбран компрессор";
 // A recording whose file could not be finished but keeps the frames written: the path and why.
 std::string RecordingKeptUnfinished(const Path& path, const std::string& why);
+// The camera window's status line while a recording runs and finishes, and once it has ended:
+// finished, or broken off (its frames are kept), with the frames dropped of the file's frames.
+std::string RecordingRuns(std::int64_t seconds);
+inline constexpr char kRecordingFinishing[] = "запись завершается";
+inline constexpr char kRecordingEnded[] = "конец записи";
+inline constexpr char kRecordingBroken[] = "запись прервана";
+std::string RecordingEndStatus(bool finished, std::int64_t dropped, std::int64_t frames);
 
 // ---- the video files' and the camera's reasons ----
 inline constexpr char kCaptureError[] = "ошибка видеозахвата";

@@ -3,7 +3,9 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <string>
 
+#include "platform/processors.h"
 #include "video/camera_gst.h"
 
 namespace camera {
@@ -84,6 +86,33 @@ void WatchKeyFrames(GstElement* encoder, int framesPerSecond) {
         gst_object_unref(out);
     }
 }
+// A compressor's settings for a live camera, where it has them (of the compressors the AVI
+// multiplexer takes, VP8's). libvpx otherwise gives a frame up to a second for quality: VP8 kept 95
+// of 180 frames of 640 x 480 on one processor shared with three busy loops, and every frame at its
+// real-time deadline, with any cpu-used from 0 to 16; cpu-used 8 takes about a third less time a
+// frame than 0 (room for a busier picture than the test pattern). Its threads follow the processors
+// the process may run on.
+struct RealTimeSetting {
+    const char* factory;
+    const char* property;
+    const char* value;  // empty: the processors the process may run on
+};
+constexpr RealTimeSetting kRealTimeSettings[] = {
+    {"vp8enc", "deadline", "1"},  // libvpx's real time
+    {"vp8enc", "cpu-used", "8"},
+    {"vp8enc", "threads", ""},
+};
+
+void SetRealTime(GstElement* encoder, const std::string& factory) {
+    for (const RealTimeSetting& s : kRealTimeSettings) {
+        if (factory != s.factory ||
+            !g_object_class_find_property(G_OBJECT_GET_CLASS(encoder), s.property))
+            continue;
+        const std::string value = *s.value ? s.value : std::to_string(platform::UsableProcessors());
+        gst_util_set_object_arg(G_OBJECT(encoder), s.property, value.c_str());
+    }
+}
+
 // Floating references of the factories, appended in order; false (with what is missing, and
 // none of them kept) when one cannot be made.
 bool AppendElements(const std::vector<const char*>& factories, std::vector<GstElement*>& elements,
@@ -204,7 +233,10 @@ platform::Status MakeRecordBranch(const std::string& encoder, int framesPerSecon
     // when the recording never finishes.
     gst_util_set_object_arg(G_OBJECT(made.back()), "buffer-mode", "unbuffered");
     g_object_set(made.back(), "location", location.c_str(), "async", FALSE, "sync", FALSE, nullptr);
-    if (!encoder.empty()) WatchKeyFrames(made[made.size() - 3], framesPerSecond);
+    if (!encoder.empty()) {
+        SetRealTime(made[made.size() - 3], encoder);
+        WatchKeyFrames(made[made.size() - 3], framesPerSecond);
+    }
     elements = std::move(made);
     return {};
 }

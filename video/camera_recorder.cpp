@@ -3,10 +3,12 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -19,8 +21,13 @@
 namespace camera {
 
 struct Recorder::Counters {
-    std::atomic<std::uint64_t> taken{0};   // frames the source handed to the compressor's side
-    std::atomic<std::uint64_t> inFile{0};  // frames handed to the file's multiplexer
+    std::atomic<std::uint64_t> taken{0};    // frames the source handed to the compressor's side
+    std::atomic<std::uint64_t> inFile{0};   // frames handed to the file's multiplexer
+    std::atomic<std::uint64_t> slots{0};    // chunks handed to it, empty ones included
+    std::atomic<std::uint64_t> dropped{0};  // the empty ones
+    // The time of the camera's latest frame from the first one, taken or dropped: the file
+    // lasts up to it.
+    std::atomic<GstClockTime> latest{GST_CLOCK_TIME_NONE};
 };
 
 namespace {
@@ -57,6 +64,94 @@ void CountOn(GstElement* element, const char* pad, std::atomic<std::uint64_t>& c
         G_OBJECT(p), "varnel-counters", new std::shared_ptr<Recorder::Counters>(owner),
         [](gpointer c) { delete static_cast<std::shared_ptr<Recorder::Counters>*>(c); });
     gst_object_unref(p);
+}
+
+// Keeps every frame's slot in the file: on the pad that feeds the multiplexer, a frame whose time
+// lies past the slots written is preceded by empty chunks for the frames missing before it, and
+// the end of the stream by those missing up to the camera's latest frame. The slot of a time is
+// the nearest frame at the stream's rate from the first frame's time (encoders may shift their
+// times: FFmpeg's by a thousand hours); a frame in decoding order goes by its decoding time. No
+// slot lies past the camera's latest frame. A stream without a fixed rate keeps no slots.
+struct SlotKeeper {
+    std::shared_ptr<Recorder::Counters> counters;
+    gint rateNum = -1;  // unknown until the first frame; 0: no fixed rate
+    gint rateDen = 1;
+    GstClockTime first = GST_CLOCK_TIME_NONE;  // the first frame's time on this pad
+};
+
+std::uint64_t SlotOf(GstClockTime t, const SlotKeeper& k) {
+    return gst_util_uint64_scale_round(t, static_cast<guint64>(k.rateNum),
+                                       GST_SECOND * static_cast<guint64>(k.rateDen));
+}
+
+// Hands the multiplexer empty chunks until the file holds `slots` chunks, none past the camera's
+// latest frame.
+void FillSlots(GstPad* out, SlotKeeper& k, std::uint64_t slots) {
+    Recorder::Counters& c = *k.counters;
+    const GstClockTime latest = c.latest;
+    if (!GST_CLOCK_TIME_IS_VALID(latest)) return;
+    slots = std::min(slots, SlotOf(latest, k) + 1);
+    if (c.slots >= slots) return;
+    GstPad* mux = gst_pad_get_peer(out);
+    if (!mux) return;
+    while (c.slots < slots) {
+        GstBuffer* empty = gst_buffer_new();
+        // A dropped frame is no key frame; its time is its slot's.
+        GST_BUFFER_FLAG_SET(empty, GST_BUFFER_FLAG_DELTA_UNIT);
+        GST_BUFFER_PTS(empty) = gst_util_uint64_scale_round(
+            c.slots, GST_SECOND * static_cast<guint64>(k.rateDen), static_cast<guint64>(k.rateNum));
+        // As the frame itself would go, on this streaming thread.
+        if (gst_pad_chain(mux, empty) != GST_FLOW_OK) break;
+        ++c.slots;
+        ++c.dropped;
+    }
+    gst_object_unref(mux);
+}
+
+// The stream's rate, from the caps of its first frame.
+void ReadRate(GstPad* pad, SlotKeeper& k) {
+    k.rateNum = 0;
+    CapsRef caps(gst_pad_get_current_caps(pad));
+    const GstStructure* s =
+        caps && gst_caps_get_size(caps.get()) > 0 ? gst_caps_get_structure(caps.get(), 0) : nullptr;
+    gint num = 0, den = 0;
+    if (s && gst_structure_get_fraction(s, "framerate", &num, &den) && num > 0 && den > 0) {
+        k.rateNum = num;
+        k.rateDen = den;
+    }
+}
+
+GstPadProbeReturn KeepSlots(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+    SlotKeeper& k = *static_cast<SlotKeeper*>(data);
+    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+        if (k.rateNum < 0) ReadRate(pad, k);
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        const GstClockTime t =
+            GST_BUFFER_DTS_IS_VALID(buffer) ? GST_BUFFER_DTS(buffer) : GST_BUFFER_PTS(buffer);
+        if (k.rateNum > 0 && GST_CLOCK_TIME_IS_VALID(t)) {
+            if (!GST_CLOCK_TIME_IS_VALID(k.first)) k.first = t;
+            FillSlots(pad, k, t > k.first ? SlotOf(t - k.first, k) : 0);
+        }
+        ++k.counters->slots;
+        ++k.counters->inFile;
+        return GST_PAD_PROBE_OK;
+    }
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_EOS && k.rateNum > 0)
+        FillSlots(pad, k, std::numeric_limits<std::uint64_t>::max());
+    return GST_PAD_PROBE_OK;
+}
+
+void KeepSlotsOn(GstElement* element, const std::shared_ptr<Recorder::Counters>& counters) {
+    GstPad* pad = gst_element_get_static_pad(element, "src");
+    if (!pad) return;
+    auto* keeper = new SlotKeeper;
+    keeper->counters = counters;
+    gst_pad_add_probe(pad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                   GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                      KeepSlots, keeper, [](gpointer k) { delete static_cast<SlotKeeper*>(k); });
+    gst_object_unref(pad);
 }
 
 GstBusSyncReply OnBus(GstBus*, GstMessage* msg, gpointer data) {
@@ -111,9 +206,9 @@ std::shared_ptr<Recorder> Recorder::Start(const std::string& path, const std::st
     }
     r->pipeline_ = GST_ELEMENT(gst_object_ref_sink(pipeline));
     r->source_ = appsrc;
-    // Frames that left the source, and frames that reached the multiplexer.
+    // Frames that left the source, and the frames and empty chunks that reached the multiplexer.
     CountOn(appsrc, "src", r->counters_->taken, r->counters_);
-    CountOn(elements[elements.size() - 3], "src", r->counters_->inFile, r->counters_);
+    KeepSlotsOn(elements[elements.size() - 3], r->counters_);
     GstBus* bus = gst_element_get_bus(pipeline);
     gst_bus_set_sync_handler(bus, OnBus, new std::weak_ptr<Recorder>(r),
                              [](gpointer w) { delete static_cast<std::weak_ptr<Recorder>*>(w); });
@@ -146,11 +241,16 @@ void Recorder::Push(GstSample* sample) {
         firstPts_ = GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : 0;
         gst_app_src_set_caps(GST_APP_SRC(source_), gst_sample_get_caps(sample));
     }
+    GstClockTime pts = GST_BUFFER_PTS(buffer);
+    if (GST_CLOCK_TIME_IS_VALID(pts)) {
+        pts = pts >= firstPts_ ? pts - firstPts_ : 0;
+        // Dropped or not, the frame's slot is in the file.
+        const GstClockTime latest = counters_->latest;
+        if (!GST_CLOCK_TIME_IS_VALID(latest) || pts > latest) counters_->latest = pts;
+    }
     if (gst_app_src_get_current_level_time(GST_APP_SRC(source_)) >= kMaxWaiting) return;
     GstBuffer* out = gst_buffer_copy(buffer);  // the frame's memory is shared, not copied
-    if (GST_BUFFER_PTS_IS_VALID(out))
-        GST_BUFFER_PTS(out) =
-            GST_BUFFER_PTS(out) >= firstPts_ ? GST_BUFFER_PTS(out) - firstPts_ : 0;
+    GST_BUFFER_PTS(out) = pts;
     GST_BUFFER_DTS(out) = GST_CLOCK_TIME_NONE;
     gst_app_src_push_buffer(GST_APP_SRC(source_), out);
 }
@@ -233,6 +333,8 @@ void Recorder::End(platform::Status result) {
         std::filesystem::remove(tempPath_, ec);
     }
     end.result = std::move(result);
+    end.slots = counters_->slots;
+    end.dropped = counters_->dropped;
     if (finished_) finished_(this, end);
 }
 
@@ -266,7 +368,7 @@ void Recorder::WaitForTakedowns(int ms) {
 }
 
 std::uint64_t Recorder::Progress() const {
-    return counters_->taken + counters_->inFile;
+    return counters_->taken + counters_->slots;
 }
 
 }  // namespace camera

@@ -5,7 +5,12 @@
 // camera's picture. The file is written as <name>.part beside the target. It takes its name
 // when it is finished, and also when it cannot be: the frames that reached it are kept under
 // the operator's name (the writer writes every buffer through, so they are on disk), and only
-// a file that never received a frame is removed. No Qt here.
+// a file that never received a frame is removed.
+//
+// The file keeps the camera's time: every frame has its slot, by its time from the first frame at
+// the camera's rate. A frame the compressor could not take in time (or the camera never
+// delivered) keeps its slot as an empty chunk, which readers show as the frame before it, so a
+// recording of N seconds lasts N seconds in the file. No Qt here.
 
 #include <atomic>
 #include <condition_variable>
@@ -25,9 +30,11 @@ namespace camera {
 
 // How a recording ended.
 struct RecordingEnd {
-    platform::Status result;  // ok: the file was finished and is in place
-    std::string file;         // where its frames are (the target, or the temporary file when it
-                              // could not be renamed); empty when no frame reached the file
+    platform::Status result;    // ok: the file was finished and is in place
+    std::string file;           // where its frames are (the target, or the temporary file when it
+                                // could not be renamed); empty when no frame reached the file
+    std::uint64_t slots = 0;    // the frames the file holds, the dropped ones included
+    std::uint64_t dropped = 0;  // of them, the empty chunks of frames dropped
 };
 
 class Recorder : public std::enable_shared_from_this<Recorder> {
@@ -49,7 +56,7 @@ class Recorder : public std::enable_shared_from_this<Recorder> {
     Recorder& operator=(const Recorder&) = delete;
 
     // Hands a camera frame on (any thread). Frames are stamped from the first one on; a frame
-    // that finds two seconds of frames waiting for the compressor is dropped.
+    // that finds two seconds of frames waiting for the compressor is dropped, keeping its slot.
     void Push(_GstSample* sample);
     // Ends the stream: the frames handed in are written, then the file is finished.
     void Finish();
@@ -59,8 +66,8 @@ class Recorder : public std::enable_shared_from_this<Recorder> {
     // has moved for stallMs (for a closing window, which cannot wait for its event loop).
     void FinishNow(std::int64_t stallMs);
 
-    // Frames taken by the compressor plus frames handed to the file: it grows while the file
-    // is being written.
+    // Frames taken by the compressor plus frames and empty chunks handed to the file: it grows
+    // while the file is being written.
     std::uint64_t Progress() const;
 
     // Waits (up to ms) for the given-up recordings' pipelines to be taken down.

@@ -464,6 +464,7 @@ bool CVideo::BeginRecording(bool timed) {
     recording_.Start(platform::MonotonicMs(), seconds_->text().toInt(), timed);
     recordingTimer_.start();
     SetRecordingControls(true);
+    ShowRecordingState();
     return true;
 }
 
@@ -476,25 +477,41 @@ void CVideo::OnTimedRecording() {
     g_.nRecordSeconds = seconds_->text().toInt();
     g_.bRecording = 1;
     StartTimer(g_);
-    SetStatus(QString());
 }
 
 void CVideo::OnStopRecording() {
     if (!recording_.BeginStop(platform::MonotonicMs())) return;
     graph_->StopRecording();
     Enable({kCtlStopRecording}, false);
+    ShowRecordingState();
 }
 
 void CVideo::CheckRecording() {
     switch (recording_.Check(platform::MonotonicMs(), graph_->RecordingProgress())) {
         case camera::CameraRecording::Due::Stop:
-            timedStopDue_ = true;
             OnStopRecording();
             break;
         case camera::CameraRecording::Due::GiveUp:
             graph_->GiveUpRecording(platform::msg::kRecordingStalled);
             break;
         case camera::CameraRecording::Due::Nothing:
+            break;
+    }
+    ShowRecordingState();
+}
+
+void CVideo::ShowRecordingState() {
+    // Kept current whether the window is shown or not: shown again, it reads the recording that
+    // runs.
+    switch (recording_.state()) {
+        case camera::CameraRecording::State::Recording:
+            SetStatus(Q(platform::msg::RecordingRuns(recording_.ElapsedMs(platform::MonotonicMs()) /
+                                                     1000)));
+            break;
+        case camera::CameraRecording::State::Stopping:
+            SetStatus(QString::fromUtf8(platform::msg::kRecordingFinishing));
+            break;
+        case camera::CameraRecording::State::Idle:
             break;
     }
 }
@@ -514,8 +531,10 @@ void CVideo::OnRecordingFinished(const camera::RecordingEnd& end) {
     recordingTimer_.stop();
     if (timed) g_.bRecording = 0;
     SetRecordingControls(false);
-    if (end.result && timedStopDue_) SetStatus(QStringLiteral("конец записи"));
-    timedStopDue_ = false;
+    // How it ended, and how many of the file's frames are dropped ones.
+    SetStatus(Q(platform::msg::RecordingEndStatus(static_cast<bool>(end.result),
+                                                  static_cast<std::int64_t>(end.dropped),
+                                                  static_cast<std::int64_t>(end.slots))));
     // A window being destroyed has no one left to tell: its file is kept all the same.
     if (end.result || closing_) return;
     // The frames that reached the file stay in it, under the operator's name.

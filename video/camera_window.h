@@ -115,6 +115,8 @@ class CVideo : public QDialog {
     bool ApplyFormat(int index);
     bool BeginRecording(bool timed);
     void CheckRecording();
+    // The status line while a recording runs or finishes.
+    void ShowRecordingState();
     void OnRecordingFinished(const camera::RecordingEnd& end);
     // Offers the compressors that record the connected format (tried once per format, off this
     // thread; the list changes when the answer comes).
@@ -137,7 +139,6 @@ class CVideo : public QDialog {
     int device_ = -1;  // the bound device
     int format_ = 0;   // its format entry
     camera::CameraRecording recording_;
-    bool timedStopDue_ = false;  // the deadline ended the recording being finished
     std::string recordingPath_;
     bool closing_ = false;
     QTimer recordingTimer_;

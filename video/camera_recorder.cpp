@@ -2,6 +2,7 @@
 
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/binio.h"
 #include "platform/error_text.h"
 #include "platform/messages.h"
 #include "video/camera_gst.h"
@@ -174,11 +176,11 @@ std::shared_ptr<Recorder> Recorder::Start(const std::string& path, const std::st
     r->poster_ = std::move(poster);
     r->finished_ = std::move(finished);
     r->path_ = path;
-    r->tempPath_ = path + ".part";
     r->counters_ = std::make_shared<Counters>();
-    // The file is checked before anything is built, so the operator hears the real cause.
-    if (FILE* f = std::fopen(r->tempPath_.c_str(), "wb")) {
-        std::fclose(f);
+    // The file is made before anything is built, so the operator hears the real cause; it is a
+    // new one of its own, never an earlier recording's part that may still be being written.
+    if (const int fd = platform::CreateNewPartFile(path, r->tempPath_); fd >= 0) {
+        ::close(fd);
     } else {
         status = platform::Fail(platform::ErrorReason(errno));
         return nullptr;

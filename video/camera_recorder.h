@@ -2,7 +2,8 @@
 // One camera recording, in a pipeline of its own: appsrc -> the recording elements
 // (video/camera_record_branch). Frames come from the camera's streaming thread; nothing the
 // compressor or the file does (a refused format, an encoding error, a stall) reaches the
-// camera's picture. The file is written as <name>.part beside the target. It takes its name
+// camera's picture. The file is written as <name>.part beside the target (<name>.part2, ... when
+// that is taken: another recording's part is never touched). It takes its name
 // when it is finished, and also when it cannot be: the frames that reached it are kept under
 // the operator's name (the writer writes every buffer through, so they are on disk), and only
 // a file that never received a frame is removed.

@@ -6,6 +6,8 @@
 #include <QSlider>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -161,6 +163,32 @@ TEST(CameraWindow, SavedFrameIsABitmapOfTheFrame) {
     ASSERT_EQ(rig.Ui().messages.size(), 1u);
     EXPECT_EQ(rig.Ui().messages[0].rfind("Не удается сохранить файл\n", 0), 0u);
     EXPECT_EQ(rig.Ui().icons, std::vector{platform::MsgIcon::Error});
+}
+
+// A file already under the recording's temporary name (an earlier recording's part, perhaps
+// still being written by another run) is left as it is: the recording takes a name of its own.
+TEST(CameraWindow, ARecordingLeavesAnEarlierPartAsItIs) {
+    CameraRig rig;
+    CVideo& w = rig.W();
+    const std::filesystem::path part = rig.Folder() / "1.avi.part";
+    const std::string kept = "frames of an earlier recording";
+    {
+        std::ofstream out(part, std::ios::binary);
+        out << kept;
+    }
+    ASSERT_TRUE(rig.StartTestCamera(k320Raw));
+    w.OnStartRecording();
+    QTest::qWait(500);
+    w.OnStopRecording();
+    ASSERT_TRUE(rig.WaitRecordingIdle(5000));
+    EXPECT_TRUE(rig.Ui().messages.empty());
+    const AviProbe avi = ProbeAvi((rig.Folder() / "1.avi").string());
+    ASSERT_TRUE(avi.ok);
+    EXPECT_GT(avi.indexedFrames, 0u);
+    std::ifstream in(part, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, kept);
+    EXPECT_FALSE(std::filesystem::exists(rig.Folder() / "1.avi.part2"));
 }
 
 TEST(CameraWindow, RecordingOfTwoSecondsHoldsAboutTwiceTheRateInFrames) {

@@ -9,8 +9,6 @@
 // their writing freed (which the address sanitizer keeps in quarantine, resident, and gives back
 // whenever it likes) would otherwise leave the process during a later open and hide part of it.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -31,8 +29,6 @@
 #include "platform/work_memory.h"
 #include "support/process_memory.h"
 #include "support/test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -126,50 +122,20 @@ TEST(OpenPeakChild, DISABLED_OpenOne) {
     std::printf("peak above the start: %ld\n", peak);
 }
 
-// The peak of a child's open (above), or -1 when it printed none.
+// The peak of a child's open (above), or -1 when it printed none. The address sanitizer's
+// quarantine would keep every block the open freed resident, so the peak would count all the
+// scratch the open ever took instead of what it held at once: the child runs without it.
 long PeakInAProcessOfItsOwn(const std::string& path, const std::string& frame) {
-    // The shards ctest sets would leave the child's test out of its share.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "GTEST_", 6) != 0 && std::strncmp(*e, "VARNEL_OPEN_PEAK_", 17) != 0 &&
-            std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
-            env.emplace_back(*e);
-    // The address sanitizer's quarantine would keep every block the open freed resident, so the
-    // peak would count all the scratch the open ever took instead of what it held at once.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=0");
-    env.push_back("VARNEL_OPEN_PEAK_FILE=" + path);
-    env.push_back("VARNEL_OPEN_PEAK_FRAME=" + frame);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe", filter = "--gtest_filter=OpenPeakChild.DISABLED_OpenOne",
-                disabled = "--gtest_also_run_disabled_tests", brief = "--gtest_brief=1";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), brief.data(), nullptr};
-    int out[2];
-    if (::pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, exe.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    if (spawned == 0) ::waitpid(child, &status, 0);
-    const std::size_t at = text.find("peak above the start: ");
-    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) {
-        ADD_FAILURE() << "the open in a process of its own failed:\n" << text;
+    const testing_support::ChildRun run = testing_support::RunHiddenTest(
+        "OpenPeakChild.DISABLED_OpenOne",
+        {"VARNEL_OPEN_PEAK_FILE=" + path, "VARNEL_OPEN_PEAK_FRAME=" + frame},
+        /*quietAllocator=*/true);
+    const std::size_t at = run.output.find("peak above the start: ");
+    if (!run.ran || at == std::string::npos) {
+        ADD_FAILURE() << "the open in a process of its own failed:\n" << run.output;
         return -1;
     }
-    return std::stol(text.substr(at + 22));
+    return std::stol(run.output.substr(at + 22));
 }
 
 TEST(OpenPeak, EveryRoadStaysWithinWhatAnOpenMayHold) {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +19,7 @@
 
 #include "platform/parallel_tasks.h"
 #include "processing/row_parallel.h"
-
-extern char** environ;
+#include "support/test_support.h"
 
 namespace {
 
@@ -69,47 +66,13 @@ struct Report {
 
 // This program started on the first `processors` processors of this process's mask, running
 // the report above; its line read back.
-Report ReportOn(const cpu_set_t& mine, int processors) {
-    cpu_set_t narrow;
-    CPU_ZERO(&narrow);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu)
-        if (CPU_ISSET(cpu, &mine)) {
-            CPU_SET(cpu, &narrow);
-            ++taken;
-        }
-    // The shards ctest sets would leave the report out of the child's share.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "GTEST_", 6) != 0) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe", filter = "--gtest_filter=ProcessorsChild.DISABLED_Report",
-                disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (::sched_setaffinity(0, sizeof narrow, &narrow) != 0) ::_exit(2);
-        ::execve("/proc/self/exe", argv, envp.data());
-        ::_exit(3);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+Report ReportOn(int processors) {
+    const testing_support::ChildRun run =
+        testing_support::RunHiddenTest("ProcessorsChild.DISABLED_Report", {}, false, processors);
     Report r;
-    const std::size_t at = text.find("pools: ");
+    const std::size_t at = run.output.find("pools: ");
     if (at != std::string::npos)
-        std::sscanf(text.c_str() + at, "pools: %d %zu %d %zu", &r.usable, &r.tasks, &r.pool,
+        std::sscanf(run.output.c_str() + at, "pools: %d %zu %d %zu", &r.usable, &r.tasks, &r.pool,
                     &r.bands);
     return r;
 }
@@ -122,7 +85,7 @@ TEST(Processors, ANarrowedAffinityNarrowsEveryPool) {
     for (const int processors : {1, 2, 3}) {
         if (processors > have) break;
         SCOPED_TRACE(testing::Message() << processors << " processors");
-        const Report r = ReportOn(mine, processors);
+        const Report r = ReportOn(processors);
         EXPECT_EQ(r.usable, processors);
         EXPECT_EQ(r.tasks, static_cast<std::size_t>(processors));
         EXPECT_EQ(r.pool, processors);

@@ -1,18 +1,23 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <random>
 #include <thread>
+
+extern char** environ;
 
 namespace testing_support {
 
@@ -123,6 +128,63 @@ bool WaitedOnFifo(const std::vector<std::filesystem::path>& fifos,
     done.notify_one();
     watch.join();
     return waited;
+}
+
+ChildRun RunHiddenTest(const std::string& test, const std::vector<std::string>& env,
+                       bool quietAllocator, int processors) {
+    const auto name = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> childEnv;
+    std::string sanitizer = "ASAN_OPTIONS=";
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "GTEST_", 6) == 0) continue;
+        if (quietAllocator && std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
+            sanitizer = std::string(*e) + ":";
+            continue;
+        }
+        bool replaced = false;
+        for (const std::string& own : env) replaced = replaced || name(own) == name(*e);
+        if (!replaced) childEnv.emplace_back(*e);
+    }
+    if (quietAllocator) childEnv.push_back(sanitizer + "quarantine_size_mb=0");
+    childEnv.insert(childEnv.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& e : childEnv) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", filter = "--gtest_filter=" + test,
+                disabled = "--gtest_also_run_disabled_tests", brief = "--gtest_brief=1";
+    char* argv[] = {exe.data(), filter.data(), disabled.data(), brief.data(), nullptr};
+
+    cpu_set_t mine, narrow;
+    CPU_ZERO(&narrow);
+    if (processors > 0) {
+        if (::sched_getaffinity(0, sizeof mine, &mine) != 0) return {};
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu)
+            if (CPU_ISSET(cpu, &mine)) {
+                CPU_SET(cpu, &narrow);
+                ++taken;
+            }
+    }
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (processors > 0 && ::sched_setaffinity(0, sizeof narrow, &narrow) != 0) ::_exit(2);
+        ::execve(exe.c_str(), argv, envp.data());
+        ::_exit(3);
+    }
+    ::close(out[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    run.ran = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+              WEXITSTATUS(status) == 0;
+    return run;
 }
 
 }  // namespace testing_support

@@ -48,4 +48,18 @@ bool WaitedOnFifo(const std::vector<std::filesystem::path>& fifos,
                   const std::function<void()>& work,
                   std::chrono::milliseconds limit = std::chrono::seconds(1));
 
+// This test program started again with only one hidden test (a DISABLED_ one) run, for what a
+// test must see in a process of its own (a fresh peak, another processor mask). The child has the
+// parent's environment without the shard variables ctest sets (they would leave its test out of
+// its share) and with `env` ("NAME=value", each replacing the parent's NAME); with `quietAllocator`
+// the address sanitizer's quarantine is off in it, so the blocks it frees leave it as they would
+// without the sanitizer; with `processors` it runs on the first that many of this process's
+// processors.
+struct ChildRun {
+    bool ran = false;  // started and exited with 0
+    std::string output;
+};
+ChildRun RunHiddenTest(const std::string& test, const std::vector<std::string>& env,
+                       bool quietAllocator = false, int processors = 0);
+
 }  // namespace testing_support

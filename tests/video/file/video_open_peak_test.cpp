@@ -6,12 +6,9 @@
 // threads by them), which reads its own peak resident size from just before the open.
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +18,8 @@
 #include "platform/work_memory.h"
 #include "support/avi_maker.h"
 #include "support/process_memory.h"
+#include "support/test_support.h"
 #include "video/file/video_engine.h"
-
-extern char** environ;
 
 namespace {
 
@@ -64,59 +60,19 @@ TEST(VideoOpenPeakChild, DISABLED_Report) {
     std::fflush(stdout);
 }
 
-// The child's peaks on the first `processors` processors of `mine`; -1 when it reported none.
-Peaks PeaksOn(const cpu_set_t& mine, int processors, const std::string& path) {
-    cpu_set_t narrow;
-    CPU_ZERO(&narrow);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu)
-        if (CPU_ISSET(cpu, &mine)) {
-            CPU_SET(cpu, &narrow);
-            ++taken;
-        }
-    // The shards ctest sets would leave the report out of the child's share. The sanitizer's
-    // quarantine would keep the blocks FFmpeg frees resident: the child gives them back.
-    std::vector<std::string> env;
-    std::string sanitizer = "ASAN_OPTIONS=quarantine_size_mb=0";
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "GTEST_", 6) == 0) continue;
-        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0)
-            sanitizer = std::string(*e) + ":quarantine_size_mb=0";
-        else
-            env.emplace_back(*e);
-    }
-    env.push_back(sanitizer);
-    env.push_back(std::string(kFileVariable) + "=" + path);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe",
-                filter = "--gtest_filter=VideoOpenPeakChild.DISABLED_Report",
-                disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {exe.data(), filter.data(), disabled.data(), nullptr};
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (::sched_setaffinity(0, sizeof narrow, &narrow) != 0) ::_exit(2);
-        ::execve("/proc/self/exe", argv, envp.data());
-        ::_exit(3);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+// The child's peaks on the first `processors` processors of this process's; -1 when it reported
+// none. The sanitizer's quarantine would keep the blocks FFmpeg frees resident: the child gives
+// them back.
+Peaks PeaksOn(int processors, const std::string& path) {
+    const testing_support::ChildRun run = testing_support::RunHiddenTest(
+        "VideoOpenPeakChild.DISABLED_Report", {std::string(kFileVariable) + "=" + path},
+        /*quietAllocator=*/true, processors);
     Peaks peaks;
-    const std::size_t at = text.find("peaks: ");
+    const std::size_t at = run.output.find("peaks: ");
     if (at != std::string::npos)
-        std::sscanf(text.c_str() + at, "peaks: %ld %ld", &peaks.open, &peaks.grab);
-    if (peaks.open < 0 || peaks.grab < 0) ADD_FAILURE() << "the child reported no peak:\n" << text;
+        std::sscanf(run.output.c_str() + at, "peaks: %ld %ld", &peaks.open, &peaks.grab);
+    if (peaks.open < 0 || peaks.grab < 0)
+        ADD_FAILURE() << "the child reported no peak:\n" << run.output;
     return peaks;
 }
 
@@ -142,7 +98,7 @@ TEST(VideoOpenPeak, DecoderThreadsHoldNoMoreThanAnOpenMayHold) {
     for (const int processors : {1, 2}) {
         if (processors > CPU_COUNT(&mine)) break;
         SCOPED_TRACE(testing::Message() << processors << " processors");
-        const Peaks peaks = PeaksOn(mine, processors, path);
+        const Peaks peaks = PeaksOn(processors, path);
         std::printf(
             "%d processors, a %d x %d frame: at the peak the open %ld MB (allowed %lld "
             "MB), with the grab %ld MB (allowed %lld MB)\n",

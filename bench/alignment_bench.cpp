@@ -125,12 +125,12 @@ BENCHMARK(BM_LogDirect)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-const CPicture0& SearchPicture() {
+[[maybe_unused]] const CPicture0& SearchPicture() {
     static const CPicture0 pic = BenchPicture(8);
     return pic;
 }
 
-const CPicture0& ForeignPicture() {
+[[maybe_unused]] const CPicture0& ForeignPicture() {
     static const CPicture0 pic = MakeBenchPicture(8, kTemplate, kTemplate, 99);
     return pic;
 }

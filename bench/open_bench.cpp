@@ -136,7 +136,8 @@ double ProcessSeconds() {
 // "peer Mpixel/s" give both rates from their mean times.
 template <typename Ours, typename Peer, typename After>
 void Alternate(benchmark::State& state, double pixelsEach, Ours ours, Peer peer, After afterOurs) {
-    double oursTotal = 0, peerTotal = 0, oursCpu = 0, peerCpu = 0;
+    double oursTotal = 0, oursCpu = 0;
+    [[maybe_unused]] double peerTotal = 0, peerCpu = 0;  // reported when the peer is built in
     bool peerFirst = false;
     // An untimed first run of each: files, the heap and the libraries' tables are warm.
     ours();
@@ -223,7 +224,7 @@ class SameMemoryAsOurs : public cv::MatAllocator {
 #endif
 
 // giflib's own decoding of the whole file (every frame, as indexes), the GIF cases' peer.
-bool SlurpGif(const std::string& path) {
+[[maybe_unused]] bool SlurpGif(const std::string& path) {
     int err = 0;
     GifFileType* gif = DGifOpenFileName(path.c_str(), &err);
     if (!gif) return false;
@@ -250,7 +251,8 @@ double PeakMb(Open open) {
 void Open(benchmark::State& state, const bench_files::FileCase& kind) {
     const std::string& path = CaseFile(kind);
     Document d;
-    double peak = 0, peerPeak = 0;
+    double peak = 0;
+    [[maybe_unused]] double peerPeak = 0;  // reported when the peer is built in
     bool resets = false;
     long before = 0;
     auto ours = [&] {
@@ -385,7 +387,8 @@ void BM_RunsAfterOpen(benchmark::State& state) {
 #else
     auto peer = [] { return 0.0; };
 #endif
-    double oursTotal = 0, peerTotal = 0;
+    double oursTotal = 0;
+    [[maybe_unused]] double peerTotal = 0;  // reported when the peer is built in
     for (auto _ : state) {
         const double t = ours();
         const double tPeer = peer();

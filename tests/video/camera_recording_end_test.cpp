@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "scripted_encoder.h"
 #include "support/avi_probe.h"
 #include "support/reference_decode.h"
+#include "video/file/avi_empty_chunks.h"
 #include "video/file/video_engine.h"
 
 using testing_video::ReferenceDecode;
@@ -58,12 +61,24 @@ int ReaderFrames(const std::string& path) {
     return OpenVideoFile(*g, path, seconds, frames, opened) == 0 ? frames : -1;
 }
 
-// The file holds `frames` frames for the program's reader and for FFmpeg apart from it, its
-// temporary file is gone, and its first frame shows the pattern's white bar.
+// The file holds `frames` pictures for FFmpeg, and for the program's reader those and the frames
+// dropped after them (empty chunks of the stream, walked in the file apart from the reader; a
+// frame that arrives while a compressor fails is one); its temporary file is gone, and its first
+// frame shows the pattern's white bar.
 void ExpectReadableWith(const std::filesystem::path& file, int frames) {
     const std::string path = file.string();
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
-    EXPECT_EQ(ReaderFrames(path), frames);
+    const std::vector<unsigned char> bytes = testing_support::ReadBytes(file);
+    const std::int64_t dropped = CountEmptyAviChunks(
+        [&bytes](std::int64_t at, std::uint8_t* out, std::size_t n) {
+            const auto from = static_cast<std::size_t>(
+                std::min<std::int64_t>(at, static_cast<std::int64_t>(bytes.size())));
+            n = std::min(n, bytes.size() - from);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), n, out);
+            return n;
+        },
+        0, static_cast<std::int64_t>(bytes.size()), 0, INT64_MAX);
+    EXPECT_EQ(ReaderFrames(path), frames + dropped);
     const std::vector<ReferenceFrame> decoded = ReferenceDecode(path);
     ASSERT_EQ(static_cast<int>(decoded.size()), frames);
     const ReferenceFrame& f = decoded.front();

@@ -52,8 +52,8 @@ int FramesOfProgramReader(const std::string& path) {
 
 // The file's slots hold together: the header and the index count them alike (`slots` of them
 // unless -1), FFmpeg decodes one picture for each chunk with data, at its chunk's tick, and the
-// program's reader counts them up to the last picture at least. The empty chunks (dropped
-// frames) it holds.
+// program's reader counts them all, dropped frames after the last picture included. The empty
+// chunks (dropped frames) it holds.
 std::int64_t ExpectSlotsInPlace(const std::string& path, std::int64_t slots) {
     const AviProbe avi = ProbeAvi(path);
     EXPECT_TRUE(avi.ok);
@@ -75,9 +75,7 @@ std::int64_t ExpectSlotsInPlace(const std::string& path, std::int64_t slots) {
         }
         before = p.ts;
     }
-    const int reader = FramesOfProgramReader(path);
-    EXPECT_GE(reader, before + 1);
-    EXPECT_LE(reader, indexed);
+    EXPECT_EQ(FramesOfProgramReader(path), indexed);
     return empty;
 }
 
@@ -150,7 +148,15 @@ TEST(CameraRecordingTime, FramesTheCompressorNeverTookKeepTheirSlots) {
     };
     for (int i = 0; i < kBurst; ++i)
         if (i < kMissingFrom || i >= kMissingFrom + kMissing) push(i);
-    QTest::qWait(1500);
+    // The compressor catches up, however busy the machine: nothing moves once every frame
+    // waiting for it is written.
+    QElapsedTimer caughtUp;
+    caughtUp.start();
+    for (std::uint64_t seen = ~std::uint64_t{0};
+         seen != recorder->Progress() && caughtUp.elapsed() < 60000;) {
+        seen = recorder->Progress();
+        QTest::qWait(300);
+    }
     for (int i = kBurst; i < kFrames; ++i) {
         push(i);
         QTest::qWait(1000 / 30);  // as a camera hands them in

@@ -56,6 +56,13 @@ FrameSlots FrameSlots::Build(std::vector<PictureChunk> pictures,
             slots.runs_.push_back({b.ts, next, 1});
         }
     }
+    // Frames dropped after the last picture: the ticks after it, as far as empty chunks hold them.
+    const std::int64_t room = Distance(kMax, pictures.back().ts);
+    const std::int64_t after =
+        room > 0 ? std::clamp<std::int64_t>(
+                       empties(pictures.back(), PictureChunk{kMax, kToTheEnd, 0}, room), 0, room)
+                 : 0;
+    slots.runs_.back().length = SaturatingAdd(slots.runs_.back().length, after);
     return slots;
 }
 

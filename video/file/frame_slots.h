@@ -2,10 +2,11 @@
 // The frame slots of a video stream: its pictures in time order and, between two of them, the
 // dropped frames the file really holds. Timestamps are the AVI demuxer's ticks, one a chunk of the
 // stream (an empty chunk is a dropped frame and takes a tick). A gap of ticks between two
-// pictures becomes slots only as far as empty chunks of the stream fill it in the file: a header,
-// a time base or a timestamp that jumps makes no slot the file does not hold. Ticks of a gap
-// that nothing fills are left out, so the slots after it follow on.
-// Plain C++: no FFmpeg, no Qt.
+// pictures becomes slots only as far as empty chunks of the stream fill it in the file (and so do
+// empty chunks after the last picture, as a recording whose last frames were dropped ends): a
+// header, a time base or a timestamp that jumps makes no slot the file does not hold. Ticks of a
+// gap that nothing fills are left out, so the slots after it follow on. Plain C++: no FFmpeg, no
+// Qt.
 
 #include <cstdint>
 #include <functional>
@@ -22,15 +23,19 @@ struct PictureChunk {
 class FrameSlots {
   public:
     // How many empty chunks of the stream lie between the chunks of pictures a and b, counting
-    // no further than `most`.
+    // no further than `most`; b's position kToTheEnd asks for those after a to the end of the
+    // file (frames dropped after the last picture).
     using EmptyChunksBetween = std::function<std::int64_t(
         const PictureChunk& a, const PictureChunk& b, std::int64_t most)>;
+
+    static constexpr std::int64_t kToTheEnd = -2;
 
     FrameSlots() = default;
     // The slots of these pictures (any order; one picture per timestamp counts).
     static FrameSlots Build(std::vector<PictureChunk> pictures, const EmptyChunksBetween& empties);
 
-    // Slots from the first picture to the last, both counted; 0 without pictures.
+    // Slots from the first picture to the last, both counted, and the dropped frames held after
+    // the last; 0 without pictures.
     std::int64_t Count() const;
     // The slot of a timestamp, the first picture's being 0: a tick of a gap left out takes the
     // slot before it; ticks before the first picture or after the last count on from it.

@@ -382,11 +382,12 @@ struct VideoReader::Impl {
     FrameSlots::EmptyChunksBetween EmptyChunkCounter() const {
         const int number = fmt->streams[stream]->id;  // the stream's number in its chunk ids
         return [this, number](const PictureChunk& a, const PictureChunk& b, std::int64_t most) {
-            if (a.pos < 0 || b.pos <= a.pos) return std::int64_t{0};
+            const std::int64_t to = b.pos == FrameSlots::kToTheEnd ? source.Size() : b.pos;
+            if (a.pos < 0 || to <= a.pos) return std::int64_t{0};
             const std::int64_t end = a.pos + kChunkHeaderBytes + a.size + (a.size & 1);
             return CountEmptyAviChunks([this](std::int64_t at, std::uint8_t* out,
                                               std::size_t n) { return source.ReadAt(at, out, n); },
-                                       end, b.pos, number, most);
+                                       end, to, number, most);
         };
     }
 

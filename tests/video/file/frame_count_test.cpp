@@ -35,6 +35,7 @@ struct SlotCase {
     const char* name;
     std::vector<std::int64_t> ts;     // the pictures' timestamps, in time order
     std::vector<std::int64_t> empty;  // empty chunks between picture i and i + 1
+    std::int64_t after = 0;           // empty chunks after the last picture
 };
 void PrintTo(const SlotCase& c, std::ostream* os) {
     *os << c.name;
@@ -49,7 +50,18 @@ const SlotCase kSlotCases[] = {
     {"negative", {-5, -4, -1, 0}, {0, 2, 0}},
     {"around the int64 ends", {kMin, kMin + 1, 0, kMax - 1, kMax}, {0, 3, 5, 0}},
     {"one picture", {42}, {}},
+    {"dropped frames after the last picture", {0, 1, 2}, {0, 0}, 3},
+    {"a dropped frame between and after", {5, 8}, {2}, 1},
+    {"after a last picture at the int64 end", {kMax - 1, kMax}, {0}, 4},
 };
+
+// The empty chunks after the last picture that count: as many as its ticks up to the int64 end
+// leave room for.
+std::int64_t AfterHeld(const SlotCase& c) {
+    const auto room = static_cast<std::int64_t>(static_cast<std::uint64_t>(kMax) -
+                                                static_cast<std::uint64_t>(c.ts.back()));
+    return std::min(room, c.after);
+}
 
 // The slots the rule gives, counted apart: every picture, and between two pictures the ticks
 // between them as far as empty chunks fill them.
@@ -60,7 +72,7 @@ std::int64_t ExpectedCount(const SlotCase& c) {
                                                      static_cast<std::uint64_t>(c.ts[i]) - 1);
         n += std::min(ticks, c.empty[i]);
     }
-    return n;
+    return n + AfterHeld(c);
 }
 
 class Slots : public ::testing::TestWithParam<SlotCase> {};
@@ -73,7 +85,11 @@ TEST_P(Slots, CountOnlyWhatEmptyChunksHoldAndMapBothWays) {
         for (int twice = 0; twice < 2; ++twice)
             pictures.push_back({c.ts[i], static_cast<std::int64_t>(i), 1});
     const FrameSlots slots = FrameSlots::Build(
-        pictures, [&](const PictureChunk& a, const PictureChunk&, std::int64_t most) {
+        pictures, [&](const PictureChunk& a, const PictureChunk& b, std::int64_t most) {
+            if (b.pos == FrameSlots::kToTheEnd) {
+                EXPECT_EQ(a.ts, c.ts.back());
+                return std::min(c.after, most);
+            }
             return std::min(c.empty[static_cast<std::size_t>(a.pos)], most);
         });
     ASSERT_EQ(slots.Count(), ExpectedCount(c));
@@ -87,7 +103,7 @@ TEST_P(Slots, CountOnlyWhatEmptyChunksHoldAndMapBothWays) {
                                                            static_cast<std::uint64_t>(c.ts[i]) - 1),
                                  c.empty[i]);
     }
-    EXPECT_EQ(slot, slots.Count() - 1);
+    EXPECT_EQ(slot + AfterHeld(c), slots.Count() - 1);
     // Every slot has a timestamp that leads back to it, in order.
     for (std::int64_t s = 0; s < slots.Count(); ++s) {
         const std::int64_t t = slots.TsOf(s);
@@ -103,9 +119,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Slots, ::testing::ValuesIn(kSlotCases), [](const
 });
 
 TEST(Slots, TicksLeftOutTakeTheSlotBeforeThem) {
-    const FrameSlots slots = FrameSlots::Build(
-        {{0, 0, 1}, {1'000'000, 1, 1}},
-        [](const PictureChunk&, const PictureChunk&, std::int64_t) { return std::int64_t{1}; });
+    const FrameSlots slots =
+        FrameSlots::Build({{0, 0, 1}, {1'000'000, 1, 1}},
+                          [](const PictureChunk&, const PictureChunk& b, std::int64_t) {
+                              return std::int64_t{b.pos == FrameSlots::kToTheEnd ? 0 : 1};
+                          });
     ASSERT_EQ(slots.Count(), 3);
     EXPECT_EQ(slots.SlotOf(1), 1);        // the empty chunk
     EXPECT_EQ(slots.SlotOf(500'000), 1);  // ticks nothing fills

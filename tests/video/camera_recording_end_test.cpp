@@ -51,16 +51,6 @@ class ScriptFor {
     CameraRig& rig_;
 };
 
-// The frames of the file as the program's reader counts them (an unfinished file has no
-// index), or -1 when it does not open.
-int ReaderFrames(const std::string& path) {
-    auto g = std::make_unique<CGlobalState>();
-    InitVideoEngine(*g);
-    std::int32_t seconds = 0, frames = 0;
-    platform::Status opened;
-    return OpenVideoFile(*g, path, seconds, frames, opened) == 0 ? frames : -1;
-}
-
 // The file holds `frames` pictures for FFmpeg, and for the program's reader those and the frames
 // dropped after them (empty chunks of the stream, walked in the file apart from the reader; a
 // frame that arrives while a compressor fails is one); its temporary file is gone, and its first

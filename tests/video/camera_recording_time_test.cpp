@@ -41,15 +41,6 @@ double FfmpegSeconds(const std::string& path) {
     return seconds;
 }
 
-// The frames of the file as the program's reader counts them, or -1 when it does not open.
-int FramesOfProgramReader(const std::string& path) {
-    auto g = std::make_unique<CGlobalState>();
-    InitVideoEngine(*g);
-    std::int32_t seconds = 0, frames = 0;
-    platform::Status opened;
-    return OpenVideoFile(*g, path, seconds, frames, opened) == 0 ? frames : -1;
-}
-
 // The file's slots hold together: the header and the index count them alike (`slots` of them
 // unless -1), FFmpeg decodes one picture for each chunk with data, at its chunk's tick, and the
 // program's reader counts them all, dropped frames after the last picture included. The empty
@@ -75,7 +66,7 @@ std::int64_t ExpectSlotsInPlace(const std::string& path, std::int64_t slots) {
         }
         before = p.ts;
     }
-    EXPECT_EQ(FramesOfProgramReader(path), indexed);
+    EXPECT_EQ(ReaderFrames(path), indexed);
     return empty;
 }
 
@@ -169,7 +160,7 @@ TEST(CameraRecordingTime, FramesTheCompressorNeverTookKeepTheirSlots) {
     const std::int64_t empty = ExpectSlotsInPlace(path, kFrames);
     EXPECT_EQ(static_cast<std::int64_t>(ended->dropped), empty);
     EXPECT_GT(empty, kMissing + 5);  // the frames that found two seconds waiting, too
-    EXPECT_EQ(FramesOfProgramReader(path), kFrames);
+    EXPECT_EQ(ReaderFrames(path), kFrames);
     const AviProbe avi = ProbeAvi(path);
     for (int i = kMissingFrom; i < kMissingFrom + kMissing; ++i) EXPECT_EQ(avi.sizes[i], 0u) << i;
     EXPECT_GT(avi.sizes[0], 0u);

@@ -24,6 +24,7 @@
 #include "video/camera_devices.h"
 #include "video/camera_graph.h"
 #include "video/camera_window.h"
+#include "video/file/video_engine.h"
 
 // Runs the event loop (idle passes included) until the condition holds or the time runs out.
 inline bool WaitFor(const std::function<bool()>& done, int ms) {
@@ -134,3 +135,13 @@ class CameraRig {
     std::unique_ptr<CGlobalState> g_ = std::make_unique<CGlobalState>();
     std::unique_ptr<CVideo> window_;
 };
+
+// The frames of a recorded file as the program's reader counts them (an unfinished file has no
+// index), or -1 when it does not open.
+inline int ReaderFrames(const std::string& path) {
+    auto g = std::make_unique<CGlobalState>();
+    InitVideoEngine(*g);
+    std::int32_t seconds = 0, frames = 0;
+    platform::Status opened;
+    return OpenVideoFile(*g, path, seconds, frames, opened) == 0 ? frames : -1;
+}

@@ -1,12 +1,14 @@
 // libFuzzer target for the video-file engine: any bytes opened as an AVI file either fail to
 // open, or open with a frame count, and then every seek delivers a frame within the caps or
-// nothing, and a grab copies exactly the frame's rows.
+// nothing, and a grab copies exactly the frame's rows. After each input a few sound videos still
+// open as they did first (sound_videos_check.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "picture/state/global_state_fwd.h"
+#include "picture/global_state.h"
+#include "sound_videos_check.h"
 #include "video/file/video_engine.h"
 #include "video_checks.h"
 
@@ -16,6 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         InitVideoEngine(*state);
         return state;
     }();
+    static const fuzz::SoundVideosCheck sounds(
+        [](const std::vector<std::uint8_t>& bytes) {
+            std::int32_t seconds = 0, frames = 0;
+            platform::Status opened;
+            fuzz::OpenedVideo video;
+            if (OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened) == kVideoOk)
+                video = fuzz::FramesOf(*g, frames);
+            ClearFilterGraph(*g);
+            return video;
+        },
+        {"avi_open_fuzz/mjpeg.avi", "avi_open_fuzz/mpeg4_bframes.avi", "avi_open_fuzz/raw.avi"});
     std::int32_t seconds = -7, frames = -7;
     platform::Status opened;
     const int r = OpenVideoBytes(*g, std::vector<std::uint8_t>(data, data + size), "avi", seconds,
@@ -26,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     ClearFilterGraph(*g);
+    sounds();
     return 0;
 }

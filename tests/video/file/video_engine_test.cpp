@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -162,6 +163,81 @@ TEST(VideoEngine, AFailedOpenClosesTheOldFileAndKeepsTheWorkPicture) {
     EXPECT_EQ(GrabVideoFrame(*g), 0);
     EXPECT_EQ(SeekVideoFrame(*g, 1), kVideoFailed);
     EXPECT_EQ(ReadFrameCode(g->picWork.pBits.data(), platform::DibStride(24, 64), 64, 48), 5);
+}
+
+// Every frame an open of the file gives, as bytes: the count, then for each frame the number its
+// seek gave and the grabbed rows. Empty when the file does not open.
+std::vector<std::uint8_t> AllFrames(CGlobalState& g, const std::string& path) {
+    std::int32_t seconds = 0, frames = 0;
+    platform::Status opened;
+    if (OpenVideoFile(g, path, seconds, frames, opened) != kVideoOk) return {};
+    std::vector<std::uint8_t> out;
+    const auto put = [&out](std::int32_t v) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    };
+    put(frames);
+    for (std::int32_t k = 0; k < frames; ++k) {
+        put(SeekVideoFrame(g, k));
+        if (GrabVideoFrame(g) != 1) {
+            put(-1);
+            continue;
+        }
+        put(g.picWork.nWidth);
+        put(g.picWork.nHeight);
+        out.insert(out.end(), g.picWork.pBits.begin(), g.picWork.pBits.end());
+    }
+    return out;
+}
+
+TEST(VideoEngine, NoDamagedFileChangesTheNextOpenOfASoundFile) {
+    TempDir dir;
+    auto g = std::make_unique<CGlobalState>();
+    ASSERT_EQ(InitVideoEngine(*g), 1);
+    // Sound files of the three decoding roads: frames that stand alone, frames predicted from
+    // others (the decoder's state), and plain rows of an odd width (the converter's tail).
+    std::vector<std::string> sounds;
+    for (AviSpec spec :
+         {Spec("mjpeg", 64, 1, 0), Spec("mpeg4", 64, 12, 2), Spec("rawvideo", 641, 1, 0)}) {
+        spec.frames = 12;
+        sounds.push_back(FileIn(dir, "sound_" + spec.encoder + ".avi"));
+        ASSERT_TRUE(MakeTestAvi(sounds.back(), spec));
+    }
+    // Damaged files: the seeds of both video fuzz targets (files cut short, counts past the file,
+    // other containers, a frame dropped) and each sound file cut in its header, in its middle and
+    // with its middle overwritten.
+    std::vector<std::string> damaged;
+    for (const char* folder : {"fuzz/corpus/avi_open_fuzz", "fuzz/corpus/video_file_fuzz"})
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(testing_support::SourceDir()) / folder))
+            damaged.push_back(entry.path().string());
+    for (const std::string& sound : sounds) {
+        const std::vector<unsigned char> bytes = testing_support::ReadBytes(sound);
+        const std::string name = std::filesystem::path(sound).stem().string();
+        std::vector<unsigned char> overwritten = bytes;
+        std::fill(overwritten.begin() + overwritten.size() / 3,
+                  overwritten.begin() + overwritten.size() / 2, 0x5A);
+        const std::pair<const char*, std::vector<unsigned char>> cases[] = {
+            {"_header", {bytes.begin(), bytes.begin() + 200}},
+            {"_half", {bytes.begin(), bytes.begin() + bytes.size() / 2}},
+            {"_overwritten", overwritten}};
+        for (const auto& [suffix, content] : cases) {
+            damaged.push_back(FileIn(dir, name + suffix + ".avi"));
+            testing_support::WriteBytes(damaged.back(), content);
+        }
+    }
+
+    std::vector<std::vector<std::uint8_t>> first;
+    for (const std::string& sound : sounds) {
+        first.push_back(AllFrames(*g, sound));
+        ASSERT_FALSE(first.back().empty()) << sound;
+    }
+    for (const std::string& bad : damaged) {
+        SCOPED_TRACE(bad);
+        AllFrames(*g, bad);
+        for (std::size_t i = 0; i < sounds.size(); ++i)
+            EXPECT_TRUE(AllFrames(*g, sounds[i]) == first[i]) << "then " << sounds[i];
+    }
+    ClearFilterGraph(*g);
 }
 
 TEST(VideoEngine, ASecondFileReplacesTheFirst) {

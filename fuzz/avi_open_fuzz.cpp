@@ -1,14 +1,14 @@
 // libFuzzer target for the video-file engine: any bytes opened as an AVI file either fail to
 // open, or open with a frame count, and then every seek delivers a frame within the caps or
 // nothing, and a grab copies exactly the frame's rows. After each input a few sound videos still
-// open as they did first (sound_videos_check.h).
+// open as they did first (sound_seeds_check.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "picture/global_state.h"
-#include "sound_videos_check.h"
+#include "sound_seeds_check.h"
 #include "video/file/video_engine.h"
 #include "video_checks.h"
 
@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         InitVideoEngine(*state);
         return state;
     }();
-    static const fuzz::SoundVideosCheck sounds(
+    static const fuzz::SoundSeedsCheck sounds(
         [](const std::vector<std::uint8_t>& bytes) {
             std::int32_t seconds = 0, frames = 0;
             platform::Status opened;
-            fuzz::OpenedVideo video;
+            std::vector<std::uint8_t> video;
             if (OpenVideoBytes(*g, bytes, "avi", seconds, frames, opened) == kVideoOk)
                 video = fuzz::FramesOf(*g, frames);
             ClearFilterGraph(*g);

@@ -3,7 +3,8 @@
 // the work picture and the rows a grab writes. Input: width and height (2 bytes each), a format
 // byte, a layout byte, the row length and plane offset the buffer claims (4 bytes each), then the
 // buffer's bytes. A frame taken holds whole rows of its size; the picture and the rows made from
-// it have the size and depth of the frame.
+// it have the size and depth of the frame. After each input a few sound samples still give the
+// same frame, picture and rows as they did first (sound_seeds_check.h).
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
@@ -11,8 +12,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "platform/binio.h"
+#include "sound_seeds_check.h"
 #include "video/camera_frame.h"
 #include "video/camera_graph.h"
 #include "video/camera_gst.h"
@@ -21,11 +24,9 @@ namespace {
 
 const char* const kFormats[] = {"BGR", "RGB", "BGRx", "GRAY8", "I420"};
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = camera::EnsureGstreamer().Ok();
-    if (!ready) std::abort();
+// Takes the sample the input describes and checks what it became; returns the frame, the work
+// picture and the grab's rows as bytes, or nothing when no frame was taken.
+std::vector<std::uint8_t> Take(const std::uint8_t* data, std::size_t size) {
     platform::ByteReader head(std::span<const std::uint8_t>(data, size));
     const int width = head.U16() % 512;
     const int height = head.U16() % 512;
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t layout = head.U8();
     const std::int32_t stride = head.I32();
     const std::uint32_t offset = head.U32();
-    if (!head.Ok()) return 0;
+    if (!head.Ok()) return {};
 
     GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, format, "width",
                                         G_TYPE_INT, width, "height", G_TYPE_INT, height,
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gst_sample_unref(sample);
     if (!taken) {
         if (frame.width != -7) std::abort();
-        return 0;
+        return {};
     }
     if (frame.width != width || frame.height != height || frame.stride != 3 * width ||
         frame.bytes.size() != static_cast<std::size_t>(frame.stride) * frame.height)
@@ -76,5 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> rows = camera::FrameDibRows(frame);
     if (!rows.empty() && rows.size() != static_cast<std::size_t>((3 * width + 3) / 4 * 4) * height)
         std::abort();
+    std::vector<std::uint8_t> made = frame.bytes;
+    made.insert(made.end(), work.pBits.begin(), work.pBits.end());
+    made.insert(made.end(), rows.begin(), rows.end());
+    return made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = camera::EnsureGstreamer().Ok();
+    if (!ready) std::abort();
+    static const fuzz::SoundSeedsCheck sounds(
+        [](const std::vector<std::uint8_t>& bytes) { return Take(bytes.data(), bytes.size()); },
+        {"camera_frame_fuzz/bgr_4x3.bin", "camera_frame_fuzz/bgr_3x2_own_layout.bin",
+         "camera_frame_fuzz/bgr_5x2_padded_rows.bin"});
+    Take(data, size);
+    sounds();
     return 0;
 }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "picture/global_state.h"
+#include "sound_seeds_check.h"
 #include "video/file/video_engine.h"
 
 namespace fuzz {
@@ -25,6 +27,24 @@ inline void CheckOpenVideo(CGlobalState& g, std::int32_t frames) {
                 std::abort();
         }
     }
+}
+
+// An open video as bytes, for the sound seeds' check: its frame count, then for the first, middle
+// and last frame the number the seek gave and the grabbed picture's size and rows.
+inline std::vector<std::uint8_t> FramesOf(CGlobalState& g, std::int32_t frames) {
+    std::vector<std::uint8_t> out;
+    AppendNumber(out, frames);
+    for (const std::int32_t k : {0, frames / 2, frames - 1}) {
+        AppendNumber(out, SeekVideoFrame(g, k));
+        if (GrabVideoFrame(g) != 1) {
+            AppendNumber(out, -1);
+            continue;
+        }
+        const CPicture0& w = g.picWork;
+        for (const std::int64_t v : {w.nWidth, w.nHeight, w.nBpp}) AppendNumber(out, v);
+        out.insert(out.end(), w.pBits.begin(), w.pBits.end());
+    }
+    return out;
 }
 
 }  // namespace fuzz

@@ -2,14 +2,14 @@
 // file chosen is the input, of any container. Either the file opens with a frame count and the
 // pictures give way to its frames (then every seek and grab keeps the count and the caps), or
 // the operator is told once why not and the pictures stay. After each input a few sound videos,
-// written to the same file, still open as they did first (sound_videos_check.h).
+// written to the same file, still open as they did first (sound_seeds_check.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "document_scratch.h"
-#include "sound_videos_check.h"
+#include "sound_seeds_check.h"
 #include "video/file/frame_sequence.h"
 #include "video/file/video_engine.h"
 #include "video_checks.h"
@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         InitVideoEngine(*s.g);
         return sh;
     }();
-    static const fuzz::SoundVideosCheck sounds(
+    static const fuzz::SoundSeedsCheck sounds(
         [](const std::vector<std::uint8_t>& bytes) {
             s.WriteInput(bytes.data(), bytes.size());
             s.g->bVideoOpen = 0;
             s.ui.files.push_back(s.path);
             OnOpenAvi(s.doc, shell);
-            fuzz::OpenedVideo video;
+            std::vector<std::uint8_t> video;
             if (s.g->bVideoOpen != 0) video = fuzz::FramesOf(*s.g, s.g->nVideoFrames);
             ClearFilterGraph(*s.g);
             return video;

@@ -26,6 +26,7 @@
 #include "support/damaged_pictures.h"
 #include "support/process_memory.h"
 #include "support/test_support.h"
+#include "support/tiff_strip.h"
 
 namespace {
 
@@ -63,14 +64,7 @@ std::string WriteFarStripBigTiff(const std::string& path, const std::vector<std:
     TIFF* t = TIFFOpen(path.c_str(), "w8");
     EXPECT_NE(t, nullptr);
     if (!t) return path;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kHeight);
+    testing_support::SetOneStripRgbTags(t, kWidth, kHeight);
     EXPECT_EQ(::ftruncate(TIFFFileno(t), static_cast<off_t>(kStripAt)), 0);
     // Top-down RGB rows from the bottom-up BGR ones.
     const std::int64_t stride = platform::DibStride(24, kWidth);

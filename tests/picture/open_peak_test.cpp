@@ -29,6 +29,7 @@
 #include "platform/work_memory.h"
 #include "support/process_memory.h"
 #include "support/test_support.h"
+#include "support/tiff_strip.h"
 
 namespace {
 
@@ -67,14 +68,7 @@ std::string WriteOneStripTiff(const testing_support::TempDir& dir,
     TIFF* t = TIFFOpen(path.c_str(), "w");
     EXPECT_NE(t, nullptr);
     if (!t) return path;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kHeight);
+    testing_support::SetOneStripRgbTags(t, kWidth, kHeight);
     const std::int64_t stride = platform::DibStride(24, kWidth);
     for (int y = 0; y < kHeight; ++y)
         TIFFWriteScanline(t, const_cast<std::uint8_t*>(rows.data()) + (kHeight - 1 - y) * stride,

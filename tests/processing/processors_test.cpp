@@ -44,9 +44,14 @@ class ThreadsSeen {
 
 constexpr int kJobs = 200;
 
-// Run only as the child below: one line with the processors the process may use, the threads
-// 200 codec tasks ran on, the processing pool's size and the threads 200 bands ran on.
-TEST(ProcessorsChild, DISABLED_Report) {
+struct Report {
+    int usable = -1, pool = -1;
+    std::size_t tasks = 0, bands = 0;
+};
+
+// The processors this process may use, the threads 200 codec tasks ran on, the processing pool's
+// size and the threads 200 bands ran on.
+Report PoolsNow() {
     ThreadsSeen tasks, bands;
     platform::RunTasks(kJobs, [&](std::size_t) {
         tasks.Note();
@@ -54,15 +59,15 @@ TEST(ProcessorsChild, DISABLED_Report) {
     });
     RunBands(RowBands{kJobs, kJobs},
              [&](std::int32_t, std::int32_t, std::int32_t) { bands.Note(); });
-    std::printf("\npools: %d %zu %d %zu\n", platform::UsableProcessors(), tasks.Count(),
-                ProcessingThreads(), bands.Count());
-    std::fflush(stdout);
+    return {platform::UsableProcessors(), ProcessingThreads(), tasks.Count(), bands.Count()};
 }
 
-struct Report {
-    int usable = -1, pool = -1;
-    std::size_t tasks = 0, bands = 0;
-};
+// Run only as the child below: the report above as one line.
+TEST(ProcessorsChild, DISABLED_Report) {
+    const Report r = PoolsNow();
+    std::printf("\npools: %d %zu %d %zu\n", r.usable, r.tasks, r.pool, r.bands);
+    std::fflush(stdout);
+}
 
 // This program started on the first `processors` processors of this process's mask, running
 // the report above; its line read back.
@@ -106,17 +111,11 @@ TEST(Processors, ACapNarrowsEveryPoolStartedBeforeIt) {
     for (const int cap : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "cap " << cap);
         platform::CapProcessors(cap);
-        ThreadsSeen tasks, bands;
-        platform::RunTasks(kJobs, [&](std::size_t) {
-            tasks.Note();
-            return true;
-        });
-        RunBands(RowBands{kJobs, kJobs},
-                 [&](std::int32_t, std::int32_t, std::int32_t) { bands.Note(); });
-        EXPECT_EQ(platform::UsableProcessors(), cap);
-        EXPECT_EQ(tasks.Count(), static_cast<std::size_t>(cap));
-        EXPECT_EQ(ProcessingThreads(), cap);
-        EXPECT_EQ(bands.Count(), static_cast<std::size_t>(cap));
+        const Report r = PoolsNow();
+        EXPECT_EQ(r.usable, cap);
+        EXPECT_EQ(r.tasks, static_cast<std::size_t>(cap));
+        EXPECT_EQ(r.pool, cap);
+        EXPECT_EQ(r.bands, static_cast<std::size_t>(cap));
     }
     platform::CapProcessors(0);
     EXPECT_EQ(platform::UsableProcessors(), have);
